@@ -1,0 +1,16 @@
+# tw_dev: warnings (and sanitizers) for project code only; third-party headers
+# come in as system includes and stay quiet.
+add_library(tw_dev INTERFACE)
+target_compile_options(tw_dev INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wno-missing-field-initializers)
+if(TINTWELL_WERROR)
+  target_compile_options(tw_dev INTERFACE -Werror)
+endif()
+
+if(TINTWELL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(Threads REQUIRED)

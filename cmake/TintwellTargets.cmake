@@ -1,0 +1,71 @@
+# Helpers that keep each folder's CMakeLists short.
+#
+# tw_library(NAME
+#   [DIRS dir...]            folders (relative to this CMakeLists) whose *.cpp/*.h form the target; default "."
+#   [PUBLIC lib...]          libraries whose headers our public headers use (other tw_ targets, std only)
+#   [PRIVATE lib...])        third-party libraries wrapped by this target
+# Include paths are rooted at src/, so code writes #include "Platform/Foundation/AppPaths.h".
+function(tw_library name)
+  cmake_parse_arguments(A "" "" "DIRS;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT A_DIRS)
+    set(A_DIRS ".")
+  endif()
+  set(sources "")
+  foreach(dir IN LISTS A_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND sources ${found})
+  endforeach()
+  set(has_cpp FALSE)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC} Threads::Threads PRIVATE tw_dev ${A_PRIVATE})
+  else()
+    add_library(${name} INTERFACE ${sources})
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${A_PUBLIC} Threads::Threads)
+  endif()
+endfunction()
+
+# tw_test(NAME [DIRS dir...] LIBS lib...)
+# One GoogleTest executable from the *.cpp of the given folders, registered case by case with CTest.
+function(tw_test name)
+  cmake_parse_arguments(A "" "" "DIRS;LIBS;ENV" ${ARGN})
+  if(NOT A_DIRS)
+    set(A_DIRS ".")
+  endif()
+  set(sources "")
+  foreach(dir IN LISTS A_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} tw_test_support GTest::gtest GTest::gmock GTest::gtest_main tw_dev)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "TINTWELL_TEST_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY};${A_ENV}")
+endfunction()
+
+# tw_executable(NAME SOURCES ... LIBS ...)
+function(tw_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} tw_dev)
+endfunction()
+
+# tw_subdirs(dir...): adds each listed folder that has a CMakeLists.txt, so a
+# layer's folders can be listed before all of them exist.
+macro(tw_subdirs)
+  foreach(_d ${ARGN})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt")
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
+endmacro()
