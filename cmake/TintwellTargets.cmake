@@ -46,11 +46,32 @@ function(tw_test name)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  if(NOT sources)
+    # A test folder being set up has no cases yet; nothing to build.
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tw_test_support GTest::gtest GTest::gmock GTest::gtest_main tw_dev)
+  # Extra environment (e.g. QT_QPA_PLATFORM=offscreen) is set by a static
+  # initialiser linked into the test binary, so it holds however the binary is
+  # started (ctest, directly, under a debugger); a value already set wins.
+  if(A_ENV)
+    set(env_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cpp")
+    set(env_lines "")
+    foreach(kv IN LISTS A_ENV)
+      string(FIND "${kv}" "=" eq)
+      string(SUBSTRING "${kv}" 0 ${eq} key)
+      math(EXPR vstart "${eq} + 1")
+      string(SUBSTRING "${kv}" ${vstart} -1 value)
+      string(APPEND env_lines "    setenv(\"${key}\", \"${value}\", 0);\n")
+    endforeach()
+    file(GENERATE OUTPUT "${env_source}" CONTENT
+      "#include <cstdlib>\nnamespace {\nconst bool environmentSet = [] {\n${env_lines}    return true;\n}();\n}\n")
+    target_sources(${name} PRIVATE "${env_source}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "TINTWELL_TEST_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY};${A_ENV}")
+    PROPERTIES ENVIRONMENT "TINTWELL_TEST_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 endfunction()
 
 # tw_executable(NAME SOURCES ... LIBS ...)
