@@ -1,0 +1,159 @@
+#include "Platform/CV/Resampling.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tw::cvops {
+
+namespace {
+
+// Separable resampling by precomputed taps. OpenCV's resize cannot be split in
+// bands (it maps its own input rectangle onto the output) and its Lanczos does
+// not widen when shrinking, so the resampler is ours; OpenCV does the warps.
+struct Taps {
+    std::vector<int> first;      // first source index of each output coordinate
+    std::vector<int> count;      // taps of each output coordinate
+    std::vector<int> index;      // clamped source index, maxTaps per output coordinate
+    std::vector<float> weight;   // normalised weights, maxTaps per output coordinate
+    int maxTaps = 0;
+};
+
+enum class Kernel { triangle, lanczos3 };
+
+double kernelRadius(Kernel kernel) { return kernel == Kernel::triangle ? 1.0 : 3.0; }
+
+double kernelValue(Kernel kernel, double x) {
+    x = std::abs(x);
+    if (kernel == Kernel::triangle) return std::max(0.0, 1.0 - x);
+    if (x < 1e-9) return 1.0;
+    if (x >= 3.0) return 0.0;
+    const double px = std::numbers::pi * x;
+    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+// Taps for output coordinates [start, start + length) of an axis resampled from
+// `sourceLength` to `outputLength`.
+void makeTaps(Taps& taps, Kernel kernel, int sourceLength, int outputLength, int start, int length) {
+    const double scale = static_cast<double>(outputLength) / sourceLength;
+    const double widen = kernel == Kernel::lanczos3 ? std::max(1.0, 1.0 / scale) : 1.0;
+    const double support = kernelRadius(kernel) * widen;
+    taps.maxTaps = static_cast<int>(std::ceil(support * 2.0)) + 1;
+    taps.first.assign(static_cast<std::size_t>(length), 0);
+    taps.count.assign(static_cast<std::size_t>(length), 0);
+    taps.index.assign(static_cast<std::size_t>(length * taps.maxTaps), 0);
+    taps.weight.assign(static_cast<std::size_t>(length * taps.maxTaps), 0.0f);
+    for (int o = 0; o < length; ++o) {
+        const double centre = (start + o + 0.5) / scale - 0.5;
+        const int first = static_cast<int>(std::ceil(centre - support));
+        const int last = std::min(static_cast<int>(std::floor(centre + support)), first + taps.maxTaps - 1);
+        double sum = 0.0;
+        const std::size_t base = static_cast<std::size_t>(o * taps.maxTaps);
+        for (int j = first; j <= last; ++j) {
+            const double w = kernelValue(kernel, (j - centre) / widen);
+            taps.index[base + static_cast<std::size_t>(j - first)] = std::clamp(j, 0, sourceLength - 1);
+            taps.weight[base + static_cast<std::size_t>(j - first)] = static_cast<float>(w);
+            sum += w;
+        }
+        for (int k = 0; k <= last - first; ++k)
+            taps.weight[base + static_cast<std::size_t>(k)] = static_cast<float>(taps.weight[base + static_cast<std::size_t>(k)] / sum);
+        taps.first[static_cast<std::size_t>(o)] = first;
+        taps.count[static_cast<std::size_t>(o)] = last - first + 1;
+    }
+}
+
+void accumulate(float* sum, const float* pixel, float w) {
+    for (int c = 0; c < 4; ++c) sum[c] += pixel[c] * w;
+}
+
+void clearRegion(OutputRegion region) {
+    for (int row = 0; row < region.height; ++row) {
+        float* out = region.data + static_cast<std::size_t>(row) * region.rowStride;
+        std::fill(out, out + static_cast<std::size_t>(region.width) * 4, 0.0f);
+    }
+}
+
+void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion region, int outputWidth,
+                       int outputHeight) {
+    if (region.width <= 0 || region.height <= 0) return;
+    if (source.width <= 0 || source.height <= 0) return clearRegion(region);
+    thread_local Taps columns;
+    thread_local Taps rows;
+    thread_local std::vector<float> horizontal;
+    makeTaps(columns, kernel, source.width, outputWidth, region.x, region.width);
+    makeTaps(rows, kernel, source.height, outputHeight, region.y, region.height);
+
+    // Source rows the region needs, resampled horizontally once each.
+    int lowRow = source.height, highRow = -1;
+    for (std::size_t i = 0; i < rows.index.size(); ++i) {
+        if (rows.weight[i] == 0.0f) continue;
+        lowRow = std::min(lowRow, rows.index[i]);
+        highRow = std::max(highRow, rows.index[i]);
+    }
+    if (highRow < lowRow) lowRow = highRow = 0;
+    const std::size_t rowFloats = static_cast<std::size_t>(region.width) * 4;
+    horizontal.assign(rowFloats * static_cast<std::size_t>(highRow - lowRow + 1), 0.0f);
+    for (int sy = lowRow; sy <= highRow; ++sy) {
+        const float* in = source.data + static_cast<std::size_t>(sy) * source.rowStride;
+        float* out = horizontal.data() + rowFloats * static_cast<std::size_t>(sy - lowRow);
+        for (int o = 0; o < region.width; ++o) {
+            const std::size_t base = static_cast<std::size_t>(o * columns.maxTaps);
+            for (int k = 0; k < columns.count[static_cast<std::size_t>(o)]; ++k)
+                accumulate(out + o * 4, in + static_cast<std::size_t>(columns.index[base + static_cast<std::size_t>(k)]) * 4,
+                           columns.weight[base + static_cast<std::size_t>(k)]);
+        }
+    }
+    for (int o = 0; o < region.height; ++o) {
+        float* out = region.data + static_cast<std::size_t>(o) * region.rowStride;
+        std::fill(out, out + rowFloats, 0.0f);
+        const std::size_t base = static_cast<std::size_t>(o * rows.maxTaps);
+        for (int k = 0; k < rows.count[static_cast<std::size_t>(o)]; ++k) {
+            const float w = rows.weight[base + static_cast<std::size_t>(k)];
+            if (w == 0.0f) continue;
+            const float* in = horizontal.data() + rowFloats * static_cast<std::size_t>(rows.index[base + static_cast<std::size_t>(k)] - lowRow);
+            for (std::size_t i = 0; i < rowFloats; ++i) out[i] += in[i] * w;
+        }
+    }
+}
+
+int interpolationFlag(Interpolation interpolation) {
+    switch (interpolation) {
+    case Interpolation::bilinear: return cv::INTER_LINEAR;
+    case Interpolation::bicubic: return cv::INTER_CUBIC;
+    case Interpolation::lanczos4: return cv::INTER_LANCZOS4;
+    }
+    return cv::INTER_LINEAR;
+}
+
+} // namespace
+
+void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight) {
+    resampleSeparable(Kernel::triangle, source, region, outputWidth, outputHeight);
+}
+
+void resampleLanczos(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight) {
+    resampleSeparable(Kernel::lanczos3, source, region, outputWidth, outputHeight);
+}
+
+void warpPerspective(ConstFloatImageView source, OutputRegion region, const Homography& outputToSource,
+                     Interpolation interpolation, EdgeMode edges) {
+    if (region.width <= 0 || region.height <= 0) return;
+    if (source.width <= 0 || source.height <= 0) return clearRegion(region);
+    const cv::Mat whole(source.height, source.width, CV_32FC4, const_cast<float*>(source.data),
+                        source.rowStride * sizeof(float));
+    cv::Mat out(region.height, region.width, CV_32FC4, region.data, region.rowStride * sizeof(float));
+    // Region-local positions shifted to whole-output positions before the homography.
+    const auto& m = outputToSource;
+    cv::Matx33d local(m[0], m[1], m[0] * region.x + m[1] * region.y + m[2],
+                      m[3], m[4], m[3] * region.x + m[4] * region.y + m[5],
+                      m[6], m[7], m[6] * region.x + m[7] * region.y + m[8]);
+    const int border = edges == EdgeMode::clamp ? cv::BORDER_REPLICATE : cv::BORDER_CONSTANT;
+    cv::warpPerspective(whole, out, cv::Mat(local), out.size(), interpolationFlag(interpolation) | cv::WARP_INVERSE_MAP,
+                        border, cv::Scalar::all(0));
+}
+
+} // namespace tw::cvops

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/CV/FloatImageView.h"
+
+#include <array>
+
+namespace tw::cvops {
+
+// Resampling of `source` to an output of `outputWidth` x `outputHeight`, written
+// for `region` of that output. Pixel centres map onto each other
+// (source x = (x + 0.5) * sourceWidth / outputWidth - 0.5), edges are clamped.
+
+// Bilinear interpolation (OpenCV's linear warp).
+void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight);
+
+// Separable Lanczos-3. When shrinking, the kernel is widened by the shrink factor
+// so it also filters out what the smaller grid cannot hold (OpenCV's fixed 8-tap
+// Lanczos aliases there), as Core Image's Lanczos scale transform does.
+void resampleLanczos(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight);
+
+// Row-major 3x3 homography taking output pixel positions to source pixel
+// positions (pixel centres at integer coordinates).
+using Homography = std::array<double, 9>;
+
+enum class Interpolation { bilinear, bicubic, lanczos4 };
+
+// Writes `region` of a warped output: each output pixel samples the source at
+// `outputToSource` of its position.
+void warpPerspective(ConstFloatImageView source, OutputRegion region, const Homography& outputToSource,
+                     Interpolation interpolation = Interpolation::bilinear, EdgeMode edges = EdgeMode::transparent);
+
+} // namespace tw::cvops

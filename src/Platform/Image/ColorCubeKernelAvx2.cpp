@@ -1,0 +1,204 @@
+// The colour cube kernel for CPUs with AVX2 and FMA, chosen at run time. Only
+// the functions marked TW_AVX2 use those instructions; everything they call is
+// intrinsics or other TW_AVX2 functions, so no AVX2 code leaks into inline
+// functions shared with the portable build.
+#include "Platform/Image/ColorCubeKernel.h"
+
+#include "Platform/Image/ColorSpaceMath.h"
+#include "Platform/Image/PowerCurveApprox.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#define TW_AVX2 __attribute__((target("avx2,fma")))
+
+namespace tw {
+
+namespace {
+
+constexpr int kChunk = 256;
+
+// One direction of a transfer curve: below `split` the line slope * |x|, above
+// it the power branch; odd extension by the sign bit.
+struct Curve {
+    float split;
+    float slope;
+    const color::PowerCurveApprox& power;
+    const color::FastTransfer& transfer;
+    bool encode;
+};
+
+float exactFallback(const Curve& curve, float v) { return curve.encode ? curve.transfer.encode(v) : curve.transfer.decode(v); }
+
+const color::PowerCurveApprox& powerBranch(ColorSpace space, bool encode) {
+    // BT.709: V = 1.099 L^0.45 - 0.099; L = ((V + 0.099) / 1.099)^(1/0.45).
+    // sRGB:   V = 1.055 L^(1/2.4) - 0.055; L = ((V + 0.055) / 1.055)^2.4.
+    static const color::PowerCurveApprox bt709Encode(0.45, 1.0, 0.0, 1.099, -0.099, -6);
+    static const color::PowerCurveApprox bt709Decode(1.0 / 0.45, 1.0 / 1.099, 0.099 / 1.099, 1.0, 0.0, -3);
+    static const color::PowerCurveApprox srgbEncode(1.0 / 2.4, 1.0, 0.0, 1.055, -0.055, -9);
+    static const color::PowerCurveApprox srgbDecode(2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0, 0.0, -4);
+    if (space == ColorSpace::sRGB) return encode ? srgbEncode : srgbDecode;
+    return encode ? bt709Encode : bt709Decode;
+}
+
+// The curve's constants in registers.
+struct CurveRegisters {
+    __m256 split, slope, preScale, preOffset, postScale, postOffset, lowOctaves, highOctaves;
+    __m256 polynomial[10];
+    __m256i exponentBase;
+};
+
+TW_AVX2 inline CurveRegisters loadCurve(const Curve& curve) {
+    const auto& power = curve.power;
+    CurveRegisters r;
+    r.split = _mm256_set1_ps(curve.split);
+    r.slope = _mm256_set1_ps(curve.slope);
+    r.preScale = _mm256_set1_ps(power.preScale);
+    r.preOffset = _mm256_set1_ps(power.preOffset);
+    r.postScale = _mm256_set1_ps(power.postScale);
+    r.postOffset = _mm256_set1_ps(power.postOffset);
+    r.lowOctaves = _mm256_loadu_ps(power.octaves.data());
+    r.highOctaves = _mm256_loadu_ps(power.octaves.data() + 8);
+    for (std::size_t k = 0; k < 10; ++k) r.polynomial[k] = _mm256_set1_ps(power.polynomial[k]);
+    r.exponentBase = _mm256_set1_epi32(127 + power.minExponent);
+    return r;
+}
+
+// Eight values through the curve; `fix` gets the lanes the exact function must
+// redo (octave outside the table, NaN, infinity).
+TW_AVX2 inline __m256 curve8(const CurveRegisters& r, __m256 x, int& fix) {
+    const __m256 signMask = _mm256_set1_ps(-0.0f);
+    const __m256 sign = _mm256_and_ps(x, signMask);
+    const __m256 a = _mm256_andnot_ps(signMask, x);
+    const __m256i y = _mm256_castps_si256(_mm256_fmadd_ps(a, r.preScale, r.preOffset));
+    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
+    const __m256 m = _mm256_castsi256_ps(
+        _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
+    const __m256 t = _mm256_fmsub_ps(m, _mm256_set1_ps(2.0f), _mm256_set1_ps(3.0f));
+    const __m256 t2 = _mm256_mul_ps(t, t);
+    // Horner in t^2 on the even and odd halves: two chains of half the length.
+    __m256 even = r.polynomial[1], odd = r.polynomial[0];
+    for (int k = 3; k < 10; k += 2) {
+        even = _mm256_fmadd_ps(even, t2, r.polynomial[k]);
+        odd = _mm256_fmadd_ps(odd, t2, r.polynomial[k - 1]);
+    }
+    const __m256 p = _mm256_fmadd_ps(odd, t, even);
+    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
+    const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
+                                          _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
+    const __m256 powered = _mm256_fmadd_ps(_mm256_mul_ps(scale, p), r.postScale, r.postOffset);
+    const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
+    const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),
+                                             _mm256_cmpgt_epi32(octave, _mm256_set1_epi32(-1)));
+    fix = ~_mm256_movemask_ps(_mm256_or_ps(below, _mm256_castsi256_ps(inTable))) & 0xFF;
+    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), sign);
+}
+
+// The curve over `count` floats (RGBA). With keepAlpha every fourth value is
+// copied unchanged.
+TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int count, bool keepAlpha) {
+    const CurveRegisters r = loadCurve(curve);
+    const int alphaLanes = keepAlpha ? 0x88 : 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 x = _mm256_loadu_ps(in + i);
+        int fix = 0;
+        __m256 result = curve8(r, x, fix);
+        if (keepAlpha) result = _mm256_blend_ps(result, x, 0x88);
+        _mm256_storeu_ps(out + i, result);
+        fix &= ~alphaLanes;
+        for (; fix != 0; fix &= fix - 1) {
+            const int k = __builtin_ctz(static_cast<unsigned>(fix));
+            out[i + k] = exactFallback(curve, in[i + k]);
+        }
+    }
+    for (; i < count; ++i) out[i] = (keepAlpha && (i & 3) == 3) ? in[i] : exactFallback(curve, in[i]);
+}
+
+// Position along one axis: cell offset (in lattice steps) and fraction; see the
+// portable kernel for the extrapolation rule.
+struct Axis {
+    int cell;
+    float fraction;
+};
+
+inline Axis locate(float encoded, float scale, float lastCell, bool extrapolate) {
+    float position = encoded * scale;
+    if (!extrapolate) position = position > 0.0f ? (position < scale ? position : scale) : 0.0f;
+    const float clamped = position > 0.0f ? (position < lastCell ? position : lastCell) : 0.0f;
+    const int cell = static_cast<int>(clamped);
+    return {cell, position - static_cast<float>(cell)};
+}
+
+// Trilinear lookup of encoded pixels. Two neighbours along red are adjacent in
+// the table, so each 256-bit load holds a red pair and the green and blue
+// interpolations run on both at once.
+TW_AVX2 void trilinear(const ColorCubePayload& cube, const float* encoded, const float* in, float* out, int count) {
+    const float* table = cube.table->data();
+    const int n = cube.dimension;
+    const float scale = static_cast<float>(n - 1);
+    const float lastCell = static_cast<float>(n - 2);
+    const std::size_t greenStride = static_cast<std::size_t>(n) * 4;
+    const std::size_t blueStride = greenStride * static_cast<std::size_t>(n);
+    for (int i = 0; i < count; ++i) {
+        const float* e = encoded + 4 * i;
+        const Axis r = locate(e[0], scale, lastCell, cube.extrapolate);
+        const Axis g = locate(e[1], scale, lastCell, cube.extrapolate);
+        const Axis b = locate(e[2], scale, lastCell, cube.extrapolate);
+        const float* c = table + static_cast<std::size_t>(r.cell) * 4 + static_cast<std::size_t>(g.cell) * greenStride +
+                         static_cast<std::size_t>(b.cell) * blueStride;
+        const __m256 fg = _mm256_set1_ps(g.fraction);
+        const __m256 v0 = _mm256_loadu_ps(c);
+        const __m256 v1 = _mm256_loadu_ps(c + greenStride);
+        const __m256 v2 = _mm256_loadu_ps(c + blueStride);
+        const __m256 v3 = _mm256_loadu_ps(c + blueStride + greenStride);
+        const __m256 near = _mm256_fmadd_ps(_mm256_sub_ps(v1, v0), fg, v0);
+        const __m256 far = _mm256_fmadd_ps(_mm256_sub_ps(v3, v2), fg, v2);
+        const __m256 both = _mm256_fmadd_ps(_mm256_sub_ps(far, near), _mm256_set1_ps(b.fraction), near);
+        const __m128 left = _mm256_castps256_ps128(both);
+        const __m128 right = _mm256_extractf128_ps(both, 1);
+        const __m128 value = _mm_fmadd_ps(_mm_sub_ps(right, left), _mm_set1_ps(r.fraction), left);
+        _mm_storeu_ps(out + 4 * i, _mm_mul_ps(value, _mm_set_ps(in[4 * i + 3], 1.0f, 1.0f, 1.0f)));
+    }
+}
+
+} // namespace
+
+bool colorCubeSpanAvx2Available() {
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
+TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
+    alignas(32) float encoded[kChunk * 4];
+    const bool linear = cube.colorSpace == ColorSpace::extendedLinearSRGB;
+    const ColorSpace space = linear ? ColorSpace::itur709 : cube.colorSpace;
+    const auto& transfer = color::FastTransfer::forSpace(space);
+    const auto encodeLine = transfer.encodeBranches(), decodeLine = transfer.decodeBranches();
+    const Curve encode{encodeLine.split, encodeLine.slope, powerBranch(space, true), transfer, true};
+    const Curve decode{decodeLine.split, decodeLine.slope, powerBranch(space, false), transfer, false};
+    for (int start = 0; start < count; start += kChunk) {
+        const int n = count - start < kChunk ? count - start : kChunk;
+        const float* from = in + 4 * start;
+        float* to = out + 4 * start;
+        if (linear) {
+            trilinear(cube, from, from, to, n);
+            continue;
+        }
+        applyCurve(encode, from, encoded, n * 4, false);
+        trilinear(cube, encoded, from, to, n);
+        applyCurve(decode, to, to, n * 4, true);
+    }
+}
+
+} // namespace tw
+
+#else
+
+namespace tw {
+bool colorCubeSpanAvx2Available() { return false; }
+void colorCubeSpanAvx2(const ColorCubePayload&, const float*, float*, int) {}
+} // namespace tw
+
+#endif

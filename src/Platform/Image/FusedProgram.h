@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/Image/Image.h"
+#include "Platform/Image/KernelRegistry.h"
+
+#include <vector>
+
+namespace tw {
+
+// A DAG of point nodes run as one pass: for each span of an output row, every
+// node computes its span in topological order into a small scratch buffer that
+// the next node reads while it is still in cache; the last node writes straight
+// into the output. Leaves are rendered buffers (sources, region results).
+//
+// Inputs of another size are read at the same pixel coordinates; outside an
+// input's extent (and outside a node's own extent) pixels are transparent black.
+struct FusedProgram {
+    struct Op {
+        const PointKernel* kernel = nullptr;
+        const ImageNode* node = nullptr;
+        int firstInput = 0; // into inputRefs
+        int inputCount = 0;
+        PixelFormat rounding = PixelFormat::rgba32Float;
+    };
+    std::vector<const PixelBuffer*> leaves;
+    std::vector<Op> ops;        // topological order; the last one is the root
+    std::vector<int> inputRefs; // >= 0: an op; < 0: leaf (-1 - ref)
+
+    // Renders the root over rows [firstRow, endRow) of `out` (the root's size).
+    void runBand(PixelBuffer& out, int firstRow, int endRow) const;
+};
+
+} // namespace tw

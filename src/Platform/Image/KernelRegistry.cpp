@@ -1,0 +1,77 @@
+#include "Platform/Image/KernelRegistry.h"
+
+#include "Platform/Image/BuiltinKernels.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+namespace tw {
+
+namespace {
+
+// Entries are boxed so references handed out stay valid while others register.
+struct RegistryState {
+    mutable std::shared_mutex mutex;
+    std::unordered_map<std::string, std::unique_ptr<KernelRegistry::Entry>> entries;
+};
+
+RegistryState& state() {
+    static RegistryState s;
+    return s;
+}
+
+void add(const std::string& name, KernelRegistry::Entry entry) {
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    s.entries.try_emplace(name, std::make_unique<KernelRegistry::Entry>(std::move(entry)));
+}
+
+} // namespace
+
+KernelRegistry& KernelRegistry::shared() {
+    static KernelRegistry* registry = [] {
+        auto* r = new KernelRegistry;
+        registerBuiltinKernels(*r);
+        return r;
+    }();
+    return *registry;
+}
+
+void KernelRegistry::registerPointKernel(const std::string& name, PointKernel kernel) {
+    add(name, Entry{std::move(kernel), {}});
+}
+
+void KernelRegistry::registerRegionKernel(const std::string& name, RegionKernel kernel) {
+    add(name, Entry{{}, std::move(kernel)});
+}
+
+bool KernelRegistry::contains(const std::string& name) const {
+    auto& s = state();
+    std::shared_lock lock(s.mutex);
+    return s.entries.contains(name);
+}
+
+const KernelRegistry::Entry& KernelRegistry::entry(const std::string& name) const {
+    auto& s = state();
+    {
+        std::shared_lock lock(s.mutex);
+        if (auto found = s.entries.find(name); found != s.entries.end()) return *found->second;
+    }
+    // A kernel the program asks for but the build does not ship: nothing can be
+    // rendered correctly, so stop like the original shader-library lookup does.
+    std::fprintf(stderr, "Failed to locate default.metallib\n(no kernel named \"%s\")\n", name.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void registerBuiltinKernels(KernelRegistry& registry) {
+    registerPointBuiltins(registry);
+    registerColorCubeKernel(registry);
+    registerNeighbourhoodBuiltins(registry);
+}
+
+} // namespace tw

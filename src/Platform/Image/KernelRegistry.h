@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Platform/Image/ImageTypes.h"
+
+#include <functional>
+#include <span>
+#include <string>
+
+namespace tw {
+
+// Read access to one rendered input of a kernel: float RGBA, non-premultiplied,
+// with clamped and bilinear sampling helpers (implemented by the executor).
+struct KernelInput {
+    const float* rgba = nullptr; // row-major, 4 floats a pixel
+    int width = 0;
+    int height = 0;
+    std::size_t rowStride = 0; // in floats
+};
+
+// What a kernel is asked to produce: a rectangle of its output.
+struct KernelRegion {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A point kernel computes each output pixel from the same pixel of each input
+// (plus its position), so the executor may fuse it with its neighbours in one
+// pass. `in[i]` points at `count` pixels of input i for the row span starting at
+// (x, y); `out` receives `count` pixels. No allocation inside a kernel.
+using PointKernel = std::function<void(const float* const* in, float* out, int count, int x, int y,
+                                       ImageSize outputSize, const KernelParams& params, const void* payload)>;
+
+// A general kernel reads its inputs anywhere (sampling, neighbourhoods) and writes
+// one region of its output (`out` points at the region's first pixel, `outRowStride` floats a row).
+using RegionKernel = std::function<void(std::span<const KernelInput> inputs, float* out, std::size_t outRowStride,
+                                        KernelRegion region, ImageSize outputSize, const KernelParams& params,
+                                        const void* payload)>;
+
+// The system's kernels by fragment-function name. Kernels register once per
+// process (at static-initialisation time or on first use); looking up a missing
+// name stops the program with "Failed to locate default.metallib", since that means
+// the kernel library the build ships is incomplete. A second registration of a
+// name keeps the first. The built-ins (Filters.h) are registered here too.
+//
+// How a kernel behaves:
+// - A point kernel writes exactly `count` pixels; the executor calls it for
+//   spans of at most a few hundred pixels, on many threads at once, so it keeps
+//   no state of its own. Inputs are already positioned at (x, y); where an input
+//   is smaller than the output it reads transparent black.
+// - A region kernel is called once per band of rows (again concurrently) and
+//   writes every pixel of its region; its inputs are whole rendered images.
+//   Sampling helpers: KernelSampling.h. Parameters: paramOr (KernelParamAccess.h).
+// - Neither allocates per call (keep scratch in a thread_local if one is needed)
+//   and neither starts threads.
+//
+// Registering: do it on first use, from the function that builds the node,
+// through a function-local static. (A registrar object in a static library is
+// dropped by the linker when nothing else in its file is referenced.)
+//
+//   namespace {
+//   void gainSpan(const float* const* in, float* out, int count, int, int, ImageSize,
+//                 const KernelParams& params, const void*) {
+//       const float gain = paramOr(params, "gain", 1.0f);           // once per span
+//       for (int i = 0; i < count; ++i) {
+//           for (int c = 0; c < 3; ++c) out[4 * i + c] = in[0][4 * i + c] * gain;
+//           out[4 * i + 3] = in[0][4 * i + 3];
+//       }
+//   }
+//   void shiftRegion(std::span<const KernelInput> in, float* out, std::size_t outRowStride,
+//                    KernelRegion region, ImageSize, const KernelParams& params, const void*) {
+//       const int dx = paramOr(params, "dx", std::int32_t{0});
+//       for (int y = 0; y < region.height; ++y)
+//           for (int x = 0; x < region.width; ++x)
+//               std::memcpy(out + y * outRowStride + x * 4,
+//                           pixelClamped(in[0], region.x + x - dx, region.y + y), 4 * sizeof(float));
+//   }
+//   void registerExampleKernels() {
+//       static const bool registered = [] {
+//           auto& registry = KernelRegistry::shared();
+//           registry.registerPointKernel("gain_fragment", gainSpan);
+//           registry.registerRegionKernel("shift_fragment", shiftRegion);
+//           return true;
+//       }();
+//       (void)registered;
+//   }
+//   } // namespace
+//
+//   Image gain(const Image& input, float g) {
+//       registerExampleKernels();
+//       return applyKernel("gain_fragment", {input}, {{"gain", g}}, input.size());
+//   }
+class KernelRegistry {
+public:
+    static KernelRegistry& shared();
+
+    void registerPointKernel(const std::string& name, PointKernel kernel);
+    void registerRegionKernel(const std::string& name, RegionKernel kernel);
+    bool contains(const std::string& name) const;
+    // Fatal when missing (see above). Exactly one of the two is set.
+    struct Entry {
+        PointKernel point;
+        RegionKernel region;
+    };
+    const Entry& entry(const std::string& name) const;
+};
+
+} // namespace tw

@@ -1,0 +1,96 @@
+#include "Platform/Image/PixelFormatRounding.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TW_HAVE_F16C_PATH 1
+#endif
+
+namespace tw {
+
+namespace {
+
+constexpr float kHalfSubnormalEnd = 6.103515625e-05f; // 2^-14, the smallest normal half
+constexpr float kHalfOverflow = 65520.0f;              // rounds to 2^16, past the largest half
+
+void roundToHalfPortable(float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) values[i] = roundToHalf(values[i]);
+}
+
+#if TW_HAVE_F16C_PATH
+__attribute__((target("avx,f16c"))) void roundToHalfF16c(float* values, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i half = _mm256_cvtps_ph(_mm256_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT);
+        _mm256_storeu_ps(values + i, _mm256_cvtph_ps(half));
+    }
+    roundToHalfPortable(values + i, count - i);
+}
+
+bool cpuHasF16c() {
+    static const bool has = __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+float quantise8(float v) {
+    const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; // NaN goes to 0
+    return std::nearbyint(c * 255.0f) * (1.0f / 255.0f);
+}
+
+} // namespace
+
+float roundToHalf(float value) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t sign = bits & 0x80000000u;
+    const std::uint32_t magnitude = bits ^ sign;
+    const float absolute = std::bit_cast<float>(magnitude);
+    if (magnitude >= 0x7f800000u) return value; // infinity and NaN pass
+    if (absolute >= kHalfOverflow) return std::copysign(std::numeric_limits<float>::infinity(), value);
+    if (absolute < kHalfSubnormalEnd) {
+        // Half subnormals are multiples of 2^-24, the spacing of floats in [0.5, 1):
+        // adding 0.5 rounds to that grid (ties to even), subtracting it is exact.
+        const float rounded = (absolute + 0.5f) - 0.5f;
+        return std::bit_cast<float>(std::bit_cast<std::uint32_t>(rounded) | sign);
+    }
+    // Keep 10 of the 23 mantissa bits, ties to even; a carry rolls into the exponent.
+    std::uint32_t rounded = magnitude + 0x0FFFu + ((magnitude >> 13) & 1u);
+    rounded &= 0xFFFFE000u;
+    return std::bit_cast<float>(rounded | sign);
+}
+
+void roundToHalf(float* values, std::size_t floatCount) {
+#if TW_HAVE_F16C_PATH
+    if (cpuHasF16c()) {
+        roundToHalfF16c(values, floatCount);
+        return;
+    }
+#endif
+    roundToHalfPortable(values, floatCount);
+}
+
+void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format) {
+    switch (format) {
+    case PixelFormat::unspecified:
+    case PixelFormat::rgba32Float: return;
+    case PixelFormat::rgba16Float: roundToHalf(rgba, pixelCount * 4); return;
+    case PixelFormat::rgba8Unorm:
+        for (std::size_t i = 0; i < pixelCount * 4; ++i) rgba[i] = quantise8(rgba[i]);
+        return;
+    case PixelFormat::r8Unorm:
+        for (std::size_t p = 0; p < pixelCount; ++p) {
+            float* px = rgba + p * 4;
+            const float r = quantise8(px[0]);
+            px[0] = px[1] = px[2] = r;
+            px[3] = 1.0f;
+        }
+        return;
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/Image/ImageTypes.h"
+
+#include <cstddef>
+
+namespace tw {
+
+// What a node's declared format does to the float RGBA it produces.
+//   rgba16Float: each value rounded to the nearest IEEE half (ties to even);
+//                beyond ±65504 it becomes ±infinity, as a half texture would.
+//   rgba8Unorm:  each value clamped to 0...1 and quantised to k / 255.
+//   r8Unorm:     red clamped and quantised, replicated to green and blue,
+//                alpha 1 (a one-channel texture read back as opaque grey).
+//   rgba32Float: unchanged.
+// `unspecified` must be resolved to the context's working format first.
+
+// One value through half precision and back.
+float roundToHalf(float value);
+
+// In place over `floatCount` floats (uses the CPU's half conversion when it has one).
+void roundToHalf(float* values, std::size_t floatCount);
+
+// In place over `pixelCount` RGBA pixels.
+void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format);
+
+// `declared`, or `working` when `declared` is unspecified.
+inline PixelFormat effectiveFormat(PixelFormat declared, PixelFormat working) {
+    if (declared != PixelFormat::unspecified) return declared;
+    return working == PixelFormat::unspecified ? PixelFormat::rgba32Float : working;
+}
+
+} // namespace tw

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+namespace tw::color {
+
+// A gather-free form of the power branch of a transfer curve, for SIMD:
+//   f(x) = postScale * (preScale * x + preOffset)^gamma + postOffset.
+// With y = 2^k * m (m in [1, 2)), y^gamma = (2^gamma)^k * m^gamma: the first
+// factor comes from a 16-entry table of octaves (a register permute), the second
+// from a polynomial in t = 2m - 3 (Chebyshev interpolation, degree 9, relative
+// error near 1e-7). Octaves outside the table go to the exact function.
+struct PowerCurveApprox {
+    float preScale = 1.0f;
+    float preOffset = 0.0f;
+    float postScale = 1.0f;
+    float postOffset = 0.0f;
+    int minExponent = 0; // octave table covers y in [2^minExponent, 2^(minExponent + 16))
+    std::array<float, 16> octaves{};
+    std::array<float, 10> polynomial{}; // highest degree first, for Horner
+
+    PowerCurveApprox(double gamma, double preScale, double preOffset, double postScale, double postOffset,
+                     int minExponent);
+};
+
+} // namespace tw::color

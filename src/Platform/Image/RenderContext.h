@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/Image/Image.h"
+#include "Platform/Image/PixelBuffer.h"
+
+#include <memory>
+
+namespace tw {
+
+// Renders lazy images on the CPU: tiles in parallel over all cores, consecutive
+// per-pixel nodes fused into one pass over each tile, float RGBA working buffers.
+// Rendering takes no lock and is safe from any thread; a context holds only
+// caches (e.g. resampled inputs, prepared kernels), cleared by purgeCaches().
+class RenderContext {
+public:
+    struct Options {
+        PixelFormat workingFormat = PixelFormat::rgba16Float;
+        int threadCount = 0; // 0: all hardware threads
+    };
+
+    static std::shared_ptr<RenderContext> create(Options options);
+    static std::shared_ptr<RenderContext> create() { return create(Options{}); }
+    virtual ~RenderContext() = default;
+
+    // The image's pixels at its size, non-premultiplied, extended linear sRGB.
+    virtual PixelBuffer render(const Image& image) = 0;
+    // Renders into a caller-owned buffer of the image's size (no allocation per frame).
+    virtual void render(const Image& image, PixelBuffer& into) = 0;
+
+    virtual void purgeCaches() = 0;
+    virtual const Options& options() const = 0;
+};
+
+} // namespace tw

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace tw {
+
+// The process's one pool of render threads, created on first use with one thread
+// per hardware thread less one: the calling thread always works too. Several
+// renders may run at once from different threads; their tasks share the workers.
+class ThreadPool {
+public:
+    static ThreadPool& shared();
+    ~ThreadPool();
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    // Threads that can work on one job (workers + the caller).
+    int concurrency() const;
+
+    // Runs task(0) ... task(taskCount - 1) on at most `maxThreads` threads
+    // (0: all) and returns when all are done. Called from inside a task, the
+    // tasks run inline on that thread. The first exception a task throws is
+    // rethrown here once the other tasks have finished.
+    void run(int taskCount, int maxThreads, const std::function<void(int)>& task);
+
+private:
+    ThreadPool();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace tw

@@ -1,0 +1,148 @@
+#include "Platform/Image/ColorCubeFilter.h"
+#include "Platform/Image/ColorCubeKernel.h"
+#include "Platform/Image/ColorSpaceMath.h"
+
+#include "ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+// A cube whose entry at lattice point (r, g, b) is f(r/(n-1), g/(n-1), b/(n-1)).
+std::shared_ptr<const std::vector<float>> cubeOf(int n, const std::function<Float3(float, float, float)>& f) {
+    auto table = std::make_shared<std::vector<float>>();
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r) {
+                const Float3 v = f(float(r) / (n - 1), float(g) / (n - 1), float(b) / (n - 1));
+                table->insert(table->end(), {v[0], v[1], v[2], 1.0f});
+            }
+    return table;
+}
+
+Float3 identity(float r, float g, float b) { return {r, g, b}; }
+Float3 invert(float r, float g, float b) { return {1 - r, 1 - g, 1 - b}; }
+
+PixelBuffer renderCube(const ColorCubeFilter& cube, const PixelBuffer& input) {
+    return test::exactContext()->render(cube.apply(Image::fromPixels(input)));
+}
+
+// Every kernel variant the machine can run.
+std::vector<std::pair<const char*, void (*)(const ColorCubePayload&, const float*, float*, int)>> variants() {
+    std::vector<std::pair<const char*, void (*)(const ColorCubePayload&, const float*, float*, int)>> v = {
+        {"portable", colorCubeSpanPortable}};
+    if (colorCubeSpanAvx2Available()) v.emplace_back("avx2", colorCubeSpanAvx2);
+    return v;
+}
+
+// Values in 0...1, some exactly on lattice points and splits of the curves.
+PixelBuffer unitValues() {
+    return test::makeBuffer(61, 7, [](int x, int y) {
+        const float u = x / 60.0f;
+        return Float4{u, std::fmod(u * 3.7f + y * 0.13f, 1.0f), y == 0 ? 0.018f : std::fmod(u * 0.31f + y * 0.29f, 1.0f),
+                      0.5f + y / 14.0f};
+    });
+}
+
+TEST(ColorCube, identityCubeReturnsTheInputForEveryDimensionAndVariant) {
+    const PixelBuffer input = unitValues();
+    for (int n : {2, 17, 33}) {
+        for (ColorSpace space : {ColorSpace::itur709, ColorSpace::sRGB, ColorSpace::extendedLinearSRGB}) {
+            const ColorCubePayload payload{cubeOf(n, identity), n, true, space};
+            for (const auto& [name, span] : variants()) {
+                SCOPED_TRACE(std::string(name) + " n=" + std::to_string(n) + " space=" + std::to_string(int(space)));
+                PixelBuffer out(input.width, input.height);
+                span(payload, input.rgba.data(), out.rgba.data(), int(input.pixelCount()));
+                EXPECT_LT(test::maxDifference(out, input), 1e-4f);
+            }
+        }
+    }
+}
+
+TEST(ColorCube, variantsAgreeOnWideValues) {
+    const PixelBuffer input = test::makeBuffer(203, 3, [](int x, int y) {
+        const float u = x / 40.0f - 2.0f;
+        return Float4{u, -u * 0.7f + y, u * u * 0.3f - 0.5f, 1.0f};
+    });
+    for (bool extrapolate : {true, false}) {
+        const ColorCubePayload payload{cubeOf(9, [](float r, float g, float b) { return Float3{r * r, g * 0.5f + b * 0.5f, 1 - b}; }),
+                                       9, extrapolate, ColorSpace::itur709};
+        PixelBuffer a(input.width, input.height), b(input.width, input.height);
+        colorCubeSpanPortable(payload, input.rgba.data(), a.rgba.data(), int(input.pixelCount()));
+        for (const auto& [name, span] : variants()) {
+            span(payload, input.rgba.data(), b.rgba.data(), int(input.pixelCount()));
+            EXPECT_LT(test::maxDifference(a, b), 1e-4f) << name << " extrapolate " << extrapolate;
+        }
+    }
+}
+
+TEST(ColorCube, invertingCubeInvertsInTheCubesSpace) {
+    const PixelBuffer input = unitValues();
+    const auto cube = *ColorCubeFilter::make(17, cubeOf(17, invert));
+    const PixelBuffer out = renderCube(cube, input);
+    for (int y = 0; y < input.height; ++y)
+        for (int x = 0; x < input.width; ++x) {
+            const float* in = input.pixel(x, y);
+            Float4 expected{};
+            for (int c = 0; c < 3; ++c)
+                expected[std::size_t(c)] = color::bt709Decode(1.0f - color::bt709Encode(in[c]));
+            expected[3] = in[3];
+            test::expectPixel(out, x, y, expected, 1e-4f);
+        }
+}
+
+TEST(ColorCube, extrapolatesAlongTheEdgeCellsOrClamps) {
+    // In BT.709 terms the cube doubles red: past the lattice the line continues
+    // when extrapolating and stops at the edge value otherwise.
+    const auto table = cubeOf(5, [](float r, float g, float b) { return Float3{2 * r, g, b}; });
+    const PixelBuffer input = test::makeBuffer(3, 1, [](int x, int) {
+        const float encoded[] = {-0.25f, 0.5f, 1.5f};
+        return Float4{color::bt709Decode(encoded[x]), 0.5f, 0.5f, 1.0f};
+    });
+    struct Case {
+        bool extrapolate;
+        Float3 expectedEncodedRed;
+    };
+    for (const Case& c : {Case{true, {-0.5f, 1.0f, 3.0f}}, Case{false, {0.0f, 1.0f, 2.0f}}}) {
+        const PixelBuffer out = renderCube(*ColorCubeFilter::make(5, table, ColorSpace::itur709, c.extrapolate), input);
+        for (int x = 0; x < 3; ++x)
+            EXPECT_NEAR(color::bt709Encode(out.pixel(x, 0)[0]), c.expectedEncodedRed[std::size_t(x)], 1e-4f)
+                << "extrapolate " << c.extrapolate << " x " << x;
+    }
+}
+
+TEST(ColorCube, outputAlphaIsTableAlphaTimesInputAlpha) {
+    auto table = std::make_shared<std::vector<float>>(*cubeOf(2, identity));
+    for (std::size_t i = 3; i < table->size(); i += 4) (*table)[i] = 0.5f;
+    const PixelBuffer input = test::makeBuffer(1, 1, [](int, int) { return Float4{0.2f, 0.4f, 0.6f, 0.8f}; });
+    const PixelBuffer out = renderCube(*ColorCubeFilter::make(2, table), input);
+    EXPECT_NEAR(out.pixel(0, 0)[3], 0.4f, 1e-6f);
+}
+
+TEST(ColorCube, makeRefusesBadDimensionsAndTables) {
+    struct Case {
+        std::int64_t dimension;
+        std::size_t floats;
+        ColorCubeFilter::Error error;
+    };
+    const std::vector<Case> cases = {{1, 4, ColorCubeFilter::Error::dimensionOutOfRange},
+                                     {130, 130ull * 130 * 130 * 4, ColorCubeFilter::Error::dimensionOutOfRange},
+                                     {-3, 0, ColorCubeFilter::Error::dimensionOutOfRange},
+                                     {4, 4 * 4 * 4 * 4 - 1, ColorCubeFilter::Error::tableSizeMismatch},
+                                     {4, 3 * 3 * 3 * 4, ColorCubeFilter::Error::tableSizeMismatch}};
+    for (const auto& c : cases) {
+        const auto made = ColorCubeFilter::make(c.dimension, std::make_shared<std::vector<float>>(c.floats));
+        ASSERT_FALSE(made.has_value()) << c.dimension;
+        EXPECT_EQ(made.error(), c.error) << c.dimension;
+    }
+    EXPECT_EQ(ColorCubeFilter::make(2, nullptr).error(), ColorCubeFilter::Error::tableSizeMismatch);
+    const auto made = ColorCubeFilter::make(129, std::make_shared<std::vector<float>>(129ull * 129 * 129 * 4));
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->dimension(), 129);
+    EXPECT_TRUE(made->extrapolates());
+    EXPECT_EQ(made->colorSpace(), ColorSpace::itur709);
+}
+
+} // namespace
+} // namespace tw

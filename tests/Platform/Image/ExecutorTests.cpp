@@ -1,0 +1,189 @@
+#include "Platform/Image/ColorCubeFilter.h"
+#include "Platform/Image/Filters.h"
+#include "Platform/Image/KernelParamAccess.h"
+#include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/KernelSampling.h"
+#include "Platform/Image/PixelFormatRounding.h"
+
+#include "ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tw {
+namespace {
+
+using test::expectPixel;
+
+Image chartImage(int w, int h) { return Image::fromPixels(test::chart(w, h)); }
+
+TEST(PointFilters, exposureColorMatrixAndSourceOverMaths) {
+    const PixelBuffer px = test::makeBuffer(2, 1, [](int x, int) {
+        return x == 0 ? Float4{0.2f, 0.4f, -0.1f, 0.5f} : Float4{1.0f, 0.0f, 0.5f, 1.0f};
+    });
+    const Image in = Image::fromPixels(px);
+    auto render = [](const Image& image) { return test::exactContext()->render(image); };
+
+    expectPixel(render(filters::exposure(in, 1.0f)), 0, 0, {0.4f, 0.8f, -0.2f, 0.5f});
+    expectPixel(render(filters::exposure(in, -2.0f)), 1, 0, {0.25f, 0.0f, 0.125f, 1.0f});
+
+    const PixelBuffer matrix = render(filters::colorMatrix(in, {0, 1, 0, 0}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0},
+                                                           {0, 0, 0, 2}, {0.1f, 0, 0, -0.5f}));
+    expectPixel(matrix, 0, 0, {0.5f, 0.2f, 0.3f, 0.5f});
+
+    // Foreground pixel 0 (alpha 0.5) over background pixel 1 (opaque), and a half-transparent background.
+    const Image fg = Image::fromPixels(test::makeBuffer(1, 1, [](int, int) { return Float4{0.2f, 0.4f, 0.6f, 0.5f}; }));
+    const Image opaque = Image::fromPixels(test::makeBuffer(1, 1, [](int, int) { return Float4{1.0f, 0.0f, 0.5f, 1.0f}; }));
+    expectPixel(render(filters::sourceOver(fg, opaque)), 0, 0, {0.6f, 0.2f, 0.55f, 1.0f});
+    const Image half = Image::fromPixels(test::makeBuffer(1, 1, [](int, int) { return Float4{1.0f, 0.0f, 0.0f, 0.5f}; }));
+    // a = 0.5 + 0.5 * 0.5 = 0.75; rgb = (0.5 * fg + 0.25 * bg) / 0.75
+    expectPixel(render(filters::sourceOver(fg, half)), 0, 0, {0.4667f, 0.2667f, 0.4f, 0.75f}, 1e-4f);
+}
+
+TEST(PointFilters, smallerInputsReadTransparentBlackOutsideTheirExtent) {
+    const Image small = Image::fromPixels(test::makeBuffer(2, 1, [](int, int) { return Float4{1, 0, 0, 1}; }));
+    const Image large = Image::fromPixels(test::makeBuffer(3, 2, [](int, int) { return Float4{0, 0, 1, 1}; }));
+    const PixelBuffer out = test::exactContext()->render(filters::sourceOver(small, large));
+    expectPixel(out, 1, 0, {1, 0, 0, 1});
+    expectPixel(out, 2, 0, {0, 0, 1, 1});
+    expectPixel(out, 0, 1, {0, 0, 1, 1});
+    const PixelBuffer under = test::exactContext()->render(filters::sourceOver(large, small));
+    expectPixel(under, 2, 1, {0, 0, 1, 1});
+}
+
+// The look stage: cube in BT.709, faded by an alpha-only matrix, over the input.
+Image lookStage(const Image& input, float intensity) {
+    static const auto cube = [] {
+        auto table = std::make_shared<std::vector<float>>();
+        const int n = 9;
+        for (int b = 0; b < n; ++b)
+            for (int g = 0; g < n; ++g)
+                for (int r = 0; r < n; ++r)
+                    table->insert(table->end(), {float(g) / (n - 1), float(b * b) / ((n - 1) * (n - 1)), float(r) / (n - 1), 1});
+        return *ColorCubeFilter::make(n, table);
+    }();
+    const Image inputs[] = {input};
+    return coreImageStep(inputs, input.size(), PixelFormat::unspecified, ColorSpace::itur709,
+                         AlphaType::nonPremultiplied, [&](std::span<const Image> in) -> std::optional<Image> {
+                             const Image faded = filters::colorMatrix(cube.apply(in[0], ColorSpace::itur709), {1, 0, 0, 0},
+                                                                      {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, intensity},
+                                                                      {0, 0, 0, 0});
+                             return filters::sourceOver(faded, in[0]);
+                         });
+}
+
+TEST(Executor, fusedChainMatchesRenderingEachNodeSeparately) {
+    const Image input = chartImage(300, 7); // wider than one span
+    const Image step = lookStage(input, 0.6f);
+    for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
+        auto context = RenderContext::create({working, 0});
+        const Image over = step.node().inputs[0];
+        const Image faded = over.node().inputs[0];
+        const Image looked = faded.node().inputs[0];
+        // Re-root each stage on the rendered pixels of the one before.
+        const Image lookedAlone = Image::fromPixels(context->render(looked));
+        const Image fadedAlone = Image::fromPixels(context->render(filters::colorMatrix(
+            lookedAlone, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0.6f}, {0, 0, 0, 0})));
+        const PixelBuffer stepwise = context->render(filters::sourceOver(fadedAlone, input));
+        EXPECT_EQ(test::maxDifference(context->render(step), stepwise), 0.0f) << int(working);
+    }
+}
+
+TEST(Executor, workingFormatRoundsEveryNodeToHalfPrecision) {
+    const PixelBuffer thirds = test::makeBuffer(4, 4, [](int x, int y) { return Float4{1 / 3.0f, x * 0.1f, y * 0.7f, 1}; });
+    const Image exposed = filters::exposure(Image::fromPixels(thirds), 0.0f);
+    PixelBuffer expected = thirds;
+    roundToHalf(expected.rgba.data(), expected.rgba.size());
+    EXPECT_EQ(test::maxDifference(RenderContext::create()->render(exposed), expected), 0.0f);
+    EXPECT_EQ(test::maxDifference(test::exactContext()->render(exposed), thirds), 0.0f);
+    // A declared format wins over the working format.
+    const Image eightBit = coreImageStep(std::vector<Image>{exposed}, {4, 4}, PixelFormat::rgba8Unorm,
+                                         ColorSpace::extendedLinearSRGB, AlphaType::nonPremultiplied,
+                                         [](std::span<const Image> in) { return std::optional<Image>(in[0]); });
+    expectPixel(test::exactContext()->render(eightBit), 0, 0, {85 / 255.0f, 0, 0, 1});
+}
+
+TEST(Executor, parallelRenderIsDeterministicAcrossThreadCounts) {
+    const Image graph = filters::gaussianBlur(lookStage(chartImage(517, 301), 0.8f), 1.5f);
+    const PixelBuffer single = test::exactContext(1)->render(graph);
+    for (int threads : {0, 3}) EXPECT_EQ(test::maxDifference(test::exactContext(threads)->render(graph), single), 0.0f);
+}
+
+TEST(Executor, renderIntoReusesOrResizesTheCallersBuffer) {
+    const Image image = filters::exposure(chartImage(6, 5), 1.0f);
+    auto context = test::exactContext();
+    PixelBuffer into(6, 5);
+    const float* storage = into.rgba.data();
+    context->render(image, into);
+    EXPECT_EQ(into.rgba.data(), storage);
+    PixelBuffer wrong(2, 2);
+    context->render(image, wrong);
+    EXPECT_EQ(test::maxDifference(wrong, into), 0.0f);
+    context->purgeCaches();
+    EXPECT_EQ(context->render(Image()).pixelCount(), 0u);
+}
+
+TEST(Executor, stepOfAnotherSizeCropsOrPadsWithTransparentBlack) {
+    const Image input = chartImage(4, 4);
+    const Image inputs[] = {input};
+    const Image step = coreImageStep(inputs, {6, 2}, PixelFormat::rgba32Float, ColorSpace::itur709,
+                                     AlphaType::nonPremultiplied, [](std::span<const Image> in) { return std::optional<Image>(in[0]); });
+    const PixelBuffer out = test::exactContext()->render(step);
+    ASSERT_EQ(out.width, 6);
+    const PixelBuffer source = test::chart(4, 4);
+    expectPixel(out, 3, 1, {source.pixel(3, 1)[0], source.pixel(3, 1)[1], source.pixel(3, 1)[2], source.pixel(3, 1)[3]});
+    expectPixel(out, 5, 0, {0, 0, 0, 0});
+}
+
+// A point kernel with a parameter and a region kernel that reads a neighbour of a
+// differently sized input.
+void registerTestKernels() {
+    static const bool registered = [] {
+        auto& registry = KernelRegistry::shared();
+        registry.registerPointKernel("test_mix_fragment", [](const float* const* in, float* out, int count, int x, int y,
+                                                             ImageSize, const KernelParams& params, const void*) {
+            const float amount = paramOr(params, "amount", 0.0f);
+            for (int i = 0; i < count; ++i)
+                for (int c = 0; c < 4; ++c)
+                    out[4 * i + c] = in[0][4 * i + c] * (1 - amount) + in[1][4 * i + c] * amount + (c == 3 ? 0.0f : 0.001f * (x + i) * y);
+        });
+        registry.registerRegionKernel("test_shift_fragment",
+                                      [](std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region,
+                                         ImageSize, const KernelParams& params, const void*) {
+                                          const int dx = paramOr(params, "dx", std::int32_t{0});
+                                          for (int y = 0; y < region.height; ++y)
+                                              for (int x = 0; x < region.width; ++x)
+                                                  std::memcpy(out + std::size_t(y) * stride + std::size_t(x) * 4,
+                                                              pixelClamped(in[0], region.x + x + dx, region.y + y),
+                                                              4 * sizeof(float));
+                                      });
+        return true;
+    }();
+    (void)registered;
+}
+
+TEST(Executor, appliesRegisteredPointAndRegionKernels) {
+    registerTestKernels();
+    const PixelBuffer a = test::chart(5, 3);
+    const PixelBuffer b = test::makeBuffer(5, 3, [](int, int) { return Float4{1, 1, 1, 1}; });
+    const Image mixed = applyKernel("test_mix_fragment", {Image::fromPixels(a), Image::fromPixels(b)}, {{"amount", 0.25f}}, {5, 3});
+    EXPECT_EQ(mixed.node().kind, NodeKind::kernel);
+    EXPECT_EQ(mixed.node().params.at("amount"), KernelParam{0.25f});
+    const PixelBuffer out = test::exactContext()->render(mixed);
+    const float* p = a.pixel(4, 2);
+    expectPixel(out, 4, 2, {p[0] * 0.75f + 0.25f + 0.008f, p[1] * 0.75f + 0.25f + 0.008f, p[2] * 0.75f + 0.25f + 0.008f,
+                            p[3] * 0.75f + 0.25f});
+
+    // The region kernel's output is larger than its input: reads clamp to the input's edge.
+    const Image shifted = applyKernel("test_shift_fragment", {Image::fromPixels(a)}, {{"dx", std::int32_t{1}}}, {7, 4});
+    const PixelBuffer moved = test::exactContext()->render(shifted);
+    ASSERT_EQ(moved.width, 7);
+    const float* q = a.pixel(2, 1);
+    expectPixel(moved, 1, 1, {q[0], q[1], q[2], q[3]});
+    const float* edge = a.pixel(4, 2);
+    expectPixel(moved, 6, 3, {edge[0], edge[1], edge[2], edge[3]});
+}
+
+} // namespace
+} // namespace tw

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "ImageFixtures.h"
+#include "Platform/Image/IO/ImageDecoder.h"
+#include "Platform/Image/IO/ImageEncoder.h"
+#include "Platform/Image/IO/ImageProbe.h"
+
+namespace tw {
+namespace {
+
+std::vector<std::uint8_t> encoded(const char* format)
+{
+    const PixelBuffer pixels = test::ramps(48, 40);
+    const std::string f = format;
+    auto bytes = f == "jpeg" ? encodeJPEG(pixels) : f == "png" ? encodePNG(pixels) : encodeTIFF(pixels);
+    return bytes ? *bytes : std::vector<std::uint8_t> {};
+}
+
+struct DamageCase {
+    const char* format;
+    const char* damage;
+};
+
+class DamagedFile : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFile, isReportedAsCorruptNamingTheFile)
+{
+    auto bytes = encoded(GetParam().format);
+    ASSERT_FALSE(bytes.empty());
+    const std::string damage = GetParam().damage;
+    if (damage == "truncated")
+        bytes.resize(bytes.size() - bytes.size() / 8); // inside the last of the compressed data
+    else if (damage == "headerOnly")
+        bytes.resize(std::min<std::size_t>(bytes.size(), 40));
+    else // overwrite the second half with noise, keeping the length
+        for (std::size_t i = bytes.size() / 2; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 37);
+
+    test::TemporaryDirectory folder;
+    const auto path = folder / (std::string("damaged.") + GetParam().format);
+    test::writeBytes(path, bytes);
+    const auto decoded = decodeImage(path);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().error, ImageIOError::corruptData) << decoded.error().message;
+    EXPECT_NE(decoded.error().message.find(path.string()), std::string::npos) << decoded.error().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedFile,
+                         testing::Values(DamageCase {"jpeg", "truncated"}, DamageCase {"jpeg", "headerOnly"},
+                                         DamageCase {"png", "truncated"}, DamageCase {"png", "scrambled"},
+                                         DamageCase {"png", "headerOnly"}, DamageCase {"tiff", "truncated"},
+                                         DamageCase {"tiff", "headerOnly"}),
+                         [](const auto& testCase) { return std::string(testCase.param.format) + "_" + testCase.param.damage; });
+
+struct SizeCase {
+    const char* format;
+    int width;
+    int height;
+};
+
+class AbsurdSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(AbsurdSize, isRefusedAsTooLargeWhileProbingStillReportsIt)
+{
+    const SizeCase& c = GetParam();
+    auto bytes = encoded(c.format);
+    if (std::string(c.format) == "jpeg")
+        test::patchJPEGSize(bytes, c.width, c.height);
+    else
+        test::patchPNGSize(bytes, c.width, c.height);
+    test::TemporaryDirectory folder;
+    const auto path = folder / (std::string("huge.") + c.format);
+    test::writeBytes(path, bytes);
+
+    const auto decoded = decodeImage(path);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().error, ImageIOError::tooLarge) << decoded.error().message;
+    const auto probe = probeImage(path);
+    ASSERT_TRUE(probe) << probe.error().message;
+    EXPECT_EQ(probe->width, c.width);
+    EXPECT_EQ(probe->height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, AbsurdSize,
+                         testing::Values(SizeCase {"jpeg", 40000, 16}, SizeCase {"jpeg", 16, 30001},
+                                         SizeCase {"jpeg", 20000, 20000}, SizeCase {"png", 65000, 40},
+                                         SizeCase {"png", 20000, 16000}),
+                         [](const auto& testCase) {
+                             return std::string(testCase.param.format) + "_" + std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
+                         });
+
+TEST(ImageDecoderErrors, missingUnknownAndEmptyFilesAreTold)
+{
+    test::TemporaryDirectory folder;
+    const auto missing = decodeImage(folder / "nothing.jpg");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().error, ImageIOError::fileNotFound);
+    EXPECT_NE(missing.error().message.find("nothing.jpg"), std::string::npos);
+    EXPECT_EQ(probeImage(folder / "nothing.jpg").error().error, ImageIOError::fileNotFound);
+
+    const std::string text = "plain words, not pixels";
+    test::writeBytes(folder / "notes.txt", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    EXPECT_EQ(decodeImage(folder / "notes.txt").error().error, ImageIOError::unsupportedFormat);
+    EXPECT_EQ(probeImage(folder / "notes.txt").error().error, ImageIOError::unsupportedFormat);
+
+    test::writeBytes(folder / "empty.png", {});
+    EXPECT_EQ(decodeImage(folder / "empty.png").error().error, ImageIOError::corruptData);
+    // The extension is only a fallback: garbage named .jpg is a damaged JPEG, not a crash.
+    test::writeBytes(folder / "words.jpg", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    EXPECT_EQ(decodeImage(folder / "words.jpg").error().error, ImageIOError::corruptData);
+
+    std::filesystem::create_directory(folder / "folder.png");
+    EXPECT_EQ(decodeImage(folder / "folder.png").error().error, ImageIOError::unreadable);
+}
+
+} // namespace
+} // namespace tw
