@@ -1,0 +1,126 @@
+#include "Persistence/FileSystem/FileManagerService.h"
+
+#include "Platform/Foundation/AppPaths.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/FileName.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+namespace tw {
+
+namespace {
+
+void printError(std::string_view operation, std::string_view subject, std::string_view reason) {
+    std::cerr << "FileManagerService: Error " << operation << subject << ": " << reason << '\n';
+}
+
+bool isDirectory(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
+}
+
+struct Listing {
+    std::vector<std::filesystem::path> entries;
+    std::error_code error;
+};
+
+Listing list(const std::filesystem::path& folder) {
+    Listing listing;
+    std::filesystem::directory_iterator it(folder, listing.error);
+    for (; !listing.error && it != std::filesystem::directory_iterator(); it.increment(listing.error)) {
+        listing.entries.push_back(it->path());
+    }
+    if (listing.error) listing.entries.clear();
+    return listing;
+}
+
+} // namespace
+
+FileManagerService::FileManagerService(std::filesystem::path documentsURL) : documentsURL_(std::move(documentsURL)) {}
+
+FileManagerService& FileManagerService::shared() {
+    static FileManagerService* service = [] {
+        auto* made = new FileManagerService(AppPaths::shared().documents());
+        made->createDirectoryIfNeeded(DirectoryName::imported);
+        return made;
+    }();
+    return *service;
+}
+
+std::filesystem::path FileManagerService::url(DirectoryName directory) const {
+    return documentsURL_ / std::string(rawValue(directory));
+}
+
+void FileManagerService::createDirectoryIfNeeded(DirectoryName directory) const {
+    const std::filesystem::path folder = url(directory);
+    if (isDirectory(folder)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !isDirectory(folder)) {
+        printError("creating directory ", rawValue(directory), ec ? ec.message() : "a file of that name is in the way");
+    }
+}
+
+std::vector<std::filesystem::path> FileManagerService::contentsOfDirectory(DirectoryName directory) const {
+    const std::filesystem::path folder = url(directory);
+    if (!isDirectory(folder)) return {};
+    Listing listing = list(folder);
+    if (listing.error) printError("listing contents of ", rawValue(directory), listing.error.message());
+    return std::move(listing.entries);
+}
+
+CubeFileSaveResult FileManagerService::saveCubeFile(const std::filesystem::path& source, DirectoryName directory) const {
+    const std::string fileName = source.filename().string();
+    if (!isBareFileName(fileName)) {
+        printError("saving cube data to ", fileName, "not a file name");
+        return CubeFileSaveResult::notStored;
+    }
+    const std::filesystem::path destination = url(directory) / fileName;
+    createDirectoryIfNeeded(directory);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(source, ec);
+    if (!ec && size > kMaximumCubeFileBytes) {
+        printError("saving cube data to ", fileName, "the file is larger than 128 MiB");
+        return CubeFileSaveResult::notStored;
+    }
+    auto bytes = readFile(source);
+    if (!bytes) {
+        printError("saving cube data to ", fileName, bytes.error().message);
+        return CubeFileSaveResult::notStored;
+    }
+    if (auto written = writeFileAtomically(destination, *bytes); !written) {
+        printError("saving cube data to ", fileName, written.error().message);
+        return CubeFileSaveResult::notStored;
+    }
+    return CubeFileSaveResult::stored;
+}
+
+void FileManagerService::deleteCubeFile(std::string_view name, DirectoryName directory) const {
+    const std::filesystem::path folder = url(directory);
+    if (!isDirectory(folder)) return;
+    const Listing listing = list(folder);
+    if (listing.error) {
+        printError("deleting cube file ", name, listing.error.message());
+        return;
+    }
+    for (const std::filesystem::path& entry : listing.entries) {
+        if (!equalsIgnoringCase(entry.filename().string(), name) && !equalsIgnoringCase(entry.stem().string(), name)) {
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::remove(entry, ec);
+        if (ec) printError("deleting cube file ", name, ec.message());
+        return;
+    }
+}
+
+} // namespace tw
