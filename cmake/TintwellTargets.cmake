@@ -55,6 +55,7 @@ function(tw_test name)
   # Extra environment (e.g. QT_QPA_PLATFORM=offscreen) is set by a static
   # initialiser linked into the test binary, so it holds however the binary is
   # started (ctest, directly, under a debugger); a value already set wins.
+  list(APPEND A_ENV "TINTWELL_TEST_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   if(A_ENV)
     set(env_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cpp")
     set(env_lines "")
@@ -69,9 +70,7 @@ function(tw_test name)
       "#include <cstdlib>\nnamespace {\nconst bool environmentSet = [] {\n${env_lines}    return true;\n}();\n}\n")
     target_sources(${name} PRIVATE "${env_source}")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "TINTWELL_TEST_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # tw_executable(NAME SOURCES ... LIBS ...)

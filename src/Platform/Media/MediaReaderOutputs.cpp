@@ -1,0 +1,195 @@
+#include "Platform/Media/MediaReader.h"
+
+#include "Platform/Media/detail/DecodeStream.h"
+#include "Platform/Media/detail/PixelConversion.h"
+
+#include <cstring>
+
+namespace tw {
+
+using namespace media_detail;
+
+namespace {
+
+bool endsBefore(const MediaTime& time, const MediaTime& duration, const MediaTime& start) {
+    if (!time.isNumeric()) return false;
+    const MediaTime end = duration.isNumeric() && duration > MediaTime::zero ? time + duration : time;
+    return duration.isNumeric() && duration > MediaTime::zero ? end <= start : time < start;
+}
+
+bool atOrAfterEnd(const MediaTime& time, const MediaTimeRange& range) {
+    const MediaTime end = range.end();
+    return time.isNumeric() && end.isNumeric() && time >= end;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- video
+
+struct MediaReaderVideoOutput::State {
+    VideoOutputSettings settings;
+    MediaTimeRange range;
+    std::unique_ptr<DecodeStream> stream;
+    SwsPtr scaler;
+};
+
+MediaReaderVideoOutput::MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings)
+    : MediaReaderOutput(std::move(shared), trackID), state_(std::make_unique<State>()) {
+    state_->settings = settings;
+}
+
+MediaReaderVideoOutput::~MediaReaderVideoOutput() = default;
+
+std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::path& file, const MediaTimeRange& range) {
+    auto stream = DecodeStream::open(file, trackID_, true);
+    if (!stream) return stream.error();
+    state_->stream = std::move(*stream);
+    state_->range = range;
+    state_->stream->seek(range.start);
+    return std::nullopt;
+}
+
+std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
+    while (isReading()) {
+        auto frame = state_->stream->nextFrame();
+        if (!frame) return fail(frame.error()), std::nullopt;
+        if (!*frame || atOrAfterEnd(state_->stream->frameTime(**frame), state_->range)) return drained(), std::nullopt;
+        const MediaTime time = state_->stream->frameTime(**frame);
+        const MediaTime duration = state_->stream->frameDuration(**frame);
+        if (endsBefore(time, duration, state_->range.start)) continue;
+        const int width = state_->settings.width > 0 ? state_->settings.width : (*frame)->width;
+        const int height = state_->settings.height > 0 ? state_->settings.height : (*frame)->height;
+        auto pixels = convert(viewOf(**frame), state_->settings.pixelFormat, width, height, state_->scaler);
+        if (!pixels) {
+            fail(MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"});
+            return std::nullopt;
+        }
+        return DecodedVideoFrame{std::move(*pixels), time, duration};
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- audio
+
+struct MediaReaderAudioOutput::State {
+    AudioOutputSettings settings;
+    MediaTimeRange range;
+    std::unique_ptr<DecodeStream> stream;
+    SwrPtr resampler;
+    AVChannelLayout outLayout{};
+    ~State() { av_channel_layout_uninit(&outLayout); }
+};
+
+MediaReaderAudioOutput::MediaReaderAudioOutput(std::shared_ptr<Shared> shared, int trackID, AudioOutputSettings settings)
+    : MediaReaderOutput(std::move(shared), trackID), state_(std::make_unique<State>()) {
+    state_->settings = settings;
+}
+
+MediaReaderAudioOutput::~MediaReaderAudioOutput() = default;
+
+std::optional<MediaError> MediaReaderAudioOutput::start(const std::filesystem::path& file, const MediaTimeRange& range) {
+    auto stream = DecodeStream::open(file, trackID_, true);
+    if (!stream) return stream.error();
+    State& s = *state_;
+    s.stream = std::move(*stream);
+    s.range = range;
+    AVCodecContext* decoder = s.stream->decoder();
+    if (s.settings.sampleRate <= 0) s.settings.sampleRate = decoder->sample_rate;
+    if (s.settings.channelCount <= 0) s.settings.channelCount = decoder->ch_layout.nb_channels;
+    av_channel_layout_default(&s.outLayout, s.settings.channelCount);
+    SwrContext* raw = nullptr;
+    const AVSampleFormat format = s.settings.format == AudioSampleFormat::float32 ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
+    if (swr_alloc_set_opts2(&raw, &s.outLayout, format, s.settings.sampleRate, &decoder->ch_layout, decoder->sample_fmt,
+                            decoder->sample_rate, 0, nullptr) < 0 ||
+        swr_init(raw) < 0) {
+        swr_free(&raw);
+        return MediaError{MediaErrorCode::decoderUnavailable, file, "cannot convert this audio"};
+    }
+    s.resampler.reset(raw);
+    s.stream->seek(range.start);
+    return std::nullopt;
+}
+
+std::optional<AudioSampleBuffer> MediaReaderAudioOutput::copyNextBuffer() {
+    State& s = *state_;
+    while (isReading()) {
+        auto frame = s.stream->nextFrame();
+        if (!frame) return fail(frame.error()), std::nullopt;
+        if (!*frame || atOrAfterEnd(s.stream->frameTime(**frame), s.range)) return drained(), std::nullopt;
+        MediaTime time = s.stream->frameTime(**frame);
+        if (endsBefore(time, s.stream->frameDuration(**frame), s.range.start)) continue;
+        AudioSampleBuffer buffer;
+        buffer.sampleRate = s.settings.sampleRate;
+        buffer.channelCount = s.settings.channelCount;
+        buffer.format = s.settings.format;
+        const int capacity = swr_get_out_samples(s.resampler.get(), (*frame)->nb_samples) + 32;
+        buffer.data.resize(static_cast<std::size_t>(capacity) * buffer.bytesPerFrame());
+        std::uint8_t* out[1] = {buffer.data.data()};
+        const int converted = swr_convert(s.resampler.get(), out, capacity,
+                                          const_cast<const std::uint8_t**>((*frame)->extended_data), (*frame)->nb_samples);
+        if (converted < 0) return fail(MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert audio"}), std::nullopt;
+        buffer.data.resize(static_cast<std::size_t>(converted) * buffer.bytesPerFrame());
+        // Trim the part of the first buffer that lies before the range.
+        if (time.isNumeric() && time < s.range.start) {
+            const auto skip = std::min<std::int64_t>(
+                converted, toTicks(s.range.start - time, AVRational{1, s.settings.sampleRate}));
+            buffer.data.erase(buffer.data.begin(),
+                              buffer.data.begin() + static_cast<std::ptrdiff_t>(skip * static_cast<std::int64_t>(buffer.bytesPerFrame())));
+            time = s.range.start;
+        }
+        buffer.presentationTime = time.isNumeric() ? time.convertScale(s.settings.sampleRate) : time;
+        if (buffer.data.empty()) continue;
+        return buffer;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- pass-through
+
+struct MediaReaderPassThroughOutput::State {
+    std::shared_ptr<const FormatDescription> format;
+    MediaTimeRange range;
+    std::unique_ptr<DecodeStream> stream;
+};
+
+MediaReaderPassThroughOutput::MediaReaderPassThroughOutput(std::shared_ptr<Shared> shared, int trackID,
+                                                           FormatDescription format)
+    : MediaReaderOutput(std::move(shared), trackID), state_(std::make_unique<State>()) {
+    state_->format = std::make_shared<const FormatDescription>(std::move(format));
+}
+
+MediaReaderPassThroughOutput::~MediaReaderPassThroughOutput() = default;
+
+std::optional<MediaError> MediaReaderPassThroughOutput::start(const std::filesystem::path& file,
+                                                              const MediaTimeRange& range) {
+    auto stream = DecodeStream::open(file, trackID_, false);
+    if (!stream) return stream.error();
+    state_->stream = std::move(*stream);
+    state_->range = range;
+    if (state_->format->mediaType != MediaType::timecode) state_->stream->seek(range.start);
+    return std::nullopt;
+}
+
+std::optional<MediaSample> MediaReaderPassThroughOutput::copyNextSample() {
+    State& s = *state_;
+    while (isReading()) {
+        auto packet = s.stream->nextPacket();
+        if (!packet) return fail(packet.error()), std::nullopt;
+        if (!*packet) return drained(), std::nullopt;
+        const AVPacket& p = **packet;
+        const AVRational tb = s.stream->timeBase();
+        MediaSample sample;
+        sample.presentationTime = toMediaTime(p.pts != AV_NOPTS_VALUE ? p.pts : p.dts, tb);
+        sample.decodeTime = toMediaTime(p.dts, tb);
+        sample.duration = toMediaTime(p.duration, tb);
+        if (atOrAfterEnd(sample.presentationTime, s.range)) return drained(), std::nullopt;
+        if (endsBefore(sample.presentationTime, sample.duration, s.range.start)) continue;
+        sample.isSync = (p.flags & AV_PKT_FLAG_KEY) != 0;
+        sample.data.assign(p.data, p.data + p.size);
+        sample.format = s.format;
+        return sample;
+    }
+    return std::nullopt;
+}
+
+} // namespace tw

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/Foundation/MediaTime.h"
+#include "Platform/Media/detail/FFmpeg.h"
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+
+namespace tw::media_detail {
+
+// One track of a file opened for reading on its own demuxer, so that outputs
+// on different threads never share FFmpeg state. With `decode`, frames come
+// out of a multi-threaded decoder that treats damaged data as an error.
+class DecodeStream {
+public:
+    static std::expected<std::unique_ptr<DecodeStream>, MediaError> open(const std::filesystem::path& file, int trackID,
+                                                                         bool decode);
+
+    // Positions at the last keyframe at or before `time` (track timeline).
+    void seek(const MediaTime& time);
+    // The next decoded frame; null at the end.
+    std::expected<FramePtr, MediaError> nextFrame();
+    // The next packet of the track as stored; null at the end.
+    std::expected<PacketPtr, MediaError> nextPacket();
+
+    AVStream* stream() const { return context_->streams[index_]; }
+    AVCodecContext* decoder() const { return decoder_.get(); }
+    AVRational timeBase() const { return stream()->time_base; }
+    MediaTime frameTime(const AVFrame& frame) const;
+    MediaTime frameDuration(const AVFrame& frame) const;
+
+private:
+    DecodeStream() = default;
+
+    std::filesystem::path file_;
+    InputContextPtr context_;
+    CodecContextPtr decoder_;
+    int index_ = -1;
+    bool flushed_ = false;
+    PacketPtr packet_ = makePacket();
+};
+
+} // namespace tw::media_detail

@@ -1,0 +1,160 @@
+#include "Platform/Media/detail/MovieEditLists.h"
+
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace tw::media_detail {
+
+namespace {
+
+struct Reader {
+    const std::uint8_t* p;
+    std::size_t size;
+    std::size_t pos = 0;
+
+    bool has(std::size_t n) const { return pos + n <= size; }
+    std::uint64_t be(int bytes) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | p[pos++];
+        return v;
+    }
+};
+
+struct Box {
+    std::string_view type;
+    const std::uint8_t* body;
+    std::size_t size;
+};
+
+// The boxes directly inside [data, data+size); stops at the first malformed one.
+std::vector<Box> children(const std::uint8_t* data, std::size_t size) {
+    std::vector<Box> boxes;
+    std::size_t pos = 0;
+    while (pos + 8 <= size) {
+        Reader r{data + pos, size - pos};
+        std::uint64_t boxSize = r.be(4);
+        const std::string_view type(reinterpret_cast<const char*>(data + pos + 4), 4);
+        r.pos = 8;
+        if (boxSize == 1) {
+            if (!r.has(8)) break;
+            boxSize = r.be(8);
+        } else if (boxSize == 0) {
+            boxSize = size - pos;
+        }
+        if (boxSize < r.pos || boxSize > size - pos) break;
+        boxes.push_back(Box{type, data + pos + r.pos, static_cast<std::size_t>(boxSize) - r.pos});
+        pos += static_cast<std::size_t>(boxSize);
+    }
+    return boxes;
+}
+
+const Box* find(const std::vector<Box>& boxes, std::string_view type) {
+    for (const Box& b : boxes)
+        if (b.type == type) return &b;
+    return nullptr;
+}
+
+// mvhd and mdhd share the layout up to the timescale.
+std::optional<std::int32_t> headerTimescale(const Box& box) {
+    Reader r{box.body, box.size};
+    if (!r.has(4)) return std::nullopt;
+    const auto version = r.be(1);
+    r.pos = 4 + (version == 1 ? 16 : 8);
+    if (!r.has(4)) return std::nullopt;
+    return static_cast<std::int32_t>(r.be(4));
+}
+
+std::optional<int> trackID(const Box& tkhd) {
+    Reader r{tkhd.body, tkhd.size};
+    if (!r.has(4)) return std::nullopt;
+    const auto version = r.be(1);
+    r.pos = 4 + (version == 1 ? 16 : 8);
+    if (!r.has(4)) return std::nullopt;
+    return static_cast<int>(r.be(4));
+}
+
+std::vector<EditListEntry> editEntries(const Box& elst) {
+    std::vector<EditListEntry> entries;
+    Reader r{elst.body, elst.size};
+    if (!r.has(8)) return entries;
+    const auto version = r.be(1);
+    r.pos = 4;
+    const auto count = r.be(4);
+    const std::size_t entrySize = version == 1 ? 20 : 12;
+    for (std::uint64_t i = 0; i < count && r.has(entrySize); ++i) {
+        EditListEntry e;
+        if (version == 1) {
+            e.segmentDuration = static_cast<std::int64_t>(r.be(8));
+            e.mediaTime = static_cast<std::int64_t>(r.be(8));
+        } else {
+            e.segmentDuration = static_cast<std::int64_t>(r.be(4));
+            e.mediaTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.be(4)));
+        }
+        e.mediaRate = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.be(4)));
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+void readTrack(const Box& trak, MovieEdits& edits) {
+    const auto boxes = children(trak.body, trak.size);
+    const Box* tkhd = find(boxes, "tkhd");
+    const auto id = tkhd ? trackID(*tkhd) : std::nullopt;
+    if (!id) return;
+    TrackEdits track;
+    if (const Box* mdia = find(boxes, "mdia")) {
+        const auto media = children(mdia->body, mdia->size);
+        if (const Box* mdhd = find(media, "mdhd")) track.mediaTimescale = headerTimescale(*mdhd).value_or(0);
+    }
+    if (const Box* edts = find(boxes, "edts")) {
+        const auto editBoxes = children(edts->body, edts->size);
+        if (const Box* elst = find(editBoxes, "elst")) track.entries = editEntries(*elst);
+    }
+    edits.tracks[*id] = std::move(track);
+}
+
+} // namespace
+
+MovieEdits parseMovieBox(const std::uint8_t* data, std::size_t size) {
+    MovieEdits edits;
+    const auto boxes = children(data, size);
+    if (const Box* mvhd = find(boxes, "mvhd")) edits.movieTimescale = headerTimescale(*mvhd).value_or(0);
+    for (const Box& b : boxes)
+        if (b.type == "trak") readTrack(b, edits);
+    return edits;
+}
+
+MovieEdits readMovieEdits(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    // Walk the top-level boxes by their headers only; read just 'moov'.
+    std::uint64_t offset = 0;
+    for (int guard = 0; guard < 4096 && in; ++guard) {
+        std::uint8_t header[16];
+        in.seekg(static_cast<std::streamoff>(offset));
+        if (!in.read(reinterpret_cast<char*>(header), 8)) return {};
+        Reader r{header, 16};
+        std::uint64_t size = r.be(4);
+        const std::string_view type(reinterpret_cast<const char*>(header + 4), 4);
+        std::uint64_t headerSize = 8;
+        if (size == 1) {
+            if (!in.read(reinterpret_cast<char*>(header + 8), 8)) return {};
+            r.pos = 8;
+            size = r.be(8);
+            headerSize = 16;
+        }
+        if (size < headerSize) return {};
+        if (type == "moov") {
+            constexpr std::uint64_t maxMoov = 256ull << 20;
+            if (size - headerSize > maxMoov) return {};
+            std::vector<std::uint8_t> body(static_cast<std::size_t>(size - headerSize));
+            if (!in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()))) return {};
+            return parseMovieBox(body.data(), body.size());
+        }
+        offset += size;
+    }
+    return {};
+}
+
+} // namespace tw::media_detail

@@ -1,0 +1,144 @@
+#include "Platform/Media/detail/PixelConversion.h"
+
+#include "Platform/Media/detail/ColorMapping.h"
+#include "Platform/Media/detail/HalfFloat.h"
+
+#include <cstring>
+
+namespace tw::media_detail {
+
+AVPixelFormat avPixelFormat(MediaPixelFormat format) {
+    switch (format) {
+    case MediaPixelFormat::bgra8: return AV_PIX_FMT_BGRA;
+    case MediaPixelFormat::rgba16: return AV_PIX_FMT_RGBA64LE;
+    case MediaPixelFormat::rgbaHalf: return AV_PIX_FMT_NONE;
+    case MediaPixelFormat::yuv420p: return AV_PIX_FMT_YUV420P;
+    case MediaPixelFormat::yuv420p10: return AV_PIX_FMT_YUV420P10LE;
+    case MediaPixelFormat::nv12: return AV_PIX_FMT_NV12;
+    case MediaPixelFormat::p010: return AV_PIX_FMT_P010LE;
+    case MediaPixelFormat::yuv422p10: return AV_PIX_FMT_YUV422P10LE;
+    }
+    return AV_PIX_FMT_NONE;
+}
+
+std::optional<MediaPixelFormat> mediaPixelFormat(AVPixelFormat format) {
+    switch (format) {
+    case AV_PIX_FMT_BGRA: return MediaPixelFormat::bgra8;
+    case AV_PIX_FMT_RGBA64LE: return MediaPixelFormat::rgba16;
+    case AV_PIX_FMT_YUV420P: return MediaPixelFormat::yuv420p;
+    case AV_PIX_FMT_YUV420P10LE: return MediaPixelFormat::yuv420p10;
+    case AV_PIX_FMT_NV12: return MediaPixelFormat::nv12;
+    case AV_PIX_FMT_P010LE: return MediaPixelFormat::p010;
+    case AV_PIX_FMT_YUV422P10LE: return MediaPixelFormat::yuv422p10;
+    default: return std::nullopt;
+    }
+}
+
+PlaneView viewOf(const MediaPixelBuffer& buffer) {
+    PlaneView view;
+    for (int p = 0; p < planeCount(buffer.format); ++p) {
+        view.data[p] = buffer.planes[static_cast<std::size_t>(p)].data();
+        view.stride[p] = static_cast<int>(buffer.strides[static_cast<std::size_t>(p)]);
+    }
+    view.format = avPixelFormat(buffer.format);
+    view.width = buffer.width;
+    view.height = buffer.height;
+    view.tags = buffer.colorTags;
+    return view;
+}
+
+PlaneView viewOf(const AVFrame& frame) {
+    PlaneView view;
+    for (int p = 0; p < 4; ++p) {
+        view.data[p] = frame.data[p];
+        view.stride[p] = frame.linesize[p];
+    }
+    view.format = static_cast<AVPixelFormat>(frame.format);
+    view.width = frame.width;
+    view.height = frame.height;
+    view.tags = colorTagsOf(frame.color_primaries, frame.color_trc, frame.colorspace, frame.color_range);
+    return view;
+}
+
+MutablePlaneView mutableViewOf(MediaPixelBuffer& buffer) {
+    MutablePlaneView view;
+    for (int p = 0; p < planeCount(buffer.format); ++p) {
+        view.data[p] = buffer.planes[static_cast<std::size_t>(p)].data();
+        view.stride[p] = static_cast<int>(buffer.strides[static_cast<std::size_t>(p)]);
+    }
+    view.format = avPixelFormat(buffer.format);
+    view.width = buffer.width;
+    view.height = buffer.height;
+    view.tags = buffer.colorTags;
+    return view;
+}
+
+MutablePlaneView mutableViewOf(AVFrame& frame) {
+    MutablePlaneView view;
+    for (int p = 0; p < 4; ++p) {
+        view.data[p] = frame.data[p];
+        view.stride[p] = frame.linesize[p];
+    }
+    view.format = static_cast<AVPixelFormat>(frame.format);
+    view.width = frame.width;
+    view.height = frame.height;
+    view.tags = colorTagsOf(frame.color_primaries, frame.color_trc, frame.colorspace, frame.color_range);
+    return view;
+}
+
+namespace {
+
+bool isYUV(AVPixelFormat format) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    return d && !(d->flags & AV_PIX_FMT_FLAG_RGB) && d->nb_components >= 3;
+}
+
+int rangeFlag(AVPixelFormat format, const ColorTagSet& tags) {
+    if (!isYUV(format)) return 1;
+    return tags.fullRange.value_or(false) ? 1 : 0;
+}
+
+std::optional<MediaPixelBuffer> halfFromRGBA16(const MediaPixelBuffer& wide) {
+    MediaPixelBuffer half = MediaPixelBuffer::make(MediaPixelFormat::rgbaHalf, wide.width, wide.height);
+    half.colorTags = wide.colorTags;
+    for (int y = 0; y < wide.height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint16_t*>(wide.row(0, y));
+        auto* out = reinterpret_cast<std::uint16_t*>(half.row(0, y));
+        for (int i = 0; i < wide.width * 4; ++i) out[i] = halfFromFloat(static_cast<float>(in[i]) / 65535.0f);
+    }
+    return half;
+}
+
+} // namespace
+
+bool scale(const PlaneView& src, const MutablePlaneView& dst, SwsPtr& cache) {
+    if (src.format == AV_PIX_FMT_NONE || dst.format == AV_PIX_FMT_NONE) return false;
+    SwsContext* context = sws_getCachedContext(cache.release(), src.width, src.height, src.format, dst.width,
+                                               dst.height, dst.format,
+                                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+                                               nullptr);
+    cache.reset(context);
+    if (!context) return false;
+    const int* srcCoefficients = sws_getCoefficients(swsColorspace(src.tags.yCbCrMatrix, src.height));
+    const int* dstCoefficients = sws_getCoefficients(swsColorspace(dst.tags.yCbCrMatrix, dst.height));
+    sws_setColorspaceDetails(context, srcCoefficients, rangeFlag(src.format, src.tags), dstCoefficients,
+                             rangeFlag(dst.format, dst.tags), 0, 1 << 16, 1 << 16);
+    const int rows = sws_scale(context, src.data, src.stride, 0, src.height, dst.data, dst.stride);
+    return rows == dst.height;
+}
+
+std::optional<MediaPixelBuffer> convert(const PlaneView& src, MediaPixelFormat format, int width, int height,
+                                        SwsPtr& cache) {
+    if (format == MediaPixelFormat::rgbaHalf) {
+        auto wide = convert(src, MediaPixelFormat::rgba16, width, height, cache);
+        if (!wide) return std::nullopt;
+        return halfFromRGBA16(*wide);
+    }
+    MediaPixelBuffer out = MediaPixelBuffer::make(format, width, height);
+    out.colorTags = src.tags;
+    if (!isRGB(format) && !out.colorTags.fullRange) out.colorTags.fullRange = false;
+    if (!scale(src, mutableViewOf(out), cache)) return std::nullopt;
+    return out;
+}
+
+} // namespace tw::media_detail

@@ -1,0 +1,153 @@
+#include "ClipFactory.h"
+
+#include "Platform/Media/MediaPixelConversion.h"
+#include "Platform/Media/MediaWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace tw::test {
+
+namespace {
+
+constexpr int kBits = 8;
+constexpr std::uint8_t kDark = 16;
+constexpr std::uint8_t kLight = 235;
+
+void fillRect(MediaPixelBuffer& frame, int x0, int y0, int w, int h, std::uint8_t value) {
+    for (int y = std::max(y0, 0); y < std::min(y0 + h, frame.height); ++y) {
+        std::uint8_t* row = frame.row(0, y);
+        for (int x = std::max(x0, 0); x < std::min(x0 + w, frame.width); ++x) {
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = value;
+            row[x * 4 + 3] = 255;
+        }
+    }
+}
+
+int blockHeight(int height) { return std::max(4, height / 6); }
+
+FormatDescription timecodeFormat(const ClipSpec& spec) {
+    FormatDescription format;
+    format.mediaType = MediaType::timecode;
+    format.mediaSubType = "tmcd";
+    TimecodeFormat tc;
+    tc.flags = TimecodeFormat::twentyFourHourMax | (spec.dropFrameTimecode ? TimecodeFormat::dropFrame : 0);
+    tc.timescale = spec.frameDuration.timescale;
+    tc.frameDuration = static_cast<std::int32_t>(spec.frameDuration.value);
+    tc.framesPerSecond = static_cast<int>(std::lround(1.0 / spec.frameDuration.seconds()));
+    format.timecode = tc;
+    return format;
+}
+
+MediaSample timecodeSample(const ClipSpec& spec, std::int32_t counter) {
+    MediaSample sample;
+    sample.presentationTime = spec.firstFrameTime;
+    sample.duration = spec.frameDuration * spec.frameCount;
+    const auto value = static_cast<std::uint32_t>(counter);
+    sample.data = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                   static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    return sample;
+}
+
+bool appendSine(MediaWriterAudioInput& input, const ClipSpec& spec) {
+    constexpr int rate = 48000;
+    const auto total = static_cast<int>(std::lround(spec.frameDuration.seconds() * spec.frameCount * rate));
+    for (int start = 0; start < total; start += 1024) {
+        AudioSampleBuffer buffer;
+        buffer.presentationTime = spec.firstFrameTime + MediaTime::make(start, rate);
+        buffer.sampleRate = rate;
+        buffer.channelCount = 2;
+        const int count = std::min(1024, total - start);
+        std::vector<float> samples(static_cast<std::size_t>(count) * 2);
+        for (int i = 0; i < count; ++i) {
+            const float v = 0.25f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * (start + i) / rate));
+            samples[static_cast<std::size_t>(i) * 2] = samples[static_cast<std::size_t>(i) * 2 + 1] = v;
+        }
+        buffer.data.resize(samples.size() * sizeof(float));
+        std::memcpy(buffer.data.data(), samples.data(), buffer.data.size());
+        if (!input.append(buffer)) return false;
+    }
+    return true;
+}
+
+MediaError failure(const MediaWriter& writer) {
+    return writer.error().value_or(MediaError{MediaErrorCode::writeFailed, writer.outputURL(), "append failed"});
+}
+
+} // namespace
+
+MediaPixelBuffer patternFrame(int width, int height, int index) {
+    MediaPixelBuffer frame = MediaPixelBuffer::make(MediaPixelFormat::bgra8, width, height);
+    fillRect(frame, 0, 0, width, height, 96);
+    const int blockW = width / kBits;
+    for (int bit = 0; bit < kBits; ++bit)
+        fillRect(frame, bit * blockW, 0, blockW, blockHeight(height), ((index >> bit) & 1) ? kLight : kDark);
+    const int side = std::max(4, height / 6);
+    const int travel = std::max(1, width - side);
+    fillRect(frame, (index * 2) % travel, height / 2, side, side, 255);
+    return frame;
+}
+
+int readFrameIndex(const MediaPixelBuffer& frame) {
+    auto bgra = convertPixelBuffer(frame, MediaPixelFormat::bgra8);
+    if (!bgra) return -1;
+    const int blockW = bgra->width / kBits;
+    const int y = blockHeight(bgra->height) / 2;
+    int index = 0;
+    for (int bit = 0; bit < kBits; ++bit) {
+        const int x = bit * blockW + blockW / 2;
+        const std::uint8_t green = bgra->row(0, y)[x * 4 + 1];
+        if (green > 160) index |= 1 << bit;
+        else if (green > 90) return -1;
+    }
+    return index;
+}
+
+std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& spec) {
+    auto made = MediaWriter::make(file);
+    if (!made) return std::unexpected(made.error());
+    MediaWriter& writer = **made;
+    VideoEncoderSettings video;
+    video.codec = spec.codec;
+    video.width = spec.width;
+    video.height = spec.height;
+    video.frameDuration = spec.frameDuration;
+    video.averageBitRate = 4'000'000;
+    video.bitDepth = spec.bitDepth;
+    video.proResProfile = spec.proResProfile;
+    video.preset = "ultrafast";
+    video.colorTags = spec.colorTags;
+    video.transform = spec.transform;
+    video.keyframeInterval = spec.keyframeInterval;
+    auto videoInput = writer.addVideoInput(video);
+    if (!videoInput) return std::unexpected(videoInput.error());
+    std::shared_ptr<MediaWriterAudioInput> audioInput;
+    if (spec.audio) {
+        auto added = writer.addAudioInput(AudioEncoderSettings{});
+        if (!added) return std::unexpected(added.error());
+        audioInput = *added;
+    }
+    std::shared_ptr<MediaWriterPassThroughInput> timecodeInput;
+    if (spec.timecodeFrame) {
+        auto added = writer.addPassThroughInput(timecodeFormat(spec));
+        if (!added) return std::unexpected(added.error());
+        timecodeInput = *added;
+    }
+    writer.setMetadata(spec.metadata);
+    writer.setShouldOptimizeForNetworkUse(spec.fastStart);
+    if (!writer.startWriting()) return std::unexpected(failure(writer));
+    writer.startSession(MediaTime::zero);
+    if (timecodeInput && !timecodeInput->append(timecodeSample(spec, *spec.timecodeFrame)))
+        return std::unexpected(failure(writer));
+    if (audioInput && !appendSine(*audioInput, spec)) return std::unexpected(failure(writer));
+    for (int i = 0; i < spec.frameCount; ++i) {
+        MediaPixelBuffer frame = patternFrame(spec.width, spec.height, i);
+        frame.colorTags = spec.colorTags;
+        if (!(*videoInput)->append(frame, spec.firstFrameTime + spec.frameDuration * i))
+            return std::unexpected(failure(writer));
+    }
+    return writer.finishWriting();
+}
+
+} // namespace tw::test

@@ -1,0 +1,88 @@
+#include "ClipFactory.h"
+#include "MediaTestSupport.h"
+
+#include "Platform/Media/ImageGenerator.h"
+
+namespace tw::test {
+namespace {
+
+class ImageGeneratorTest : public MediaTest {
+protected:
+    Asset clip(ClipSpec spec) {
+        const auto path = file("clip.mov");
+        EXPECT_TRUE(writeClip(path, spec));
+        return *Asset::open(path);
+    }
+};
+
+TEST_F(ImageGeneratorTest, ZeroToleranceGivesTheFrameShowingAtTheTime) {
+    ClipSpec spec;
+    spec.frameCount = 30;
+    spec.keyframeInterval = 10;
+    ImageGenerator generator(clip(spec));
+    generator.requestedTimeToleranceBefore = MediaTime::zero;
+    generator.requestedTimeToleranceAfter = MediaTime::zero;
+    struct Case {
+        MediaTime time;
+        int index;
+    };
+    for (const Case& c : {Case{MediaTime::zero, 0}, Case{MediaTime::make(17, 30), 17}, Case{MediaTime::make(1, 2), 15},
+                          Case{MediaTime::make(599, 600), 29}, Case{MediaTime::make(5, 1), 29}}) {
+        auto image = generator.copyImage(c.time);
+        ASSERT_TRUE(image) << image.error().description();
+        EXPECT_EQ(readFrameIndex(image->image), c.index) << c.time;
+        EXPECT_EQ(image->actualTime, MediaTime::make(c.index, 30)) << c.time;
+    }
+}
+
+TEST_F(ImageGeneratorTest, ToleranceTakesTheKeyframeWhenItIsCloseEnough) {
+    ClipSpec spec;
+    spec.frameCount = 30;
+    spec.keyframeInterval = 10;
+    ImageGenerator generator(clip(spec));
+    generator.requestedTimeToleranceBefore = MediaTime::make(1, 5);
+    generator.requestedTimeToleranceAfter = MediaTime::zero;
+    auto nearKey = generator.copyImage(MediaTime::make(12, 30));  // keyframe 10 is 2 frames before
+    ASSERT_TRUE(nearKey);
+    EXPECT_EQ(readFrameIndex(nearKey->image), 10);
+    EXPECT_EQ(nearKey->actualTime, MediaTime::make(10, 30));
+    auto farFromKey = generator.copyImage(MediaTime::make(18, 30));  // keyframe 10 is too far back
+    ASSERT_TRUE(farFromKey);
+    EXPECT_GE(farFromKey->actualTime, MediaTime::make(18, 30) - MediaTime::make(1, 5));
+    EXPECT_LE(farFromKey->actualTime, MediaTime::make(18, 30));
+}
+
+TEST_F(ImageGeneratorTest, MaximumSizeKeepsAspectAndTransformStandsThePictureUp) {
+    ClipSpec spec;
+    spec.width = 128;
+    spec.height = 64;
+    spec.transform = AffineTransform{0, 1, -1, 0, 64, 0};
+    ImageGenerator generator(clip(spec));
+    generator.maximumSize = {40, 40};
+    auto flat = generator.copyImage(MediaTime::zero);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->image.width, 40);
+    EXPECT_EQ(flat->image.height, 20);
+
+    generator.appliesPreferredTrackTransform = true;
+    generator.maximumSize = {};
+    generator.pixelFormat = MediaPixelFormat::rgba16;
+    auto upright = generator.copyImage(MediaTime::zero);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->image.width, 64);
+    EXPECT_EQ(upright->image.height, 128);
+    // A clockwise quarter turn moves the top-left block (bit 0 of index 0: dark)
+    // to the top-right corner; the frame's background is mid grey.
+    const auto* topRight = reinterpret_cast<const std::uint16_t*>(upright->image.row(0, 4)) + (64 - 4) * 4;
+    const auto* topLeft = reinterpret_cast<const std::uint16_t*>(upright->image.row(0, 4));
+    EXPECT_LT(topRight[1], 0x3000);
+    EXPECT_GT(topLeft[1], 0x4000);
+}
+
+TEST_F(ImageGeneratorTest, NonNumericTimeIsAnError) {
+    ImageGenerator generator(clip(ClipSpec{}));
+    EXPECT_FALSE(generator.copyImage(MediaTime::invalid));
+}
+
+} // namespace
+} // namespace tw::test

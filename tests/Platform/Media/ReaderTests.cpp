@@ -1,0 +1,151 @@
+#include "ClipFactory.h"
+#include "MediaTestSupport.h"
+
+#include "Platform/Media/MediaReader.h"
+
+#include <fstream>
+
+namespace tw::test {
+namespace {
+
+class ReaderTest : public MediaTest {
+protected:
+    Asset clip(const std::string& name, ClipSpec spec) {
+        const auto path = file(name);
+        EXPECT_TRUE(writeClip(path, spec));
+        auto asset = Asset::open(path);
+        EXPECT_TRUE(asset);
+        return *asset;
+    }
+    static int videoTrackID(const Asset& asset) { return asset.tracks(MediaType::video).at(0).trackID; }
+};
+
+struct DrainCase {
+    const char* name;
+    VideoCodec codec;
+    MediaTime frameDuration;
+    MediaPixelFormat format;
+};
+
+class ReaderDrain : public ReaderTest, public ::testing::WithParamInterface<DrainCase> {};
+
+TEST_P(ReaderDrain, GivesEveryFrameInOrderThenCompletes) {
+    const DrainCase& c = GetParam();
+    ClipSpec spec;
+    spec.codec = c.codec;
+    spec.frameDuration = c.frameDuration;
+    spec.frameCount = 15;
+    const Asset asset = clip(std::string(c.name) + ".mov", spec);
+    auto reader = MediaReader::make(asset);
+    ASSERT_TRUE(reader);
+    auto output = (*reader)->addVideoOutput(videoTrackID(asset), VideoOutputSettings{c.format});
+    ASSERT_TRUE(output);
+    ASSERT_TRUE((*reader)->startReading());
+
+    int expected = 0;
+    while (auto frame = (*output)->copyNextFrame()) {
+        EXPECT_EQ(frame->pixels.format, c.format);
+        EXPECT_EQ(readFrameIndex(frame->pixels), expected);
+        EXPECT_EQ(frame->presentationTime, c.frameDuration * expected);
+        if (expected < spec.frameCount - 1) {
+            EXPECT_EQ((*reader)->status(), MediaReaderStatus::reading);
+        }
+        ++expected;
+    }
+    EXPECT_EQ(expected, spec.frameCount);
+    EXPECT_EQ((*reader)->status(), MediaReaderStatus::completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, ReaderDrain,
+    ::testing::Values(DrainCase{"h264", VideoCodec::h264, MediaTime::make(1001, 30000), MediaPixelFormat::bgra8},
+                      DrainCase{"hevc", VideoCodec::hevc, MediaTime::make(1, 25), MediaPixelFormat::nv12},
+                      DrainCase{"proRes", VideoCodec::proRes, MediaTime::make(1, 24), MediaPixelFormat::rgbaHalf}),
+    [](const ::testing::TestParamInfo<DrainCase>& p) { return std::string(p.param.name); });
+
+TEST_F(ReaderTest, StaysReadingUntilEveryOutputIsDrained) {
+    ClipSpec spec;
+    spec.audio = true;
+    const Asset asset = clip("av.mov", spec);
+    auto reader = MediaReader::make(asset);
+    auto video = (*reader)->addVideoOutput(videoTrackID(asset), {});
+    auto audio = (*reader)->addAudioOutput(asset.tracks(MediaType::audio).at(0).trackID,
+                                           AudioOutputSettings{AudioSampleFormat::int16, 44100, 1});
+    ASSERT_TRUE(video && audio);
+    ASSERT_TRUE((*reader)->startReading());
+    while ((*video)->copyNextFrame()) {}
+    EXPECT_EQ((*reader)->status(), MediaReaderStatus::reading);
+    std::size_t frames = 0;
+    while (auto buffer = (*audio)->copyNextBuffer()) {
+        EXPECT_EQ(buffer->sampleRate, 44100);
+        EXPECT_EQ(buffer->channelCount, 1);
+        frames += buffer->frameCount();
+    }
+    EXPECT_NEAR(static_cast<double>(frames) / 44100.0, spec.frameDuration.seconds() * spec.frameCount, 0.03);
+    EXPECT_EQ((*reader)->status(), MediaReaderStatus::completed);
+}
+
+TEST_F(ReaderTest, TimeRangeStartsAtTheFrameShowingAtItsStart) {
+    ClipSpec spec;
+    spec.frameCount = 30;
+    spec.keyframeInterval = 10;
+    const Asset asset = clip("seek.mov", spec);
+    struct Case {
+        MediaTime start;
+        int firstIndex;
+    };
+    // Between keyframes, on a frame boundary and inside a frame.
+    for (const Case& c : {Case{MediaTime::make(13, 30), 13}, Case{MediaTime::make(20, 30), 20},
+                          Case{MediaTime::make(1, 4), 7}}) {
+        auto reader = MediaReader::make(asset);
+        (*reader)->setTimeRange(MediaTimeRange::make(c.start, MediaTime::make(5, 30)));
+        auto output = (*reader)->addVideoOutput(videoTrackID(asset), {});
+        ASSERT_TRUE((*reader)->startReading());
+        std::vector<int> indices;
+        while (auto frame = (*output)->copyNextFrame()) indices.push_back(readFrameIndex(frame->pixels));
+        ASSERT_FALSE(indices.empty());
+        EXPECT_EQ(indices.front(), c.firstIndex) << c.start;
+        EXPECT_LE(indices.size(), 6u);
+        EXPECT_EQ((*reader)->status(), MediaReaderStatus::completed);
+    }
+}
+
+TEST_F(ReaderTest, DamagedSampleDataIsAFailure) {
+    ClipSpec spec;
+    spec.frameCount = 20;
+    spec.fastStart = true;  // index first, so the cut file still opens
+    const auto path = file("cut.mov");
+    ASSERT_TRUE(writeClip(path, spec));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) * 6 / 10);
+
+    auto asset = Asset::open(path);
+    ASSERT_TRUE(asset) << asset.error().description();
+    auto reader = MediaReader::make(*asset);
+    auto output = (*reader)->addVideoOutput(videoTrackID(*asset), {});
+    ASSERT_TRUE((*reader)->startReading());
+    while ((*output)->copyNextFrame()) {}
+    EXPECT_EQ((*reader)->status(), MediaReaderStatus::failed);
+    ASSERT_TRUE((*reader)->error());
+    EXPECT_EQ((*reader)->error()->code, MediaErrorCode::decodeFailed);
+}
+
+TEST_F(ReaderTest, CancelledReaderGivesNothingMore) {
+    const Asset asset = clip("cancel.mov", ClipSpec{});
+    auto reader = MediaReader::make(asset);
+    auto output = (*reader)->addVideoOutput(videoTrackID(asset), {});
+    ASSERT_TRUE((*reader)->startReading());
+    ASSERT_TRUE((*output)->copyNextFrame());
+    (*reader)->cancelReading();
+    EXPECT_FALSE((*output)->copyNextFrame());
+    EXPECT_EQ((*reader)->status(), MediaReaderStatus::cancelled);
+}
+
+TEST_F(ReaderTest, OutputsOnlyForTracksOfTheirKind) {
+    const Asset asset = clip("kinds.mov", ClipSpec{});
+    auto reader = MediaReader::make(asset);
+    EXPECT_EQ((*reader)->addAudioOutput(videoTrackID(asset), {}).error().code, MediaErrorCode::noSuchTrack);
+    EXPECT_EQ((*reader)->addVideoOutput(99, {}).error().code, MediaErrorCode::noSuchTrack);
+}
+
+} // namespace
+} // namespace tw::test

@@ -1,0 +1,102 @@
+#include "ClipFactory.h"
+#include "MediaTestSupport.h"
+
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/ColorTags.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw::test {
+namespace {
+
+struct RoundTripCase {
+    const char* name;
+    VideoCodec codec;
+    int bitDepth;
+    ProResProfile profile;
+    const char* subType;
+    int width;
+    int height;
+    MediaTime frameDuration;
+    ColorTagSet tags;
+    AffineTransform transform;
+};
+
+const ColorTagSet rec709{std::string(ColorPrimaries::ITU_R_709_2), std::string(TransferFunction::ITU_R_709_2),
+                         std::string(YCbCrMatrix::ITU_R_709_2), std::nullopt};
+const ColorTagSet pq2020{std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::SMPTE_ST_2084_PQ),
+                         std::string(YCbCrMatrix::ITU_R_2020), std::nullopt};
+const ColorTagSet hlgP3{std::string(ColorPrimaries::P3_D65), std::string(TransferFunction::ITU_R_2100_HLG),
+                        std::string(YCbCrMatrix::ITU_R_709_2), std::nullopt};
+const AffineTransform quarterTurn{0, 1, -1, 0, 48, 0};
+
+class WriterRoundTrip : public MediaTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(WriterRoundTrip, TrackReadsBackAsWritten) {
+    const RoundTripCase& c = GetParam();
+    ClipSpec spec;
+    spec.codec = c.codec;
+    spec.bitDepth = c.bitDepth;
+    spec.proResProfile = c.profile;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.frameDuration = c.frameDuration;
+    spec.frameCount = 12;
+    spec.colorTags = c.tags;
+    spec.transform = c.transform;
+    spec.metadata = {MetadataItem{"mdta", std::string(MetadataKey::quickTimeSoftware), "Tintwell 1.0", "software"}};
+    const auto path = file(std::string(c.name) + ".mov");
+    ASSERT_TRUE(writeClip(path, spec)) << c.name;
+
+    auto asset = Asset::open(path);
+    ASSERT_TRUE(asset) << asset.error().description();
+    const auto videos = asset->tracks(MediaType::video);
+    ASSERT_EQ(videos.size(), 1u);
+    const AssetTrack& track = videos[0];
+    EXPECT_EQ(track.naturalSize, (MediaSize{double(c.width), double(c.height)}));
+    EXPECT_NEAR(track.nominalFrameRate, 1.0 / c.frameDuration.seconds(), 0.01);
+    const double expected = c.frameDuration.seconds() * spec.frameCount;
+    EXPECT_NEAR(asset->duration().seconds(), expected, c.frameDuration.seconds());
+    EXPECT_NEAR(track.minFrameDuration.seconds(), c.frameDuration.seconds(), 1e-4);
+    EXPECT_EQ(track.preferredTransform, c.transform);
+
+    ASSERT_EQ(track.formatDescriptions.size(), 1u);
+    const FormatDescription& format = track.formatDescriptions[0];
+    EXPECT_EQ(format.mediaSubType, c.subType);
+    EXPECT_EQ(format.colorTags.colorPrimaries, c.tags.colorPrimaries);
+    EXPECT_EQ(format.colorTags.transferFunction, c.tags.transferFunction);
+    EXPECT_EQ(format.colorTags.yCbCrMatrix, c.tags.yCbCrMatrix);
+    EXPECT_EQ(format.bitsPerComponent, c.codec == VideoCodec::proRes ? 10 : c.bitDepth);
+    if (c.codec == VideoCodec::hevc) {
+        // The configuration record says Main 10 for 10-bit exports.
+        ASSERT_TRUE(format.extensionAtoms.contains("hvcC"));
+        const auto& hvcC = format.extensionAtoms.at("hvcC");
+        ASSERT_GE(hvcC.size(), 2u);
+        EXPECT_EQ((hvcC[1] & 0x1F) == 2, c.bitDepth == 10);
+    }
+
+    const auto& items = asset->metadata();
+    const auto software = std::find_if(items.begin(), items.end(), [](const MetadataItem& i) {
+        return i.keySpace == "mdta" && i.key == MetadataKey::quickTimeSoftware;
+    });
+    ASSERT_NE(software, items.end());
+    EXPECT_EQ(software->value, "Tintwell 1.0");
+    EXPECT_EQ(software->commonKey, "software");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, WriterRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"hevc8", VideoCodec::hevc, 8, {}, "hvc1", 64, 48, MediaTime::make(1, 30), rec709, {}},
+        RoundTripCase{"hevc10", VideoCodec::hevc, 10, {}, "hvc1", 64, 48, MediaTime::make(1001, 30000), pq2020, quarterTurn},
+        RoundTripCase{"h264", VideoCodec::h264, 8, {}, "avc1", 80, 48, MediaTime::make(1, 25), hlgP3, {}},
+        RoundTripCase{"h264rotated", VideoCodec::h264, 8, {}, "avc1", 64, 48, MediaTime::make(1, 60), rec709, quarterTurn},
+        RoundTripCase{"proResHQ", VideoCodec::proRes, 10, ProResProfile::proRes422HQ, "apch", 64, 48,
+                      MediaTime::make(1, 24), pq2020, {}},
+        RoundTripCase{"proRes422", VideoCodec::proRes, 10, ProResProfile::proRes422, "apcn", 64, 48,
+                      MediaTime::make(1001, 24000), rec709, AffineTransform{-1, 0, 0, -1, 64, 48}}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace tw::test

@@ -1,0 +1,104 @@
+#include "GradeDocument/GradeDocument.h"
+#include "Platform/Image/IO/ImageDecoder.h"
+#include "Platform/Image/IO/ImageEncoder.h"
+#include "Support/TemporaryDirectory.h"
+#include "Support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace tw;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+RunResult runRenderTool(const std::string& arguments) {
+    const char* binDir = std::getenv("TINTWELL_TEST_BIN_DIR");
+    EXPECT_NE(binDir, nullptr);
+    const std::string command = std::string(binDir) + "/tintwell-render " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 256> chunk{};
+    while (std::fgets(chunk.data(), chunk.size(), pipe)) result.output += chunk.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// A cube of size 2 that swaps red and blue: easy to predict at every lattice corner.
+void writeSwapCube(const std::filesystem::path& path) {
+    std::string text = "LUT_3D_SIZE 2\n";
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r) text += std::to_string(b) + " " + std::to_string(g) + " " + std::to_string(r) + "\n";
+    test::writeTextFile(path, text);
+}
+
+TEST(RenderTool, RendersAGradeAndReportsTheRenderTime) {
+    test::TemporaryDirectory dir;
+    PixelBuffer input(4, 2);
+    for (int x = 0; x < 4; ++x) {
+        float* top = input.pixel(x, 0);
+        top[0] = 1, top[1] = 0, top[2] = 0, top[3] = 1; // red
+        float* bottom = input.pixel(x, 1);
+        bottom[0] = 0, bottom[1] = 1, bottom[2] = 1, bottom[3] = 1; // cyan
+    }
+    ASSERT_TRUE(writePNG(dir / "in.png", input).has_value());
+    writeSwapCube(dir / "swap.cube");
+    test::writeTextFile(dir / "grade.json",
+                        R"({"look": ")" + (dir / "swap.cube").string() + R"(", "intensity": 100, "baseLog": "Regular", "edits": []})");
+
+    const auto run = runRenderTool("--grade " + quoted(dir / "grade.json") + " --in " + quoted(dir / "in.png") +
+                                   " --out " + quoted(dir / "out.16.png") + " --repeat 3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("render_ms="), std::string::npos) << run.output;
+
+    auto decoded = decodeImage(dir / "out.16.png");
+    ASSERT_TRUE(decoded.has_value());
+    const float* red = decoded->pixels.pixel(0, 0);
+    const float* cyan = decoded->pixels.pixel(0, 1);
+    EXPECT_NEAR(red[0], 0, 1e-3);
+    EXPECT_NEAR(red[2], 1, 1e-3); // red became blue
+    EXPECT_NEAR(cyan[0], 1, 1e-3);
+    EXPECT_NEAR(cyan[2], 0, 1e-3); // cyan became yellow
+}
+
+TEST(RenderTool, RefusesBadInputWithAReason) {
+    test::TemporaryDirectory dir;
+    PixelBuffer input(2, 2);
+    ASSERT_TRUE(writePNG(dir / "in.png", input).has_value());
+    test::writeTextFile(dir / "bad.cube", "TITLE \"no size\"\n0 0 0\n");
+    struct Case {
+        std::string grade;
+        std::string output;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"look": ")" + (dir / "bad.cube").string() + R"("})", "out.png", "LUT_3D_SIZE"},
+        {R"({"baseLog": "apple log"})", "out.png", "unknown baseLog"},
+        {R"({"edits": [{"optionRawValue": "Highlights", "intensity": 5}]})", "out.png", "unknown edit option"},
+        {R"([1, 2])", "out.png", "JSON object"},
+        {R"({})", "out.bmp", "output name"},
+    };
+    for (const auto& c : cases) {
+        test::writeTextFile(dir / "grade.json", c.grade);
+        const auto run = runRenderTool("--grade " + quoted(dir / "grade.json") + " --in " + quoted(dir / "in.png") +
+                                       " --out " + quoted(dir / c.output));
+        EXPECT_NE(run.exitCode, 0) << c.grade;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.grade << " -> " << run.output;
+    }
+}
+
+} // namespace
