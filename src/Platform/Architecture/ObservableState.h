@@ -1,0 +1,128 @@
+#pragma once
+
+// Observable feature states. Tracked fields are declared with TW_TRACKED; plain
+// members stay untracked; TW_OBSERVABLE_STATE closes the struct with the
+// registrar (the last member) and the write operations.
+//
+//   struct EditorState {
+//       TW_TRACKED(bool, isCropping, false);
+//       TW_TRACKED(double, intensity, 1.0);
+//       TW_TRACKED_BY(tw::NeverEqual, std::optional<Histogram>, histogram);
+//       EditSnapshot committedSnapshot;            // untracked: plain storage
+//       TW_OBSERVABLE_STATE();
+//   };
+//
+//   bool cropping = state.isCropping();                      // read, recorded for the tracking view
+//   state.set(EditorState::isCroppingKey, true);             // silent when unchanged
+//   state.modify(EditorState::masksKey, [](auto& m) { m.push_back(mask); });  // always notifies
+//
+// `set` runs the field's unchanged test and only then the mutation bracket
+// (will-set, store, did-set). `modify` changes the field where it lies, puts the
+// old value back, and stores the changed one inside the bracket: observers are
+// always told, and a will-set observer sees the old value. Every announced write
+// renews the state identity.
+//
+// The key `<name>Key` names the field for observers and for binding actions. A
+// type with a comma needs an alias (`using Curves = std::map<A, B>;`). Never
+// touch the `<name>Storage_` member directly: it bypasses observation.
+//
+// A computed value with a setter gets a key of its own: a struct with `Value`,
+// `key` (a static ObservationKey), `static const Value& read(const S&)` (or a
+// value) and `static void assign(S&, Value)` that writes its underlying field
+// with `modify`.
+
+#include "Platform/Architecture/ObservationKey.h"
+#include "Platform/Architecture/ObservationRegistrar.h"
+#include "Platform/Architecture/Unchanged.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace tw {
+
+template <class T>
+struct TrackedStorage {
+    T value;
+    friend bool operator==(const TrackedStorage&, const TrackedStorage&) = default;
+};
+
+namespace detail {
+
+template <class Key, class State>
+void assignTracked(State& state, typename Key::Value value) {
+    auto& stored = Key::storage(state);
+    if (Key::unchanged(stored, value)) {
+        stored = std::move(value);
+        return;
+    }
+    state.observationRegistrar().withMutation(Key::key, [&] { stored = std::move(value); });
+}
+
+template <class Key, class State, class Change>
+decltype(auto) modifyTracked(State& state, Change&& change) {
+    auto& stored = Key::storage(state);
+    using Value = typename Key::Value;
+    Value changed = stored; // the old value, set aside
+    auto finish = [&] {
+        if constexpr (ObservableStateType<Value>) {
+            if (changed.observationRegistrar().identity() == stored.observationRegistrar().identity()) return;
+        }
+        // The field still holds the change; put the old value back so will-set sees it.
+        using std::swap;
+        swap(changed, stored);
+        state.observationRegistrar().withMutation(Key::key, [&] { stored = std::move(changed); });
+    };
+    // `changed` holds the old value until `finish` swaps: change the field where it lies.
+    if constexpr (std::is_void_v<std::invoke_result_t<Change, Value&>>) {
+        std::forward<Change>(change)(stored);
+        finish();
+    } else {
+        decltype(auto) result = std::forward<Change>(change)(stored);
+        finish();
+        return result;
+    }
+}
+
+} // namespace detail
+
+} // namespace tw
+
+#define TW_TRACKED_BY(Unchanged, Type, name, ...)                                                        \
+    struct TwField_##name {                                                                               \
+        using Value = Type;                                                                               \
+        static constexpr ::tw::ObservationKey key{#name};                                                 \
+        template <class S>                                                                                \
+        static auto& storage(S& s) { return s.name##Storage_.value; }                                     \
+        static bool unchanged(const Value& a, const Value& b) { return Unchanged{}(a, b); }               \
+        template <class S>                                                                                \
+        static const Value& read(const S& s) { return s.name(); }                                         \
+        template <class S>                                                                                \
+        static void assign(S& s, Value v) { ::tw::detail::assignTracked<TwField_##name>(s, std::move(v)); } \
+        template <class S, class F>                                                                       \
+        static decltype(auto) modify(S& s, F&& f) {                                                       \
+            return ::tw::detail::modifyTracked<TwField_##name>(s, std::forward<F>(f));                    \
+        }                                                                                                 \
+    };                                                                                                    \
+    static constexpr TwField_##name name##Key{};                                                          \
+    const Type& name() const {                                                                            \
+        observationRegistrar().access(TwField_##name::key);                                               \
+        return name##Storage_.value;                                                                      \
+    }                                                                                                     \
+    ::tw::TrackedStorage<Type> name##Storage_{__VA_ARGS__}
+
+#define TW_TRACKED(Type, name, ...) TW_TRACKED_BY(::tw::DefaultUnchanged, Type, name, __VA_ARGS__)
+
+#define TW_OBSERVABLE_STATE()                                                                               \
+    template <class Key>                                                                                  \
+    void set(Key, typename Key::Value value) {                                                            \
+        Key::assign(*this, std::move(value));                                                             \
+    }                                                                                                     \
+    template <class Key, class F>                                                                         \
+    decltype(auto) modify(Key, F&& change) {                                                              \
+        return Key::modify(*this, std::forward<F>(change));                                               \
+    }                                                                                                     \
+    const ::tw::ObservationRegistrar& observationRegistrar() const { return twObservationRegistrar_; }     \
+    ::tw::ObservationRegistrar& observationRegistrar() { return twObservationRegistrar_; }                 \
+    const ::tw::UUID& stateIdentity() const { return twObservationRegistrar_.identity(); }                \
+    void renewStateIdentity() { twObservationRegistrar_.renewIdentity(); }                                \
+    ::tw::ObservationRegistrar twObservationRegistrar_
