@@ -1,0 +1,60 @@
+#include "KitApplication.h"
+
+#include "UI/AssetImages.h"
+#include "UI/BitmapImageConversion.h"
+#include "UI/Core/AssetImage.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+bool hasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) return true;
+    return false;
+}
+
+class AssetImagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::kitApplication(); }
+};
+
+TEST_F(AssetImagesTest, EveryNamedImageDraws) {
+    for (std::string_view name : assetImageNames()) {
+        const QImage image = assetImage(name, QSize(48, 48));
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_TRUE(hasInk(image)) << name;
+    }
+    EXPECT_TRUE(assetPixmap("No such image", QSize(24, 24)).isNull());
+}
+
+TEST_F(AssetImagesTest, TintFillsTheShapeAndScaleSetsThePixels) {
+    const QImage tinted = assetImage("ic_rect", QSize(24, 24), QColor(255, 0, 0));
+    EXPECT_EQ(tinted.pixelColor(12, 12), QColor(255, 0, 0));
+    EXPECT_EQ(qAlpha(tinted.pixel(0, 0)), 0);
+
+    const QPixmap sharp = assetPixmap("Play", QSize(24, 24), std::nullopt, 2.0);
+    EXPECT_EQ(sharp.size(), QSize(48, 48));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(24, 24));
+}
+
+TEST_F(AssetImagesTest, PicturesConvertBothWaysUpright) {
+    QImage source(3, 2, QImage::Format_RGBA8888);
+    source.fill(QColor(0, 0, 0));
+    source.setPixelColor(0, 0, QColor(255, 128, 0));
+    source.setDevicePixelRatio(2.0);
+    BitmapImage picture = bitmapImage(source);
+    EXPECT_EQ(picture.pixelWidth(), 3);
+    EXPECT_EQ(picture.scale, 2.0);
+    EXPECT_EQ(qImage(picture).pixelColor(0, 0), QColor(255, 128, 0));
+
+    picture.orientation = ImageOrientation::right; // turned a quarter clockwise
+    const QImage shown = qImage(picture);
+    EXPECT_EQ(shown.size(), QSize(2, 3));
+    EXPECT_EQ(shown.pixelColor(1, 0), QColor(255, 128, 0));
+}
+
+} // namespace
+} // namespace tw
