@@ -61,6 +61,19 @@ public:
     std::optional<CubeData> getSonySLog2() const { return loadConversion(CurrentBaseLog::sonySLog2); }
     std::optional<CubeData> getSonySLog3Cine() const { return loadConversion(CurrentBaseLog::sonySLog3Cine); }
 
+    // The asynchronous forms: each parses on a thread of its own.
+    using AsyncCube = std::future<std::optional<CubeData>>;
+    AsyncCube getAppleLogAsync() const { return loadConversionAsync(CurrentBaseLog::appleLog); }
+    AsyncCube getAppleLog2Async() const { return loadConversionAsync(CurrentBaseLog::appleLog2); }
+    AsyncCube getLunaLogAsync() const { return loadConversionAsync(CurrentBaseLog::lunaUltra); }
+    AsyncCube getGoUltraLogAsync() const { return loadConversionAsync(CurrentBaseLog::goUltra); }
+    AsyncCube getAcePro2LogAsync() const { return loadConversionAsync(CurrentBaseLog::acePro2); }
+    AsyncCube getDLogMAsync() const { return loadConversionAsync(CurrentBaseLog::dLogM); }
+    AsyncCube getPocket4DLogAsync() const { return loadConversionAsync(CurrentBaseLog::pocket4DLog); }
+    AsyncCube getPocket4DLog2Async() const { return loadConversionAsync(CurrentBaseLog::pocket4DLog2); }
+    AsyncCube getSonySLog2Async() const { return loadConversionAsync(CurrentBaseLog::sonySLog2); }
+    AsyncCube getSonySLog3CineAsync() const { return loadConversionAsync(CurrentBaseLog::sonySLog3Cine); }
+
 private:
     std::vector<std::filesystem::path> listing(DirectoryName directory) const;
 

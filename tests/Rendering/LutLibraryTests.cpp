@@ -233,6 +233,22 @@ TEST_F(LutLibraryTest, AMissingConversionLeavesItsSlotAndEveryLaunchRebuilds) {
     EXPECT_EQ(shadeOf(DirectoryName::clean, "Clean A"), 0.5f);
 }
 
+TEST_F(LutLibraryTest, TheAsynchronousConversionLoadersGiveWhatTheSynchronousOnesDo) {
+    fs::remove(resources() / "D-LogM.cube");
+    const CubeLoader loader(*files_, Bundle(resources()));
+    auto appleLog = loader.getAppleLogAsync();
+    auto sonySLog3 = loader.getSonySLog3CineAsync();
+    auto dLogM = loader.getDLogMAsync();
+    const auto appleLogNow = loader.getAppleLog();
+    ASSERT_TRUE(appleLogNow);
+    const auto awaited = appleLog.get();
+    ASSERT_TRUE(awaited);
+    EXPECT_EQ(awaited->name, "AppleLog");
+    EXPECT_EQ(*awaited->data, *appleLogNow->data);
+    EXPECT_EQ(sonySLog3.get()->name, "Sony S-Log3 Cine to Rec709");
+    EXPECT_FALSE(dLogM.get());
+}
+
 // The edit panel's import: parse, make the look, register it, store the file.
 FilterData importLook(const LutLoader& loader, const FileManagerService& files, const fs::path& source) {
     const auto cube = CubeLoader::loadCubeData(source);
