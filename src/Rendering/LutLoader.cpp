@@ -88,6 +88,14 @@ Image LutLoader::applyLUT(const Image& image, std::span<const EditCollection> ed
     return applyCoreImageLUT(image, conversion, 100);
 }
 
+bool LutLoader::needsSourceColorFilter(const VideoExportColorMetadata& metadata, std::span<const EditCollection> edits,
+                                       CurrentBaseLog baseLog) {
+    if (metadata.transferFunction) return false;
+    if (!metadata.colorPrimaries) return false;
+    if (*metadata.colorPrimaries == VideoExportColorMetadata::primariesBT709) return false;
+    return EditCollection::entry(EditOption::source, edits).has_value() && conversionFilter(baseLog).has_value();
+}
+
 Image LutLoader::applyCoreImageLUT(const Image& image, const std::optional<FilterData>& look, double intensity) {
     if (!look || !look->filter || !image) return image;
     if (!(intensity > 0)) return image;

@@ -12,6 +12,7 @@
 #include "Rendering/LutLibraryEnvironment.h"
 #include "Rendering/ProExportHandle.h"
 #include "Rendering/SerialQueue.h"
+#include "Rendering/VideoExportColorMetadata.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,6 +69,12 @@ public:
     static Image applyCoreImageLUT(const Image& image, const std::optional<FilterData>& look, double intensity);
     // The built-in conversion of a base log; none for `regular` or an empty slot.
     static std::optional<FilterData> conversionFilter(CurrentBaseLog baseLog);
+
+    // Whether a tagged source that is not Rec.709 and carries no transfer tag
+    // needs its colour converted before grading: only when the Source tool is on
+    // and the base log has a conversion.
+    static bool needsSourceColorFilter(const VideoExportColorMetadata& metadata, std::span<const EditCollection> edits,
+                                       CurrentBaseLog baseLog);
 
     // The frame counter that seeds film grain: frames at 30 fps or fewer each get
     // their own index, faster footage shares one per 1/30 s step.

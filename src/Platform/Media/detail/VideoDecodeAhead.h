@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/detail/PlaybackShared.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace tw::media_detail {
+
+// Decodes one video track ahead of the player's clock on its own thread,
+// into the item's frame buffer, until the buffer is full. A request starts a
+// new generation at a seek target; with looping on, it carries on from the
+// start of the range into the next pass, so a loop shows no gap.
+class VideoDecodeAhead {
+public:
+    struct Request {
+        std::uint64_t generation = 0;
+        std::int64_t pass = 0;
+        MediaTime target = MediaTime::zero;
+        MediaTime toleranceBefore = MediaTime::zero;
+        MediaTime toleranceAfter = MediaTime::zero;
+    };
+    // The first frame of a request: its start, and whether it was taken for
+    // starting within the tolerances (rather than for showing at the target).
+    using LandedHandler = std::function<void(std::uint64_t generation, MediaTime frameStart, bool withinTolerance)>;
+    using FailedHandler = std::function<void(std::uint64_t generation, MediaError error)>;
+
+    VideoDecodeAhead(std::filesystem::path file, int trackID, std::shared_ptr<PlaybackShared> shared,
+                     LandedHandler landed, FailedHandler failed);
+    ~VideoDecodeAhead();
+    VideoDecodeAhead(const VideoDecodeAhead&) = delete;
+    VideoDecodeAhead& operator=(const VideoDecodeAhead&) = delete;
+
+    // Call with the shared lock held, after setting the generation and pass.
+    void requestLocked(const Request& request);
+
+private:
+    void run(std::stop_token stop);
+    void decode(const Request& request, std::stop_token stop);
+    bool abandoned(const Request& request, const std::stop_token& stop) const;  // shared lock held
+    bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop);
+
+    std::filesystem::path file_;
+    int trackID_;
+    std::shared_ptr<PlaybackShared> shared_;
+    LandedHandler landed_;
+    FailedHandler failed_;
+    std::optional<Request> pending_;  // under the shared lock
+    std::jthread thread_;
+};
+
+} // namespace tw::media_detail

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonReader.h"
+#include "Platform/Foundation/MediaTime.h"
+
+namespace tw {
+
+// The kept part of a video, from `start` to `end` on the clip's timeline.
+struct TrimRange {
+    MediaTime start;
+    MediaTime end;
+
+    // Timescale a stored time gets when its document names none.
+    static constexpr std::int32_t kDefaultTimescale = 600;
+
+    // {"startValue", "startTimescale", "endValue", "endTimescale"}, all four
+    // always. Flags and epoch are not kept.
+    Json toJson() const;
+    // Every key may be missing (value 0, timescale 600); a timescale below 1
+    // reads as 1; each time comes back valid, in epoch 0. A key holding the
+    // wrong type, a fraction or a number outside its integer width fails,
+    // naming the key.
+    static json::Result<TrimRange> fromJson(const Json& object);
+
+    // By instant: 1/2 equals 300/600.
+    friend bool operator==(const TrimRange& a, const TrimRange& b) { return a.start == b.start && a.end == b.end; }
+};
+
+} // namespace tw

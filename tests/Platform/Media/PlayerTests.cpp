@@ -1,0 +1,270 @@
+#include "ClipFactory.h"
+#include "MediaTestSupport.h"
+
+#include "Platform/Dependencies/TestClock.h"
+#include "Platform/Media/MediaPlayer.h"
+#include "Platform/Media/PlayerLooper.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+namespace tw::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// 25 fps keeps every frame time a whole number of nanoseconds, so the player's
+// clock lands on frame starts exactly.
+const MediaTime kFrame = MediaTime::make(1, 25);
+
+class PlayerTest : public MediaTest {
+protected:
+    std::shared_ptr<PlayerItem> item(ClipSpec spec) {
+        const auto path = file("clip" + std::to_string(clips_++) + ".mov");
+        EXPECT_TRUE(writeClip(path, spec));
+        auto made = PlayerItem::make(path);
+        EXPECT_TRUE(made);
+        output_ = std::make_shared<PlayerItemVideoOutput>();
+        (*made)->add(output_);
+        return *made;
+    }
+    static ClipSpec clip(int frames) {
+        ClipSpec spec;
+        spec.frameDuration = kFrame;
+        spec.frameCount = frames;
+        return spec;
+    }
+    static bool seek(MediaPlayer& player, MediaTime time, MediaTime before, MediaTime after) {
+        std::promise<bool> done;
+        player.seek(time, before, after, [&](bool finished) { done.set_value(finished); });
+        return done.get_future().get();
+    }
+    // The index the output shows at the player's time, once it is decoded.
+    int shownFrame(const MediaPlayer& player) {
+        const MediaTime now = player.currentTime();
+        if (!output_->waitForPixelBuffer(now, 10s)) return -2;
+        auto frame = output_->copyPixelBuffer(now);
+        return frame ? readFrameIndex(*frame->pixels) : -2;
+    }
+
+    std::shared_ptr<TestClock> clock_ = std::make_shared<TestClock>();
+    std::shared_ptr<PlayerItemVideoOutput> output_;
+    int clips_ = 0;
+};
+
+struct SeekCase {
+    const char* name;
+    MediaTime target;
+    MediaTime before;
+    MediaTime after;
+    int expectedFrame;
+    MediaTime expectedTime;
+};
+
+class PlayerSeek : public PlayerTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(PlayerSeek, LandsOnTheRequestedFrame) {
+    const SeekCase& c = GetParam();
+    ClipSpec spec = clip(30);
+    spec.keyframeInterval = 10;
+    MediaPlayer player(clock_);
+    player.replaceCurrentItem(item(spec));
+
+    ASSERT_TRUE(seek(player, c.target, c.before, c.after));
+    EXPECT_EQ(player.currentTime(), c.expectedTime);
+    EXPECT_EQ(shownFrame(player), c.expectedFrame);
+    EXPECT_FALSE(output_->hasNewPixelBuffer(player.currentTime()));
+}
+
+const MediaTime kZero = MediaTime::zero;
+const MediaTime kSecond = MediaTime::make(1, 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tolerances, PlayerSeek,
+    ::testing::Values(
+        SeekCase{"exact", kFrame * 7, kZero, kZero, 7, kFrame * 7},
+        // Inside a frame: the frame that shows then, and the time asked for.
+        SeekCase{"exactMidFrame", kFrame * 13 + MediaTime::make(1, 100), kZero, kZero, 13,
+                 kFrame * 13 + MediaTime::make(1, 100)},
+        // A tolerance lets it take the keyframe decoding starts from.
+        SeekCase{"toleranceBefore", kFrame * 17, kSecond, kZero, 10, kFrame * 10},
+        SeekCase{"toleranceTooSmall", kFrame * 17, kFrame * 2, kZero, 15, kFrame * 15},
+        SeekCase{"pastTheEnd", kFrame * 40, kZero, kZero, 29, kFrame * 30}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PlayerTest, ALaterSeekInterruptsAnEarlierOne) {
+    MediaPlayer player(clock_);
+    player.replaceCurrentItem(item(clip(20)));
+    std::promise<bool> first;
+    player.seek(kFrame * 5, kZero, kZero, [&](bool finished) { first.set_value(finished); });
+    ASSERT_TRUE(seek(player, kFrame * 12, kZero, kZero));
+    auto firstResult = first.get_future();
+    // Either it finished before the second seek started, or it was told it did not.
+    (void)firstResult.get();
+    EXPECT_EQ(shownFrame(player), 12);
+}
+
+TEST_F(PlayerTest, TimeObserverFiresAtItsPeriodWhilePlaying) {
+    MediaPlayer player(clock_);
+    player.replaceCurrentItem(item(clip(50)));
+    std::vector<MediaTime> times;
+    player.addPeriodicTimeObserver(MediaTime::make(1, 4), [&](const MediaTime& t) { times.push_back(t); });
+
+    player.play();
+    clock_->advance(1s);
+    EXPECT_EQ(times, (std::vector<MediaTime>{MediaTime::make(1, 4), MediaTime::make(2, 4), MediaTime::make(3, 4),
+                                             MediaTime::make(4, 4)}));
+    player.pause();
+    clock_->advance(1s);
+    EXPECT_EQ(times.size(), 4u);
+    EXPECT_EQ(player.currentTime(), kSecond);
+    EXPECT_EQ(shownFrame(player), 25);
+}
+
+TEST_F(PlayerTest, EndEventFiresOnceAndPlaybackHoldsTheLastFrame) {
+    MediaPlayer player(clock_);
+    auto clipItem = item(clip(10));
+    player.replaceCurrentItem(clipItem);
+    int ends = 0;
+    player.addEndObserver([&](const std::shared_ptr<PlayerItem>& ended) {
+        EXPECT_EQ(ended, clipItem);
+        ++ends;
+    });
+
+    player.play();
+    clock_->advance(2s);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player.rate(), 0.0f);
+    EXPECT_EQ(player.currentTime(), kFrame * 10);
+    EXPECT_EQ(shownFrame(player), 9);
+
+    player.play();  // at the end already: nothing more to play
+    clock_->advance(2s);
+    EXPECT_EQ(ends, 1);
+
+    ASSERT_TRUE(seek(player, kZero, kZero, kZero));
+    player.play();
+    clock_->advance(2s);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(PlayerTest, LoopsRestartAtTheStartOfTheRange) {
+    auto player = std::make_shared<MediaPlayer>(clock_);
+    const MediaTimeRange range = MediaTimeRange::make(kFrame * 2, kFrame * 6);
+    PlayerLooper looper(player, item(clip(10)), range);
+    int ends = 0;
+    player->addEndObserver([&](const auto&) { ++ends; });
+    EXPECT_EQ(player->currentTime(), kFrame * 2);
+    EXPECT_EQ(shownFrame(*player), 2);
+
+    player->play();
+    clock_->advance(std::chrono::milliseconds(240));  // the whole range: back at its start
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(looper.loopCount(), 1);
+    EXPECT_EQ(player->currentTime(), kFrame * 2);
+    EXPECT_EQ(shownFrame(*player), 2);
+
+    clock_->advance(std::chrono::milliseconds(120));
+    EXPECT_EQ(shownFrame(*player), 5);
+    clock_->advance(std::chrono::milliseconds(120));
+    EXPECT_EQ(ends, 2);
+
+    looper.disableLooping();
+    clock_->advance(std::chrono::milliseconds(480));
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(player->rate(), 0.0f);
+    EXPECT_EQ(player->currentTime(), kFrame * 8);
+}
+
+// ---------------------------------------------------------------- sound
+
+class FakeSink : public AudioSink {
+public:
+    explicit FakeSink(bool opens) : opens_(opens) {}
+    bool open(const AudioFormat& format) override {
+        std::lock_guard lock(mutex_);
+        opened.push_back(format);
+        return opens_;
+    }
+    void write(const AudioSampleBuffer& samples) override {
+        std::lock_guard lock(mutex_);
+        if (!firstTime.isValid()) firstTime = samples.presentationTime;
+        frames += samples.frameCount();
+        changed_.notify_all();
+    }
+    void pause() override { paused = true; }
+    void resume() override { paused = false; }
+    void flush() override {
+        std::lock_guard lock(mutex_);
+        firstTime = MediaTime::invalid;
+        frames = 0;
+    }
+    // Sound written since the last flush that starts after `time`.
+    bool waitForSamplesAfter(double time) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return frames > 0 && firstTime.seconds() > time; });
+    }
+    std::size_t framesWritten() {
+        std::lock_guard lock(mutex_);
+        return frames;
+    }
+
+    std::vector<AudioFormat> opened;
+    std::atomic<bool> paused = true;
+    MediaTime firstTime = MediaTime::invalid;
+
+private:
+    bool opens_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t frames = 0;
+};
+
+TEST_F(PlayerTest, WithoutASoundDeviceItPlaysSilently) {
+    for (std::shared_ptr<FakeSink> sink : {std::shared_ptr<FakeSink>{}, std::make_shared<FakeSink>(false)}) {
+        SCOPED_TRACE(sink ? "sink refuses" : "no sink");
+        ClipSpec spec = clip(10);
+        spec.audio = true;
+        MediaPlayer player(clock_, sink);
+        player.replaceCurrentItem(item(spec));
+        int ends = 0;
+        player.addEndObserver([&](const auto&) { ++ends; });
+        EXPECT_FALSE(player.isPlayingAudio());
+
+        player.play();
+        clock_->advance(std::chrono::milliseconds(200));
+        EXPECT_EQ(player.currentTime(), kFrame * 5);
+        EXPECT_EQ(shownFrame(player), 5);
+        clock_->advance(2s);
+        EXPECT_EQ(ends, 1);
+        if (sink) {
+            EXPECT_EQ(sink->opened.size(), 1u);
+            EXPECT_EQ(sink->framesWritten(), 0u);
+        }
+    }
+}
+
+TEST_F(PlayerTest, SoundGoesToAnOpenSinkFromTheSeekTime) {
+    auto sink = std::make_shared<FakeSink>(true);
+    ClipSpec spec = clip(25);
+    spec.audio = true;
+    MediaPlayer player(clock_, sink);
+    player.replaceCurrentItem(item(spec));
+    ASSERT_EQ(sink->opened.size(), 1u);
+    EXPECT_EQ(sink->opened[0], (AudioFormat{48000, 2, AudioSampleFormat::float32}));
+    EXPECT_TRUE(player.isPlayingAudio());
+
+    ASSERT_TRUE(seek(player, MediaTime::make(1, 2), kZero, kZero));
+    player.play();
+    EXPECT_FALSE(sink->paused);
+    // What was written before the seek is flushed; writing starts again at the seek time.
+    ASSERT_TRUE(sink->waitForSamplesAfter(0.25));
+    EXPECT_NEAR(sink->firstTime.seconds(), 0.5, 0.03);
+    player.pause();
+    EXPECT_TRUE(sink->paused);
+}
+
+} // namespace
+} // namespace tw::test

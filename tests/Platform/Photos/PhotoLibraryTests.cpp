@@ -1,0 +1,124 @@
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Photos/PhotoLibrary.h"
+#include "Support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PhotoLibraryTest : public ::testing::Test {
+protected:
+    PhotoLibraryTest() : defaults_(home_.paths().userDefaultsFile()), library_(home_.paths(), defaults_) {}
+
+    fs::path source(const std::string& name, std::string_view text) {
+        const fs::path path = home_.root() / "outside" / name;
+        EXPECT_TRUE(createDirectories(path.parent_path()));
+        EXPECT_TRUE(writeFileAtomically(path, text));
+        return path;
+    }
+    void authorize() { ASSERT_TRUE(library_.setAuthorizationStatus(PhotoAccessLevel::addOnly, PhotoAuthorizationStatus::authorized)); }
+
+    TestHome home_;
+    UserDefaults defaults_;
+    PhotoLibrary library_;
+};
+
+struct RequestCase {
+    std::optional<PhotoAuthorizationStatus> stored;  // the status before the request
+    std::optional<PhotoAuthorizationStatus> choice;  // what the app chose to answer
+    PhotoAuthorizationStatus expected;
+};
+
+TEST_F(PhotoLibraryTest, RequestAnswersWithTheStoredChoiceOnlyWhileUndetermined) {
+    using S = PhotoAuthorizationStatus;
+    const RequestCase cases[] = {
+        {std::nullopt, std::nullopt, S::authorized},
+        {std::nullopt, S::denied, S::denied},
+        {std::nullopt, S::limited, S::limited},
+        {S::denied, S::authorized, S::denied},
+        {S::restricted, S::authorized, S::restricted},
+    };
+    for (const auto& c : cases) {
+        for (const auto& key : defaults_.keys()) ASSERT_TRUE(defaults_.remove(key));
+        if (c.stored) {
+            ASSERT_TRUE(library_.setAuthorizationStatus(PhotoAccessLevel::addOnly, *c.stored));
+        }
+        if (c.choice) {
+            ASSERT_TRUE(library_.setAuthorizationChoice(*c.choice));
+        }
+        EXPECT_EQ(library_.requestAuthorization(PhotoAccessLevel::addOnly), c.expected);
+        // The answer is kept: a new library over the same settings file reports it.
+        UserDefaults reread(home_.paths().userDefaultsFile());
+        EXPECT_EQ(PhotoLibrary(home_.paths(), reread).authorizationStatus(PhotoAccessLevel::addOnly), c.expected);
+        EXPECT_EQ(library_.authorizationStatus(PhotoAccessLevel::readWrite), S::notDetermined);
+    }
+}
+
+TEST_F(PhotoLibraryTest, AddingCopiesUnderAFreeNameAndNeverOverwrites) {
+    authorize();
+    const fs::path photo = source("Photo.jpg", "first");
+    auto first = library_.createAsset(PhotoMediaType::image, photo, false);
+    ASSERT_TRUE(first) << first.error().message;
+    ASSERT_TRUE(writeFileAtomically(photo, "second"));
+    auto second = library_.createAsset(PhotoMediaType::image, photo, true);
+    ASSERT_TRUE(second) << second.error().message;
+
+    EXPECT_EQ(first->file, home_.paths().pictures() / "Photo.jpg");
+    EXPECT_EQ(second->file, home_.paths().pictures() / "Photo 2.jpg");
+    EXPECT_EQ(*readTextFile(first->file), "first");
+    EXPECT_EQ(*readTextFile(second->file), "second");
+    EXPECT_FALSE(fs::exists(photo));  // moved the second time
+
+    auto movie = library_.createAsset(PhotoMediaType::video, source("Clip.mov", "movie"), false);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->file.parent_path(), home_.paths().videos());
+    // Pictures by name ("Photo 2.jpg" sorts before "Photo.jpg"), then movies.
+    EXPECT_EQ(library_.assets(), (std::vector<PhotoAsset>{*second, *first, *movie}));
+    EXPECT_EQ(library_.asset(second->localIdentifier), second);
+    EXPECT_EQ(library_.asset("Pictures/../outside/Photo.jpg"), std::nullopt);
+}
+
+TEST_F(PhotoLibraryTest, AddingFromBytesTakesOnlyABareName) {
+    authorize();
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    auto added = library_.createAsset(PhotoMediaType::image, bytes, "Photo.jpg");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(*readFile(added->file), bytes);
+    auto escaped = library_.createAsset(PhotoMediaType::image, bytes, "../Photo.jpg");
+    ASSERT_FALSE(escaped);
+    EXPECT_EQ(escaped.error().code, PhotoLibraryErrorCode::invalidIdentifier);
+}
+
+TEST_F(PhotoLibraryTest, RefusesClearlyAndAddsNothing) {
+    const fs::path photo = source("Photo.jpg", "x");
+    struct Case {
+        const char* name;
+        PhotoAuthorizationStatus status;
+        fs::path file;
+        PhotoMediaType type;
+        PhotoLibraryErrorCode expected;
+    };
+    const Case cases[] = {
+        {"undetermined", PhotoAuthorizationStatus::notDetermined, photo, PhotoMediaType::image, PhotoLibraryErrorCode::accessDenied},
+        {"denied", PhotoAuthorizationStatus::denied, photo, PhotoMediaType::image, PhotoLibraryErrorCode::accessDenied},
+        {"restricted", PhotoAuthorizationStatus::restricted, photo, PhotoMediaType::image, PhotoLibraryErrorCode::accessDenied},
+        {"missing", PhotoAuthorizationStatus::limited, photo.parent_path() / "none.jpg", PhotoMediaType::image, PhotoLibraryErrorCode::fileNotFound},
+        {"wrongType", PhotoAuthorizationStatus::authorized, photo, PhotoMediaType::video, PhotoLibraryErrorCode::unsupportedType},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(library_.setAuthorizationStatus(PhotoAccessLevel::addOnly, c.status));
+        auto added = library_.createAsset(c.type, c.file, true);
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.error().code, c.expected);
+        EXPECT_NE(added.error().message.find(c.file.filename().string()), std::string::npos) << added.error().message;
+        EXPECT_TRUE(library_.assets().empty());
+        EXPECT_TRUE(fs::exists(photo));
+    }
+}
+
+} // namespace
+} // namespace tw::test
