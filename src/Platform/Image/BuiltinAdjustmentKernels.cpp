@@ -1,0 +1,160 @@
+#include "Platform/Image/BuiltinAdjustmentKernels.h"
+
+#include "Platform/Image/BuiltinAdjustments.h"
+#include "Platform/Image/KernelParamAccess.h"
+#include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/SimdFloat4.h"
+#include "Platform/Image/ToneMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+
+namespace {
+
+using tone::luminance;
+
+// Saturation (the framework's saturation filter): out = L + s (in - L) with L
+// the Rec.709 luminance of linear light, so 0 gives the grey of equal luminance
+// and values above 1 push colours away from it. Alpha kept.
+void saturationSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                    const void*) {
+    const float s = paramOr(params, "saturation", 1.0f);
+    for (int i = 0; i < count; ++i) {
+        const float* p = in[0] + 4 * i;
+        const float l = luminance(p);
+        float* o = out + 4 * i;
+        for (int c = 0; c < 3; ++c) o[c] = l + s * (p[c] - l);
+        o[3] = p[3];
+    }
+}
+
+// Contrast (the framework's contrast filter): v' = (v - 0.5) k + 0.5 per
+// channel. The framework applies it to display-encoded values; here v is the
+// gamma-2 encoding of linear light (ToneMath.h), so the pivot 0.5 is linear
+// 0.25, close to middle grey, and contrast 1 is the identity.
+void contrastSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                  const void*) {
+    const float k = paramOr(params, "contrast", 1.0f);
+    for (int i = 0; i < count; ++i) {
+        const float* p = in[0] + 4 * i;
+        float* o = out + 4 * i;
+        for (int c = 0; c < 3; ++c) o[c] = tone::linearFromPerceptual((tone::perceptual(p[c]) - 0.5f) * k + 0.5f);
+        o[3] = p[3];
+    }
+}
+
+// Vibrance (the framework's vibrance filter; no formula is published, this is
+// the usual model): a saturation change weighted by how unsaturated the pixel
+// already is. With chroma ratio c = (max - min) / max in 0...1, the saturation
+// factor is 1 + amount (1 - c), never below 0, applied around the luminance as
+// above: greys and muted colours move most, vivid ones hardly at all.
+void vibranceSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                  const void*) {
+    const float amount = paramOr(params, "amount", 0.0f);
+    for (int i = 0; i < count; ++i) {
+        const float* p = in[0] + 4 * i;
+        const float hi = std::max({p[0], p[1], p[2]});
+        const float lo = std::min({p[0], p[1], p[2]});
+        const float chroma = hi > 1e-6f ? std::clamp((hi - lo) / hi, 0.0f, 1.0f) : 0.0f;
+        const float factor = std::max(0.0f, 1.0f + amount * (1.0f - chroma));
+        const float l = luminance(p);
+        float* o = out + 4 * i;
+        for (int c = 0; c < 3; ++c) o[c] = l + factor * (p[c] - l);
+        o[3] = p[3];
+    }
+}
+
+// Screen blend, W3C Compositing and Blending Level 1 (separable mode, then
+// source over), on non-premultiplied inputs [source, backdrop]:
+//   B(cb, cs) = cb + cs - cb cs, with the product taken of values clamped to
+//   0...1, so extended values above 1 still only lighten;
+//   premultiplied co = cs as (1 - ab) + cb ab (1 - as) + as ab B;  ao = as + ab (1 - as).
+// The result is then mixed with the backdrop by "intensity".
+void screenBlendSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                     const void*) {
+    const float intensity = paramOr(params, "intensity", 1.0f);
+    const float* s = in[0];
+    const float* b = in[1];
+    for (int i = 0; i < count; ++i) {
+        const float* ps = s + 4 * i;
+        const float* pb = b + 4 * i;
+        const float as = ps[3], ab = pb[3];
+        const float ao = as + ab * (1.0f - as);
+        float* o = out + 4 * i;
+        for (int c = 0; c < 3; ++c) {
+            const float product = std::clamp(ps[c], 0.0f, 1.0f) * std::clamp(pb[c], 0.0f, 1.0f);
+            const float blended = pb[c] + ps[c] - product;
+            const float premultiplied = ps[c] * as * (1.0f - ab) + pb[c] * ab * (1.0f - as) + as * ab * blended;
+            const float value = ao > 0.0f ? premultiplied / ao : 0.0f;
+            o[c] = pb[c] + intensity * (value - pb[c]);
+        }
+        o[3] = ab + intensity * (ao - ab);
+    }
+}
+
+// Highlight and shadow adjustment (Core Image's CIHighlightShadowAdjust at its
+// default radius 0, where it is a global tone map; Apple gives no formula).
+// On the gamma-2 encoded luminance p in 0...1:
+//   p' = p + 0.9 shadow p (1 - p)^2 - 0.9 (1 - highlight) p^2 (1 - p),
+// both terms vanishing at black and white and monotone for shadow in -1...1 and
+// highlight in 0...1 (the amounts are clamped to those ranges). The colour is
+// scaled by L'/L so hue and saturation stay; values outside 0...1 are unchanged.
+void highlightShadowSpan(const float* const* in, float* out, int count, int, int, ImageSize,
+                         const KernelParams& params, const void*) {
+    const float shadow = std::clamp(paramOr(params, "inputShadowAmount", 0.0f), -1.0f, 1.0f);
+    const float highlight = 1.0f - std::clamp(paramOr(params, "inputHighlightAmount", 1.0f), 0.0f, 1.0f);
+    for (int i = 0; i < count; ++i) {
+        const float* px = in[0] + 4 * i;
+        float* o = out + 4 * i;
+        const float l = luminance(px);
+        float ratio = 1.0f;
+        if (l > 1e-8f && l < 1.0f) {
+            const float p = std::sqrt(l), q = 1.0f - p;
+            const float shaped = std::max(0.0f, p + 0.9f * shadow * p * q * q - 0.9f * highlight * p * p * q);
+            ratio = shaped * shaped / l;
+        }
+        for (int c = 0; c < 3; ++c) o[c] = px[c] * ratio;
+        o[3] = px[3];
+    }
+}
+
+// A 3x3 matrix on linear RGB (hue rotation, chromatic adaptation); alpha kept.
+void matrix3Span(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+                 const void* payload) {
+    const auto& m = *static_cast<const Matrix3Payload*>(payload);
+    const simd::Float4 c0 = simd::load(m.columns[0].data());
+    const simd::Float4 c1 = simd::load(m.columns[1].data());
+    const simd::Float4 c2 = simd::load(m.columns[2].data());
+    for (int i = 0; i < count; ++i) {
+        const float* p = in[0] + 4 * i;
+        simd::Float4 v = c0 * p[0] + c1 * p[1] + c2 * p[2];
+        v[3] = p[3];
+        simd::store(out + 4 * i, v);
+    }
+}
+
+} // namespace
+
+void registerAdjustmentPointBuiltins(KernelRegistry& registry) {
+    registry.registerPointKernel(builtin::saturation, saturationSpan);
+    registry.registerPointKernel(builtin::contrast, contrastSpan);
+    registry.registerPointKernel(builtin::vibrance, vibranceSpan);
+    registry.registerPointKernel(builtin::screenBlend, screenBlendSpan);
+    registry.registerPointKernel(builtin::highlightShadowAdjust, highlightShadowSpan);
+    registry.registerPointKernel(builtin::hueAdjust, matrix3Span);
+    registry.registerPointKernel(builtin::temperatureAndTint, matrix3Span);
+}
+
+void registerAdjustmentBuiltins() {
+    static const bool registered = [] {
+        auto& registry = KernelRegistry::shared();
+        registerAdjustmentPointBuiltins(registry);
+        registerSharpenLuminanceKernel(registry);
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace tw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/Image/ImageTypes.h"
+
+#include <array>
+#include <vector>
+
+namespace tw {
+
+class KernelRegistry;
+
+// A prepared 3x3 colour matrix for the point kernels: out.rgb = columns[0] * r +
+// columns[1] * g + columns[2] * b (fourth lanes 0), alpha kept.
+struct Matrix3Payload {
+    std::array<Float4, 3> columns{};
+};
+
+// The prepared Gaussian of a luminance sharpening node: taps -reach ... reach,
+// normalised, and the weight of the detail it adds (negative to soften).
+struct SharpenPayload {
+    int reach = 0;
+    std::vector<float> taps;
+    float detailWeight = 0;
+};
+
+// The colour built-ins of BuiltinAdjustments.h; registered once, on first use.
+void registerAdjustmentBuiltins();
+void registerAdjustmentPointBuiltins(KernelRegistry& registry);
+void registerSharpenLuminanceKernel(KernelRegistry& registry);
+
+} // namespace tw

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/Image/ImageTypes.h"
+
+namespace tw::finishing {
+
+// The constants of "hsl_fragment", derived once when the node is built (it
+// rides in the node's payload; the kernel derives them from the parameters only
+// for a node built without one). Band k covers the hues from centre[k] up to
+// centre[k] + width[k], where band k + 1 (mod 8) takes over; a setting s is
+// blended there as base[k] + t * delta[k], t the position in the band.
+struct HSLBands {
+    float centre[8];
+    float width[8];
+    float hueBase[8], hueDelta[8]; // degrees
+    float satBase[8], satDelta[8];
+    float lumBase[8], lumDelta[8];
+
+    // From "hueAdjLo"/"hueAdjHi" (radians), "satAdjLo"/"satAdjHi", "lumAdjLo"/"lumAdjHi";
+    // a missing or non-finite value is 0.
+    static HSLBands fromParams(const KernelParams& params);
+};
+
+void hslSpanPortable(const HSLBands& bands, const float* in, float* out, int count);
+// Only where finishingAvx2Available(); the same within float rounding.
+void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int count);
+
+} // namespace tw::finishing

@@ -1,0 +1,167 @@
+#include "Platform/Image/Filters.h"
+#include "Platform/Image/OutputFormat.h"
+#include "Rendering/Adjustments/HalationPasses.h"
+
+#include "AdjustmentTestSupport.h"
+
+#include <cmath>
+
+namespace tw {
+namespace {
+
+using namespace adjustments_test;
+
+TEST(HalationParameters, theTwoLooksFollowTheirGlowAndThreshold) {
+    const HalationParameters halation = HalationParameters::halation(0.5f, 1.0f);
+    EXPECT_FLOAT_EQ(halation.kneeCenter, 0.85f);
+    EXPECT_EQ(halation.kneeWidth, 0.18f);
+    EXPECT_EQ(halation.crossBlend, (Float2{0.3f, 0.2f}));
+    EXPECT_FALSE(halation.scalarKnee);
+    EXPECT_EQ(halation.highlightEmphasis, 0.0f);
+    EXPECT_EQ(halation.tailMix, (Float3{0.5f, 0.25f, 0.1f}));
+    EXPECT_EQ(halation.channelReturn, (Float3{1.0f, 0.38f, 0.14f}));
+    EXPECT_EQ(halation.gain, 2.4f);
+    EXPECT_FLOAT_EQ(halation.blurSigmas[0], 0.007f);
+    EXPECT_FLOAT_EQ(halation.blurSigmas[1], 0.0305f);
+
+    const HalationParameters bloom = HalationParameters::bloom(1.0f, 0.5f);
+    EXPECT_FLOAT_EQ(bloom.kneeCenter, 0.5f);
+    EXPECT_EQ(bloom.kneeWidth, 0.12f);
+    EXPECT_EQ(bloom.crossBlend, (Float2{0, 0}));
+    EXPECT_TRUE(bloom.scalarKnee);
+    EXPECT_EQ(bloom.highlightEmphasis, 2.0f);
+    EXPECT_EQ(bloom.tailMix, (Float3{0.55f, 0.55f, 0.55f}));
+    EXPECT_EQ(bloom.channelReturn, (Float3{1, 1, 1}));
+    EXPECT_EQ(bloom.gain, 3.0f);
+    EXPECT_FLOAT_EQ(bloom.blurSigmas[0], 0.013f);
+    EXPECT_FLOAT_EQ(bloom.blurSigmas[1], 0.075f);
+    for (const auto& [threshold, centre] : {std::pair{0.0f, 0.1f}, {-1.0f, 0.1f}, {1.0f, 0.9f}, {3.0f, 0.9f}})
+        EXPECT_FLOAT_EQ(HalationParameters::bloom(0.5f, threshold).kneeCenter, centre) << threshold;
+
+    EXPECT_TRUE(bloom.isFinite());
+    EXPECT_FALSE(HalationParameters::bloom(0.5f, NAN).isFinite());
+    EXPECT_FALSE(HalationParameters::halation(INFINITY, 0.5f).isFinite());
+}
+
+TEST(HalationPasses, theExtractIsHalfFloatAtTheAskedSizeWithTheKneeParameters) {
+    const Image eightBit = withOutputFormat(filters::exposure(solid({1, 1, 1, 1}, 10, 6), 0.0f), PixelFormat::rgba8Unorm);
+    const HalationParameters bloom = HalationParameters::bloom(0.5f, 0.5f);
+    const Image extract = extractHalation(eightBit, bloom, 5, 3);
+    ASSERT_FALSE(extract.isNull());
+    EXPECT_EQ(extract.node().kind, NodeKind::kernel);
+    EXPECT_EQ(extract.node().name, "halationExtractFragment");
+    EXPECT_EQ(extract.size(), (ImageSize{5, 3}));
+    EXPECT_EQ(extract.node().format, PixelFormat::rgba16Float);
+    EXPECT_EQ(extract.node().params, (KernelParams{{"kneeCenter", 0.5f},
+                                                   {"kneeWidth", 0.12f},
+                                                   {"crossBlend", Float2{0, 0}},
+                                                   {"scalarKnee", 1.0f},
+                                                   {"highlightEmphasis", 2.0f}}));
+    EXPECT_EQ(param<float>(extractHalation(eightBit, HalationParameters::halation(0.5f, 0.5f), 5, 3), "scalarKnee"), 0.0f);
+    EXPECT_TRUE(extractHalation(eightBit, bloom, 0, 3).isNull());
+    EXPECT_TRUE(extractHalation(Image(), bloom, 5, 3).isNull());
+    EXPECT_TRUE(extractHalation(eightBit, HalationParameters::bloom(NAN, 0.5f), 5, 3).isNull());
+}
+
+struct GlowGraph {
+    Image composite, near, far, eighth, quarter, extract;
+};
+
+GlowGraph unpack(const Image& composite) {
+    GlowGraph g{composite, composite.node().inputs.at(1), composite.node().inputs.at(2), {}, {}, {}};
+    g.eighth = g.far.node().inputs.at(0);
+    g.quarter = g.eighth.node().inputs.at(0);
+    g.extract = g.near.node().inputs.at(0);
+    return g;
+}
+
+TEST(HalationPasses, theCompositeBuildsTheTwoScalesAtTheirSizesAndRadii) {
+    const Image input = solid({0.5f, 0.5f, 0.5f, 1}, 101, 61);
+    const HalationParameters halation = HalationParameters::halation(0.5f, 0.5f);
+    const Image out = compositeHalation(input, halation, 0.6f);
+    ASSERT_EQ(out.node().name, "halationCompositeFragment");
+    const GlowGraph g = unpack(out);
+    EXPECT_TRUE(out.node().inputs.at(0).isSameImage(input));
+    EXPECT_EQ(out.size(), input.size());
+    EXPECT_EQ(out.node().format, PixelFormat::unspecified);
+    EXPECT_EQ(out.node().params, (KernelParams{{"intensity", 0.6f},
+                                               {"tailMix", Float4{0.5f, 0.25f, 0.1f, 0}},
+                                               {"channelReturn", Float4{1.0f, 0.38f, 0.14f, 0}},
+                                               {"gain", 2.4f}}));
+
+    EXPECT_EQ(g.extract.node().name, "halationExtractFragment");
+    EXPECT_TRUE(g.extract.node().inputs.at(0).isSameImage(input));
+    EXPECT_EQ(g.extract.size(), (ImageSize{51, 31})); // 50.5 and 30.5 round up
+    EXPECT_EQ(g.quarter.size(), (ImageSize{25, 15}));
+    EXPECT_EQ(g.eighth.size(), (ImageSize{13, 8}));
+    EXPECT_EQ(g.quarter.node().name, "resample");
+    EXPECT_EQ(g.eighth.node().name, "resample");
+    for (const Image& step : {g.near, g.quarter, g.eighth, g.far}) EXPECT_EQ(step.node().format, PixelFormat::rgba16Float);
+
+    const float sigmaA = 0.007f * 61, sigmaB = 0.0305f * 61;
+    EXPECT_EQ(g.near.node().name, "CIGaussianBlur");
+    EXPECT_FLOAT_EQ(param<float>(g.near, "inputRadius"), std::max(sigmaA / 2, 1.0f));
+    EXPECT_FLOAT_EQ(param<float>(g.far, "inputRadius"), std::max(std::sqrt(sigmaB * sigmaB - sigmaA * sigmaA) / 8, 1.0f));
+
+    // Large pictures get the sigma itself; equal sigmas give a far radius of 1.
+    HalationParameters equal = halation;
+    equal.blurSigmas = {0.05f, 0.05f};
+    const GlowGraph big = unpack(compositeHalation(solid({0, 0, 0, 1}, 400, 300), equal, 1.0f));
+    EXPECT_FLOAT_EQ(param<float>(big.near, "inputRadius"), 7.5f);
+    EXPECT_EQ(param<float>(big.far, "inputRadius"), 1.0f);
+}
+
+TEST(HalationPasses, aOnePixelPictureKeepsEveryStepAtLeastOnePixel) {
+    const GlowGraph g = unpack(compositeHalation(solid({2, 2, 2, 1}, 1, 1), HalationParameters::bloom(0.5f, 0.5f), 0.7f));
+    for (const Image& step : {g.extract, g.near, g.quarter, g.eighth, g.far}) EXPECT_EQ(step.size(), (ImageSize{1, 1}));
+    EXPECT_TRUE(std::isfinite(render(g.composite).rgba[0]));
+}
+
+TEST(HalationPasses, returnsTheInputWhenNothingUsableCanBeBuilt) {
+    const Image input = solid({0.5f, 0.5f, 0.5f, 1});
+    const HalationParameters halation = HalationParameters::halation(0.5f, 0.5f);
+    EXPECT_TRUE(compositeHalation(input, halation, NAN).isSameImage(input));
+    EXPECT_TRUE(compositeHalation(input, halation, INFINITY).isSameImage(input));
+    EXPECT_TRUE(compositeHalation(input, HalationParameters::halation(NAN, 0.5f), 0.5f).isSameImage(input));
+    EXPECT_TRUE(compositeHalation(Image(), halation, 0.5f).isNull());
+    const Image empty = Image::fromPixels(PixelBuffer(0, 0));
+    EXPECT_TRUE(compositeHalation(empty, halation, 0.5f).isSameImage(empty));
+    // Absurd but finite glows still build bounded blurs.
+    const Image wide = compositeHalation(input, HalationParameters::halation(1e30f, 0.5f), 0.5f);
+    const GlowGraph g = unpack(wide);
+    EXPECT_LE(param<float>(g.near, "inputRadius"), 2.0f);
+    EXPECT_LE(param<float>(g.far, "inputRadius"), 1.0f);
+}
+
+// A dark picture with one bright square in the middle.
+Image spot(float brightness, int size = 64) {
+    return pixels(size, size, [&](int x, int y) {
+        const bool inside = std::abs(x - size / 2) < 4 && std::abs(y - size / 2) < 4;
+        const float v = inside ? brightness : 0.02f;
+        return Float4{v, v, v, 1};
+    });
+}
+
+TEST(HalationPasses, glowsSpreadRedForHalationAndNeutralForBloomAroundHighlightsOnly) {
+    const int size = 64, c = size / 2;
+    const PixelBuffer before = render(spot(3.0f));
+    const PixelBuffer halation = render(compositeHalation(spot(3.0f), HalationParameters::halation(1.0f, 0.5f), 1.0f));
+    const PixelBuffer bloom = render(compositeHalation(spot(3.0f), HalationParameters::bloom(1.0f, 0.5f), 0.7f));
+    const Float4 h = pixelAt(halation, c + 7, c), b = pixelAt(bloom, c + 7, c), dark = pixelAt(before, c + 7, c);
+    EXPECT_GT(h[0] - dark[0], 0.05f);
+    EXPECT_GT(h[0] - dark[0], 2.0f * (h[2] - dark[2])); // the red tail
+    EXPECT_GT(b[0] - dark[0], 0.05f);
+    EXPECT_NEAR(b[0], b[2], 1e-3f); // bloom keeps the highlight's colour
+    EXPECT_EQ(h[3], 1.0f);
+    // The glow fades with distance.
+    EXPECT_GT(pixelAt(halation, c + 5, c)[0], pixelAt(halation, c + 15, c)[0]);
+
+    // Nothing above the knee, nothing added.
+    const Image dim = solid({0.05f, 0.05f, 0.05f, 1}, 32, 32);
+    const PixelBuffer dimBefore = render(dim);
+    const PixelBuffer dimAfter = render(compositeHalation(dim, HalationParameters::halation(0.5f, 0.5f), 1.0f));
+    for (std::size_t i = 0; i < dimAfter.rgba.size(); ++i) ASSERT_NEAR(dimAfter.rgba[i], dimBefore.rgba[i], 1e-6f);
+}
+
+} // namespace
+} // namespace tw

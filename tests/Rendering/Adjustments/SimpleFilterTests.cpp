@@ -1,0 +1,175 @@
+#include "Rendering/Adjustments/MTIHighlightAdjustFilter.h"
+#include "Rendering/Adjustments/MTIHighlightExtractionFilter.h"
+#include "Rendering/Adjustments/MTIVignetteFilter.h"
+#include "Rendering/Adjustments/TVFilter.h"
+
+#include "AdjustmentTestSupport.h"
+
+#include <cmath>
+
+namespace tw {
+namespace {
+
+using namespace adjustments_test;
+
+struct FilterCase {
+    const char* kernel;
+    std::function<std::unique_ptr<UnaryImageRenderingFilter>()> make; // as the stages configure them
+    KernelParams params;
+};
+
+std::vector<FilterCase> filterCases() {
+    return {
+        {"HighlightAdjustFragment",
+         [] {
+             auto f = std::make_unique<MTIHighlightAdjustFilter>();
+             f->amount = -0.4f;
+             return f;
+         },
+         {{"amount", -0.4f}}},
+        {"HighlightExtractionFragment", [] { return std::make_unique<MTIHighlightExtractionFilter>(); },
+         {{"threshold", 0.55f}, {"softness", 0.3f}}},
+        {"VignetteFragment", // radius never set
+         [] {
+             auto f = std::make_unique<MTIVignetteFilter>();
+             f->amount = 0.7f;
+             return f;
+         },
+         {{"params", Float2{0.7f, 0.5f}}}},
+        {"TVFragment",
+         [] {
+             auto f = std::make_unique<TVFilter>();
+             f->intensity = 3.0f;
+             return f;
+         },
+         {{"intensity", 3.0f}}},
+    };
+}
+
+TEST(SimpleFilters, buildTheirKernelAtTheInputSizeWithTheirParameters) {
+    const Image input = solid({0.5f, 0.4f, 0.3f, 1}, 7, 5);
+    for (const FilterCase& c : filterCases()) {
+        SCOPED_TRACE(c.kernel);
+        auto filter = c.make();
+        EXPECT_TRUE(filter->outputImage().isNull()); // no input
+        filter->inputImage = input;
+        const Image out = filter->outputImage();
+        ASSERT_FALSE(out.isNull());
+        EXPECT_EQ(out.node().kind, NodeKind::kernel);
+        EXPECT_EQ(out.node().name, c.kernel);
+        EXPECT_EQ(out.node().params, c.params);
+        EXPECT_EQ(out.size(), input.size());
+        EXPECT_EQ(out.node().format, PixelFormat::unspecified);
+        ASSERT_EQ(out.node().inputs.size(), 1u);
+        EXPECT_TRUE(out.node().inputs[0].isSameImage(input));
+        filter->outputPixelFormat = PixelFormat::rgba16Float;
+        EXPECT_EQ(filter->outputImage().node().format, PixelFormat::rgba16Float);
+        render(out); // every kernel is registered and runs
+    }
+}
+
+TEST(SimpleFilters, aParameterThatIsNotFiniteLeavesTheInputInPlace) {
+    const Image input = solid({0.5f, 0.4f, 0.3f, 1});
+    MTIHighlightAdjustFilter highlight;
+    highlight.amount = NAN;
+    MTIHighlightExtractionFilter extraction;
+    extraction.softness = INFINITY;
+    MTIVignetteFilter vignette;
+    vignette.amount = 0.5f;
+    vignette.radius = NAN;
+    TVFilter tv;
+    tv.intensity = -INFINITY;
+    UnaryImageRenderingFilter* filters[] = {&highlight, &extraction, &vignette, &tv};
+    for (UnaryImageRenderingFilter* filter : filters) {
+        filter->inputImage = input;
+        EXPECT_TRUE(filter->outputImage().isSameImage(input)) << filter->fragmentFunctionName();
+    }
+}
+
+// A flat grey picture.
+Image grey(float v, int w = 40, int h = 30) { return solid({v, v, v, 1}, w, h); }
+
+TEST(SimpleFilters, positiveVignetteDarkensTheCornersAndLeavesTheCentre) {
+    const int w = 40, h = 30;
+    struct Case {
+        float amount, radius;
+        bool darker;
+    };
+    for (const Case c : {Case{1.0f, 0.5f, true}, Case{0.3f, 0.0f, true}, Case{-1.0f, 0.5f, false}}) {
+        SCOPED_TRACE(::testing::Message() << "amount " << c.amount << " radius " << c.radius);
+        MTIVignetteFilter vignette;
+        vignette.amount = c.amount;
+        vignette.radius = c.radius;
+        vignette.inputImage = grey(0.5f, w, h);
+        const PixelBuffer out = render(vignette.outputImage());
+        EXPECT_NEAR(pixelAt(out, w / 2, h / 2)[0], 0.5f, 0.01f);
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+            const float corner = pixelAt(out, x, y)[0];
+            if (c.darker) {
+                EXPECT_LT(corner, 0.5f - 0.05f * c.amount);
+            } else {
+                EXPECT_GT(corner, 0.6f);
+            }
+            EXPECT_EQ(pixelAt(out, x, y)[3], 1.0f);
+        }
+    }
+    // At full strength the corners lose about two stops.
+    MTIVignetteFilter full;
+    full.amount = 1.0f;
+    full.inputImage = grey(0.5f, w, h);
+    EXPECT_NEAR(pixelAt(render(full.outputImage()), 0, 0)[0], 0.125f, 0.01f);
+    // A wider radius keeps more of the picture clear.
+    auto midway = [&](float radius) {
+        MTIVignetteFilter f;
+        f.amount = 1.0f;
+        f.radius = radius;
+        f.inputImage = grey(0.5f, w, h);
+        return pixelAt(render(f.outputImage()), w / 2 + 12, h / 2)[0];
+    };
+    EXPECT_LT(midway(0.1f), midway(0.9f));
+}
+
+TEST(SimpleFilters, highlightFiltersActOnTheBrightTonesOnly) {
+    MTIHighlightAdjustFilter up, down;
+    up.amount = 1.0f;
+    down.amount = -1.0f;
+    MTIHighlightExtractionFilter extract;
+    const Image dark = grey(0.05f), light = grey(0.9f), hdr = grey(2.0f);
+    const auto after = [](UnaryImageRenderingFilter& f, const Image& in) {
+        f.inputImage = in;
+        return pixelAt(render(f.outputImage()), 1, 1)[0];
+    };
+    EXPECT_FLOAT_EQ(after(up, dark), 0.05f);
+    EXPECT_FLOAT_EQ(after(down, dark), 0.05f);
+    EXPECT_GT(after(up, light), 1.5f);
+    EXPECT_LT(after(down, light), 0.55f);
+    EXPECT_NEAR(after(down, hdr), 1.0f, 1e-4f); // a full stop down above white
+    EXPECT_EQ(after(extract, dark), 0.0f);
+    EXPECT_FLOAT_EQ(after(extract, light), 0.9f);
+}
+
+TEST(SimpleFilters, theTvLookIsTheIdentityAtZeroAndSplitsColoursAtAnEdge) {
+    const int w = 64, h = 40;
+    const Image edge = pixels(w, h, [&](int x, int) { return x < w / 2 ? Float4{0, 0, 0, 1} : Float4{1, 1, 1, 1}; });
+    TVFilter tv;
+    tv.inputImage = edge;
+    tv.intensity = 0.0f;
+    const PixelBuffer original = render(edge);
+    const PixelBuffer still = render(tv.outputImage());
+    for (std::size_t i = 0; i < still.rgba.size(); ++i) ASSERT_EQ(still.rgba[i], original.rgba[i]);
+
+    tv.intensity = 10.0f;
+    const PixelBuffer glitched = render(tv.outputImage());
+    // Red is read from the right and blue from the left, so just left of the
+    // edge a row that is not torn shows red without blue.
+    int coloured = 0;
+    for (int y = 0; y < h; ++y) {
+        const Float4 p = pixelAt(glitched, w / 2 - 1, y);
+        if (p[0] > 0.05f && p[2] < 0.01f) ++coloured;
+    }
+    EXPECT_GT(coloured, h / 2);
+    EXPECT_EQ(render(tv.outputImage()).rgba, glitched.rgba); // the same tears every time
+}
+
+} // namespace
+} // namespace tw
