@@ -16,8 +16,12 @@ TEST(AssetImageTest, EveryNamedImageHasItsOwnSvgFile) {
     for (std::string_view name : assetImageNames()) {
         const auto path = catalog.imagePath(name);
         ASSERT_TRUE(path) << "no image for \"" << name << "\"";
-        EXPECT_EQ(path->extension(), ".svg") << name;
         EXPECT_TRUE(files.insert(*path).second) << name;
+        if (name == "overlay_scratch") { // a texture generated at build time, not an icon
+            EXPECT_EQ(path->extension(), ".png");
+            continue;
+        }
+        EXPECT_EQ(path->extension(), ".svg") << name;
         const std::string svg = test::readTextFile(*path);
         EXPECT_NE(svg.find("<svg"), std::string::npos) << name;
     }
