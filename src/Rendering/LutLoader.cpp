@@ -1,6 +1,10 @@
 #include "Rendering/LutLoader.h"
 
 #include "Platform/Image/Filters.h"
+#include "Rendering/AdjustmentStages.h"
+#include "Rendering/Adjustments/WhiteBalanceMatrix.h"
+#include "Rendering/Crop/CroppedImage.h"
+#include "Rendering/Masks/MaskStage.h"
 #include "Rendering/LogConversion.h"
 #include "Rendering/LutLibraryState.h"
 
@@ -130,6 +134,47 @@ std::int64_t LutLoader::decimatedFrameIndex(const MediaTime& time, double fps) {
     if (!(frame > 0)) return 0;
     constexpr double kLargestFrame = 9.0e18; // keeps the conversion defined for absurd times
     return static_cast<std::int64_t>(std::min(frame, kLargestFrame)) / step;
+}
+
+Image LutLoader::applyBasicAdjustments(const Image& image, std::span<const EditCollection> edits) const {
+    return tw::applyBasicAdjustments(image, edits);
+}
+
+Image LutLoader::applyHalation(const Image& image, std::span<const EditCollection> edits) const {
+    return tw::applyHalation(image, edits);
+}
+
+OwnerAliveCheck LutLoader::aliveCheck() const {
+    return [token = std::weak_ptr<const int>(aliveToken_)] { return !token.expired(); };
+}
+
+std::optional<Image> LutLoader::applyFinishingPass(const Image& image, std::span<const EditCollection> edits,
+                                                   const std::optional<HSLAdjustments>& hsl,
+                                                   const std::optional<CurvePointsByChannel>& curves, bool linear,
+                                                   const std::optional<ColorWheelsAdjustments>& wheels,
+                                                   std::int64_t frameIndex, bool still) const {
+    return tw::applyFinishingPass(aliveCheck(), image, edits, hsl, curves, linear, wheels, frameIndex, still);
+}
+
+Image LutLoader::applyColorCurves(const Image& image, const CurvePointsByChannel& curves, bool linear) const {
+    return tw::applyColorCurves(aliveCheck(), image, curves, linear);
+}
+
+CroppedFrame LutLoader::applyCrop(const CropState& crop, const Image& image, std::span<const Mask> masks,
+                                  std::int64_t pixelBudget, bool unlimited,
+                                  const std::optional<StabilizationWarp>& stabilization) {
+    return tw::applyCrop(crop, image, masks, pixelBudget, unlimited, stabilization);
+}
+
+Image LutLoader::applyMasks(const Image& image, std::span<const Mask> masks) {
+    // A local tint uses the white-balance filter's own cached matrix, so it matches the global tint.
+    static const TintRowsProvider tintRows = [](double tint) { return WhiteBalanceMatrix::shared().tintRows(tint); };
+    return tw::applyMasks(image, masks, tintRows);
+}
+
+std::optional<PixelBuffer> LutLoader::renderCroppedImage(const PixelBuffer& storedPixels, int exifOrientation,
+                                                         const CropState& crop) {
+    return tw::renderCroppedImage(storedPixels, exifOrientation, crop, *sharedContext());
 }
 
 } // namespace tw

@@ -4,9 +4,11 @@
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/RenderContext.h"
+#include "Rendering/Crop/CropStage.h"
 #include "Rendering/CubeData.h"
 #include "Rendering/CurrentBaseLog.h"
 #include "Rendering/EditCollection.h"
+#include "Rendering/FinishingPass.h"
 #include "Rendering/FilterData.h"
 #include "Rendering/LibraryCacheFile.h"
 #include "Rendering/LutLibraryEnvironment.h"
@@ -67,6 +69,28 @@ public:
     Image applyLUT(const Image& image, std::span<const EditCollection> edits, CurrentBaseLog baseLog) const;
     // The look at an intensity (0...100): the cube result faded over the input.
     static Image applyCoreImageLUT(const Image& image, const std::optional<FilterData>& look, double intensity);
+    // The basic adjustments (exposure through vignette), each tool only when its intensity is not 0.
+    Image applyBasicAdjustments(const Image& image, std::span<const EditCollection> edits) const;
+    // Halation, glitch and bloom, in this order.
+    Image applyHalation(const Image& image, std::span<const EditCollection> edits) const;
+    // Scratch, HSL, colour curves, colour wheels, motion blur and film grain. Nothing
+    // once this loader is gone (a render still pending when an editor closed).
+    std::optional<Image> applyFinishingPass(const Image& image, std::span<const EditCollection> edits,
+                                            const std::optional<HSLAdjustments>& hsl,
+                                            const std::optional<CurvePointsByChannel>& curves, bool linear,
+                                            const std::optional<ColorWheelsAdjustments>& wheels,
+                                            std::int64_t frameIndex, bool still) const;
+    Image applyColorCurves(const Image& image, const CurvePointsByChannel& curves, bool linear) const;
+    // The crop (and a video frame's stabilisation) with the masks carried into the cropped frame.
+    static CroppedFrame applyCrop(const CropState& crop, const Image& image, std::span<const Mask> masks,
+                                  std::int64_t pixelBudget, bool unlimited,
+                                  const std::optional<StabilizationWarp>& stabilization = std::nullopt);
+    // Every enabled mask's local adjustments, in list order.
+    static Image applyMasks(const Image& image, std::span<const Mask> masks);
+    // The photo editor's cropped still, upright, within its pixel budget, rendered with this loader's context.
+    std::optional<PixelBuffer> renderCroppedImage(const PixelBuffer& storedPixels, int exifOrientation,
+                                                  const CropState& crop);
+
     // The built-in conversion of a base log; none for `regular` or an empty slot.
     static std::optional<FilterData> conversionFilter(CurrentBaseLog baseLog);
 
@@ -124,6 +148,10 @@ public:
     const LutLibraryEnvironment& environment() const { return environment_; }
 
 private:
+    OwnerAliveCheck aliveCheck() const;
+
+    // Passes hold only a weak reference to this, so a pending render can tell that its loader went away.
+    std::shared_ptr<const int> aliveToken_ = std::make_shared<const int>(0);
     LutLibraryEnvironment environment_;
     std::mutex contextLock_;
     std::shared_ptr<RenderContext> mtiContext_;

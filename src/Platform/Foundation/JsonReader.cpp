@@ -85,6 +85,11 @@ Result<Json> parse(std::string_view text) {
         if (const auto tag = message.find("] "); message.starts_with("[json.exception") && tag != std::string_view::npos)
             message.remove_prefix(tag + 2);
         return std::unexpected(JsonError::make(JsonErrorCode::parseFailed, std::string(message)));
+    } catch (const Json::out_of_range& e) {
+        // A number too large for a double (1e400) is reported this way, not as a parse error.
+        std::string_view message = e.what();
+        if (const auto tag = message.find("] "); tag != std::string_view::npos) message.remove_prefix(tag + 2);
+        return std::unexpected(JsonError::make(JsonErrorCode::parseFailed, std::string(message)));
     }
 }
 

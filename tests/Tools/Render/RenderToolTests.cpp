@@ -88,7 +88,8 @@ TEST(RenderTool, RefusesBadInputWithAReason) {
     const Case cases[] = {
         {R"({"look": ")" + (dir / "bad.cube").string() + R"("})", "out.png", "LUT_3D_SIZE"},
         {R"({"baseLog": "apple log"})", "out.png", "unknown baseLog"},
-        {R"({"edits": [{"optionRawValue": "Highlights", "intensity": 5}]})", "out.png", "unknown edit option"},
+        {R"({"edits": [{"optionRawValue": "Hightlights", "intensity": 5}]})", "out.png", R"("edits": [0]: missing key "glow")"},
+        {R"({"crop": {"crop": {}}})", "out.png", R"("crop": missing key "version")"},
         {R"([1, 2])", "out.png", "JSON object"},
         {R"({})", "out.bmp", "output name"},
     };
@@ -98,6 +99,69 @@ TEST(RenderTool, RefusesBadInputWithAReason) {
                                        " --out " + quoted(dir / c.output));
         EXPECT_NE(run.exitCode, 0) << c.grade;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.grade << " -> " << run.output;
+    }
+}
+
+TEST(GradeDocument, ReadsTheEmbeddedDocumentsWithTheAppsCodecs) {
+    const auto grade = GradeDocument::parse(R"({
+        "look": "Portra", "intensity": 40,
+        "edits": [{"optionRawValue": "Temperature", "intensity": 50, "glow": 0, "threshold": 0, "roughness": 0,
+                   "size": 0, "direction": 0},
+                  {"optionRawValue": "Sparkle", "intensity": 1, "glow": 0, "threshold": 0, "roughness": 0,
+                   "size": 0, "direction": 0}],
+        "curves": {"channels": [{"channel": "Red", "points": [{"x": 0, "y": 0.1}, {"x": 1, "y": 0.9}]}]},
+        "hsl": {"bands": [{"band": "Aqua", "hue": 10, "saturation": -5, "luminance": 0}]},
+        "colorWheels": {"version": 1, "bands": [{"band": "shadows", "hue": 200, "strength": 30, "luminance": 0}]},
+        "crop": {"version": 1, "crop": {"quarterTurns": 1, "aspect": "square"}},
+        "masks": {"version": 1, "masks": [{"id": "00000000-0000-0000-0000-000000000001",
+                                           "source": {"shape": {"_0": {"centre": [0.5, 0.5], "halfSize": [0.2, 0.2],
+                                                                       "rotation": 0, "shape": 1}}},
+                                           "adjustments": {"exposure": 20, "temperatureScale": 2}}]}
+    })");
+    ASSERT_TRUE(grade.has_value()) << grade.error();
+    EXPECT_EQ(grade->look, "Portra");
+    EXPECT_EQ(grade->intensity, 40);
+    // A legacy temperature is re-mapped and an unknown tool dropped, as in a stored project.
+    ASSERT_EQ(grade->edits.size(), 1u);
+    EXPECT_DOUBLE_EQ(grade->edits[0].intensity, 20.2);
+    ASSERT_EQ(grade->curves.at(CurveChannel::red).size(), 2u);
+    EXPECT_EQ(grade->curves.at(CurveChannel::red)[1].y, 0.9);
+    EXPECT_EQ(grade->curves.at(CurveChannel::blue).size(), 2u);
+    EXPECT_EQ(grade->hsl.bands.at(HSLBand::aqua).saturation, -5);
+    EXPECT_EQ(grade->colorWheels.shadows.strength, 30);
+    EXPECT_EQ(grade->crop.quarterTurns, 1);
+    EXPECT_EQ(grade->crop.aspect, CropAspect::square);
+    ASSERT_EQ(grade->masks.size(), 1u);
+    EXPECT_EQ(grade->masks[0].adjustments.exposure, 20);
+    EXPECT_EQ(grade->masks[0].geometry()->shape, MaskShape::radial);
+}
+
+TEST(GradeDocument, AbsentDocumentsGiveTheNeutralGrade) {
+    const auto grade = GradeDocument::parse("{}");
+    ASSERT_TRUE(grade.has_value()) << grade.error();
+    EXPECT_TRUE(grade->edits.empty());
+    EXPECT_TRUE(curvePointsByChannelEqual(grade->curves, defaultCurves()));
+    EXPECT_EQ(grade->hsl, HSLAdjustments::neutral());
+    EXPECT_EQ(grade->colorWheels, ColorWheelsAdjustments::neutral());
+    EXPECT_EQ(grade->crop, CropState::identity());
+    EXPECT_TRUE(grade->masks.empty());
+}
+
+TEST(GradeDocument, NamesTheKeyOfABadValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"look": 5})", R"("look": expected a string)"},
+        {R"({"intensity": "full"})", R"("intensity": expected a number)"},
+        {R"({"hsl": {"bands": [{"band": "Red", "hue": 1, "saturation": 2}]}})", R"("hsl": "bands": [0]: missing key "luminance")"},
+        {R"({"colorWheels": {"bands": []}})", R"("colorWheels": missing key "version")"},
+        {R"({"curves": []})", R"("curves": expected an object)"},
+        {R"({"masks": {"version": 1, "masks": [{"id": "x"}]}})", R"("masks": "masks": [0]: "id": "x" is not a UUID)"},
+        {R"({"edits": {}})", R"("edits": expected an array)"},
+        {"{", "not JSON"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto grade = GradeDocument::parse(text);
+        ASSERT_FALSE(grade.has_value()) << text;
+        EXPECT_NE(grade.error().find(expected), std::string::npos) << text << " -> " << grade.error();
     }
 }
 

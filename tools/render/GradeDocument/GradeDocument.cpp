@@ -1,76 +1,75 @@
 #include "GradeDocument/GradeDocument.h"
 
+#include "Persistence/Codecs/ColorCurvesCodec.h"
+#include "Persistence/Codecs/ColorWheelsCodec.h"
+#include "Persistence/Codecs/CropCodec.h"
+#include "Persistence/Codecs/EditCollectionCodec.h"
+#include "Persistence/Codecs/HSLCodec.h"
+#include "Persistence/Codecs/MaskCodec.h"
 #include "Platform/Foundation/FileIO.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonReader.h"
 
 namespace tw {
 
 namespace {
 
-std::expected<EditCollection, std::string> readEdit(const Json& item) {
-    if (!item.is_object()) return std::unexpected("an edit is not an object");
-    const auto name = item.value("optionRawValue", std::string{});
-    const auto option = editOptionFromName(name);
-    if (!option) return std::unexpected("unknown edit option \"" + name + "\"");
-    EditCollection edit;
-    edit.option = *option;
-    edit.intensity = item.value("intensity", 0.0);
-    edit.glow = item.value("glow", 0.0f);
-    edit.threshold = item.value("threshold", 0.0f);
-    edit.roughness = item.value("roughness", 0.0f);
-    edit.size = item.value("size", 0.0f);
-    edit.direction = item.value("direction", 0.0f);
-    if (item.contains("blurMode")) {
-        const auto mode = blurModeFromRawValue(item.at("blurMode").get<int>());
-        if (!mode) return std::unexpected("blurMode must be 0, 1 or 2");
-        edit.blurMode = *mode;
+using Failure = std::unexpected<std::string>;
+
+// Reads the embedded document under key into field, leaving the default when the key is absent.
+template <typename T, typename Read>
+std::expected<void, std::string> readEmbedded(const Json& grade, const char* key, Read readDocument, T& field) {
+    auto slot = json::optionalMember(grade, key);
+    if (!slot) return Failure(slot.error().message);
+    if (*slot == nullptr) return {};
+    auto value = readDocument(**slot);
+    if (!value) return Failure("\"" + std::string(key) + "\": " + value.error().message);
+    field = std::move(*value);
+    return {};
+}
+
+std::expected<void, std::string> readLook(const Json& json, GradeDocument& grade) {
+    auto look = json::readOptionalString(json, "look");
+    if (!look) return Failure(look.error().message);
+    auto intensity = json::readOptionalDouble(json, "intensity");
+    if (!intensity) return Failure(intensity.error().message);
+    auto baseLog = json::readOptionalString(json, "baseLog");
+    if (!baseLog) return Failure(baseLog.error().message);
+    grade.look = look->value_or("");
+    grade.intensity = intensity->value_or(100.0);
+    if (*baseLog) {
+        const auto log = currentBaseLogFromRawValue(**baseLog);
+        if (!log) return Failure("unknown baseLog \"" + **baseLog + "\"");
+        grade.baseLog = *log;
     }
-    edit.blurCenterX = item.value("blurCenterX", 0.5f);
-    edit.blurCenterY = item.value("blurCenterY", 0.5f);
-    edit.blurRadius = item.value("blurRadius", 0.25f);
-    return edit;
+    return {};
 }
 
 } // namespace
 
 std::expected<GradeDocument, std::string> GradeDocument::parse(const std::string& text) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const std::exception& e) {
-        return std::unexpected(std::string("not JSON: ") + e.what());
-    }
-    if (!json.is_object()) return std::unexpected("the grade must be a JSON object");
+    auto json = json::parse(text);
+    if (!json) return Failure("not JSON: " + json.error().message);
+    if (!json->is_object()) return Failure("the grade must be a JSON object");
     GradeDocument grade;
-    try {
-        grade.look = json.value("look", std::string{});
-        grade.intensity = json.value("intensity", 100.0);
-        if (json.contains("baseLog")) {
-            const auto raw = json.at("baseLog").get<std::string>();
-            const auto log = currentBaseLogFromRawValue(raw);
-            if (!log) return std::unexpected("unknown baseLog \"" + raw + "\"");
-            grade.baseLog = *log;
-        }
-        if (json.contains("edits")) {
-            const auto& edits = json.at("edits");
-            if (!edits.is_array()) return std::unexpected("\"edits\" must be an array");
-            for (const auto& item : edits) {
-                auto edit = readEdit(item);
-                if (!edit) return std::unexpected(edit.error());
-                grade.edits.push_back(*edit);
-            }
-        }
-    } catch (const std::exception& e) {
-        return std::unexpected(std::string("wrong value type: ") + e.what());
+    for (auto step : {
+             readLook(*json, grade),
+             readEmbedded(*json, "edits", EditCollectionCodec::readDocument, grade.edits),
+             readEmbedded(*json, "curves", ColorCurvesCodec::readDocument, grade.curves),
+             readEmbedded(*json, "hsl", HSLCodec::readDocument, grade.hsl),
+             readEmbedded(*json, "colorWheels", ColorWheelsCodec::readDocument, grade.colorWheels),
+             readEmbedded(*json, "crop", CropCodec::readDocument, grade.crop),
+             readEmbedded(*json, "masks", MaskCodec::readDocument, grade.masks),
+         }) {
+        if (!step) return Failure(step.error());
     }
     return grade;
 }
 
 std::expected<GradeDocument, std::string> GradeDocument::read(const std::filesystem::path& file) {
     auto text = readTextFile(file);
-    if (!text) return std::unexpected(text.error().message);
+    if (!text) return Failure(text.error().message);
     auto grade = parse(*text);
-    if (!grade) return std::unexpected(file.string() + ": " + grade.error());
+    if (!grade) return Failure(file.string() + ": " + grade.error());
     return grade;
 }
 
