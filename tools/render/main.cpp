@@ -85,12 +85,22 @@ void prepareLibraryIfNeeded(const GradeDocument& grade) {
     LutLoader::prepareLibrary(/*forceRebuild*/ true, environment);
 }
 
+// The whole render chain in the callers' order. The still is rendered at full
+// size, as an export renders it (no preview pixel budget).
 Image buildGraph(const LutLoader& loader, const Image& source, const GradeDocument& grade,
                  const std::optional<FilterData>& look) {
-    Image image = loader.applyExposureComp(source, grade.edits, grade.baseLog);
+    const CroppedFrame cropped = LutLoader::applyCrop(grade.crop, source, grade.masks, kCroppedImagePixelBudget,
+                                                      /*unlimited*/ true);
+    Image image = loader.applyExposureComp(cropped.image, grade.edits, grade.baseLog);
     image = loader.applyLUT(image, grade.edits, grade.baseLog);
     image = LutLoader::applyCoreImageLUT(image, look, grade.intensity);
-    return image;
+    image = loader.applyBasicAdjustments(image, grade.edits);
+    if (!cropped.masks.empty()) image = LutLoader::applyMasks(image, cropped.masks);
+    image = loader.applyHalation(image, grade.edits);
+    return loader
+        .applyFinishingPass(image, grade.edits, grade.hsl, grade.curves, /*linear*/ false, grade.colorWheels,
+                            /*frameIndex*/ 0, /*still*/ true)
+        .value_or(image);
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
@@ -125,7 +135,9 @@ int main(int argc, char** argv) {
     LutLoader loader;
     const auto context = loader.sharedContext();
     const Image source = Image::fromPixels(std::move(decoded->pixels), !decoded->hasAlpha);
-    PixelBuffer output(source.width(), source.height());
+    // The crop decides the output size; the graph knows it before rendering.
+    const ImageSize outputSize = buildGraph(loader, source, *grade, look).size();
+    PixelBuffer output(outputSize.width, outputSize.height);
 
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(args.repeat));

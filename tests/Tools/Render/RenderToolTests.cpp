@@ -75,6 +75,31 @@ TEST(RenderTool, RendersAGradeAndReportsTheRenderTime) {
     EXPECT_NEAR(cyan[2], 0, 1e-3); // cyan became yellow
 }
 
+TEST(RenderTool, RendersTheWholeChainWithCropAndAdjustments) {
+    test::TemporaryDirectory dir;
+    PixelBuffer input(8, 4);
+    for (std::size_t i = 0; i < input.rgba.size(); i += 4) {
+        input.rgba[i] = input.rgba[i + 1] = input.rgba[i + 2] = 0.18f;
+        input.rgba[i + 3] = 1;
+    }
+    ASSERT_TRUE(writePNG(dir / "in.png", input).has_value());
+    // A quarter turn swaps the sides; exposure +50 (0.9 EV) brightens the grey.
+    test::writeTextFile(dir / "grade.json", R"({
+      "edits": [{"optionRawValue": "Exposure", "intensity": 50, "glow": 0, "threshold": 0, "roughness": 0,
+                 "size": 0, "direction": 0}],
+      "crop": {"version": 1, "crop": {"quarterTurns": 1, "flipH": false, "flipV": false, "tilt": 0,
+               "rect": [[0, 0], [1, 1]], "aspect": "free", "isAspectSwapped": false, "showsGuides": false}}
+    })");
+    const auto run = runRenderTool("--grade " + quoted(dir / "grade.json") + " --in " + quoted(dir / "in.png") +
+                                   " --out " + quoted(dir / "out.16.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto decoded = decodeImage(dir / "out.16.png");
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->pixels.width, 4);
+    EXPECT_EQ(decoded->pixels.height, 8);
+    EXPECT_NEAR(decoded->pixels.pixel(2, 4)[1], 0.18f * std::exp2(0.9f), 0.01f);
+}
+
 TEST(RenderTool, RefusesBadInputWithAReason) {
     test::TemporaryDirectory dir;
     PixelBuffer input(2, 2);
