@@ -1,0 +1,130 @@
+#include "UI/DuoEditorSideBar.h"
+
+#include "Platform/Desktop/Haptics.h"
+#include "Platform/Foundation/Localizer.h"
+#include "UI/AssetImages.h"
+#include "UI/KitColors.h"
+#include "UI/SystemSymbols.h"
+#include "UI/Typeface.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace tw {
+
+namespace {
+
+constexpr int kFixedGap = 16;
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+QToolButton* barButton(const QString& title, const QPixmap& icon) {
+    auto* button = new QToolButton;
+    button->setText(title);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(20, 20));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFont(appFont(AppFontWeight::medium, AppFontSize::size14));
+    button->setAutoRaise(true);
+    button->setStyleSheet("QToolButton { color: white; padding: 6px 10px; border: none; }"
+                          "QToolButton:disabled { color: rgba(255,255,255,90); }");
+    // The style sheet's padding is not in the hint the layout works from; without it the titles are cut.
+    button->setMinimumWidth(QFontMetrics(button->font()).horizontalAdvance(title) + 20 + 6 + 20 + 8);
+    return button;
+}
+
+// The prominent export capsule in the brand colour, black on it.
+class ExportCapsule : public QAbstractButton {
+public:
+    ExportCapsule() {
+        setText(qtext(localized("export.options.button.export")));
+        setFont(fontNamed("ClashDisplay-SemiBold", 14));
+        icon_ = systemSymbolPixmap("square.and.arrow.up", QSize(18, 18), Qt::black);
+    }
+    QSize sizeHint() const override { return {QFontMetrics(font()).horizontalAdvance(text()) + 18 + 8 + 32, 38}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        QPainterPath capsule;
+        capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.fillPath(capsule, isDown() ? assetColor(AssetColor::main).darker(115) : assetColor(AssetColor::main));
+        painter.drawPixmap(QPointF(16, (box.height() - 18) / 2 - 1), icon_);
+        painter.setPen(Qt::black);
+        painter.setFont(font());
+        painter.drawText(box.adjusted(16 + 18 + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    QPixmap icon_;
+};
+
+// Runs the action after a light tap of feedback, as the history buttons do.
+void connectWithImpact(QAbstractButton* button, const std::function<void()>& action) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [action] {
+        DesktopHaptics::impactOccurred(ImpactFeedbackStyle::light);
+        if (action) action();
+    });
+}
+
+} // namespace
+
+DuoEditorSideBar::DuoEditorSideBar(Configuration configuration, const PlatformTraits& traits, QWidget* parent)
+    : QWidget(parent), configuration_(std::move(configuration)), traits_(traits) {
+    setFixedHeight(height);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(4);
+    build();
+}
+
+void DuoEditorSideBar::setFlags(bool canUndo, bool canRedo, bool showsSavePreset, bool isFullScreen) {
+    configuration_.canUndo = canUndo;
+    configuration_.canRedo = canRedo;
+    configuration_.showsSavePreset = showsSavePreset;
+    configuration_.isFullScreen = isFullScreen;
+    build();
+}
+
+void DuoEditorSideBar::clear() {
+    QLayoutItem* item = nullptr;
+    while ((item = layout()->takeAt(0)) != nullptr) {
+        delete item->widget();
+        delete item;
+    }
+    undo_ = redo_ = savePreset_ = export_ = nullptr;
+}
+
+void DuoEditorSideBar::build() {
+    clear();
+    const bool present = traits_.edgeToolbarLayout && !configuration_.isFullScreen;
+    setVisible(present);
+    if (!present) return;
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    undo_ = barButton(qtext(localized("edit.history.undo")), systemSymbolPixmap("arrow.uturn.backward", QSize(20, 20), Qt::white));
+    redo_ = barButton(qtext(localized("edit.history.redo")), systemSymbolPixmap("arrow.uturn.forward", QSize(20, 20), Qt::white));
+    savePreset_ = barButton(qtext(localized("preset.save_title")), assetPixmap("BookmarkAdd", QSize(20, 20), QColor(Qt::white)));
+    export_ = new ExportCapsule;
+    undo_->setEnabled(configuration_.canUndo);
+    redo_->setEnabled(configuration_.canRedo);
+    savePreset_->setEnabled(configuration_.showsSavePreset);
+    connectWithImpact(undo_, configuration_.undo);
+    connectWithImpact(redo_, configuration_.redo);
+    connectWithImpact(savePreset_, configuration_.savePreset);
+    QObject::connect(export_, &QAbstractButton::clicked, export_, [run = configuration_.exportAction] {
+        if (run) run();
+    });
+    row->addWidget(undo_);
+    row->addWidget(redo_);
+    row->addSpacing(kFixedGap);
+    row->addWidget(savePreset_);
+    row->addSpacing(kFixedGap);
+    row->addStretch(1);
+    row->addWidget(export_);
+}
+
+} // namespace tw
