@@ -3,7 +3,7 @@
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageFileType.h"
-#include "Video/AcceptedMediaExtensions.h"
+#include "Persistence/Projects/AcceptedMediaExtensions.h"
 
 #include <algorithm>
 #include <cctype>

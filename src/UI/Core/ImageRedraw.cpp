@@ -2,6 +2,7 @@
 
 #include "Platform/CV/Resampling.h"
 #include "Platform/Image/IO/Orientation.h"
+#include "Platform/Image/OpaqueImageOnFill.h"
 #include "Platform/Image/PixelConversion.h"
 
 #include <algorithm>
@@ -100,8 +101,7 @@ BitmapImage redrawnInSRGB(const BitmapImage& image, double maxDimension) {
 
 BitmapImage opaqueImageOnFill(const BitmapImage& image) {
     if (image.isNull()) return image;
-    PixelBuffer drawn = overBlack(*image.pixels, image.pixelWidth(), image.pixelHeight());
-    return BitmapImage::make(quantizedToSRGB8(drawn), image.scale, image.orientation, false);
+    return BitmapImage::make(opaqueImageOnFill(*image.pixels), image.scale, image.orientation, false);
 }
 
 } // namespace tw

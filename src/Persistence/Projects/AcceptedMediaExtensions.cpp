@@ -1,4 +1,4 @@
-#include "Video/AcceptedMediaExtensions.h"
+#include "Persistence/Projects/AcceptedMediaExtensions.h"
 
 namespace tw {
 

@@ -1,0 +1,240 @@
+#include "Persistence/Projects/ProjectDataModelMapper.h"
+
+#include "Platform/Foundation/FileName.h"
+#include "Platform/Image/IO/ImageDecoder.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+namespace tw {
+
+struct ProjectDataModelMapper::LookDocuments {
+    Bytes editCollection;
+    Bytes curves;
+    Bytes hsl;
+    Bytes colorWheels;
+    std::optional<Bytes> masks;
+    std::optional<Bytes> crop;
+    std::optional<Bytes> trim;
+    std::optional<Bytes> stabilization;
+};
+
+namespace {
+
+using ImageKind = ProjectMediaStorage::ImageKind;
+
+template <class T>
+ProjectStoreResult<T> passOn(json::Result<T> result) {
+    if (!result) return std::unexpected(result.error());
+    return std::move(*result);
+}
+
+// The name a media file is stored under: the last component of its path,
+// which must be a usable bare name ("clip.mov", not "" or "..").
+ProjectStoreResult<std::string> mediaName(const std::filesystem::path& documents, const ProjectType& type) {
+    std::string name = type.url().filename().string();
+    if (auto checked = resolveBareFileName(documents, name); !checked) return std::unexpected(checked.error());
+    return name;
+}
+
+std::optional<std::filesystem::path> bareFile(const std::filesystem::path& documents,
+                                              const std::optional<std::string>& name) {
+    if (!name) return std::nullopt;
+    auto file = resolveBareFileName(documents, *name);
+    return file ? std::optional(std::move(*file)) : std::nullopt;
+}
+
+void setMedia(ProjectDataModel& model, const ProjectType& type, std::string name) {
+    model.isVideo = type.isVideo();
+    model.videoURL = type.isVideo() ? std::optional(name) : std::nullopt;
+    model.imageURL = type.isVideo() ? std::nullopt : std::optional(std::move(name));
+}
+
+void setLook(ProjectDataModel& model, const ProjectData& project, auto&& documents) {
+    model.baseLog = std::string(rawValue(project.baseLog));
+    model.editCollectionData = std::move(documents.editCollection);
+    model.filterName = project.filterDataName;
+    model.filterIntensity = project.filterIntensity;
+    model.appliedPresetId = project.appliedPresetId;
+    model.editDate = project.editDate;
+    model.curvesData = std::move(documents.curves);
+    model.hslData = std::move(documents.hsl);
+    model.colorWheelsData = std::move(documents.colorWheels);
+    model.masksData = std::move(documents.masks);
+    model.cropData = std::move(documents.crop);
+    model.trimData = std::move(documents.trim);
+}
+
+std::optional<std::string>& stillName(ProjectDataModel& model, ImageKind kind) {
+    switch (kind) {
+    case ImageKind::preview: return model.previewImageURL;
+    case ImageKind::original: return model.originalImageURL;
+    case ImageKind::resized: return model.resizedImageURL;
+    }
+    return model.previewImageURL;
+}
+
+const SharedImage& still(const ProjectData& project, ImageKind kind) {
+    switch (kind) {
+    case ImageKind::preview: return project.previewImage;
+    case ImageKind::original: return project.originalImage;
+    case ImageKind::resized: return project.resizedImage;
+    }
+    return project.previewImage;
+}
+
+constexpr std::array kImageKinds{ImageKind::preview, ImageKind::original, ImageKind::resized};
+
+} // namespace
+
+ProjectDataModelMapper::ProjectDataModelMapper(std::filesystem::path documentsDirectory)
+    : mediaStorage{std::move(documentsDirectory)} {}
+
+ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const ProjectDataModel& model) const {
+    const auto& documents = mediaStorage.documentsDirectory;
+    ProjectData project;
+    project.id = model.id;
+    if (auto video = bareFile(documents, model.videoURL); model.isVideo && video)
+        project.type = ProjectType::video(std::move(*video));
+    else if (auto image = bareFile(documents, model.imageURL))
+        project.type = ProjectType::image(std::move(*image));
+    else
+        return std::unexpected(ProjectPersistenceError::invalidStoredProjectType);
+    project.baseLog = currentBaseLogFromRawValue(model.baseLog).value_or(CurrentBaseLog::regular);
+
+    auto edits = passOn(editCollectionCodec.decode(model.editCollectionData));
+    if (!edits) return std::unexpected(edits.error());
+    auto curves = passOn(colorCurvesCodec.decode(model.curvesData));
+    if (!curves) return std::unexpected(curves.error());
+    auto hsl = passOn(hslCodec.decode(model.hslData));
+    if (!hsl) return std::unexpected(hsl.error());
+    project.editCollection = std::move(*edits);
+    project.curves = std::move(*curves);
+    project.hslAdjustments = std::move(*hsl);
+    project.colorWheels = colorWheelsCodec.decode(model.colorWheelsData).value_or(ColorWheelsAdjustments::neutral());
+    project.masks = maskCodec.decode(model.masksData).value_or(std::vector<Mask>{});
+    project.crop = cropCodec.decode(model.cropData).value_or(CropState::identity());
+    project.trim = trimCodec.decode(model.trimData).value_or(std::nullopt);
+    project.stabilization = stabilizationCodec.decode(model.stabilizationData).value_or(StabilizationState{});
+
+    project.filterDataName = model.filterName;
+    project.filterIntensity = model.filterIntensity;
+    project.appliedPresetId = model.appliedPresetId;
+    project.previewImage = readStill(model.previewImageURL);
+    project.originalImage = readStill(model.originalImageURL);
+    project.resizedImage = readStill(model.resizedImageURL);
+    project.videoDuration = model.videoDuration;
+    project.creationDate = model.createdAt;
+    project.editDate = model.editDate;
+    project.dataSize = measureMediaFileSize(project.type.url());
+    return project;
+}
+
+ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::makeModel(const ProjectData& project) const {
+    auto name = mediaName(mediaStorage.documentsDirectory, project.type);
+    if (!name) return std::unexpected(name.error());
+    auto documents = encodeLook(project);
+    if (!documents) return std::unexpected(documents.error());
+    ProjectDataModel model;
+    model.id = project.id;
+    setMedia(model, project.type, std::move(*name));
+    model.createdAt = project.creationDate;
+    model.videoDuration = project.videoDuration;
+    model.dataSize = project.dataSize;
+    model.stabilizationData = std::move(documents->stabilization);
+    setLook(model, project, std::move(*documents));
+    for (ImageKind kind : kImageKinds) {
+        auto saved = mediaStorage.saveImage(still(project, kind), kind, project.id);
+        if (!saved) return std::unexpected(saved.error());
+        stillName(model, kind) = std::move(*saved);
+    }
+    return model;
+}
+
+ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::update(ProjectDataModel model,
+                                                                    const ProjectData& project) const {
+    auto name = mediaName(mediaStorage.documentsDirectory, project.type);
+    if (!name) return std::unexpected(name.error());
+    auto documents = encodeLook(project);
+    if (!documents) return std::unexpected(documents.error());
+    setMedia(model, project.type, std::move(*name));
+    model.videoDuration = project.videoDuration;
+    model.dataSize = project.dataSize;
+    model.stabilizationData = std::move(documents->stabilization);
+    setLook(model, project, std::move(*documents));
+    return withStills(std::move(model), project);
+}
+
+ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::updateEdits(ProjectDataModel model,
+                                                                         const ProjectData& project) const {
+    auto documents = encodeLook(project);
+    if (!documents) return std::unexpected(documents.error());
+    // The analysis can be large; leaving equal bytes alone spares rewriting them.
+    if (documents->stabilization != model.stabilizationData)
+        model.stabilizationData = std::move(documents->stabilization);
+    setLook(model, project, std::move(*documents));
+    return model;
+}
+
+ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::storePreviewData(std::span<const std::uint8_t> bytes,
+                                                                              ProjectDataModel model) const {
+    std::string name = ProjectMediaStorage::fileName(ImageKind::preview, model.id);
+    if (auto written = mediaStorage.writeFile(bytes, name); !written) return std::unexpected(written.error());
+    model.previewImageURL = std::move(name);
+    return model;
+}
+
+ProjectStoreResult<ProjectDataModelMapper::LookDocuments> ProjectDataModelMapper::encodeLook(
+    const ProjectData& project) const {
+    LookDocuments documents;
+    auto edits = editCollectionCodec.encode(project.editCollection);
+    if (!edits) return std::unexpected(edits.error());
+    auto curves = colorCurvesCodec.encode(project.curves);
+    if (!curves) return std::unexpected(curves.error());
+    auto hsl = hslCodec.encode(project.hslAdjustments);
+    if (!hsl) return std::unexpected(hsl.error());
+    auto wheels = colorWheelsCodec.encode(project.colorWheels);
+    if (!wheels) return std::unexpected(wheels.error());
+    auto masks = maskCodec.encode(project.masks);
+    if (!masks) return std::unexpected(masks.error());
+    auto crop = cropCodec.encode(project.crop);
+    if (!crop) return std::unexpected(crop.error());
+    auto trim = trimCodec.encode(project.trim);
+    if (!trim) return std::unexpected(trim.error());
+    auto stabilization = stabilizationCodec.encode(project.stabilization);
+    if (!stabilization) return std::unexpected(stabilization.error());
+    return LookDocuments{std::move(*edits), std::move(*curves), std::move(*hsl),  std::move(*wheels),
+                         std::move(*masks), std::move(*crop),   std::move(*trim), std::move(*stabilization)};
+}
+
+ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::withStills(ProjectDataModel model,
+                                                                        const ProjectData& project) const {
+    for (ImageKind kind : kImageKinds) {
+        auto& name = stillName(model, kind);
+        if (const SharedImage& image = still(project, kind)) {
+            auto saved = mediaStorage.saveImage(image, kind, model.id);
+            if (!saved) return std::unexpected(saved.error());
+            name = std::move(*saved);
+            continue;
+        }
+        // A stored name that is not bare points outside Documents: it is
+        // dropped, never followed.
+        if (name && isBareFileName(*name))
+            if (auto deleted = mediaStorage.deleteFile(name); !deleted) return std::unexpected(deleted.error());
+        name.reset();
+    }
+    return model;
+}
+
+SharedImage ProjectDataModelMapper::readStill(const std::optional<std::string>& name) const {
+    const auto file = bareFile(mediaStorage.documentsDirectory, name);
+    if (!file) return nullptr;
+    auto bytes = readFile(*file);
+    if (!bytes) return nullptr;
+    auto decoded = decodeImage(*bytes, {}, *file);
+    if (!decoded) return nullptr;
+    return std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
+}
+
+} // namespace tw

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Persistence/Codecs/ColorCurvesCodec.h"
+#include "Persistence/Codecs/ColorWheelsCodec.h"
+#include "Persistence/Codecs/CropCodec.h"
+#include "Persistence/Codecs/EditCollectionCodec.h"
+#include "Persistence/Codecs/HSLCodec.h"
+#include "Persistence/Codecs/MaskCodec.h"
+#include "Persistence/Codecs/StabilizationCodec.h"
+#include "Persistence/Codecs/TrimCodec.h"
+#include "Persistence/Projects/ProjectDataModel.h"
+#include "Persistence/Projects/ProjectMediaStorage.h"
+#include "Persistence/Projects/ProjectStoreError.h"
+#include "Persistence/Records/ProjectData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace tw {
+
+// Converts between a project and its stored record. Each codec owns its own
+// coders (milliseconds since 1970, pretty-printed), so no two documents share
+// one. Every stored name is resolved against the Documents folder again on
+// each read, and only when it is a bare file name.
+//
+// The changing operations take the record by value and give the changed copy:
+// a failure part-way leaves the caller's record as it was, so a record is
+// stored whole or not at all. Documents are encoded before any file is
+// written, so a value JSON cannot hold writes no still.
+struct ProjectDataModelMapper {
+    EditCollectionCodec editCollectionCodec;
+    ColorCurvesCodec colorCurvesCodec;
+    HSLCodec hslCodec;
+    ColorWheelsCodec colorWheelsCodec;
+    MaskCodec maskCodec;
+    CropCodec cropCodec;
+    TrimCodec trimCodec;
+    StabilizationCodec stabilizationCodec;
+    ProjectMediaStorage mediaStorage;
+
+    explicit ProjectDataModelMapper(std::filesystem::path documentsDirectory);
+
+    // Fails with invalidStoredProjectType when the record names no usable media
+    // file, or with the error of the edit-collection, curves or HSL document;
+    // the other documents fall back to their defaults, and a still that is
+    // missing or unreadable is simply absent. `dataSize` is measured again.
+    ProjectStoreResult<ProjectData> makeProject(const ProjectDataModel& model) const;
+    // A new record; writes the project's stills.
+    ProjectStoreResult<ProjectDataModel> makeModel(const ProjectData& project) const;
+    // Everything but `id` and `createdAt`; rewrites the stills the project has
+    // and removes the files of those it no longer has.
+    ProjectStoreResult<ProjectDataModel> update(ProjectDataModel model, const ProjectData& project) const;
+    // Only the look; touches no file.
+    ProjectStoreResult<ProjectDataModel> updateEdits(ProjectDataModel model, const ProjectData& project) const;
+    // Makes ready-encoded bytes the record's preview file.
+    ProjectStoreResult<ProjectDataModel> storePreviewData(std::span<const std::uint8_t> bytes,
+                                                          ProjectDataModel model) const;
+
+private:
+    struct LookDocuments;
+
+    ProjectStoreResult<LookDocuments> encodeLook(const ProjectData& project) const;
+    ProjectStoreResult<ProjectDataModel> withStills(ProjectDataModel model, const ProjectData& project) const;
+    SharedImage readStill(const std::optional<std::string>& name) const;
+};
+
+} // namespace tw

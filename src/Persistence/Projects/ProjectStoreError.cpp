@@ -1,0 +1,43 @@
+#include "Persistence/Projects/ProjectStoreError.h"
+
+namespace tw {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+} // namespace
+
+bool ProjectStoreError::is(ProjectPersistenceError error) const {
+    const auto* own = as<ProjectPersistenceError>();
+    return own && *own == error;
+}
+
+std::string ProjectStoreError::domain() const {
+    return std::visit(Overloaded{[](ProjectPersistenceError) { return std::string("ProjectPersistenceError"); },
+                                 [](const ModelStoreError&) { return std::string("ModelStoreError"); },
+                                 [](const FileError&) { return std::string("FileError"); },
+                                 [](const JsonError&) { return std::string("JsonError"); }},
+                      value);
+}
+
+std::int64_t ProjectStoreError::code() const {
+    return std::visit(Overloaded{[](ProjectPersistenceError e) { return static_cast<std::int64_t>(e); },
+                                 [](const ModelStoreError& e) { return static_cast<std::int64_t>(e.code); },
+                                 [](const FileError& e) { return static_cast<std::int64_t>(e.code); },
+                                 [](const JsonError& e) { return static_cast<std::int64_t>(e.code); }},
+                      value);
+}
+
+std::string ProjectStoreError::message() const {
+    return std::visit(Overloaded{[](ProjectPersistenceError e) { return std::string(toString(e)); },
+                                 [](const ModelStoreError& e) { return e.message; },
+                                 [](const FileError& e) { return e.message; },
+                                 [](const JsonError& e) { return e.message; }},
+                      value);
+}
+
+} // namespace tw

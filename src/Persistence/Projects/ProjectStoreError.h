@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Persistence/Projects/ProjectPersistenceError.h"
+#include "Platform/Foundation/FileError.h"
+#include "Platform/Foundation/Json.h"
+#include "Platform/ModelStore/ModelStoreError.h"
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <variant>
+
+namespace tw {
+
+// Whatever stopped an operation of the projects store, unchanged: the store's
+// own case, the model store's error, the file system's or a document's. The
+// caller decides what the user sees.
+struct ProjectStoreError {
+    std::variant<ProjectPersistenceError, ModelStoreError, FileError, JsonError> value;
+
+    ProjectStoreError(ProjectPersistenceError error) : value(error) {}
+    ProjectStoreError(ModelStoreError error) : value(std::move(error)) {}
+    ProjectStoreError(FileError error) : value(std::move(error)) {}
+    ProjectStoreError(JsonError error) : value(std::move(error)) {}
+
+    template <class E>
+    const E* as() const { return std::get_if<E>(&value); }
+    bool is(ProjectPersistenceError error) const;
+
+    // What the crash reporter files the error under: the error type's name and
+    // its case as a number.
+    std::string domain() const;
+    std::int64_t code() const;
+    std::string message() const;
+};
+
+template <class T>
+using ProjectStoreResult = std::expected<T, ProjectStoreError>;
+
+} // namespace tw

@@ -1,0 +1,161 @@
+#include "Persistence/Projects/ProjectsRepository.h"
+
+#include "Persistence/Projects/OrphanedFileSweep.h"
+#include "Platform/ModelStore/ModelContext.h"
+
+#include <map>
+#include <set>
+
+namespace tw {
+
+namespace {
+
+using Model = ProjectDataModel;
+
+FetchDescriptor withID(const UUID& id) { return FetchDescriptor{ModelAttribute("id") == id, {}, {}, 0}; }
+
+// Whether another record than `id` names the same media file.
+ProjectStoreResult<bool> isNamedElsewhere(const ModelContext& context, const char* attribute,
+                                          const std::optional<std::string>& name, const UUID& id) {
+    if (!name) return false;
+    const FetchDescriptor others{(ModelAttribute("id") != id) && (ModelAttribute(attribute) == *name), {}, {}, 0};
+    auto count = context.fetchCount<Model>(others);
+    if (!count) return std::unexpected(count.error());
+    return *count > 0;
+}
+
+std::set<std::string, std::less<>> referencedNames(const std::vector<Model>& records) {
+    std::set<std::string, std::less<>> names;
+    for (const Model& record : records)
+        for (const auto* name : {&record.videoURL, &record.imageURL, &record.previewImageURL,
+                                 &record.originalImageURL, &record.resizedImageURL})
+            if (*name) names.insert(**name);
+    return names;
+}
+
+} // namespace
+
+ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper makeMapper,
+                                       std::filesystem::path documentsDirectory, Options options)
+    : modelContainer_(std::move(modelContainer)), makeMapper_(std::move(makeMapper)),
+      documentsDirectory_(std::move(documentsDirectory)), isPersistent_(options.isPersistent),
+      crashReporter_(options.crashReporter ? *options.crashReporter : CrashReporter::shared()) {}
+
+ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper makeMapper,
+                                       std::filesystem::path documentsDirectory)
+    : ProjectsRepository(std::move(modelContainer), std::move(makeMapper), std::move(documentsDirectory), Options{}) {}
+
+// One unreadable record must not hide every other project: it is skipped and
+// reported under its id, and stays in the store untouched for a later build
+// that can read it.
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects() const {
+    const ModelContext context(modelContainer_);
+    const auto mapper = makeMapper_();
+    auto records = context.fetch<Model>(FetchDescriptor{{}, {{"createdAt", SortOrder::descending}}, {}, 0});
+    if (!records) return std::unexpected(records.error());
+    std::vector<ProjectData> projects;
+    projects.reserve(records->size());
+    for (const Model& record : *records) {
+        auto project = mapper.makeProject(record);
+        if (!project) {
+            recordError(project.error(), {{"operation", "fetch_projects_item"}, {"projectID", record.id.uuidString()}});
+            continue;
+        }
+        projects.push_back(std::move(*project));
+    }
+    return projects;
+}
+
+ProjectStoreResult<void> ProjectsRepository::saveProject(const ProjectData& project) const {
+    ModelContext context(modelContainer_);
+    const auto mapper = makeMapper_();
+    auto existing = context.fetch<Model>(withID(project.id));
+    if (!existing) return std::unexpected(existing.error());
+    auto record = existing->empty() ? mapper.makeModel(project) : mapper.update(existing->front(), project);
+    if (!record) return std::unexpected(record.error());
+    context.insert(*record);
+    if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
+    return {};
+}
+
+// Each record gets its new look whole or keeps its old one: a failed item is
+// reported and left out, and the others are saved together.
+ProjectStoreResult<void> ProjectsRepository::saveBatchEdits(const std::vector<ProjectData>& projects) const {
+    if (projects.empty()) return {};
+    ModelContext context(modelContainer_);
+    std::map<UUID, const ProjectData*> byID;
+    std::vector<ModelValue> ids;
+    for (const ProjectData& project : projects) {
+        if (byID.insert_or_assign(project.id, &project).second) ids.emplace_back(project.id);
+    }
+    const auto mapper = makeMapper_();
+    auto records = context.fetch<Model>(FetchDescriptor{ModelAttribute("id").in(std::move(ids)), {}, {}, 0});
+    if (!records) return std::unexpected(records.error());
+    for (Model& record : *records) {
+        const auto it = byID.find(record.id);
+        if (it == byID.end()) continue;
+        auto updated = mapper.updateEdits(std::move(record), *it->second);
+        if (!updated) {
+            recordError(updated.error(),
+                        {{"operation", "batch_save_edits_item"}, {"projectID", it->first.uuidString()}});
+            continue;
+        }
+        context.insert(*updated);
+    }
+    if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
+    return {};
+}
+
+ProjectStoreResult<void> ProjectsRepository::storePreviewData(const Bytes& data, const UUID& projectID) const {
+    ModelContext context(modelContainer_);
+    auto existing = context.fetch<Model>(withID(projectID));
+    if (!existing) return std::unexpected(existing.error());
+    if (existing->empty()) return {};
+    auto record = makeMapper_().storePreviewData(data, existing->front());
+    if (!record) return std::unexpected(record.error());
+    context.insert(*record);
+    if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
+    return {};
+}
+
+// The files go only once the record's removal is committed: a failed save
+// leaves the project listed with everything it needs.
+ProjectStoreResult<void> ProjectsRepository::deleteProject(const ProjectData& project) const {
+    ModelContext context(modelContainer_);
+    auto existing = context.fetch<Model>(withID(project.id));
+    if (!existing) return std::unexpected(existing.error());
+    if (existing->empty()) return {};
+    const Model& record = existing->front();
+    auto videoShared = isNamedElsewhere(context, "videoURL", record.videoURL, record.id);
+    if (!videoShared) return std::unexpected(videoShared.error());
+    auto imageShared = isNamedElsewhere(context, "imageURL", record.imageURL, record.id);
+    if (!imageShared) return std::unexpected(imageShared.error());
+    context.remove(record);
+    if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
+    record.deleteMediaFiles(documentsDirectory_, crashReporter_, *videoShared, *imageShared);
+    return {};
+}
+
+void ProjectsRepository::cleanUpOrphanedFiles() const {
+    if (!isPersistent_) return;
+    if (isUsersOwnDocumentsFolder(documentsDirectory_)) {
+        crashReporter_.log("Orphan sweep refused on the user's own folder " + documentsDirectory_.string());
+        return;
+    }
+    const ModelContext context(modelContainer_);
+    auto records = context.fetch<Model>();
+    if (!records) {
+        recordError(records.error());
+        return;
+    }
+    OrphanedFileSweep sweep;
+    sweep.referencedNames = referencedNames(*records);
+    sweep.gracePeriod = kOrphanGracePeriod;
+    sweep.run(documentsDirectory_);
+}
+
+void ProjectsRepository::recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo) const {
+    crashReporter_.recordError(error.domain(), error.code(), error.message(), userInfo);
+}
+
+} // namespace tw

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Persistence/Projects/ProjectsRepository.h"
+#include "Platform/Foundation/AppPaths.h"
+#include "Platform/ModelStore/MigrationPlan.h"
+#include "Platform/ModelStore/ModelStoreError.h"
+#include "Platform/ModelStore/Schema.h"
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+
+namespace tw {
+
+class CrashReporter;
+
+// Where the projects store lives and how it is opened.
+namespace projects_store {
+
+// Version 1: the one entity ProjectDataModel.
+Schema schema();
+// No steps yet. A later version adds one step per version here, each run in
+// its own transaction, so stores written by this build are brought up to date.
+MigrationPlan migrationPlan();
+// "default.store" in the app's Application Support folder.
+std::filesystem::path storeFile(const AppPaths& paths);
+
+std::expected<ModelContainer, ModelStoreError> openContainer(const std::filesystem::path& file);
+
+// The app's repository: the store file beside the app's other stores, over
+// the app's own Documents folder. When the store cannot be opened, the error
+// is recorded ("Failed to create ModelContainer") and the repository stands
+// on an empty store held in memory that refuses every save and never sweeps,
+// so the app still starts and nothing on disk is touched.
+std::shared_ptr<ProjectsRepository> makeLiveRepository(const AppPaths& paths, CrashReporter& reporter);
+
+// A repository of its own for tests and previews: an in-memory store that
+// saves like the real one, over a fresh temporary Documents folder that goes
+// away with the repository. Never the user's store or files.
+std::shared_ptr<ProjectsRepository> makeScratchRepository(CrashReporter* reporter = nullptr);
+
+} // namespace projects_store
+
+} // namespace tw

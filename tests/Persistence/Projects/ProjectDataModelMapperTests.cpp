@@ -1,0 +1,222 @@
+#include "ProjectsStoreFixture.h"
+
+#include "Platform/Image/IO/ImageEncoder.h"
+
+#include <limits>
+
+namespace tw {
+namespace {
+
+using test::StoreFixture;
+
+ProjectDataModel storedRecord(bool isVideo, std::optional<std::string> video, std::optional<std::string> image) {
+    ProjectDataModel model;
+    model.id = UUID::random();
+    model.isVideo = isVideo;
+    model.videoURL = std::move(video);
+    model.imageURL = std::move(image);
+    model.baseLog = "Regular";
+    model.createdAt = test::kCreated;
+    model.editDate = test::kCreated;
+    return model;
+}
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+TEST(ProjectDataModelMapper, MediaIsResolvedFromBareStoredNamesOnly) {
+    struct Case {
+        const char* label;
+        bool isVideo;
+        std::optional<std::string> video, image;
+        std::optional<ProjectType::Kind> kind; // none: invalidStoredProjectType
+        const char* file = "";
+    };
+    const Case cases[] = {
+        {"video", true, "v.mov", "a.jpg", ProjectType::Kind::video, "v.mov"},
+        {"video without its name reads as the image", true, std::nullopt, "a.jpg", ProjectType::Kind::image, "a.jpg"},
+        {"no name at all", true, std::nullopt, std::nullopt, std::nullopt},
+        {"an image record names only a video", false, "v.mov", std::nullopt, std::nullopt},
+        {"parent reference", true, "../v.mov", std::nullopt, std::nullopt},
+        {"separator", false, std::nullopt, "sub/a.jpg", std::nullopt},
+        {"absolute", false, std::nullopt, "/etc/passwd", std::nullopt},
+        {"dot-dot", false, std::nullopt, "..", std::nullopt},
+        {"empty", false, std::nullopt, "", std::nullopt},
+    };
+    StoreFixture store;
+    for (const Case& c : cases) {
+        const auto project = store.mapper().makeProject(storedRecord(c.isVideo, c.video, c.image));
+        if (!c.kind) {
+            ASSERT_FALSE(project.has_value()) << c.label;
+            EXPECT_TRUE(project.error().is(ProjectPersistenceError::invalidStoredProjectType)) << c.label;
+            continue;
+        }
+        ASSERT_TRUE(project.has_value()) << c.label;
+        EXPECT_EQ(project->type.kind(), *c.kind) << c.label;
+        EXPECT_EQ(project->type.url(), store.documents / c.file) << c.label;
+    }
+}
+
+TEST(ProjectDataModelMapper, UnknownBaseLogReadsAsRegular) {
+    StoreFixture store;
+    auto model = storedRecord(false, std::nullopt, "a.jpg");
+    model.baseLog = "regular"; // raw values are matched exactly: the stored one is "Regular"
+    EXPECT_EQ(store.mapper().makeProject(model)->baseLog, CurrentBaseLog::regular);
+}
+
+TEST(ProjectDataModelMapper, DocumentThatDoesNotDecodeFailsOnlyForTheGradeItself) {
+    struct Case {
+        const char* label;
+        std::optional<Bytes> ProjectDataModel::*field;
+        bool failsTheRead;
+    };
+    const Case cases[] = {
+        {"editCollectionData", &ProjectDataModel::editCollectionData, true},
+        {"curvesData", &ProjectDataModel::curvesData, true},
+        {"hslData", &ProjectDataModel::hslData, true},
+        {"colorWheelsData", &ProjectDataModel::colorWheelsData, false},
+        {"masksData", &ProjectDataModel::masksData, false},
+        {"cropData", &ProjectDataModel::cropData, false},
+        {"trimData", &ProjectDataModel::trimData, false},
+        {"stabilizationData", &ProjectDataModel::stabilizationData, false},
+    };
+    StoreFixture store;
+    for (const Case& c : cases) {
+        auto model = storedRecord(false, std::nullopt, "a.jpg");
+        model.*c.field = bytesOf("{not json");
+        const auto project = store.mapper().makeProject(model);
+        EXPECT_EQ(project.has_value(), !c.failsTheRead) << c.label;
+        if (c.failsTheRead) {
+            EXPECT_NE(project.error().as<JsonError>(), nullptr) << c.label;
+            continue;
+        }
+        EXPECT_EQ(project->colorWheels, ColorWheelsAdjustments::neutral()) << c.label;
+        EXPECT_TRUE(project->masks.empty()) << c.label;
+        EXPECT_EQ(project->crop, CropState::identity()) << c.label;
+        EXPECT_FALSE(project->trim.has_value()) << c.label;
+        EXPECT_TRUE(project->stabilization.isNeutral()) << c.label;
+    }
+}
+
+TEST(ProjectDataModelMapper, SizeIsTheMediaFilesNotTheStoredOne) {
+    StoreFixture store;
+    store.mediaFile("a.jpg", 999);
+    auto model = storedRecord(false, std::nullopt, "a.jpg");
+    model.dataSize = 12345;
+    EXPECT_EQ(store.mapper().makeProject(model)->dataSize, 999);
+    std::filesystem::remove(store.documents / "a.jpg");
+    EXPECT_EQ(store.mapper().makeProject(model)->dataSize, std::nullopt);
+}
+
+TEST(ProjectDataModelMapper, MissingOrForeignStillsReadAsNoImage) {
+    StoreFixture store;
+    ASSERT_TRUE(writeJPEG(store.root / "outside.jpg", *test::gradientImage()).has_value());
+    ASSERT_TRUE(writeJPEG(store.documents / "resized_x.jpg", *test::gradientImage()).has_value());
+    test::writeTextFile(store.documents / "original_x.jpg", "not a picture");
+    auto model = storedRecord(false, std::nullopt, "a.jpg");
+    model.previewImageURL = "../outside.jpg";
+    model.originalImageURL = "original_x.jpg";
+    model.resizedImageURL = "resized_x.jpg";
+    const auto project = store.mapper().makeProject(model);
+    ASSERT_TRUE(project.has_value());
+    EXPECT_FALSE(project->previewImage) << "a name reaching outside Documents is not followed";
+    EXPECT_FALSE(project->originalImage) << "bytes that are no picture give no image";
+    EXPECT_TRUE(project->resizedImage);
+}
+
+TEST(ProjectDataModelMapper, UpdateRewritesStillsAndRemovesTheOnesGone) {
+    StoreFixture store;
+    ProjectData project = store.photo();
+    project.previewImage = test::gradientImage();
+    project.originalImage = test::gradientImage();
+    auto model = store.mapper().makeModel(project);
+    ASSERT_TRUE(model.has_value());
+    const std::string preview = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id);
+    const std::string original = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::original, project.id);
+    ASSERT_TRUE(store.exists(preview) && store.exists(original));
+
+    test::writeTextFile(store.root / "keep.jpg", "outside");
+    model->resizedImageURL = "../keep.jpg";
+    model->originalImageURL = "old_name.jpg";
+    project.previewImage.reset();
+    const auto updated = store.mapper().update(*model, project);
+    ASSERT_TRUE(updated.has_value());
+    EXPECT_FALSE(store.exists(preview));
+    EXPECT_FALSE(updated->previewImageURL.has_value());
+    EXPECT_EQ(updated->originalImageURL, original) << "written under its own name, whatever the name was";
+    EXPECT_FALSE(updated->resizedImageURL.has_value());
+    EXPECT_TRUE(std::filesystem::exists(store.root / "keep.jpg")) << "a stored name never reaches outside Documents";
+    EXPECT_EQ(updated->id, model->id);
+    EXPECT_EQ(updated->createdAt, model->createdAt);
+}
+
+TEST(ProjectDataModelMapper, UpdateEditsTouchesOnlyTheLook) {
+    StoreFixture store;
+    ProjectData project = store.video();
+    project.previewImage = test::gradientImage();
+    project.videoDuration = 3;
+    project.dataSize = 10;
+    const auto model = store.mapper().makeModel(project);
+    ASSERT_TRUE(model.has_value());
+
+    ProjectData look = project;
+    look.type = ProjectType::image(store.documents / "other.jpg");
+    look.previewImage.reset();
+    look.videoDuration = 99;
+    look.dataSize = 99;
+    look.creationDate = Date::now();
+    look.filterDataName = "Kodak";
+    look.baseLog = CurrentBaseLog::appleLog;
+    look.editDate = Date::fromSecondsSince1970(1'800'000'000);
+    const auto updated = store.mapper().updateEdits(*model, look);
+    ASSERT_TRUE(updated.has_value());
+
+    ProjectDataModel expected = *model;
+    expected.filterName = "Kodak";
+    expected.baseLog = "Apple Log";
+    expected.editDate = look.editDate;
+    EXPECT_EQ(*updated, expected);
+}
+
+TEST(ProjectDataModelMapper, ValueJsonCannotHoldFailsBeforeAnyFileIsWritten) {
+    StoreFixture store;
+    ProjectData project = store.photo();
+    project.previewImage = test::gradientImage();
+    project.curves[CurveChannel::rgb][1].y = std::numeric_limits<double>::quiet_NaN();
+    const auto model = store.mapper().makeModel(project);
+    ASSERT_FALSE(model.has_value());
+    EXPECT_NE(model.error().as<JsonError>(), nullptr);
+    EXPECT_FALSE(store.exists(ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id)));
+}
+
+TEST(ProjectDataModelMapper, StillsThatCannotBeWrittenFailWithTheirCause) {
+    StoreFixture store;
+    ProjectData project = store.photo();
+    project.previewImage = std::make_shared<const PixelBuffer>();
+    const auto empty = store.mapper().makeModel(project);
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_TRUE(empty.error().is(ProjectPersistenceError::imageEncodingFailed));
+
+    // Documents whose parent is a regular file: every write fails.
+    test::writeTextFile(store.root / "file", "x");
+    const ProjectDataModelMapper blocked(store.root / "file" / "Documents");
+    project.previewImage = test::gradientImage();
+    const auto written = blocked.makeModel(project);
+    ASSERT_FALSE(written.has_value());
+    ASSERT_NE(written.error().as<FileError>(), nullptr);
+    EXPECT_EQ(written.error().as<FileError>()->code, FileErrorCode::notADirectory);
+    const auto preview = blocked.storePreviewData(Bytes{1, 2, 3}, storedRecord(false, std::nullopt, "a.jpg"));
+    ASSERT_FALSE(preview.has_value());
+    EXPECT_NE(preview.error().as<FileError>(), nullptr);
+}
+
+TEST(ProjectDataModelMapper, MediaPathWithoutAFileNameIsRefused) {
+    StoreFixture store;
+    const ProjectData project = ProjectData::make(ProjectType::video(store.documents / ".."));
+    const auto model = store.mapper().makeModel(project);
+    ASSERT_FALSE(model.has_value());
+    ASSERT_NE(model.error().as<FileError>(), nullptr);
+    EXPECT_EQ(model.error().as<FileError>()->code, FileErrorCode::invalidFileName);
+}
+
+} // namespace
+} // namespace tw

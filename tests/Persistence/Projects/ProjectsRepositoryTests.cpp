@@ -1,0 +1,275 @@
+#include "ProjectsStoreFixture.h"
+
+#include <limits>
+#include <thread>
+
+namespace tw {
+namespace {
+
+using test::StoreFixture;
+
+Date at(double seconds) { return Date::fromSecondsSince1970(1'700'000'000 + seconds); }
+
+std::vector<UUID> idsOf(const std::vector<ProjectData>& projects) {
+    std::vector<UUID> ids;
+    for (const auto& p : projects) ids.push_back(p.id);
+    return ids;
+}
+
+TEST(ProjectsRepository, EmptyStoreListsNothing) {
+    StoreFixture store;
+    const auto listed = store.repository().fetchProjects();
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_TRUE(listed->empty());
+}
+
+TEST(ProjectsRepository, ListsNewestCreatedFirstWhateverTheSaveOrder) {
+    const std::vector<std::vector<int>> saveOrders = {{0, 1, 2}, {2, 1, 0}, {1, 2, 0}};
+    for (const auto& order : saveOrders) {
+        StoreFixture store;
+        const auto repository = store.repository();
+        std::vector<ProjectData> projects;
+        for (int i = 0; i < 3; ++i) projects.push_back(store.photo("p" + std::to_string(i) + ".jpg", at(i * 60)));
+        for (int i : order) ASSERT_TRUE(repository.saveProject(projects[i]).has_value());
+        const auto listed = repository.fetchProjects();
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(idsOf(*listed), (std::vector{projects[2].id, projects[1].id, projects[0].id}));
+    }
+}
+
+TEST(ProjectsRepository, SavingTheSameIdAgainChangesItsRecordOnly) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    ProjectData project = store.video();
+    ASSERT_TRUE(repository.saveProject(project).has_value());
+    project.filterDataName = "Fuji";
+    project.creationDate = at(999);
+    project.editDate = at(1000);
+    ASSERT_TRUE(repository.saveProject(project).has_value());
+
+    const auto records = store.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].filterName, "Fuji");
+    EXPECT_EQ(records[0].editDate, at(1000));
+    EXPECT_EQ(records[0].createdAt, test::kCreated) << "an update keeps the creation date";
+}
+
+TEST(ProjectsRepository, BatchEditsUpdateExistingRecordsOnly) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    EXPECT_TRUE(repository.saveBatchEdits({}).has_value());
+
+    ProjectData a = store.photo("a.jpg"), b = store.photo("b.jpg"), unsaved = store.photo("c.jpg");
+    ASSERT_TRUE(repository.saveProject(a).has_value());
+    ASSERT_TRUE(repository.saveProject(b).has_value());
+    for (ProjectData* p : {&a, &b, &unsaved}) p->filterDataName = "Batch";
+    ProjectData later = a;
+    later.filterDataName = "Later";
+    ASSERT_TRUE(repository.saveBatchEdits({a, b, unsaved, later}).has_value());
+
+    EXPECT_EQ(store.records().size(), 2u) << "a project without a record is not inserted";
+    EXPECT_EQ(store.record(a.id)->filterName, "Later") << "the later project of the same id wins";
+    EXPECT_EQ(store.record(b.id)->filterName, "Batch");
+}
+
+// The mapper writes a look field by field; a failure half-way (here the
+// curves, after the look's name) must not store the fields already written.
+TEST(ProjectsRepository, BatchItemThatFailsKeepsItsWholeOldLookAndTheOthersSave) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    ProjectData good = store.photo("a.jpg"), bad = store.photo("b.jpg");
+    ASSERT_TRUE(repository.saveProject(good).has_value());
+    ASSERT_TRUE(repository.saveProject(bad).has_value());
+    const ProjectDataModel badBefore = *store.record(bad.id);
+
+    good.filterDataName = "New";
+    bad.filterDataName = "New";
+    bad.curves[CurveChannel::red][0].y = std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(repository.saveBatchEdits({good, bad}).has_value());
+
+    EXPECT_EQ(store.record(good.id)->filterName, "New");
+    EXPECT_EQ(*store.record(bad.id), badBefore);
+    const auto errors = store.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["userInfo"]["operation"], "batch_save_edits_item");
+    EXPECT_EQ(errors[0]["userInfo"]["projectID"], bad.id.uuidString());
+    EXPECT_EQ(errors[0]["domain"], "JsonError");
+}
+
+TEST(ProjectsRepository, UnreadableRecordIsSkippedAndReportedByName) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    const ProjectData readable = store.photo();
+    ASSERT_TRUE(repository.saveProject(readable).has_value());
+    ProjectDataModel noMedia = *store.record(readable.id);
+    noMedia.id = UUID::random();
+    noMedia.imageURL.reset();
+    ProjectDataModel badCurves = *store.record(readable.id);
+    badCurves.id = UUID::random();
+    badCurves.curvesData = Bytes{'{'};
+    store.insertRecord(noMedia);
+    store.insertRecord(badCurves);
+
+    const auto listed = repository.fetchProjects();
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(idsOf(*listed), std::vector{readable.id});
+    const auto errors = store.errors();
+    ASSERT_EQ(errors.size(), 2u);
+    std::set<std::string> named;
+    for (const auto& e : errors) {
+        EXPECT_EQ(e["userInfo"]["operation"], "fetch_projects_item");
+        named.insert(e["userInfo"]["projectID"].get<std::string>());
+    }
+    EXPECT_EQ(named, (std::set{noMedia.id.uuidString(), badCurves.id.uuidString()}));
+    EXPECT_EQ(store.records().size(), 3u) << "the unreadable records stay stored";
+}
+
+TEST(ProjectsRepository, StoresAPreviewOnlyForAKnownProject) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    const Bytes jpeg{0xFF, 0xD8, 0xFF, 0xD9};
+    const UUID unknown = UUID::random();
+    ASSERT_TRUE(repository.storePreviewData(jpeg, unknown).has_value());
+    EXPECT_FALSE(store.exists(ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, unknown)));
+    EXPECT_TRUE(store.records().empty());
+
+    const ProjectData project = store.photo();
+    ASSERT_TRUE(repository.saveProject(project).has_value());
+    ASSERT_TRUE(repository.storePreviewData(jpeg, project.id).has_value());
+    const std::string name = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id);
+    EXPECT_EQ(readFile(store.documents / name).value(), jpeg) << "the bytes are written as they are";
+    const auto record = store.record(project.id);
+    EXPECT_EQ(record->previewImageURL, name);
+    EXPECT_EQ(record->editDate, project.editDate);
+}
+
+TEST(ProjectsRepository, DeletingKeepsMediaAnotherProjectStillNames) {
+    struct Case {
+        const char* label;
+        bool isVideo;
+        bool shared;
+    };
+    for (const Case c : {Case{"shared video", true, true}, Case{"own video", true, false},
+                         Case{"shared photo", false, true}, Case{"own photo", false, false}}) {
+        StoreFixture store;
+        const auto repository = store.repository();
+        ProjectData first = c.isVideo ? store.video("media.mov") : store.photo("media.jpg");
+        first.previewImage = first.originalImage = first.resizedImage = test::gradientImage();
+        ProjectData other = c.shared ? first.makeCopy() : (c.isVideo ? store.video("other.mov") : store.photo("x.jpg"));
+        other.previewImage.reset();
+        other.originalImage.reset();
+        other.resizedImage.reset();
+        ASSERT_TRUE(repository.saveProject(first).has_value());
+        ASSERT_TRUE(repository.saveProject(other).has_value());
+        const std::string media = first.type.url().filename().string();
+
+        ASSERT_TRUE(repository.deleteProject(first).has_value()) << c.label;
+        EXPECT_EQ(store.exists(media), c.shared) << c.label;
+        for (auto kind : {ProjectMediaStorage::ImageKind::preview, ProjectMediaStorage::ImageKind::original,
+                          ProjectMediaStorage::ImageKind::resized})
+            EXPECT_FALSE(store.exists(ProjectMediaStorage::fileName(kind, first.id))) << c.label;
+        EXPECT_EQ(store.records().size(), 1u) << c.label;
+
+        ASSERT_TRUE(repository.deleteProject(other).has_value()) << c.label;
+        EXPECT_FALSE(store.exists(media)) << c.label << ": the last project naming it takes it along";
+        EXPECT_TRUE(store.errors().empty()) << c.label;
+    }
+}
+
+TEST(ProjectsRepository, DeletingAnUnknownProjectDoesNothing) {
+    StoreFixture store;
+    const ProjectData project = store.photo();
+    ASSERT_TRUE(store.repository().deleteProject(project).has_value());
+    EXPECT_TRUE(store.exists("photo.jpg"));
+}
+
+// A removal that is not committed must leave the project whole: its files go
+// only after the save.
+TEST(ProjectsRepository, FailedDeletionLeavesEveryFile) {
+    StoreFixture store;
+    ProjectData project = store.video();
+    project.previewImage = test::gradientImage();
+    ASSERT_TRUE(store.repository().saveProject(project).has_value());
+
+    ModelConfiguration readOnly = ModelConfiguration::atPath(store.storeFile);
+    readOnly.allowsSave = false;
+    auto container = ModelContainer::open(projects_store::schema(), readOnly);
+    ASSERT_TRUE(container.has_value());
+    const auto deleted = store.repositoryOn(std::move(*container)).deleteProject(project);
+    ASSERT_FALSE(deleted.has_value());
+    EXPECT_NE(deleted.error().as<ModelStoreError>(), nullptr);
+    EXPECT_TRUE(store.exists("clip.mov"));
+    EXPECT_TRUE(store.exists(ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id)));
+    EXPECT_EQ(store.records().size(), 1u);
+}
+
+TEST(ProjectsRepository, FileThatCannotBeRemovedIsReportedAndTheRestStillGo) {
+    StoreFixture store;
+    ProjectData project = store.photo();
+    ASSERT_TRUE(store.repository().saveProject(project).has_value());
+    ProjectDataModel model = *store.record(project.id);
+    // A non-empty folder where a still should be: removing it fails without
+    // any special rights.
+    model.previewImageURL = "preview_blocked.jpg";
+    test::writeTextFile(store.documents / "preview_blocked.jpg" / "inside", "x");
+    model.originalImageURL = "gone.jpg";
+    model.resizedImageURL = "../outside.jpg";
+    test::writeTextFile(store.root / "outside.jpg", "x");
+    store.insertRecord(model);
+
+    ASSERT_TRUE(store.repository().deleteProject(project).has_value());
+    EXPECT_FALSE(store.exists("photo.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(store.root / "outside.jpg"));
+    EXPECT_TRUE(store.records().empty());
+    const auto errors = store.errors();
+    ASSERT_EQ(errors.size(), 2u) << "the blocked still and the name that is not bare, once each";
+    EXPECT_EQ(errors[0]["domain"], "FileError");
+    EXPECT_NE(errors[0]["message"].get<std::string>().find("preview_blocked.jpg"), std::string::npos);
+    EXPECT_EQ(errors[1]["code"], static_cast<int>(FileErrorCode::invalidFileName));
+}
+
+TEST(ProjectsRepository, SaveThatFailsLeavesTheStoreAsItWas) {
+    StoreFixture store;
+    ProjectData project = store.photo();
+    ASSERT_TRUE(store.repository().saveProject(project).has_value());
+    const ProjectDataModel before = *store.record(project.id);
+
+    test::writeTextFile(store.root / "file", "x");
+    const auto folder = store.root / "file" / "Documents";
+    const ProjectsRepository blocked(store.container(), [folder] { return ProjectDataModelMapper(folder); }, folder,
+                                     {true, &store.reporter});
+    project.filterDataName = "Changed";
+    project.previewImage = test::gradientImage();
+    const auto saved = blocked.saveProject(project);
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_NE(saved.error().as<FileError>(), nullptr);
+    EXPECT_EQ(*store.record(project.id), before);
+}
+
+// One repository, several threads, one store file: each operation has its own
+// context, and writers wait their turn instead of failing.
+TEST(ProjectsRepository, OperationsRunTogetherOnOneStore) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    constexpr int kThreads = 4, kEach = 5;
+    std::vector<std::vector<ProjectData>> work(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kEach; ++i)
+            work[t].push_back(store.photo("t" + std::to_string(t) + "_" + std::to_string(i) + ".jpg"));
+    std::vector<int> failures(kThreads, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (const auto& project : work[t]) {
+                    failures[t] += !repository.saveProject(project).has_value();
+                    failures[t] += !repository.fetchProjects().has_value();
+                }
+            });
+    }
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    EXPECT_EQ(store.records().size(), std::size_t{kThreads * kEach});
+}
+
+} // namespace
+} // namespace tw
