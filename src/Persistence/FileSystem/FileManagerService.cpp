@@ -4,7 +4,6 @@
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/FileName.h"
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -21,11 +20,8 @@ bool isDirectory(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
+bool namesLook(const std::filesystem::path& entry, std::string_view name) {
+    return entry.filename().string() == name || entry.stem().string() == name;
 }
 
 struct Listing {
@@ -113,9 +109,7 @@ void FileManagerService::deleteCubeFile(std::string_view name, DirectoryName dir
         return;
     }
     for (const std::filesystem::path& entry : listing.entries) {
-        if (!equalsIgnoringCase(entry.filename().string(), name) && !equalsIgnoringCase(entry.stem().string(), name)) {
-            continue;
-        }
+        if (!namesLook(entry, name)) continue;
         std::error_code ec;
         std::filesystem::remove(entry, ec);
         if (ec) printError("deleting cube file ", name, ec.message());

@@ -35,8 +35,9 @@ public:
     // refused a name that is in use, so an existing file of that name is replaced,
     // atomically, to keep the file in step with the look in memory and in the cache.
     CubeFileSaveResult saveCubeFile(const std::filesystem::path& source, DirectoryName directory) const;
-    // Removes the first listed entry whose file name, or name without extension,
-    // equals `name` ignoring letter case.
+    // Removes the entry whose file name, or name without extension, equals `name`
+    // exactly. Letter case counts: looks are named by their file's base name, and
+    // on this file system "Warm" and "warm" are two looks with two files.
     void deleteCubeFile(std::string_view name, DirectoryName directory) const;
 
 private:

@@ -85,18 +85,31 @@ TEST_F(FileManagerServiceTest, ReportsAFileThatWasNotStored) {
     EXPECT_TRUE(importedNames().empty());
 }
 
-TEST_F(FileManagerServiceTest, DeletesTheFirstNameMatchIgnoringCase) {
+TEST_F(FileManagerServiceTest, DeletesOnlyTheFileWhoseNameMatchesExactly) {
     const fs::path folder = service_.url(DirectoryName::imported);
     write(folder / "Warm.cube", "w");
     write(folder / "Cold.cube", "c");
-    service_.deleteCubeFile("Warm.cu", DirectoryName::imported);
-    EXPECT_EQ(importedNames(), (std::vector<std::string>{"Cold.cube", "Warm.cube"}));
-    service_.deleteCubeFile("warm", DirectoryName::imported);
+    for (const char* miss : {"Warm.cu", "warm", "WARM.CUBE", "cold.cube"}) {
+        service_.deleteCubeFile(miss, DirectoryName::imported);
+        EXPECT_EQ(importedNames(), (std::vector<std::string>{"Cold.cube", "Warm.cube"})) << miss;
+    }
+    service_.deleteCubeFile("Warm", DirectoryName::imported);
     EXPECT_EQ(importedNames(), std::vector<std::string>{"Cold.cube"});
-    service_.deleteCubeFile("COLD.CUBE", DirectoryName::imported);
+    service_.deleteCubeFile("Cold.cube", DirectoryName::imported);
     EXPECT_TRUE(importedNames().empty());
     service_.deleteCubeFile("../Documents", DirectoryName::imported); // names only ever match entries
     EXPECT_TRUE(fs::exists(root_ / "Documents"));
+}
+
+TEST_F(FileManagerServiceTest, DeletingOneLookLeavesTheLookThatDiffersOnlyInCase) {
+    // Whichever the listing gives first, removing "look" must never take "Look".
+    const fs::path folder = service_.url(DirectoryName::imported);
+    write(folder / "Look.cube", "upper");
+    write(folder / "look.CUBE", "lower");
+    service_.deleteCubeFile("look", DirectoryName::imported);
+    EXPECT_EQ(importedNames(), std::vector<std::string>{"Look.cube"});
+    service_.deleteCubeFile("Look", DirectoryName::imported);
+    EXPECT_TRUE(importedNames().empty());
 }
 
 TEST_F(FileManagerServiceTest, CreatesTheFolderOnceAndListsEveryEntry) {
