@@ -1,6 +1,7 @@
 #include "Video/Trim/TrimRange.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace tw {
@@ -15,7 +16,24 @@ json::Result<MediaTime> readTime(const Json& object, const std::string& prefix) 
     return MediaTime::make(value->value_or(0), std::max(timescale->value_or(TrimRange::kDefaultTimescale), 1));
 }
 
+MediaTime clamped(const MediaTime& time, const MediaTime& duration) {
+    return MediaTime::minimum(MediaTime::maximum(time, MediaTime::zero), duration);
+}
+
 } // namespace
+
+std::optional<TrimRange> TrimRange::normalized(const MediaTime& duration) const {
+    if (!start.isNumeric() || !end.isNumeric() || !duration.isNumeric()) return std::nullopt;
+    if (duration <= MediaTime::zero) return std::nullopt;
+    const TrimRange kept{clamped(start, duration), clamped(end, duration)};
+    if (kept.end - kept.start < minimumLength) return std::nullopt;
+    if (kept.start <= MediaTime::zero && kept.end >= duration) return std::nullopt;
+    return kept;
+}
+
+std::string TrimRange::description() const { return start.description() + "..." + end.description(); }
+
+std::ostream& operator<<(std::ostream& out, const TrimRange& trim) { return out << trim.description(); }
 
 Json TrimRange::toJson() const {
     Json object = Json::object();
