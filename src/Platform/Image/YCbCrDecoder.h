@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/Image/ColorSpaceMath.h"
+#include "Platform/Image/PixelBuffer.h"
+#include "Platform/Image/WideColorMath.h"
+#include "Platform/Image/YCbCrFrame.h"
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+namespace tw {
+
+// Decodes tagged Y'CbCr frames into the working space: extended linear
+// Rec.709 float RGBA (alpha 1), 1.0 being SDR white and HDR reference white
+// (see WideColorMath.h). BT.2020 colours outside Rec.709 keep their negative
+// components; HDR highlights stay above 1.
+//
+// Prepared once per encoding and bit depth (code tables and the transfer
+// table), then used for every frame from any thread. Rows are decoded in
+// parallel bands. Chroma is upsampled by repetition (each chroma sample covers
+// its 2 x 2 or 2 x 1 block).
+class YCbCrDecoder {
+public:
+    YCbCrDecoder(VideoColorEncoding encoding, int bitDepth);
+
+    // `out` is resized to the frame when it differs; its pixels are replaced.
+    std::expected<void, YCbCrError> decode(const YCbCrPlanes& planes, PixelBuffer& out, int maxThreads = 0) const;
+    std::expected<PixelBuffer, YCbCrError> decode(const YCbCrPlanes& planes, int maxThreads = 0) const;
+
+    const VideoColorEncoding& encoding() const { return encoding_; }
+    int bitDepth() const { return bitDepth_; }
+
+    // The decoding of one Y', Cb, Cr code triple, exactly (no tables); the
+    // reference the fast path is held to.
+    Float3 decodeExact(int y, int cb, int cr) const;
+
+private:
+    template <typename Sample>
+    void decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow) const;
+    Float3 linearise(float r, float g, float b) const;
+
+    VideoColorEncoding encoding_;
+    int bitDepth_;
+    std::vector<float> luma_;   // code -> Y'
+    std::vector<float> chroma_; // code -> Cb or Cr
+    float crToR_, cbToG_, crToG_, cbToB_;
+    std::optional<color::SegmentTable> transfer_;
+    // HLG's Ys^0.2, finer near black where the curve is steep.
+    std::optional<color::SegmentTable> hlgGainNear_;
+    std::optional<color::SegmentTable> hlgGain_;
+    std::optional<color::Matrix3> gamut_;
+    std::array<float, 9> gamutF_{};
+    Float3 hlgWeights_{};
+};
+
+} // namespace tw

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/Image/ImageTypes.h"
+#include "Platform/Image/PixelBuffer.h"
+#include "Platform/Image/WideColorMath.h"
+#include "Platform/Image/YCbCrFrame.h"
+
+#include <expected>
+#include <optional>
+
+namespace tw {
+
+// The writer's side of YCbCrDecoder: working-space pixels (extended linear
+// Rec.709) into Y'CbCr codes under the given tags. Values the encoding cannot
+// hold are clipped at the code range; each chroma sample is the mean of the
+// block it covers. Prepared once per encoding; rows run in parallel bands.
+class YCbCrEncoder {
+public:
+    YCbCrEncoder(VideoColorEncoding encoding, int bitDepth);
+
+    // `out.layout` gives the size, depth and arrangement; it must match the pixels.
+    std::expected<void, YCbCrError> encode(const PixelBuffer& pixels, const MutableYCbCrPlanes& out,
+                                           int maxThreads = 0) const;
+
+    const VideoColorEncoding& encoding() const { return encoding_; }
+
+    // The coded R'G'B' signal (0...1 for in-range colours) of one linear pixel.
+    Float3 signal(const Float3& linear) const;
+
+private:
+    template <typename Sample>
+    void encodeChromaRows(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow) const;
+
+    VideoColorEncoding encoding_;
+    int bitDepth_;
+    std::optional<color::Matrix3> gamut_;
+    Float3 hlgWeights_{};
+    float kr_, kb_, kg_;
+};
+
+} // namespace tw

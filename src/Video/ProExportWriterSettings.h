@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Platform/Foundation/MediaTime.h"
+#include "Platform/Media/ColorTagSet.h"
+#include "Platform/Media/VideoEncoderSettings.h"
+#include "Platform/Services/CrashReporter.h"
+#include "Rendering/CurrentBaseLog.h"
+#include "Rendering/VideoExportColorMetadata.h"
+#include "Video/ExportOptions/ProExportSettings.h"
+#include "Video/ExportOptions/VideoSize.h"
+#include "Video/ProExportError.h"
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace tw {
+
+// What the pro export's video input is asked to write.
+struct ProExportVideoRequest {
+    ProExportCodec codec = ProExportCodec::hevc;
+    int width = 0;
+    int height = 0;
+    std::int64_t bitrate = 0; // already clamped into the export's range
+    bool encode10Bit = false; // HEVC only: Main 10 instead of Main
+    MediaTime frameDuration = MediaTime::make(1, 30);
+    // The composition's primaries, transfer function and matrix; an absent one
+    // is written as BT.709.
+    ColorTagSet colorProperties;
+};
+
+// The facts about the source that a rejected-settings report carries.
+struct ProExportSourceFacts {
+    VideoSize croppedSize;
+    VideoSize naturalSize;
+    double nominalFrameRate = 0;
+    VideoExportColorMetadata colorMetadata;
+    bool isWide = false;
+    CurrentBaseLog baseLog = CurrentBaseLog::regular;
+};
+
+// Whether the writer takes these settings for its video input.
+using WriterAcceptsVideoSettings = std::function<bool(const VideoEncoderSettings&)>;
+
+struct ProExportVideoSettings {
+    VideoEncoderSettings settings;
+    // The writer refused the source's colour tags and took BT.709 ones: the
+    // frames must then be rendered as BT.709 pixels, or they are mislabelled.
+    bool colorFellBackToBT709 = false;
+};
+
+// HEVC (libx265, 'hvc1', Main or Main 10) and H.264 (libx264, 'avc1', High) at
+// the average bitrate with frame reordering and a key frame at least every
+// 1.5 s; ProRes 422 HQ (prores_ks, 10-bit) with neither bitrate nor key-frame
+// interval, since its rate follows from the profile.
+VideoEncoderSettings makeProExportVideoSettings(const ProExportVideoRequest& request);
+
+// The settings' own text, as the diagnostic record carries it.
+std::string describe(const VideoEncoderSettings& settings);
+
+// The 15 entries a rejection report carries.
+std::map<std::string, std::string> proExportDiagnosticRecord(const VideoEncoderSettings& settings,
+                                                             const ProExportVideoRequest& request,
+                                                             const ProExportSourceFacts& source);
+
+// The live check: every colour tag is one the writer can write, and the
+// encoder opens with the settings.
+bool writerAcceptsVideoSettings(const VideoEncoderSettings& settings);
+
+// Settings the writer accepts: as requested, else with BT.709 tags (reported
+// as code 1 of "ProExport.WriterSettings"); when it refuses those too, the
+// rejection is reported as code 2 and the export ends with writerRejectedSettings.
+std::expected<ProExportVideoSettings, ProExportError> validateProExportVideoSettings(
+    const ProExportVideoRequest& request, const ProExportSourceFacts& source,
+    const WriterAcceptsVideoSettings& accepts = writerAcceptsVideoSettings,
+    CrashReporter& reporter = CrashReporter::shared());
+
+} // namespace tw
