@@ -1,0 +1,14 @@
+#include "Stabilization/VisionResult.h"
+
+namespace tw {
+
+std::optional<FrameMotion> VisionResult::resolve() {
+    std::call_once(once_, [this] {
+        Compute compute = std::move(compute_);
+        compute_ = nullptr;
+        if (compute) value_ = compute();
+    });
+    return value_;
+}
+
+} // namespace tw
