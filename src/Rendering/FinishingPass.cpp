@@ -9,6 +9,7 @@
 #include "Rendering/Finishing/HSLFilter.h"
 #include "Rendering/Finishing/MTIBlurEffectFilter.h"
 #include "Rendering/Finishing/MTIFilmGrainFilter.h"
+#include "Rendering/Finishing/ScratchOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,7 @@ std::optional<EditCollection> activeEffect(EditOption option, std::span<const Ed
 Image applyScratch(const Image& current, const EditCollection& entry) {
     auto overlay = assetImage("overlay_scratch");
     if (!overlay) return current;
-    Image fitted = overlay->size() == current.size() ? *overlay : filters::resample(*overlay, current.size());
+    Image fitted = fittedScratchOverlay(*overlay, current.size());
     Image blended = filters::blend(fitted, current, filters::BlendMode::screen, static_cast<float>(entry.intensity / 25));
     return blended ? blended : current;
 }

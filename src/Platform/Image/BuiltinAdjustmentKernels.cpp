@@ -1,6 +1,8 @@
 #include "Platform/Image/BuiltinAdjustmentKernels.h"
 
+#include "Platform/Image/BuiltinAdjustmentKernelsAvx2.h"
 #include "Platform/Image/BuiltinAdjustments.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/SimdFloat4.h"
@@ -21,6 +23,10 @@ using tone::luminance;
 void saturationSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
                     const void*) {
     const float s = paramOr(params, "saturation", 1.0f);
+    if (cpuHasAvx2Fma()) {
+        builtin_avx2::saturation(s, in[0], out, count);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float* p = in[0] + 4 * i;
         const float l = luminance(p);
@@ -37,6 +43,10 @@ void saturationSpan(const float* const* in, float* out, int count, int, int, Ima
 void contrastSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
                   const void*) {
     const float k = paramOr(params, "contrast", 1.0f);
+    if (cpuHasAvx2Fma()) {
+        builtin_avx2::contrast(k, in[0], out, count);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float* p = in[0] + 4 * i;
         float* o = out + 4 * i;
@@ -53,6 +63,10 @@ void contrastSpan(const float* const* in, float* out, int count, int, int, Image
 void vibranceSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
                   const void*) {
     const float amount = paramOr(params, "amount", 0.0f);
+    if (cpuHasAvx2Fma()) {
+        builtin_avx2::vibrance(amount, in[0], out, count);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float* p = in[0] + 4 * i;
         const float hi = std::max({p[0], p[1], p[2]});
@@ -105,6 +119,10 @@ void highlightShadowSpan(const float* const* in, float* out, int count, int, int
                          const KernelParams& params, const void*) {
     const float shadow = std::clamp(paramOr(params, "inputShadowAmount", 0.0f), -1.0f, 1.0f);
     const float highlight = 1.0f - std::clamp(paramOr(params, "inputHighlightAmount", 1.0f), 0.0f, 1.0f);
+    if (cpuHasAvx2Fma()) {
+        builtin_avx2::highlightShadow(shadow, highlight, in[0], out, count);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float* px = in[0] + 4 * i;
         float* o = out + 4 * i;

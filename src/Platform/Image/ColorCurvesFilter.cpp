@@ -4,9 +4,16 @@
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/NodeBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw {
 
@@ -20,6 +27,14 @@ struct ColorCurvesPayload {
     float low = 0;
     float scale = 1; // (n - 1) / (high - low)
     ColorSpace colorSpace = ColorSpace::itur709;
+    // For an encoded space, the whole encode -> table -> decode of each channel
+    // folded into one function of the linear value (see LinearCurves).
+    std::vector<float> folded[3];
+    float foldedLow = 0, foldedHigh = 0; // linear
+    float split = 0, splitLinear = 0;     // the grid's anchor, warped and linear
+    float inverseStepBelow = 1, inverseStepAbove = 1;
+    int splitCell = 0, lastCell = 0;
+    float nanValue[3] = {0, 0, 0};
 };
 
 inline float lookup(const ColorCurvesPayload& curves, float v, int channel) {
@@ -33,34 +48,173 @@ inline float lookup(const ColorCurvesPayload& curves, float v, int channel) {
     return entry[0] + f * (entry[3] - entry[0]);
 }
 
-struct LinearTransfer {
-    float encode(float v) const { return v; }
-    float decode(float v) const { return v; }
-};
+// The kernel as specified, channel by channel: encode, look up, decode.
+float encodedCurve(const ColorCurvesPayload& curves, const color::FastTransfer& transfer, float v, int channel) {
+    return transfer.decode(lookup(curves, transfer.encode(v), channel));
+}
 
-struct CurveTransfer {
-    const color::FastTransfer& curve;
-    float encode(float v) const { return curve.encode(v); }
-    float decode(float v) const { return curve.decode(v); }
-};
+// LinearCurves: in an encoded space the kernel's result depends on the linear
+// value alone, and is constant beyond the linear images of the domain's ends
+// (the table holds its end entries there). So each channel becomes one table of
+// line segments (base, slope), filled once from the exact per-channel chain and
+// indexed by w = sign(v) sqrt(|v|): equal steps in w are nearly equal steps of
+// the encoded value for both transfers (their slopes in w stay within a factor
+// of 1.5 from 0 to 1), so every segment of the curve table spans about 16
+// segments here, fine enough near black too. The grid is anchored at the
+// transfer's linear split, one of its points, so the segments either side of
+// the split are filled from their own side and BT.709's small jump there (3e-4)
+// is kept, not smeared. With 4096 segments over the domain the error against
+// the chain is below 1e-6 for smooth curves; at a corner of the curve table it
+// is at most a quarter of the step times the change of slope there (a few 1e-6
+// for the steepest curves the editor makes). BT.709's decode jumps too, by 5e-5
+// where the table's output crosses 0.081; the one segment holding that crossing
+// bridges the jump instead of stepping.
+constexpr int kFoldedSegments = 4096;
 
-template <class Transfer>
-void applyCurves(const ColorCurvesPayload& curves, const Transfer& transfer, const float* in, float* out, int count) {
-    for (int i = 0; i < count; ++i) {
-        const float* p = in + 4 * i;
-        float* o = out + 4 * i;
-        for (int c = 0; c < 3; ++c) o[c] = transfer.decode(lookup(curves, transfer.encode(p[c]), c));
-        o[3] = p[3];
+float below(float x) { return std::nextafter(x, -std::numeric_limits<float>::infinity()); }
+float warp(float v) { return std::copysign(std::sqrt(std::fabs(v)), v); }
+float unwarp(float w) { return std::copysign(w * w, w); }
+
+void foldCurves(ColorCurvesPayload& curves) {
+    const color::FastTransfer& transfer = color::FastTransfer::forSpace(curves.colorSpace);
+    const float high = curves.low + static_cast<float>(curves.entries - 1) / curves.scale;
+    const float a = transfer.decode(curves.low), b = transfer.decode(high);
+    curves.foldedLow = std::min(a, b);
+    curves.foldedHigh = std::max(a, b);
+    const double low = warp(curves.foldedLow), top = warp(curves.foldedHigh);
+    const float linearSplit = std::clamp(transfer.encodeBranches().split, curves.foldedLow, curves.foldedHigh);
+    const double split = warp(linearSplit);
+    // Below and above the split the steps differ slightly, so that the domain's
+    // ends, where the curve turns flat, are grid points too.
+    const double wanted = top > low ? (top - low) / kFoldedSegments : 1.0;
+    const int lowerCells = static_cast<int>(std::ceil((split - low) / wanted));
+    const int upperCells = std::max(1, static_cast<int>(std::ceil((top - split) / wanted)));
+    const double lowerStep = lowerCells > 0 ? (split - low) / lowerCells : 1.0;
+    const double upperStep = (top - split) > 0 ? (top - split) / upperCells : 1.0;
+    curves.split = static_cast<float>(split);
+    curves.splitLinear = linearSplit;
+    curves.inverseStepBelow = static_cast<float>(1.0 / lowerStep);
+    curves.inverseStepAbove = static_cast<float>(1.0 / upperStep);
+    curves.splitCell = lowerCells;
+    curves.lastCell = lowerCells + upperCells - 1;
+    const float up = std::numeric_limits<float>::infinity();
+    // A segment's ends are read just inside it, so each side of the split keeps its own value.
+    auto at = [&](double w, float toward, int c) {
+        const float v = std::nextafter(unwarp(static_cast<float>(w)), toward);
+        return encodedCurve(curves, transfer, std::clamp(v, curves.foldedLow, curves.foldedHigh), c);
+    };
+    auto edge = [&](int j) { return j < lowerCells ? low + j * lowerStep : split + (j - lowerCells) * upperStep; };
+    for (int c = 0; c < 3; ++c) {
+        std::vector<float>& cells = curves.folded[c];
+        cells.resize(2 * static_cast<std::size_t>(curves.lastCell + 1));
+        for (int j = 0; j <= curves.lastCell; ++j) {
+            const float start = j == lowerCells ? encodedCurve(curves, transfer, linearSplit, c) : at(edge(j), up, c);
+            const float end =
+                j + 1 == lowerCells ? encodedCurve(curves, transfer, below(linearSplit), c) : at(edge(j + 1), -up, c);
+            cells[2 * static_cast<std::size_t>(j)] = start;
+            cells[2 * static_cast<std::size_t>(j) + 1] = end - start;
+        }
+        curves.nanValue[c] = transfer.decode(lookup(curves, std::numeric_limits<float>::quiet_NaN(), c));
     }
 }
+
+inline float foldedCurve(const ColorCurvesPayload& curves, float v, int channel) {
+    if (std::isnan(v)) return curves.nanValue[channel];
+    const float w = warp(std::clamp(v, curves.foldedLow, curves.foldedHigh));
+    const float t = (w - curves.split) * (w < curves.split ? curves.inverseStepBelow : curves.inverseStepAbove);
+    const int j = std::clamp(static_cast<int>(std::floor(t)) + curves.splitCell, 0, curves.lastCell);
+    const float f = t - static_cast<float>(j - curves.splitCell);
+    const float* segment = curves.folded[channel].data() + 2 * j;
+    return segment[0] + f * segment[1];
+}
+
+void linearSpanPortable(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) out[4 * i + c] = lookup(curves, in[4 * i + c], c);
+        out[4 * i + 3] = in[4 * i + 3];
+    }
+}
+
+void foldedSpanPortable(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) out[4 * i + c] = foldedCurve(curves, in[4 * i + c], c);
+        out[4 * i + 3] = in[4 * i + 3];
+    }
+}
+
+#if defined(__x86_64__)
+#define TW_AVX2 __attribute__((target("avx2,fma")))
+
+bool avx2Available() {
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
+// Eight values of one channel (lanes of one RGBA register pair, gathered by
+// `stride`): the folded lookup, NaN lanes taking nanValue.
+TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m256 v) {
+    const __m256 clamped =
+        _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(curves.foldedLow)), _mm256_set1_ps(curves.foldedHigh));
+    const __m256 signMask = _mm256_set1_ps(-0.0f);
+    const __m256 warped =
+        _mm256_or_ps(_mm256_sqrt_ps(_mm256_andnot_ps(signMask, clamped)), _mm256_and_ps(signMask, clamped));
+    const __m256 split = _mm256_set1_ps(curves.split);
+    const __m256 inverseStep = _mm256_blendv_ps(_mm256_set1_ps(curves.inverseStepAbove),
+                                                _mm256_set1_ps(curves.inverseStepBelow),
+                                                _mm256_cmp_ps(warped, split, _CMP_LT_OQ));
+    const __m256 t = _mm256_mul_ps(_mm256_sub_ps(warped, split), inverseStep);
+    const __m256i splitCell = _mm256_set1_epi32(curves.splitCell);
+    __m256i j = _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(t)), splitCell);
+    j = _mm256_min_epi32(_mm256_max_epi32(j, _mm256_setzero_si256()), _mm256_set1_epi32(curves.lastCell));
+    const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(j, splitCell)));
+    const float* cells = curves.folded[channel].data();
+    const __m256i at = _mm256_slli_epi32(j, 1);
+    const __m256 base = _mm256_i32gather_ps(cells, at, 4);
+    const __m256 slope = _mm256_i32gather_ps(cells + 1, at, 4);
+    const __m256 value = _mm256_fmadd_ps(f, slope, base);
+    return _mm256_blendv_ps(value, _mm256_set1_ps(curves.nanValue[channel]), _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+}
+
+// Eight pixels as two halves of four: channels gathered out of the RGBA layout
+// by in-register shuffles, then put back.
+TW_AVX2 void foldedSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const float* p = in + 4 * i;
+        const __m256 p0 = _mm256_loadu_ps(p), p1 = _mm256_loadu_ps(p + 8);
+        const __m256 p2 = _mm256_loadu_ps(p + 16), p3 = _mm256_loadu_ps(p + 24);
+        const __m256 t0 = _mm256_unpacklo_ps(p0, p1), t1 = _mm256_unpackhi_ps(p0, p1);
+        const __m256 t2 = _mm256_unpacklo_ps(p2, p3), t3 = _mm256_unpackhi_ps(p2, p3);
+        const __m256 r = folded8(curves, 0, _mm256_shuffle_ps(t0, t2, 0x44));
+        const __m256 g = folded8(curves, 1, _mm256_shuffle_ps(t0, t2, 0xEE));
+        const __m256 b = folded8(curves, 2, _mm256_shuffle_ps(t1, t3, 0x44));
+        const __m256 a = _mm256_shuffle_ps(t1, t3, 0xEE);
+        const __m256 u0 = _mm256_unpacklo_ps(r, g), u1 = _mm256_unpackhi_ps(r, g);
+        const __m256 u2 = _mm256_unpacklo_ps(b, a), u3 = _mm256_unpackhi_ps(b, a);
+        float* o = out + 4 * i;
+        _mm256_storeu_ps(o, _mm256_shuffle_ps(u0, u2, 0x44));
+        _mm256_storeu_ps(o + 8, _mm256_shuffle_ps(u0, u2, 0xEE));
+        _mm256_storeu_ps(o + 16, _mm256_shuffle_ps(u1, u3, 0x44));
+        _mm256_storeu_ps(o + 24, _mm256_shuffle_ps(u1, u3, 0xEE));
+    }
+    foldedSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
+}
+#endif
 
 void colorCurvesSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
                      const void* payload) {
     const auto& curves = *static_cast<const ColorCurvesPayload*>(payload);
-    if (curves.colorSpace == ColorSpace::extendedLinearSRGB)
-        applyCurves(curves, LinearTransfer{}, in[0], out, count);
-    else
-        applyCurves(curves, CurveTransfer{color::FastTransfer::forSpace(curves.colorSpace)}, in[0], out, count);
+    if (curves.colorSpace == ColorSpace::extendedLinearSRGB) {
+        linearSpanPortable(curves, in[0], out, count);
+        return;
+    }
+#if defined(__x86_64__)
+    if (avx2Available()) {
+        foldedSpanAvx2(curves, in[0], out, count);
+        return;
+    }
+#endif
+    foldedSpanPortable(curves, in[0], out, count);
 }
 
 void registerColorCurvesKernel() {
@@ -69,6 +223,35 @@ void registerColorCurvesKernel() {
         return true;
     }();
     (void)registered;
+}
+
+bool sameCurves(const ColorCurvesPayload& curves, std::span<const float> data, float low, float scale, ColorSpace space) {
+    return curves.colorSpace == space && curves.low == low && curves.scale == scale &&
+           std::equal(data.begin(), data.end(), curves.table.begin(), curves.table.end());
+}
+
+// A preview rebuilds its graph every frame with the same curves, so the last
+// prepared payload is kept and reused while the curves are unchanged.
+std::shared_ptr<const ColorCurvesPayload> preparedCurves(std::span<const float> data, float low, float width,
+                                                         ColorSpace space) {
+    static std::mutex mutex;
+    static std::shared_ptr<const ColorCurvesPayload> last;
+    const int entries = static_cast<int>(data.size() / 3);
+    const float scale = static_cast<float>(entries - 1) / width;
+    {
+        std::lock_guard guard(mutex);
+        if (last && sameCurves(*last, data, low, scale, space)) return last;
+    }
+    auto payload = std::make_shared<ColorCurvesPayload>();
+    payload->table.assign(data.begin(), data.end());
+    payload->entries = entries;
+    payload->low = low;
+    payload->scale = scale;
+    payload->colorSpace = space;
+    if (space != ColorSpace::extendedLinearSRGB) foldCurves(*payload);
+    std::lock_guard guard(mutex);
+    last = payload;
+    return payload;
 }
 
 } // namespace
@@ -81,12 +264,7 @@ Image colorCurves(const Image& input, std::span<const float> curvesData, Float2 
     if (curvesData.size() % 3 != 0 || curvesData.size() < 6) return {};
     const float width = domain[1] - domain[0];
     if (!std::isfinite(domain[0]) || !std::isfinite(domain[1]) || !std::isfinite(width) || width == 0.0f) return {};
-    auto payload = std::make_shared<ColorCurvesPayload>();
-    payload->table.assign(curvesData.begin(), curvesData.end());
-    payload->entries = static_cast<int>(curvesData.size() / 3);
-    payload->low = domain[0];
-    payload->scale = static_cast<float>(payload->entries - 1) / width;
-    payload->colorSpace = colorSpace;
+    auto payload = preparedCurves(curvesData, domain[0], width, colorSpace);
     return makeImage({.name = kColorCurves,
                       .params = {{"inputCurvesDomain", domain}, {"inputCurvesCount", std::int32_t{payload->entries}}},
                       .inputs = {input},

@@ -4,7 +4,9 @@
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/ParallelTiles.h"
 #include "Platform/Image/PixelFormatRounding.h"
+#include "Platform/Image/ThreadPool.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tw {
@@ -13,7 +15,17 @@ namespace {
 
 const KernelRegistry::Entry& entryFor(const ImageNode& node) { return KernelRegistry::shared().entry(node.name); }
 
+std::size_t pixelsOf(ImageSize size) {
+    return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+}
+
 } // namespace
+
+GraphExecutor::~GraphExecutor() {
+    if (!pool_ || units_.empty()) return; // renders that needed no buffers do not age the pool's
+    for (Unit& unit : units_) pool_->release(std::move(unit.owned));
+    pool_->endRender();
+}
 
 PixelFormat GraphExecutor::formatOf(const ImageNode& node) const {
     if (node.kind == NodeKind::source) return PixelFormat::rgba32Float;
@@ -37,18 +49,23 @@ const ImageNode& GraphExecutor::resolve(const ImageNode& node) const {
     return *current;
 }
 
-// Collects the point DAG under a root; non-point inputs become leaves.
+// Collects the point DAG under a root; non-point inputs become leaves, planned
+// as units of their own.
 struct GraphExecutor::ProgramBuilder {
     GraphExecutor& executor;
-    FusedProgram program;
+    Unit& unit;
     std::unordered_map<const ImageNode*, int> refs;
 
     int visit(const ImageNode& original) {
         const ImageNode& node = executor.resolve(original);
         if (auto found = refs.find(&node); found != refs.end()) return found->second;
+        FusedProgram& program = unit.program;
         int ref = 0;
         if (!executor.isPoint(node)) {
-            program.leaves.push_back(&executor.materialise(node));
+            const int leafUnit = executor.plan(node);
+            program.leaves.push_back(leafUnit < 0 ? node.pixels.get() : nullptr);
+            unit.leafUnits.push_back(leafUnit);
+            executor.addDependency(unit, leafUnit);
             ref = -static_cast<int>(program.leaves.size());
         } else {
             std::vector<int> inputs;
@@ -64,6 +81,40 @@ struct GraphExecutor::ProgramBuilder {
     }
 };
 
+void GraphExecutor::addDependency(Unit& unit, int dependency) const {
+    if (dependency < 0) return;
+    if (std::find(unit.dependencies.begin(), unit.dependencies.end(), dependency) != unit.dependencies.end()) return;
+    unit.dependencies.push_back(dependency);
+    unit.level = std::max(unit.level, units_[static_cast<std::size_t>(dependency)].level + 1);
+}
+
+// Plans a resolved, non-source node and everything it reads; units are numbered
+// after their dependencies. Sources need no unit: -1.
+int GraphExecutor::plan(const ImageNode& node) {
+    if (node.kind == NodeKind::source) return -1;
+    if (auto found = unitOf_.find(&node); found != unitOf_.end()) return found->second;
+    Unit unit;
+    unit.node = &node;
+    unit.fused = isPoint(node);
+    if (unit.fused) {
+        ProgramBuilder{*this, unit, {}}.visit(node);
+    } else {
+        unit.region = &entryFor(node).region;
+        for (const Image& input : node.inputs) {
+            const ImageNode& resolved = resolve(input.node());
+            const int inputUnit = plan(resolved);
+            unit.inputUnits.push_back(inputUnit);
+            unit.inputs.push_back(inputUnit < 0 ? resolved.pixels.get() : nullptr);
+            addDependency(unit, inputUnit);
+        }
+    }
+    for (int dependency : unit.dependencies) ++units_[static_cast<std::size_t>(dependency)].readers;
+    units_.push_back(std::move(unit));
+    const int index = static_cast<int>(units_.size()) - 1;
+    unitOf_.emplace(&node, index);
+    return index;
+}
+
 void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     if (image.isNull()) {
         into = PixelBuffer();
@@ -71,24 +122,89 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     }
     prepareBuffer(into, checkedSize(image.size(), "RenderContext::render"));
     if (image.size().isEmpty()) return;
-    renderNode(resolve(image.node()), into);
+    const ImageNode& root = resolve(image.node());
+    if (root.kind == NodeKind::source) {
+        copySource(root, into);
+        return;
+    }
+    const int rootUnit = plan(root);
+    units_[static_cast<std::size_t>(rootUnit)].out = &into;
+    std::vector<std::vector<int>> waves;
+    for (std::size_t u = 0; u < units_.size(); ++u) {
+        const auto level = static_cast<std::size_t>(units_[u].level);
+        if (waves.size() <= level) waves.resize(level + 1);
+        waves[level].push_back(static_cast<int>(u));
+    }
+    for (const std::vector<int>& wave : waves) runWave(wave);
 }
 
-const PixelBuffer& GraphExecutor::materialise(const ImageNode& node) {
-    if (node.kind == NodeKind::source) return *node.pixels;
-    if (auto found = rendered_.find(&node); found != rendered_.end()) return *found->second;
-    auto buffer = std::make_unique<PixelBuffer>(node.size.width, node.size.height);
-    renderNode(node, *buffer);
-    return *rendered_.emplace(&node, std::move(buffer)).first->second;
+void GraphExecutor::runWave(const std::vector<int>& wave) {
+    const int threads = bandThreads(maxThreads_);
+    std::vector<Band> bands;
+    for (int index : wave) {
+        Unit& unit = units_[static_cast<std::size_t>(index)];
+        bind(unit);
+        const ImageSize size = unit.node->size;
+        if (size.isEmpty()) continue;
+        const int rows = bandRows(size, threads);
+        for (int first = 0; first < size.height; first += rows)
+            bands.push_back({index, first, std::min(size.height, first + rows)});
+    }
+    // The largest units' bands first, so the small ones fill in at the end.
+    std::stable_sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
+        return pixelsOf(units_[static_cast<std::size_t>(a.unit)].node->size) >
+               pixelsOf(units_[static_cast<std::size_t>(b.unit)].node->size);
+    });
+    ThreadPool::shared().run(static_cast<int>(bands.size()), threads, [&](int i) {
+        const Band& band = bands[static_cast<std::size_t>(i)];
+        runBand(units_[static_cast<std::size_t>(band.unit)], band.first, band.end);
+    });
+    for (int index : wave) finish(units_[static_cast<std::size_t>(index)]);
 }
 
-void GraphExecutor::renderNode(const ImageNode& node, PixelBuffer& out) {
-    if (node.kind == NodeKind::source)
-        copySource(node, out);
-    else if (isPoint(node))
-        renderFused(node, out);
-    else
-        renderRegion(node, out);
+// Gives the unit its output buffer and points it at its finished inputs.
+void GraphExecutor::bind(Unit& unit) {
+    if (!unit.out) {
+        const ImageSize size = unit.node->size;
+        unit.owned = pool_ ? pool_->acquire(size) : std::make_unique<PixelBuffer>(size.width, size.height);
+        unit.out = unit.owned.get();
+    }
+    auto outputOf = [&](int index) -> const PixelBuffer* { return units_[static_cast<std::size_t>(index)].out; };
+    if (unit.fused) {
+        for (std::size_t l = 0; l < unit.leafUnits.size(); ++l)
+            if (unit.leafUnits[l] >= 0) unit.program.leaves[l] = outputOf(unit.leafUnits[l]);
+        return;
+    }
+    unit.views.clear();
+    for (std::size_t i = 0; i < unit.inputs.size(); ++i) {
+        const PixelBuffer& buffer = unit.inputUnits[i] >= 0 ? *outputOf(unit.inputUnits[i]) : *unit.inputs[i];
+        unit.views.push_back({buffer.rgba.data(), buffer.width, buffer.height, static_cast<std::size_t>(buffer.width) * 4});
+    }
+}
+
+void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
+    if (unit.fused) {
+        unit.program.runBand(*unit.out, first, end);
+        return;
+    }
+    const ImageNode& node = *unit.node;
+    const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
+    const KernelRegion region{0, first, node.size.width, end - first};
+    float* target = unit.out->pixel(0, first);
+    (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
+    roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
+                  formatOf(node));
+}
+
+// Hands back the buffers whose last reader this unit was.
+void GraphExecutor::finish(const Unit& unit) {
+    for (int dependency : unit.dependencies) {
+        Unit& input = units_[static_cast<std::size_t>(dependency)];
+        if (--input.readers == 0 && input.owned && pool_) {
+            input.out = nullptr;
+            pool_->release(std::move(input.owned));
+        }
+    }
 }
 
 void GraphExecutor::copySource(const ImageNode& node, PixelBuffer& out) {
@@ -97,30 +213,6 @@ void GraphExecutor::copySource(const ImageNode& node, PixelBuffer& out) {
         std::memcpy(out.pixel(0, first), pixels.pixel(0, first),
                     static_cast<std::size_t>(end - first) * static_cast<std::size_t>(pixels.width) * 4 * sizeof(float));
     });
-}
-
-void GraphExecutor::renderRegion(const ImageNode& node, PixelBuffer& out) {
-    const RegionKernel& kernel = entryFor(node).region;
-    std::vector<KernelInput> inputs;
-    for (const Image& input : node.inputs) {
-        const PixelBuffer& buffer = materialise(resolve(input.node()));
-        inputs.push_back({buffer.rgba.data(), buffer.width, buffer.height, static_cast<std::size_t>(buffer.width) * 4});
-    }
-    const PixelFormat format = formatOf(node);
-    const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
-    forEachBand(node.size, maxThreads_, [&](int first, int end) {
-        const KernelRegion region{0, first, node.size.width, end - first};
-        float* target = out.pixel(0, first);
-        kernel(inputs, target, stride, region, node.size, node.params, node.payload.get());
-        roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height), format);
-    });
-}
-
-void GraphExecutor::renderFused(const ImageNode& node, PixelBuffer& out) {
-    ProgramBuilder builder{*this, {}, {}};
-    builder.visit(node);
-    const FusedProgram& program = builder.program;
-    forEachBand(node.size, maxThreads_, [&](int first, int end) { program.runBand(out, first, end); });
 }
 
 } // namespace tw

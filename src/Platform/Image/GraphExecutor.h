@@ -1,41 +1,75 @@
 #pragma once
 
+#include "Platform/Image/BufferPool.h"
 #include "Platform/Image/FusedProgram.h"
 #include "Platform/Image/Image.h"
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace tw {
 
-// Renders one image graph, once. Runs of point nodes become fused programs;
-// region nodes (and the leaves of fused programs) are rendered into whole
-// buffers first, each at most once per render however often it is used.
+// Renders one image graph, once. The graph is first cut into units: a region
+// node, or a run of point nodes fused into one program whose leaves are other
+// units or sources. Each unit renders at most once per render however often it
+// is used. Units run in waves: every unit whose inputs are ready goes into the
+// same job, band by band, so independent branches (a glow's blurs beside the
+// picture's adjustments) share the threads instead of queueing. Intermediate
+// buffers come from the context's pool and go back as soon as their last reader
+// has finished.
 class GraphExecutor {
 public:
-    GraphExecutor(PixelFormat workingFormat, int maxThreads) : workingFormat_(workingFormat), maxThreads_(maxThreads) {}
+    GraphExecutor(PixelFormat workingFormat, int maxThreads, BufferPool* pool = nullptr)
+        : workingFormat_(workingFormat), maxThreads_(maxThreads), pool_(pool) {}
+    ~GraphExecutor();
+    GraphExecutor(const GraphExecutor&) = delete;
+    GraphExecutor& operator=(const GraphExecutor&) = delete;
 
     // `into` becomes the image's size (reallocated only when it differs).
     void render(const Image& image, PixelBuffer& into);
 
 private:
+    struct Unit {
+        const ImageNode* node = nullptr;
+        bool fused = false;
+        const RegionKernel* region = nullptr;  // region units
+        FusedProgram program;                 // fused units
+        std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
+        std::vector<int> inputUnits;          // region: per input, its unit or -1 (a source)
+        std::vector<const PixelBuffer*> inputs; // region: per input, its pixels once ready
+        std::vector<int> dependencies;        // distinct units read
+        std::vector<KernelInput> views;       // region: bound when the unit runs
+        int level = 0;                        // 1 + the deepest dependency's level
+        int readers = 0;                      // units still to read this one's output
+        PixelBuffer* out = nullptr;
+        std::unique_ptr<PixelBuffer> owned;
+    };
+    struct Band {
+        int unit, first, end;
+    };
+
     PixelFormat formatOf(const ImageNode& node) const;
     bool isPoint(const ImageNode& node) const;
     // Skips steps that change nothing (same size, no further rounding), so their
     // body's last node writes straight into the step's output.
     const ImageNode& resolve(const ImageNode& node) const;
 
-    const PixelBuffer& materialise(const ImageNode& node);
-    void renderNode(const ImageNode& node, PixelBuffer& out);
+    int plan(const ImageNode& node);
+    void addDependency(Unit& unit, int dependency) const;
+    void runWave(const std::vector<int>& wave);
+    void bind(Unit& unit);
+    void runBand(const Unit& unit, int first, int end) const;
+    void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);
-    void renderRegion(const ImageNode& node, PixelBuffer& out);
-    void renderFused(const ImageNode& node, PixelBuffer& out);
 
     struct ProgramBuilder;
 
     PixelFormat workingFormat_;
     int maxThreads_;
-    std::unordered_map<const ImageNode*, std::unique_ptr<PixelBuffer>> rendered_;
+    BufferPool* pool_;
+    std::vector<Unit> units_;
+    std::unordered_map<const ImageNode*, int> unitOf_;
 };
 
 } // namespace tw

@@ -12,21 +12,29 @@ constexpr int kBandsPerThread = 8;
 constexpr int kMaxBandRows = 32;
 constexpr long long kMinBandPixels = 16 * 1024;
 
+} // namespace
+
 int bandRows(ImageSize size, int threads) {
     const int byLoad = size.height / std::max(1, threads * kBandsPerThread);
     const int byOverhead = static_cast<int>((kMinBandPixels + size.width - 1) / std::max(1, size.width));
-    return std::clamp(std::max(byLoad, byOverhead), 1, std::max(kMaxBandRows, byOverhead));
+    const int rows = std::clamp(std::max(byLoad, byOverhead), 1, std::max(kMaxBandRows, byOverhead));
+    // Small outputs (a glow's reduced copies) still give every thread two bands:
+    // their kernels are costly per pixel, so spreading them beats the overhead floor.
+    const int byThreads = (size.height + 2 * threads - 1) / std::max(1, 2 * threads);
+    return std::clamp(std::min(rows, byThreads), 1, std::max(1, size.height));
 }
 
-} // namespace
+int bandThreads(int maxThreads) {
+    const int concurrency = ThreadPool::shared().concurrency();
+    return maxThreads > 0 ? std::min(maxThreads, concurrency) : concurrency;
+}
 
 void forEachBand(ImageSize size, int maxThreads, const std::function<void(int, int)>& band) {
     if (size.isEmpty()) return;
-    auto& pool = ThreadPool::shared();
-    const int threads = maxThreads > 0 ? std::min(maxThreads, pool.concurrency()) : pool.concurrency();
+    const int threads = bandThreads(maxThreads);
     const int rows = bandRows(size, threads);
     const int bands = (size.height + rows - 1) / rows;
-    pool.run(bands, threads, [&](int index) {
+    ThreadPool::shared().run(bands, threads, [&](int index) {
         const int first = index * rows;
         band(first, std::min(size.height, first + rows));
     });

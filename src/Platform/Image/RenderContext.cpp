@@ -9,11 +9,10 @@ namespace tw {
 
 namespace {
 
-// Everything a render needs lives in its own GraphExecutor (intermediate
-// buffers for that render only) and in per-thread scratch, so renders share no
-// mutable state and take no lock. The context's lock covers creation and
-// purging; it holds no pixels between renders today, so a purge has nothing to
-// drop yet, but it is the one place a cache added later must be cleared.
+// Everything a render needs lives in its own GraphExecutor and in per-thread
+// scratch, so renders share no mutable state but the buffer pool, whose lock
+// covers a few pointer moves. Intermediate buffers stay in the pool between
+// renders (the next frame of a preview needs the same ones); a purge frees them.
 class CpuRenderContext final : public RenderContext {
 public:
     explicit CpuRenderContext(Options options) : options_(options) {}
@@ -25,16 +24,20 @@ public:
     }
 
     void render(const Image& image, PixelBuffer& into) override {
-        GraphExecutor(options_.workingFormat, options_.threadCount).render(image, into);
+        GraphExecutor(options_.workingFormat, options_.threadCount, &pool_).render(image, into);
     }
 
-    void purgeCaches() override { std::lock_guard lock(mutex_); }
+    void purgeCaches() override {
+        std::lock_guard lock(mutex_);
+        pool_.clear();
+    }
 
     const Options& options() const override { return options_; }
 
 private:
     const Options options_;
     std::mutex mutex_;
+    BufferPool pool_;
 };
 
 std::mutex& creationMutex() {

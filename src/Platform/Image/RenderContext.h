@@ -9,8 +9,9 @@ namespace tw {
 
 // Renders lazy images on the CPU: tiles in parallel over all cores, consecutive
 // per-pixel nodes fused into one pass over each tile, float RGBA working buffers.
-// Rendering takes no lock and is safe from any thread; a context holds only
-// caches (e.g. resampled inputs, prepared kernels), cleared by purgeCaches().
+// Rendering is safe from any thread and never waits on another render; a
+// context holds only caches (its pool of intermediate buffers, kept for the
+// next frame), cleared by purgeCaches().
 class RenderContext {
 public:
     struct Options {
@@ -29,6 +30,11 @@ public:
 
     virtual void purgeCaches() = 0;
     virtual const Options& options() const = 0;
+
+    // Whether tagged 8- and 10-bit Y'CbCr frames can be brought into this
+    // context's working space (and back): always, through YCbCrDecoder and
+    // YCbCrEncoder, so video paths may ask for 10-bit sources and outputs.
+    bool supportsYCbCrFormats() const { return true; }
 };
 
 } // namespace tw

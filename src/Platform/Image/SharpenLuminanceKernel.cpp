@@ -1,6 +1,8 @@
 #include "Platform/Image/BuiltinAdjustmentKernels.h"
 #include "Platform/Image/BuiltinAdjustments.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/SharpenLuminanceKernelAvx2.h"
 #include "Platform/Image/SimdFloat4.h"
 #include "Platform/Image/ToneMath.h"
 
@@ -39,6 +41,7 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
     const int rows = region.height + 2 * reach;
     const auto taps = static_cast<std::size_t>(2 * reach + 1);
     const auto columns = static_cast<std::size_t>(region.width);
+    const bool avx2 = cpuHasAvx2Fma();
 
     thread_local std::vector<float> padded, horizontal, blurred;
     padded.resize(static_cast<std::size_t>(width + 2 * reach));
@@ -48,22 +51,35 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
     for (int r = 0; r < rows; ++r) {
         const int y = std::clamp(region.y - reach + r, 0, source.height - 1);
         const float* p = source.rgba + static_cast<std::size_t>(y) * source.rowStride;
-        for (int x = 0; x < width; ++x) padded[static_cast<std::size_t>(x + reach)] = tone::luminance(p + 4 * x);
+        float* row = padded.data() + reach;
+        if (avx2)
+            sharpen_avx2::luminanceRow(p, row, width);
+        else
+            for (int x = 0; x < width; ++x) row[x] = tone::luminance(p + 4 * x);
         std::fill_n(padded.begin(), reach, padded[static_cast<std::size_t>(reach)]);
         std::fill_n(padded.begin() + reach + width, reach, padded[static_cast<std::size_t>(reach + width - 1)]);
         float* __restrict h = horizontal.data() + static_cast<std::size_t>(r) * columns;
         const float* __restrict start = padded.data() + region.x;
+        if (avx2) {
+            sharpen_avx2::convolve(start, 1, sharpen.taps.data(), reach, h, region.width);
+            continue;
+        }
         std::fill_n(h, columns, 0.0f);
         for (std::size_t k = 0; k < taps; ++k) accumulate(h, start + k, sharpen.taps[k], columns);
     }
     for (int row = 0; row < region.height; ++row) {
-        std::fill(blurred.begin(), blurred.end(), 0.0f);
-        float* __restrict sum = blurred.data();
-        for (std::size_t k = 0; k < taps; ++k)
-            accumulate(sum, horizontal.data() + (static_cast<std::size_t>(row) + k) * columns, sharpen.taps[k], columns);
+        const float* column = horizontal.data() + static_cast<std::size_t>(row) * columns;
         const float* p = source.rgba + static_cast<std::size_t>(region.y + row) * source.rowStride +
                          static_cast<std::size_t>(region.x) * 4;
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
+        if (avx2) {
+            sharpen_avx2::convolve(column, columns, sharpen.taps.data(), reach, blurred.data(), region.width);
+            sharpen_avx2::addDetail(p, blurred.data(), sharpen.detailWeight, o, region.width);
+            continue;
+        }
+        std::fill(blurred.begin(), blurred.end(), 0.0f);
+        float* __restrict sum = blurred.data();
+        for (std::size_t k = 0; k < taps; ++k) accumulate(sum, column + k * columns, sharpen.taps[k], columns);
         for (std::size_t x = 0; x < columns; ++x, p += 4, o += 4) {
             const float detail = sharpen.detailWeight * (tone::luminance(p) - blurred[x]);
             for (int c = 0; c < 3; ++c) o[c] = p[c] + detail;

@@ -1,7 +1,9 @@
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/ToneMath.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Rendering/Adjustments/AdjustmentKernels.h"
+#include "Rendering/Adjustments/AdjustmentKernelsAvx2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,10 @@ void blacksWhitesSpan(const float* const* in, float* out, int count, int, int, I
     const float footprint = std::clamp(p[3], 1.0f, 4.0f);
     const bool square = footprint == 2.0f;
     const float lift = std::max(blacks, 0.0f);
+    if (cpuHasAvx2Fma()) {
+        adjustments_avx2::blacksWhites({blacks, whites, footprint, lift, square}, in[0], out, count);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float* px = in[0] + 4 * i;
         float* o = out + 4 * i;

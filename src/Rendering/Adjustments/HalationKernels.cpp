@@ -79,20 +79,21 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
         simd::Float4{gain * ret[0], gain * ret[1], gain * ret[2], 0.0f} - farWeight;
     const simd::Float4 zero = simd::splat(0.0f), one = simd::splat(1.0f), largest = simd::splat(3.0e38f);
     thread_local std::vector<StretchedColumn> nearColumns, farColumns;
+    thread_local std::vector<float> nearScratch, farScratch;
     stretched::fillColumns(in[1], size.width, region.x, region.width, nearColumns);
     stretched::fillColumns(in[2], size.width, region.x, region.width, farColumns);
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
         const int y = region.y + row;
-        const StretchedRow near = stretched::row(in[1], size.height, y);
-        const StretchedRow far = stretched::row(in[2], size.height, y);
+        const float* near = stretched::blendRow(in[1], size.height, y, nearScratch);
+        const float* far = stretched::blendRow(in[2], size.height, y, farScratch);
         const float* p = picture.rgba + static_cast<std::size_t>(y) * picture.rowStride +
                          static_cast<std::size_t>(region.x) * 4;
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         for (int col = 0; col < region.width; ++col, o += 4, p += 4) {
             const auto c = static_cast<std::size_t>(col);
-            simd::Float4 g = nearWeight * stretched::sample(near, nearColumns[c]) +
-                             farWeight * stretched::sample(far, farColumns[c]);
+            simd::Float4 g = nearWeight * stretched::sampleBlended(near, nearColumns[c]) +
+                             farWeight * stretched::sampleBlended(far, farColumns[c]);
             g = (g > zero && g < largest) ? g : zero; // also drops NaN
             const simd::Float4 pixel = simd::load(p);
             simd::Float4 result = pixel + intensity * g / (one + g);

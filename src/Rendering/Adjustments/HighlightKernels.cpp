@@ -1,7 +1,9 @@
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/ToneMath.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Rendering/Adjustments/AdjustmentKernels.h"
+#include "Rendering/Adjustments/AdjustmentKernelsAvx2.h"
 
 #include <cmath>
 
@@ -18,6 +20,10 @@ namespace {
 void highlightAdjustSpan(const float* const* in, float* out, int count, int, int, ImageSize,
                          const KernelParams& params, const void*) {
     const float amount = paramOr(params, "amount", 0.0f);
+    if (cpuHasAvx2Fma()) {
+        adjustments_avx2::highlightAdjust(amount, in[0], out, count);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float* px = in[0] + 4 * i;
         float* o = out + 4 * i;

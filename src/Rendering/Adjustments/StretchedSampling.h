@@ -59,6 +59,22 @@ inline StretchedRow row(const KernelInput& input, int outputHeight, int y) {
             input.rgba + static_cast<std::size_t>(upper) * input.rowStride, t};
 }
 
+// The input's row at output row y, blended vertically once for the whole row
+// into `blended` (reused scratch), so each pixel of that output row then costs
+// one horizontal lerp (sampleBlended): the same bilinear value, in the other order.
+inline const float* blendRow(const KernelInput& input, int outputHeight, int y, std::vector<float>& blended) {
+    const StretchedRow r = row(input, outputHeight, y);
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
+    if (blended.size() < floats) blended.resize(floats);
+    for (std::size_t i = 0; i < floats; i += 4)
+        simd::store(blended.data() + i, simd::lerp(simd::load(r.top + i), simd::load(r.bottom + i), r.t));
+    return blended.data();
+}
+
+inline simd::Float4 sampleBlended(const float* blendedRow, const StretchedColumn& c) {
+    return simd::lerp(simd::load(blendedRow + c.left), simd::load(blendedRow + c.right), c.t);
+}
+
 inline simd::Float4 sample(const StretchedRow& r, const StretchedColumn& c) {
     const simd::Float4 upper = simd::lerp(simd::load(r.top + c.left), simd::load(r.top + c.right), c.t);
     const simd::Float4 lower = simd::lerp(simd::load(r.bottom + c.left), simd::load(r.bottom + c.right), c.t);

@@ -1,7 +1,9 @@
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/ToneMath.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Rendering/Adjustments/AdjustmentKernels.h"
+#include "Rendering/Adjustments/AdjustmentKernelsAvx2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,10 @@ void vignetteSpan(const float* const* in, float* out, int count, int x, int y, I
     const float outer = inner + 0.25f + 0.5f * (1.0f - radius);
     const float cx = 0.5f * static_cast<float>(size.width), cy = 0.5f * static_cast<float>(size.height);
     const float invHalfDiagonal = 1.0f / std::max(std::hypot(cx, cy), 0.5f);
+    if (cpuHasAvx2Fma() && outer > inner) {
+        adjustments_avx2::vignette({amount, inner, 1.0f / (outer - inner), cx, cy, invHalfDiagonal}, in[0], out, count, x, y);
+        return;
+    }
     const float dy = (static_cast<float>(y) + 0.5f - cy) * invHalfDiagonal;
     for (int i = 0; i < count; ++i) {
         const float* px = in[0] + 4 * i;

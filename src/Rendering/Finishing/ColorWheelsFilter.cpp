@@ -1,13 +1,15 @@
 #include "Rendering/Finishing/ColorWheelsFilter.h"
 
 #include "Platform/Image/ColorSpaceMath.h"
-#include "Platform/Image/Filters.h"
+#include "Platform/Image/NodeBuilder.h"
+#include "Rendering/Finishing/ColorWheelsPushes.h"
 #include "Rendering/Finishing/FinishingKernels.h"
 #include "Rendering/Finishing/Oklab.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace tw {
 
@@ -55,8 +57,11 @@ KernelParams ColorWheelsFilter::parameters() const {
 std::optional<Image> ColorWheelsFilter::outputImage() const {
     if (!inputImage || inputImage->isNull()) return std::nullopt;
     finishing::registerColorWheelsKernel();
-    Image output = applyKernel(finishing::kColorWheelsKernel, {*inputImage}, parameters(), inputImage->size(),
-                               outputPixelFormat);
+    KernelParams params = parameters();
+    auto pushes = std::make_shared<const finishing::WheelPushes>(finishing::WheelPushes::fromParams(params));
+    Image output = makeImage({.kind = NodeKind::kernel, .name = finishing::kColorWheelsKernel, .params = std::move(params),
+                              .inputs = {*inputImage}, .size = inputImage->size(), .format = outputPixelFormat,
+                              .payload = std::move(pushes)});
     if (output.isNull()) return std::nullopt;
     return output;
 }

@@ -1,5 +1,6 @@
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
+#include "Rendering/Finishing/ColorWheelsPushes.h"
 #include "Rendering/Finishing/FinishingKernels.h"
 #include "Rendering/Finishing/Oklab.h"
 
@@ -30,33 +31,12 @@ namespace {
 constexpr float kChromaPush = 0.1f;
 constexpr float kLightnessPush = 0.25f;
 
-struct Wheels {
-    float pushA[4];
-    float pushB[4];
-    float lum[4];
-};
-
-Wheels readWheels(const KernelParams& params) {
-    const Float4 hues = paramOr(params, "hues", Float4{});
-    const Float4 strength = paramOr(params, "strength", Float4{});
-    const Float4 lums = paramOr(params, "lums", Float4{});
-    Wheels w{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        const bool usable = std::isfinite(hues[k]) && std::isfinite(strength[k]);
-        const float amount = usable ? strength[k] * kChromaPush : 0.0f;
-        w.pushA[k] = usable ? amount * std::cos(hues[k]) : 0.0f;
-        w.pushB[k] = usable ? amount * std::sin(hues[k]) : 0.0f;
-        w.lum[k] = std::isfinite(lums[k]) ? lums[k] * kLightnessPush : 0.0f;
-    }
-    return w;
-}
-
 float smoothstep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 
-void gradePixel(const Wheels& w, const float* p, float* o) {
+void gradePixel(const WheelPushes& w, const float* p, float* o) {
     const oklab::Vec3 lab = oklab::fromLinearSRGB(p[0], p[1], p[2]);
     const float tone = std::isnan(lab[0]) ? 0.0f : std::clamp(lab[0], 0.0f, 1.0f);
     const float ws = 1.0f - smoothstep(0.15f, 0.55f, tone);
@@ -78,12 +58,38 @@ void gradePixel(const Wheels& w, const float* p, float* o) {
 }
 
 void colorWheelsSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
-                     const void*) {
-    const Wheels wheels = readWheels(params);
-    for (int i = 0; i < count; ++i) gradePixel(wheels, in[0] + 4 * i, out + 4 * i);
+                     const void* payload) {
+    if (payload) {
+        const auto& pushes = *static_cast<const WheelPushes*>(payload);
+        if (finishingAvx2Available())
+            colorWheelsSpanAvx2(pushes, in[0], out, count);
+        else
+            colorWheelsSpanPortable(pushes, in[0], out, count);
+        return;
+    }
+    colorWheelsSpanPortable(WheelPushes::fromParams(params), in[0], out, count);
 }
 
 } // namespace
+
+WheelPushes WheelPushes::fromParams(const KernelParams& params) {
+    const Float4 hues = paramOr(params, "hues", Float4{});
+    const Float4 strength = paramOr(params, "strength", Float4{});
+    const Float4 lums = paramOr(params, "lums", Float4{});
+    WheelPushes w{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const bool usable = std::isfinite(hues[k]) && std::isfinite(strength[k]);
+        const float amount = usable ? strength[k] * kChromaPush : 0.0f;
+        w.pushA[k] = usable ? amount * std::cos(hues[k]) : 0.0f;
+        w.pushB[k] = usable ? amount * std::sin(hues[k]) : 0.0f;
+        w.lum[k] = std::isfinite(lums[k]) ? lums[k] * kLightnessPush : 0.0f;
+    }
+    return w;
+}
+
+void colorWheelsSpanPortable(const WheelPushes& pushes, const float* in, float* out, int count) {
+    for (int i = 0; i < count; ++i) gradePixel(pushes, in + 4 * i, out + 4 * i);
+}
 
 void registerColorWheelsKernel() {
     static const bool registered = [] {

@@ -1,7 +1,7 @@
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
-#include "Platform/Image/KernelSampling.h"
+#include "Rendering/Finishing/FilmGrainPass.h"
 #include "Rendering/Finishing/FinishingKernels.h"
 
 #include <algorithm>
@@ -32,34 +32,12 @@ namespace tw::finishing {
 // scales with the level instead of being added evenly):
 //   encoded_c += "amplitude" · grain_c · ((1 - t) + 2 t · clamp(encoded_c, 0, 1))
 // Alpha is kept. A parameter that is not finite, or an empty plate, copies the input.
+// The constants and the plate come from the node's payload (FilmGrainPass.h).
 namespace {
 
 constexpr float kPlateSignalScale = 8.0f;
 constexpr float kInverseSqrt3 = 0.57735027f;
 constexpr float kSqrtThreeHalves = 1.22474487f;
-
-struct Grain {
-    float scaleAx, scaleAy, scaleBx, scaleBy, shiftx, shifty, offsetx, offsety, flipx, flipy;
-    float weightB, amplitude, textureMix, toe, shoulder, inverseNorm, coarse, chromaBase, chromaShadow;
-    float layerNorm;
-};
-
-bool readGrain(const KernelParams& params, Grain& g) {
-    const Float2 a = paramOr(params, "layerAUVScale", Float2{}), b = paramOr(params, "layerBUVScale", Float2{});
-    const Float2 shift = paramOr(params, "layerShift", Float2{}), offset = paramOr(params, "plateOffset", Float2{});
-    const Float2 flip = paramOr(params, "plateFlip", Float2{1, 1});
-    const Float4 tone = paramOr(params, "toneParams", Float4{});
-    const Float2 chroma = paramOr(params, "chromaParams", Float2{});
-    g = {a[0], a[1], b[0], b[1], shift[0], shift[1], offset[0], offset[1], flip[0], flip[1],
-         paramOr(params, "layerBWeight", 0.0f), paramOr(params, "amplitude", 0.0f), paramOr(params, "textureMix", 0.0f),
-         tone[0], tone[1], tone[2], tone[3], chroma[0], chroma[1], 1.0f};
-    const float r = g.weightB;
-    g.layerNorm = 1.0f / std::sqrt((1.0f - r) * (1.0f - r) + r * r); // (1 - r)² + r² is at least 1/2
-    const float all[] = {g.scaleAx, g.scaleAy, g.scaleBx, g.scaleBy, g.shiftx, g.shifty, g.offsetx, g.offsety,
-                         g.flipx, g.flipy, g.weightB, g.amplitude, g.textureMix, g.toe, g.shoulder, g.inverseNorm,
-                         g.coarse, g.chromaBase, g.chromaShadow, g.layerNorm};
-    return std::all_of(std::begin(all), std::end(all), [](float v) { return std::isfinite(v); });
-}
 
 float fract(float v) { return v - std::floor(v); }
 
@@ -86,12 +64,12 @@ void samplePlate(const KernelInput& plate, float u, float v, float* out) {
     }
 }
 
-float toneResponse(const Grain& g, float luma) {
+float toneResponse(const FilmGrainPass& g, float luma) {
     const float rise = luma / std::max(luma + g.toe, 1e-6f);
     return std::max(g.inverseNorm * rise * (1.0f - g.shoulder * luma * luma), 0.0f);
 }
 
-void grainPixel(const Grain& g, const KernelInput& plate, const color::FastTransfer& srgb, float u, float v,
+void grainPixel(const FilmGrainPass& g, const KernelInput& plate, const color::FastTransfer& srgb, float u, float v,
                 const float* p, float* o) {
     float e[3];
     for (int c = 0; c < 3; ++c) e[c] = srgb.encode(p[c]);
@@ -115,38 +93,54 @@ void grainPixel(const Grain& g, const KernelInput& plate, const color::FastTrans
     o[3] = p[3];
 }
 
-void grainRegion(std::span<const KernelInput> in, float* out, std::size_t outRowStride, KernelRegion region,
-                 ImageSize size, const KernelParams& params, const void*) {
-    const KernelInput& image = in[0];
-    Grain g{};
-    const bool usable = in.size() > 1 && in[1].width > 0 && in[1].height > 0 && readGrain(params, g);
-    const color::FastTransfer& srgb = color::FastTransfer::forSpace(ColorSpace::sRGB);
-    const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
-    for (int row = 0; row < region.height; ++row) {
-        const int y = region.y + row;
-        float* target = out + static_cast<std::size_t>(row) * outRowStride;
-        for (int col = 0; col < region.width; ++col) {
-            const int x = region.x + col;
-            float* o = target + 4 * col;
-            const bool inside = x < image.width && y < image.height;
-            if (!inside) {
-                std::fill_n(o, 4, 0.0f);
-                continue;
-            }
-            const float* p = image.rgba + static_cast<std::size_t>(y) * image.rowStride + static_cast<std::size_t>(x) * 4;
-            if (usable)
-                grainPixel(g, in[1], srgb, (x + 0.5f) / width, (y + 0.5f) / height, p, o);
-            else
-                std::memcpy(o, p, 4 * sizeof(float));
-        }
+void grainSpan(const float* const* in, float* out, int count, int x, int y, ImageSize size, const KernelParams&,
+               const void* payload) {
+    const auto* pass = static_cast<const FilmGrainPass*>(payload);
+    if (!pass || !pass->usable) {
+        std::memcpy(out, in[0], static_cast<std::size_t>(count) * 4 * sizeof(float));
+        return;
     }
+    if (finishingAvx2Available())
+        filmGrainSpanAvx2(*pass, in[0], out, count, x, y, size);
+    else
+        filmGrainSpanPortable(*pass, in[0], out, count, x, y, size);
 }
 
 } // namespace
 
+FilmGrainPass FilmGrainPass::make(const KernelParams& params, std::shared_ptr<const PixelBuffer> plate) {
+    const Float2 a = paramOr(params, "layerAUVScale", Float2{}), b = paramOr(params, "layerBUVScale", Float2{});
+    const Float2 shift = paramOr(params, "layerShift", Float2{}), offset = paramOr(params, "plateOffset", Float2{});
+    const Float2 flip = paramOr(params, "plateFlip", Float2{1, 1});
+    const Float4 tone = paramOr(params, "toneParams", Float4{});
+    const Float2 chroma = paramOr(params, "chromaParams", Float2{});
+    FilmGrainPass g{a[0], a[1], b[0], b[1], shift[0], shift[1], offset[0], offset[1], flip[0], flip[1],
+                    paramOr(params, "layerBWeight", 0.0f), paramOr(params, "amplitude", 0.0f),
+                    paramOr(params, "textureMix", 0.0f), tone[0], tone[1], tone[2], tone[3], chroma[0], chroma[1], 1.0f,
+                    false, std::move(plate)};
+    const float r = g.weightB;
+    g.layerNorm = 1.0f / std::sqrt((1.0f - r) * (1.0f - r) + r * r); // (1 - r)² + r² is at least 1/2
+    const float all[] = {g.scaleAx, g.scaleAy, g.scaleBx, g.scaleBy, g.shiftx, g.shifty, g.offsetx, g.offsety,
+                         g.flipx, g.flipy, g.weightB, g.amplitude, g.textureMix, g.toe, g.shoulder, g.inverseNorm,
+                         g.coarse, g.chromaBase, g.chromaShadow, g.layerNorm};
+    g.usable = g.plate && g.plate->width > 0 && g.plate->height > 0 &&
+               std::all_of(std::begin(all), std::end(all), [](float v) { return std::isfinite(v); });
+    return g;
+}
+
+void filmGrainSpanPortable(const FilmGrainPass& pass, const float* in, float* out, int count, int x, int y,
+                           ImageSize size) {
+    const color::FastTransfer& srgb = color::FastTransfer::forSpace(ColorSpace::sRGB);
+    const KernelInput plate = pass.plateView();
+    const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
+    const float v = (y + 0.5f) / height;
+    for (int i = 0; i < count; ++i)
+        grainPixel(pass, plate, srgb, (x + i + 0.5f) / width, v, in + 4 * i, out + 4 * i);
+}
+
 void registerFilmGrainKernel() {
     static const bool registered = [] {
-        KernelRegistry::shared().registerRegionKernel(kFilmGrainKernel, grainRegion);
+        KernelRegistry::shared().registerPointKernel(kFilmGrainKernel, grainSpan);
         return true;
     }();
     (void)registered;

@@ -1,11 +1,13 @@
 #include "Rendering/Finishing/HSLFilter.h"
 
-#include "Platform/Image/Filters.h"
+#include "Platform/Image/NodeBuilder.h"
 #include "Rendering/Finishing/FinishingKernels.h"
+#include "Rendering/Finishing/HSLBands.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace tw {
 
@@ -49,7 +51,10 @@ std::optional<Image> HSLFilter::outputImage() const {
         {"satAdjLo", four(0, &Band::saturation, 1.0f)},            {"satAdjHi", four(4, &Band::saturation, 1.0f)},
         {"lumAdjLo", four(0, &Band::luminance, 1.0f)},             {"lumAdjHi", four(4, &Band::luminance, 1.0f)},
     };
-    Image output = applyKernel(finishing::kHSLKernel, {*inputImage}, params, inputImage->size(), outputPixelFormat);
+    auto constants = std::make_shared<const finishing::HSLBands>(finishing::HSLBands::fromParams(params));
+    Image output = makeImage({.kind = NodeKind::kernel, .name = finishing::kHSLKernel, .params = params,
+                              .inputs = {*inputImage}, .size = inputImage->size(), .format = outputPixelFormat,
+                              .payload = std::move(constants)});
     if (output.isNull()) return std::nullopt;
     return output;
 }

@@ -2,6 +2,7 @@
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Rendering/Finishing/FinishingKernels.h"
+#include "Rendering/Finishing/HSLBands.h"
 
 #include <algorithm>
 #include <array>
@@ -31,28 +32,6 @@ namespace {
 constexpr std::array<float, 9> kCentres{0, 30, 60, 120, 180, 240, 270, 300, 360};
 constexpr float kRadiansToDegrees = 57.29577951f;
 
-struct BandSettings {
-    float hue[8];
-    float saturation[8];
-    float luminance[8];
-};
-
-BandSettings readSettings(const KernelParams& params) {
-    BandSettings s{};
-    auto spread = [&](const char* lo, const char* hi, float* into) {
-        const Float4 a = paramOr(params, lo, Float4{}), b = paramOr(params, hi, Float4{});
-        for (std::size_t i = 0; i < 4; ++i) {
-            into[i] = std::isfinite(a[i]) ? a[i] : 0.0f;
-            into[i + 4] = std::isfinite(b[i]) ? b[i] : 0.0f;
-        }
-    };
-    spread("hueAdjLo", "hueAdjHi", s.hue);
-    spread("satAdjLo", "satAdjHi", s.saturation);
-    spread("lumAdjLo", "lumAdjHi", s.luminance);
-    for (float& h : s.hue) h *= kRadiansToDegrees;
-    return s;
-}
-
 float unit(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 // Hue in degrees [0, 360) of a colour with chroma d > 0.
@@ -76,7 +55,7 @@ float hslChannel(float n, float h, float a, float l) {
     return l - a * std::max(-1.0f, std::min({k - 3.0f, 9.0f - k, 1.0f}));
 }
 
-void adjustPixel(const BandSettings& s, const color::FastTransfer& srgb, const float* p, float* o) {
+void adjustPixel(const HSLBands& s, const color::FastTransfer& srgb, const float* p, float* o) {
     const float er = srgb.encode(p[0]), eg = srgb.encode(p[1]), eb = srgb.encode(p[2]);
     const float r = unit(er), g = unit(eg), b = unit(eb);
     const float max = std::max({r, g, b}), min = std::min({r, g, b});
@@ -90,13 +69,12 @@ void adjustPixel(const BandSettings& s, const color::FastTransfer& srgb, const f
     const float sat = d / (1.0f - std::fabs(2.0f * l - 1.0f));
     const float h = hueDegrees(r, g, b, max, d);
 
-    std::size_t lower = 0;
-    while (lower < 7 && h >= kCentres[lower + 1]) ++lower;
-    const std::size_t upper = (lower + 1) % 8;
-    const float t = (h - kCentres[lower]) / (kCentres[lower + 1] - kCentres[lower]);
-    const float shift = s.hue[lower] + t * (s.hue[upper] - s.hue[lower]);
-    const float dSat = s.saturation[lower] + t * (s.saturation[upper] - s.saturation[lower]);
-    const float dLum = s.luminance[lower] + t * (s.luminance[upper] - s.luminance[lower]);
+    std::size_t k = 0;
+    while (k < 7 && h >= kCentres[k + 1]) ++k;
+    const float t = (h - s.centre[k]) / s.width[k];
+    const float shift = s.hueBase[k] + t * s.hueDelta[k];
+    const float dSat = s.satBase[k] + t * s.satDelta[k];
+    const float dLum = s.lumBase[k] + t * s.lumDelta[k];
 
     float h2 = h + shift;
     if (h2 < 0.0f) h2 += 360.0f;
@@ -109,13 +87,53 @@ void adjustPixel(const BandSettings& s, const color::FastTransfer& srgb, const f
     o[2] = srgb.decode(eb + hslChannel(4.0f, h2, a2, l2) - b);
 }
 
-void hslSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params, const void*) {
-    const BandSettings settings = readSettings(params);
-    const color::FastTransfer& srgb = color::FastTransfer::forSpace(ColorSpace::sRGB);
-    for (int i = 0; i < count; ++i) adjustPixel(settings, srgb, in[0] + 4 * i, out + 4 * i);
+void hslSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+             const void* payload) {
+    if (payload) {
+        const auto& bands = *static_cast<const HSLBands*>(payload);
+        if (finishingAvx2Available())
+            hslSpanAvx2(bands, in[0], out, count);
+        else
+            hslSpanPortable(bands, in[0], out, count);
+        return;
+    }
+    hslSpanPortable(HSLBands::fromParams(params), in[0], out, count);
 }
 
 } // namespace
+
+HSLBands HSLBands::fromParams(const KernelParams& params) {
+    float hue[8], saturation[8], luminance[8];
+    auto spread = [&](const char* lo, const char* hi, float* into) {
+        const Float4 a = paramOr(params, lo, Float4{}), b = paramOr(params, hi, Float4{});
+        for (std::size_t i = 0; i < 4; ++i) {
+            into[i] = std::isfinite(a[i]) ? a[i] : 0.0f;
+            into[i + 4] = std::isfinite(b[i]) ? b[i] : 0.0f;
+        }
+    };
+    spread("hueAdjLo", "hueAdjHi", hue);
+    spread("satAdjLo", "satAdjHi", saturation);
+    spread("lumAdjLo", "lumAdjHi", luminance);
+    for (float& h : hue) h *= kRadiansToDegrees;
+    HSLBands bands{};
+    for (std::size_t k = 0; k < 8; ++k) {
+        const std::size_t next = (k + 1) % 8;
+        bands.centre[k] = kCentres[k];
+        bands.width[k] = kCentres[k + 1] - kCentres[k];
+        bands.hueBase[k] = hue[k];
+        bands.hueDelta[k] = hue[next] - hue[k];
+        bands.satBase[k] = saturation[k];
+        bands.satDelta[k] = saturation[next] - saturation[k];
+        bands.lumBase[k] = luminance[k];
+        bands.lumDelta[k] = luminance[next] - luminance[k];
+    }
+    return bands;
+}
+
+void hslSpanPortable(const HSLBands& bands, const float* in, float* out, int count) {
+    const color::FastTransfer& srgb = color::FastTransfer::forSpace(ColorSpace::sRGB);
+    for (int i = 0; i < count; ++i) adjustPixel(bands, srgb, in + 4 * i, out + 4 * i);
+}
 
 void registerHSLKernel() {
     static const bool registered = [] {

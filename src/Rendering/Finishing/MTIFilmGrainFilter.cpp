@@ -1,11 +1,13 @@
 #include "Rendering/Finishing/MTIFilmGrainFilter.h"
 
-#include "Platform/Image/Filters.h"
+#include "Platform/Image/NodeBuilder.h"
 #include "Rendering/Finishing/AssetImages.h"
+#include "Rendering/Finishing/FilmGrainPass.h"
 #include "Rendering/Finishing/FinishingKernels.h"
 #include "Rendering/Finishing/GrainLayerParameters.h"
 
 #include <cmath>
+#include <memory>
 
 namespace tw {
 
@@ -25,8 +27,14 @@ std::optional<Image> MTIFilmGrainFilter::outputImage(const std::optional<Image>&
 
     const GrainLayerParameters p =
         grainLayerParameters(seed, amount, size, color, input.width(), input.height(), recipe);
+    // The kernel reads the plate's pixels directly, so the plate must be a source image.
+    const std::shared_ptr<const PixelBuffer>& platePixels = plate->node().pixels;
+    if (plate->node().kind != NodeKind::source || !platePixels) return input;
     finishing::registerFilmGrainKernel();
-    Image output = applyKernel(finishing::kFilmGrainKernel, {input, *plate}, p.kernelParams(), input.size());
+    KernelParams params = p.kernelParams();
+    auto pass = std::make_shared<const finishing::FilmGrainPass>(finishing::FilmGrainPass::make(params, platePixels));
+    Image output = makeImage({.kind = NodeKind::kernel, .name = finishing::kFilmGrainKernel, .params = std::move(params),
+                              .inputs = {input, *plate}, .size = input.size(), .payload = std::move(pass)});
     if (output.isNull()) return input;
     return output;
 }

@@ -22,7 +22,8 @@ public:
     // Absent without an input; the input itself when the amount is at most 0.01,
     // a parameter is not finite, the image is empty or the plate cannot be loaded.
     std::optional<Image> outputImage() const;
-    // The same with a given plate (the shared plate is the default).
+    // The same with a given plate (the shared plate is the default). The plate
+    // must be a source image (pixels in memory); any other leaves the input.
     std::optional<Image> outputImage(const std::optional<Image>& plate,
                                      const FilmGrainRecipe& recipe = FilmGrainRecipe::standard()) const;
 };

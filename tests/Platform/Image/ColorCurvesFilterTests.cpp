@@ -3,6 +3,8 @@
 #include "ImageTestSupport.h"
 #include "Platform/Image/ColorSpaceMath.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -60,6 +62,45 @@ TEST(ColorCurvesFilter, LooksEachChannelUpInItsSpace) {
         context->render(filters::colorCurves(wide, tables(2, invert, invert, invert), {0, 1}, ColorSpace::extendedLinearSRGB));
     test::expectPixel(linear, 0, 0, {0.5f, 1, 0, 1});
     EXPECT_EQ(linear.pixel(1, 0)[0], 1.0f);
+}
+
+float sCurve(float t) { return t * t * (3 - 2 * t); }
+float lift(float t) { return 0.1f + 0.8f * std::sqrt(t); }
+
+// The kernel folds encode, table and decode into one lookup in linear light;
+// it must agree with the chain itself across the domain, at the transfer's split,
+// below zero, beyond the top and for NaN.
+TEST(ColorCurvesFilter, FoldedLookupFollowsTheEncodedChain) {
+    const ColorSpace spaces[] = {ColorSpace::itur709, ColorSpace::sRGB};
+    const std::vector<float> data = tables(256, sCurve, lift, half);
+    const int width = 4001;
+    const Image ramp = Image::fromPixels(test::makeBuffer(width, 2, [](int x, int y) {
+        const float v = y == 0 ? -0.1f + 1.3f * x / (width - 1) : 0.018f + (x - width / 2) * 1e-7f;
+        return Float4{v, v, v, 1};
+    }));
+    const auto context = test::exactContext();
+    for (ColorSpace space : spaces) {
+        const auto& transfer = color::FastTransfer::forSpace(space);
+        const PixelBuffer out = context->render(filters::colorCurves(ramp, data, {0, 1}, space));
+        float worst = 0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int channel = 0; channel < 3; ++channel) {
+                    const float v = ramp.node().pixels->pixel(x, y)[channel];
+                    const float t = std::clamp(transfer.encode(v), 0.0f, 1.0f) * 255;
+                    const int i = std::min(static_cast<int>(t), 254);
+                    const float* entry = data.data() + 3 * i + channel;
+                    const float expected = transfer.decode(entry[0] + (t - i) * (entry[3] - entry[0]));
+                    worst = std::max(worst, std::fabs(out.pixel(x, y)[channel] - expected));
+                }
+        EXPECT_LT(worst, 1e-5f) << static_cast<int>(space);
+    }
+    const Image nan = Image::fromPixels(test::makeBuffer(1, 1, [](int, int) {
+        const float q = std::numeric_limits<float>::quiet_NaN();
+        return Float4{q, q, q, 1};
+    }));
+    const PixelBuffer fromNaN = context->render(filters::colorCurves(nan, data, {0, 1}, ColorSpace::itur709));
+    test::expectPixel(fromNaN, 0, 0, {0, color::bt709Decode(0.1f), 0, 1}, 1e-5f);
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "Platform/Image/BufferPool.h"
+
+#include <algorithm>
+
+namespace tw {
+
+std::unique_ptr<PixelBuffer> BufferPool::acquire(ImageSize size) {
+    const std::size_t floats = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+    std::unique_ptr<PixelBuffer> buffer;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(idle_.begin(), idle_.end(),
+                                        [&](const Idle& idle) { return idle.buffer->rgba.size() == floats; });
+        if (found != idle_.end()) {
+            buffer = std::move(found->buffer);
+            *found = std::move(idle_.back());
+            idle_.pop_back();
+        }
+    }
+    if (!buffer) return std::make_unique<PixelBuffer>(size.width, size.height);
+    buffer->width = size.width; // same pixel count, perhaps another shape
+    buffer->height = size.height;
+    return buffer;
+}
+
+void BufferPool::release(std::unique_ptr<PixelBuffer> buffer) {
+    if (!buffer) return;
+    std::lock_guard lock(mutex_);
+    idle_.push_back({std::move(buffer), renders_});
+}
+
+void BufferPool::endRender() {
+    std::vector<Idle> expired; // freed after the lock is dropped: unmapping is slow
+    {
+        std::lock_guard lock(mutex_);
+        ++renders_;
+        const auto stale = std::stable_partition(idle_.begin(), idle_.end(), [&](const Idle& idle) {
+            return renders_ - idle.releasedAt <= kMaxIdleRenders;
+        });
+        expired.insert(expired.end(), std::make_move_iterator(stale), std::make_move_iterator(idle_.end()));
+        idle_.erase(stale, idle_.end());
+    }
+}
+
+void BufferPool::clear() {
+    std::vector<Idle> dropped;
+    std::lock_guard lock(mutex_);
+    dropped.swap(idle_);
+}
+
+std::size_t BufferPool::idleCount() const {
+    std::lock_guard lock(mutex_);
+    return idle_.size();
+}
+
+} // namespace tw

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/Image/ImageTypes.h"
+#include "Platform/Image/PixelBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tw {
+
+// Intermediate pixel buffers kept between the renders of one context. A preview
+// renders the same graph shape frame after frame, so its intermediates come
+// back here and the next frame takes them again: no allocation, no zero-fill
+// and no page faults in the steady state. A buffer handed out holds whatever the
+// last render left in it; the executor only asks for buffers its nodes write
+// completely. The lock covers a few pointer moves, never an allocation or a pixel.
+class BufferPool {
+public:
+    // A buffer of `size`, reused when one of the same pixel count is idle.
+    std::unique_ptr<PixelBuffer> acquire(ImageSize size);
+    void release(std::unique_ptr<PixelBuffer> buffer);
+
+    // Called once per finished render: buffers nobody took for the last few
+    // renders (a crop, a resize, a tool switched off) are freed.
+    void endRender();
+    void clear();
+
+    std::size_t idleCount() const;
+
+private:
+    struct Idle {
+        std::unique_ptr<PixelBuffer> buffer;
+        std::uint64_t releasedAt = 0;
+    };
+    static constexpr std::uint64_t kMaxIdleRenders = 2;
+
+    mutable std::mutex mutex_;
+    std::vector<Idle> idle_;
+    std::uint64_t renders_ = 0;
+};
+
+} // namespace tw

@@ -1,0 +1,109 @@
+// "ColorWheelsFragment" eight pixels at a time for CPUs with AVX2 and FMA; the
+// maths is the portable kernel's (ColorWheelsKernel.cpp, Oklab.h). The cube root
+// is Oklab.h's: a bit-level first guess (here the exponent division is done in
+// float, which moves the guess by far less than its own 5 % error) and two
+// Halley steps, below float precision after the second. Cone responses under
+// 1e-30 give 0 (the true root is below 1e-10); a group holding a value past 1e30,
+// an infinity or a NaN is redone by the portable kernel.
+#include "Rendering/Finishing/ColorWheelsPushes.h"
+#include "Rendering/Finishing/FinishingKernels.h"
+
+#if defined(__x86_64__)
+#include "Rendering/Finishing/Avx2Pixels.h"
+
+namespace tw::finishing {
+
+namespace {
+
+using namespace avx2;
+
+TW_AVX2 inline __m256 fmadd3(float a, __m256 x, float b, __m256 y, float c, __m256 z) {
+    return _mm256_fmadd_ps(_mm256_set1_ps(a), x, _mm256_fmadd_ps(_mm256_set1_ps(b), y, _mm256_mul_ps(_mm256_set1_ps(c), z)));
+}
+
+// Odd cube root; `fix` collects lanes outside the range it answers.
+TW_AVX2 inline __m256 cubeRoot(__m256 x, int& fix) {
+    const __m256 signMask = _mm256_set1_ps(-0.0f);
+    const __m256 a = _mm256_andnot_ps(signMask, x);
+    const __m256 tiny = _mm256_cmp_ps(a, _mm256_set1_ps(1e-30f), _CMP_LE_OQ);
+    fix |= ~_mm256_movemask_ps(_mm256_or_ps(tiny, _mm256_cmp_ps(a, _mm256_set1_ps(1e30f), _CMP_LT_OQ))) & 0xFF;
+    const __m256 bits = _mm256_cvtepi32_ps(_mm256_castps_si256(a));
+    __m256 y = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(bits, _mm256_set1_ps(1.0f / 3.0f))),
+                                                    _mm256_set1_epi32(709921077)));
+    const __m256 two = _mm256_set1_ps(2.0f);
+    for (int i = 0; i < 2; ++i) {
+        const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
+        y = _mm256_mul_ps(y, _mm256_div_ps(_mm256_fmadd_ps(two, a, y3), _mm256_fmadd_ps(two, y3, a)));
+    }
+    return _mm256_or_ps(_mm256_andnot_ps(tiny, y), _mm256_and_ps(x, signMask));
+}
+
+TW_AVX2 inline __m256 smoothstep(float edge0, float edge1, __m256 x) {
+    const __m256 t = clamp01(_mm256_mul_ps(_mm256_sub_ps(x, _mm256_set1_ps(edge0)), _mm256_set1_ps(1.0f / (edge1 - edge0))));
+    return _mm256_mul_ps(_mm256_mul_ps(t, t), _mm256_fnmadd_ps(_mm256_set1_ps(2.0f), t, _mm256_set1_ps(3.0f)));
+}
+
+TW_AVX2 inline __m256 cube(__m256 v) { return _mm256_mul_ps(_mm256_mul_ps(v, v), v); }
+
+// The weighted sum over the wheels: midtones take what shadows and highlights leave.
+struct Push {
+    __m256 mid, shadowOverMid, highlightOverMid;
+};
+
+TW_AVX2 inline Push pushOf(const float* w) {
+    return {_mm256_set1_ps(w[1] + w[3]), _mm256_set1_ps(w[0] - w[1]), _mm256_set1_ps(w[2] - w[1])};
+}
+
+TW_AVX2 inline __m256 weighted(const Push& p, __m256 ws, __m256 wh) {
+    return _mm256_fmadd_ps(ws, p.shadowOverMid, _mm256_fmadd_ps(wh, p.highlightOverMid, p.mid));
+}
+
+TW_AVX2 bool grade8(const Push& pa, const Push& pb, const Push& pl, const float* in, float* out) {
+    const Pixels8 p = loadPixels(in);
+    int fix = 0;
+    const __m256 l = cubeRoot(fmadd3(0.4122214708f, p.r, 0.5363325363f, p.g, 0.0514459929f, p.b), fix);
+    const __m256 m = cubeRoot(fmadd3(0.2119034982f, p.r, 0.6806995451f, p.g, 0.1073969566f, p.b), fix);
+    const __m256 s = cubeRoot(fmadd3(0.0883024619f, p.r, 0.2817188376f, p.g, 0.6299787005f, p.b), fix);
+    if (fix) return false;
+    const __m256 L = fmadd3(0.2104542553f, l, 0.7936177850f, m, -0.0040720468f, s);
+    const __m256 A = fmadd3(1.9779984951f, l, -2.4285922050f, m, 0.4505937099f, s);
+    const __m256 B = fmadd3(0.0259040371f, l, 0.7827717662f, m, -0.8086757660f, s);
+
+    const __m256 tone = clamp01(L);
+    const __m256 ws = _mm256_sub_ps(_mm256_set1_ps(1.0f), smoothstep(0.15f, 0.55f, tone));
+    const __m256 wh = smoothstep(0.55f, 0.95f, tone);
+    const __m256 lightness = _mm256_max_ps(_mm256_add_ps(L, weighted(pl, ws, wh)), _mm256_min_ps(L, _mm256_setzero_ps()));
+    const __m256 fade = clamp01(_mm256_mul_ps(lightness, _mm256_set1_ps(10.0f)));
+    const __m256 a = _mm256_fmadd_ps(weighted(pa, ws, wh), fade, A);
+    const __m256 b = _mm256_fmadd_ps(weighted(pb, ws, wh), fade, B);
+
+    const __m256 l3 = cube(_mm256_fmadd_ps(_mm256_set1_ps(0.3963377774f), a, _mm256_fmadd_ps(_mm256_set1_ps(0.2158037573f), b, lightness)));
+    const __m256 m3 = cube(_mm256_fnmadd_ps(_mm256_set1_ps(0.1055613458f), a, _mm256_fnmadd_ps(_mm256_set1_ps(0.0638541728f), b, lightness)));
+    const __m256 s3 = cube(_mm256_fnmadd_ps(_mm256_set1_ps(0.0894841775f), a, _mm256_fnmadd_ps(_mm256_set1_ps(1.2914855480f), b, lightness)));
+    storePixels(out, {fmadd3(4.0767416621f, l3, -3.3077115913f, m3, 0.2309699292f, s3),
+                      fmadd3(-1.2684380046f, l3, 2.6097574011f, m3, -0.3413193965f, s3),
+                      fmadd3(-0.0041960863f, l3, -0.7034186147f, m3, 1.7076147010f, s3), p.a});
+    return true;
+}
+
+} // namespace
+
+TW_AVX2 void colorWheelsSpanAvx2(const WheelPushes& pushes, const float* in, float* out, int count) {
+    const Push pa = pushOf(pushes.pushA), pb = pushOf(pushes.pushB), pl = pushOf(pushes.lum);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        if (!grade8(pa, pb, pl, in + 4 * i, out + 4 * i)) colorWheelsSpanPortable(pushes, in + 4 * i, out + 4 * i, 8);
+    if (i < count) colorWheelsSpanPortable(pushes, in + 4 * i, out + 4 * i, count - i);
+}
+
+} // namespace tw::finishing
+
+#else
+
+namespace tw::finishing {
+void colorWheelsSpanAvx2(const WheelPushes& pushes, const float* in, float* out, int count) {
+    colorWheelsSpanPortable(pushes, in, out, count);
+}
+} // namespace tw::finishing
+
+#endif

@@ -1,0 +1,137 @@
+// "hsl_fragment" eight pixels at a time for CPUs with AVX2 and FMA; the maths is
+// the portable kernel's (HSLKernel.cpp), branch for branch as lane selects. The
+// sRGB curves come from Avx2Pixels.h; a group with a value they cannot answer
+// (NaN, infinity, beyond 128) is redone by the portable kernel.
+#include "Rendering/Finishing/FinishingKernels.h"
+#include "Rendering/Finishing/HSLBands.h"
+
+#if defined(__x86_64__)
+#include "Rendering/Finishing/Avx2Pixels.h"
+
+namespace tw::finishing {
+
+namespace {
+
+using namespace avx2;
+
+struct BandRegisters {
+    __m256 centre, width, hueBase, hueDelta, satBase, satDelta, lumBase, lumDelta;
+};
+
+TW_AVX2 BandRegisters loadBands(const HSLBands& b) {
+    return {_mm256_loadu_ps(b.centre),  _mm256_loadu_ps(b.width),    _mm256_loadu_ps(b.hueBase),
+            _mm256_loadu_ps(b.hueDelta), _mm256_loadu_ps(b.satBase),  _mm256_loadu_ps(b.satDelta),
+            _mm256_loadu_ps(b.lumBase),  _mm256_loadu_ps(b.lumDelta)};
+}
+
+TW_AVX2 inline __m256 select(__m256 mask, __m256 whenTrue, __m256 whenFalse) {
+    return _mm256_blendv_ps(whenFalse, whenTrue, mask);
+}
+
+// Hue in degrees [0, 360); lanes without chroma give garbage the caller drops.
+TW_AVX2 inline __m256 hueDegrees(__m256 r, __m256 g, __m256 b, __m256 max, __m256 d) {
+    const __m256 isRed = _mm256_cmp_ps(max, r, _CMP_EQ_OQ), isGreen = _mm256_cmp_ps(max, g, _CMP_EQ_OQ);
+    const __m256 difference = select(isRed, _mm256_sub_ps(g, b), select(isGreen, _mm256_sub_ps(b, r), _mm256_sub_ps(r, g)));
+    const __m256 sector = select(isRed, _mm256_setzero_ps(), select(isGreen, _mm256_set1_ps(2.0f), _mm256_set1_ps(4.0f)));
+    const __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_div_ps(difference, d), sector), _mm256_set1_ps(60.0f));
+    return _mm256_add_ps(h, _mm256_and_ps(_mm256_cmp_ps(h, _mm256_setzero_ps(), _CMP_LT_OQ), _mm256_set1_ps(360.0f)));
+}
+
+// The band of each hue: how many band starts after the first it has passed.
+TW_AVX2 inline __m256i bandIndex(__m256 h, const HSLBands& bands) {
+    __m256i index = _mm256_setzero_si256();
+    for (int k = 1; k < 8; ++k) {
+        const __m256 passed = _mm256_cmp_ps(h, _mm256_set1_ps(bands.centre[k]), _CMP_GE_OQ);
+        index = _mm256_sub_epi32(index, _mm256_castps_si256(passed));
+    }
+    return index;
+}
+
+TW_AVX2 inline __m256 hslChannel(__m256 n, __m256 hOver30, __m256 a, __m256 l) {
+    const __m256 twelve = _mm256_set1_ps(12.0f);
+    __m256 k = _mm256_add_ps(n, hOver30);
+    for (int i = 0; i < 2; ++i)
+        k = _mm256_sub_ps(k, _mm256_and_ps(_mm256_cmp_ps(k, twelve, _CMP_GE_OQ), twelve));
+    const __m256 inner = _mm256_min_ps(_mm256_min_ps(_mm256_sub_ps(k, _mm256_set1_ps(3.0f)),
+                                                     _mm256_sub_ps(_mm256_set1_ps(9.0f), k)),
+                                       _mm256_set1_ps(1.0f));
+    return _mm256_fnmadd_ps(a, _mm256_max_ps(_mm256_set1_ps(-1.0f), inner), l);
+}
+
+// Eight pixels; false when a lane needs the portable kernel.
+TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbTransfer8& srgb, const float* in,
+                     float* out) {
+    const Pixels8 p = loadPixels(in);
+    int fix = 0;
+    const __m256 er = transfer(srgb.encode, p.r, fix), eg = transfer(srgb.encode, p.g, fix),
+                 eb = transfer(srgb.encode, p.b, fix);
+    if (fix) return false;
+    const __m256 r = clamp01(er), g = clamp01(eg), b = clamp01(eb);
+    const __m256 max = _mm256_max_ps(_mm256_max_ps(r, g), b), min = _mm256_min_ps(_mm256_min_ps(r, g), b);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 chromatic = _mm256_cmp_ps(_mm256_sub_ps(max, min), _mm256_set1_ps(1e-6f), _CMP_GT_OQ);
+    const int chromaticLanes = _mm256_movemask_ps(chromatic);
+    if (chromaticLanes == 0) {
+        _mm256_storeu_ps(out, _mm256_loadu_ps(in));
+        _mm256_storeu_ps(out + 8, _mm256_loadu_ps(in + 8));
+        _mm256_storeu_ps(out + 16, _mm256_loadu_ps(in + 16));
+        _mm256_storeu_ps(out + 24, _mm256_loadu_ps(in + 24));
+        return true;
+    }
+    const __m256 d = select(chromatic, _mm256_sub_ps(max, min), one); // greys divide by 1 and are dropped
+    const __m256 l = _mm256_mul_ps(_mm256_set1_ps(0.5f), _mm256_add_ps(max, min));
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 spread = _mm256_sub_ps(one, _mm256_and_ps(absMask, _mm256_fmsub_ps(_mm256_set1_ps(2.0f), l, one)));
+    const __m256 sat = _mm256_div_ps(d, select(chromatic, spread, one));
+    const __m256 h = hueDegrees(r, g, b, max, d);
+
+    const __m256i k = bandIndex(h, bands);
+    const __m256 t = _mm256_div_ps(_mm256_sub_ps(h, _mm256_permutevar8x32_ps(br.centre, k)),
+                                   _mm256_permutevar8x32_ps(br.width, k));
+    auto blend = [&](__m256 base, __m256 delta) TW_AVX2 {
+        return _mm256_fmadd_ps(t, _mm256_permutevar8x32_ps(delta, k), _mm256_permutevar8x32_ps(base, k));
+    };
+    const __m256 shift = blend(br.hueBase, br.hueDelta);
+    const __m256 dSat = blend(br.satBase, br.satDelta);
+    const __m256 dLum = blend(br.lumBase, br.lumDelta);
+
+    const __m256 full = _mm256_set1_ps(360.0f);
+    __m256 h2 = _mm256_add_ps(h, shift);
+    h2 = _mm256_add_ps(h2, _mm256_and_ps(_mm256_cmp_ps(h2, _mm256_setzero_ps(), _CMP_LT_OQ), full));
+    h2 = _mm256_sub_ps(h2, _mm256_and_ps(_mm256_cmp_ps(h2, full, _CMP_GE_OQ), full));
+    const __m256 s2 = clamp01(_mm256_mul_ps(sat, _mm256_add_ps(one, dSat)));
+    const __m256 l2 = _mm256_fmadd_ps(_mm256_mul_ps(dLum, sat), _mm256_min_ps(l, _mm256_sub_ps(one, l)), l);
+    const __m256 a2 = _mm256_mul_ps(s2, _mm256_min_ps(l2, _mm256_sub_ps(one, l2)));
+    const __m256 hOver30 = _mm256_div_ps(h2, _mm256_set1_ps(30.0f));
+
+    int decodeFix = 0;
+    auto channel = [&](float n, __m256 encoded, __m256 clamped, __m256 original) TW_AVX2 {
+        const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(encoded, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
+        return select(chromatic, transfer(srgb.decode, shifted, decodeFix), original);
+    };
+    const Pixels8 o{channel(0.0f, er, r, p.r), channel(8.0f, eg, g, p.g), channel(4.0f, eb, b, p.b), p.a};
+    if (decodeFix & chromaticLanes) return false;
+    storePixels(out, o);
+    return true;
+}
+
+} // namespace
+
+TW_AVX2 void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int count) {
+    const BandRegisters br = loadBands(bands);
+    const SrgbTransfer8 srgb = srgbTransfer();
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        if (!adjust8(br, bands, srgb, in + 4 * i, out + 4 * i)) hslSpanPortable(bands, in + 4 * i, out + 4 * i, 8);
+    if (i < count) hslSpanPortable(bands, in + 4 * i, out + 4 * i, count - i);
+}
+
+} // namespace tw::finishing
+
+#else
+
+namespace tw::finishing {
+void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int count) { hslSpanPortable(bands, in, out, count); }
+} // namespace tw::finishing
+
+#endif

@@ -1,0 +1,128 @@
+// The finishing kernels' AVX2 paths against their portable versions, on inputs
+// that reach every branch: greys, saturated and extended colours, values past
+// the fast curves' range, NaN (which sends a group to the portable code), and
+// spans whose length is not a multiple of eight.
+#include "Rendering/Finishing/BlurEffectPass.h"
+#include "Rendering/Finishing/ColorWheelsPushes.h"
+#include "Rendering/Finishing/FilmGrainPass.h"
+#include "Rendering/Finishing/FinishingKernels.h"
+#include "Rendering/Finishing/HSLBands.h"
+#include "Rendering/Finishing/MTIBlurEffectFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tw::finishing {
+namespace {
+
+constexpr int kCount = 203;
+
+// A mix of colours; the first pixels are the awkward ones.
+std::vector<float> chart() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float special[][4] = {{0, 0, 0, 1},      {0.3f, 0.3f, 0.3f, 0.5f}, {1.8f, 0.05f, 0.02f, 1},
+                                {-0.2f, 0.4f, 0.9f, 1}, {200, 1, 0.5f, 1},   {nan, 0.2f, 0.1f, 1},
+                                {1e-9f, 2e-9f, 0, 1}, {1, 1, 1, 1}};
+    std::vector<float> pixels;
+    for (const auto& p : special) pixels.insert(pixels.end(), p, p + 4);
+    for (int i = static_cast<int>(pixels.size() / 4); i < kCount; ++i) {
+        const float u = static_cast<float>(i) / kCount;
+        pixels.insert(pixels.end(), {u * u * 1.2f, 0.5f + 0.5f * std::sin(9 * u), 0.5f + 0.5f * std::cos(13 * u), 0.25f + 0.75f * u});
+    }
+    return pixels;
+}
+
+// Every float within `tolerance` (relative above 1), NaN where the portable gives NaN.
+void expectSame(const std::vector<float>& portable, const std::vector<float>& avx2, float tolerance) {
+    ASSERT_EQ(portable.size(), avx2.size());
+    std::size_t mismatches = 0, first = 0;
+    for (std::size_t i = 0; i < portable.size(); ++i) {
+        const bool same = std::isnan(portable[i])
+                              ? std::isnan(avx2[i])
+                              : std::fabs(avx2[i] - portable[i]) <= tolerance * (1 + std::fabs(portable[i]));
+        if (!same && mismatches++ == 0) first = i;
+    }
+    EXPECT_EQ(mismatches, 0u) << "first at float " << first << ": " << avx2[first] << " against " << portable[first];
+}
+
+class KernelPaths : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!finishingAvx2Available()) GTEST_SKIP() << "no AVX2 on this CPU";
+    }
+    const std::vector<float> in = chart();
+    std::vector<float> portable = std::vector<float>(in.size()), avx2 = std::vector<float>(in.size());
+};
+
+TEST_F(KernelPaths, HSL) {
+    const HSLBands bands = HSLBands::fromParams({{"hueAdjLo", Float4{0.3f, -0.2f, 0.5f, 0.1f}},
+                                                 {"hueAdjHi", Float4{-0.4f, 0.2f, 0, 0.6f}},
+                                                 {"satAdjLo", Float4{0.5f, -0.5f, 1, -1}},
+                                                 {"satAdjHi", Float4{0.2f, 0.3f, -0.2f, 0.4f}},
+                                                 {"lumAdjLo", Float4{0.4f, -0.3f, 0.2f, 0}},
+                                                 {"lumAdjHi", Float4{-0.6f, 0.1f, 0.5f, -0.2f}}});
+    hslSpanPortable(bands, in.data(), portable.data(), kCount);
+    hslSpanAvx2(bands, in.data(), avx2.data(), kCount);
+    expectSame(portable, avx2, 2e-5f);
+}
+
+TEST_F(KernelPaths, ColorWheels) {
+    const WheelPushes pushes = WheelPushes::fromParams({{"hues", Float4{0.4f, 2.5f, -1.4f, 1}},
+                                                        {"strength", Float4{1, 0.5f, 0.7f, 0.2f}},
+                                                        {"lums", Float4{-0.5f, 0.3f, 0.6f, -0.2f}}});
+    colorWheelsSpanPortable(pushes, in.data(), portable.data(), kCount);
+    colorWheelsSpanAvx2(pushes, in.data(), avx2.data(), kCount);
+    expectSame(portable, avx2, 2e-5f);
+}
+
+TEST_F(KernelPaths, FilmGrain) {
+    auto plate = std::make_shared<PixelBuffer>(37, 29);
+    for (std::size_t i = 0; i < plate->rgba.size(); ++i) plate->rgba[i] = 0.5f + 0.2f * std::sin(0.7f * static_cast<float>(i));
+    const FilmGrainPass pass = FilmGrainPass::make({{"layerAUVScale", Float2{3.1f, 1.7f}},
+                                                    {"layerBUVScale", Float2{1.9f, 1.1f}},
+                                                    {"layerShift", Float2{0.37f, 0.0f}},
+                                                    {"plateOffset", Float2{0.25f, 0.5f}},
+                                                    {"plateFlip", Float2{-1, 1}},
+                                                    {"layerBWeight", 0.3f},
+                                                    {"amplitude", 0.08f},
+                                                    {"textureMix", 0.25f},
+                                                    {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
+                                                    {"chromaParams", Float2{0.2f, 0.3f}}},
+                                                   plate);
+    ASSERT_TRUE(pass.usable);
+    for (int y : {0, 17}) {
+        filmGrainSpanPortable(pass, in.data(), portable.data(), kCount, 5, y, {240, 20});
+        filmGrainSpanAvx2(pass, in.data(), avx2.data(), kCount, 5, y, {240, 20});
+        expectSame(portable, avx2, 2e-5f);
+    }
+}
+
+TEST_F(KernelPaths, BlurEffect) {
+    const int width = 61, height = 23;
+    std::vector<float> picture(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = ((i / 4 + i / 40) % 3) * 0.4f + 0.01f * (i % 4);
+    const KernelInput input{picture.data(), width, height, static_cast<std::size_t>(width) * 4};
+    for (std::int32_t mode : {MTIBlurEffectFilter::kMotion, MTIBlurEffectFilter::kZoom, MTIBlurEffectFilter::kSpin}) {
+        const auto w = MTIBlurEffectFilter::tapWeights(mode, true);
+        BlurEffectPass pass{};
+        ASSERT_TRUE(BlurEffectPass::read({{"mode", mode},
+                                          {"centre", Float2{0.4f, 0.6f}},
+                                          {"direction", Float2{0.6f, 0.8f}},
+                                          {"shape", Float4{float(width) / height, 0.02f, 0.45f, 0.7f}},
+                                          {"weightsLo", Float4{w[0], w[1], w[2], w[3]}},
+                                          {"weightsHi", Float4{w[4], w[5], w[6], w[7]}}},
+                                         pass));
+        std::vector<float> a(static_cast<std::size_t>(width) * 4), b(a.size());
+        for (int y : {0, 11, 22}) {
+            blurSpanPortable(pass, input, {width, height}, 0, y, width, a.data());
+            blurSpanAvx2(pass, input, {width, height}, 0, y, width, b.data());
+            expectSame(a, b, 1e-5f);
+        }
+    }
+}
+
+} // namespace
+} // namespace tw::finishing
