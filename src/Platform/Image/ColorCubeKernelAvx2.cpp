@@ -6,6 +6,7 @@
 
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/PowerCurveApprox.h"
+#include "Platform/Image/TransferCurveAvx2.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -41,70 +42,16 @@ const color::PowerCurveApprox& powerBranch(ColorSpace space, bool encode) {
     return encode ? bt709Encode : bt709Decode;
 }
 
-// The curve's constants in registers.
-struct CurveRegisters {
-    __m256 split, slope, preScale, preOffset, postScale, postOffset, lowOctaves, highOctaves;
-    __m256 polynomial[10];
-    __m256i exponentBase;
-};
-
-TW_AVX2 inline CurveRegisters loadCurve(const Curve& curve) {
-    const auto& power = curve.power;
-    CurveRegisters r;
-    r.split = _mm256_set1_ps(curve.split);
-    r.slope = _mm256_set1_ps(curve.slope);
-    r.preScale = _mm256_set1_ps(power.preScale);
-    r.preOffset = _mm256_set1_ps(power.preOffset);
-    r.postScale = _mm256_set1_ps(power.postScale);
-    r.postOffset = _mm256_set1_ps(power.postOffset);
-    r.lowOctaves = _mm256_loadu_ps(power.octaves.data());
-    r.highOctaves = _mm256_loadu_ps(power.octaves.data() + 8);
-    for (std::size_t k = 0; k < 10; ++k) r.polynomial[k] = _mm256_set1_ps(power.polynomial[k]);
-    r.exponentBase = _mm256_set1_epi32(127 + power.minExponent);
-    return r;
-}
-
-// Eight values through the curve; `fix` gets the lanes the exact function must
-// redo (octave outside the table, NaN, infinity).
-TW_AVX2 inline __m256 curve8(const CurveRegisters& r, __m256 x, int& fix) {
-    const __m256 signMask = _mm256_set1_ps(-0.0f);
-    const __m256 sign = _mm256_and_ps(x, signMask);
-    const __m256 a = _mm256_andnot_ps(signMask, x);
-    const __m256i y = _mm256_castps_si256(_mm256_fmadd_ps(a, r.preScale, r.preOffset));
-    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
-    const __m256 m = _mm256_castsi256_ps(
-        _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
-    const __m256 t = _mm256_fmsub_ps(m, _mm256_set1_ps(2.0f), _mm256_set1_ps(3.0f));
-    const __m256 t2 = _mm256_mul_ps(t, t);
-    // Horner in t^2 on the even and odd halves: two chains of half the length.
-    __m256 even = r.polynomial[1], odd = r.polynomial[0];
-    for (int k = 3; k < 10; k += 2) {
-        even = _mm256_fmadd_ps(even, t2, r.polynomial[k]);
-        odd = _mm256_fmadd_ps(odd, t2, r.polynomial[k - 1]);
-    }
-    const __m256 p = _mm256_fmadd_ps(odd, t, even);
-    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
-    const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
-    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
-                                          _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
-    const __m256 powered = _mm256_fmadd_ps(_mm256_mul_ps(scale, p), r.postScale, r.postOffset);
-    const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
-    const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),
-                                             _mm256_cmpgt_epi32(octave, _mm256_set1_epi32(-1)));
-    fix = ~_mm256_movemask_ps(_mm256_or_ps(below, _mm256_castsi256_ps(inTable))) & 0xFF;
-    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), sign);
-}
-
 // The curve over `count` floats (RGBA). With keepAlpha every fourth value is
 // copied unchanged.
 TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int count, bool keepAlpha) {
-    const CurveRegisters r = loadCurve(curve);
+    const avx2::Transfer8 r = avx2::loadTransfer(curve.split, curve.slope, curve.power);
     const int alphaLanes = keepAlpha ? 0x88 : 0;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256 x = _mm256_loadu_ps(in + i);
         int fix = 0;
-        __m256 result = curve8(r, x, fix);
+        __m256 result = avx2::transfer(r, x, fix);
         if (keepAlpha) result = _mm256_blend_ps(result, x, 0x88);
         _mm256_storeu_ps(out + i, result);
         fix &= ~alphaLanes;

@@ -29,7 +29,7 @@ std::optional<CurveChannel> curveChannelFromRawValue(std::string_view raw) {
 
 std::span<const CurveChannel> allCurveChannels() { return kChannels; }
 
-CurveChannelColor color(CurveChannel channel) {
+CurveChannelColor channelColor(CurveChannel channel) {
     switch (channel) {
     case CurveChannel::rgb: return {true, {}};
     case CurveChannel::red: return {false, "CurvesRed"};

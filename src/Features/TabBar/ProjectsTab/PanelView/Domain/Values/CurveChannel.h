@@ -27,7 +27,7 @@ struct CurveChannelColor {
     std::string_view assetColorName; // "CurvesRed", ...; empty when white
     friend bool operator==(const CurveChannelColor&, const CurveChannelColor&) = default;
 };
-CurveChannelColor color(CurveChannel channel);
+CurveChannelColor channelColor(CurveChannel channel);
 
 // A grade's curves: each channel's control points in ascending x.
 using CurvePointsByChannel = std::map<CurveChannel, std::vector<CurvePoint>>;

@@ -20,8 +20,8 @@ TEST(CurveChannel, RawValuesAreExactAndBlueIsBlues) {
     EXPECT_EQ(curveChannelFromRawValue("Blue"), std::nullopt);
     EXPECT_EQ(curveChannelFromRawValue("rgb"), std::nullopt);
     for (CurveChannel channel : allCurveChannels()) EXPECT_EQ(curveChannelFromRawValue(rawValue(channel)), channel);
-    EXPECT_TRUE(color(CurveChannel::rgb).isWhite);
-    EXPECT_EQ(color(CurveChannel::green).assetColorName, "CurvesGreen");
+    EXPECT_TRUE(channelColor(CurveChannel::rgb).isWhite);
+    EXPECT_EQ(channelColor(CurveChannel::green).assetColorName, "CurvesGreen");
 }
 
 TEST(CurvePoint, EqualityIgnoresIds) {
