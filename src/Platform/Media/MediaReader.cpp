@@ -1,5 +1,6 @@
 #include "Platform/Media/MediaReader.h"
 
+#include "Platform/Media/MediaReaderVideoCompositionOutput.h"
 #include "Platform/Media/detail/ReaderShared.h"
 
 namespace tw {
@@ -71,6 +72,16 @@ std::expected<std::shared_ptr<MediaReaderPassThroughOutput>, MediaError> MediaRe
     if (auto ok = checkAdd(trackID, MediaType::other); !ok) return std::unexpected(ok.error());
     auto output = std::make_shared<MediaReaderPassThroughOutput>(shared_, trackID,
                                                                  asset_.track(trackID)->formatDescriptions.front());
+    outputs_.push_back(output);
+    return output;
+}
+
+std::expected<std::shared_ptr<MediaReaderVideoCompositionOutput>, MediaError> MediaReader::addVideoCompositionOutput(
+    const VideoComposition& composition, std::optional<MediaPixelFormat> pixelFormat) {
+    auto composer = VideoCompositionFrameComposer::make(asset_, composition);
+    if (!composer) return std::unexpected(composer.error());
+    if (auto ok = checkAdd((*composer)->sourceTrackID(), MediaType::video); !ok) return std::unexpected(ok.error());
+    auto output = std::make_shared<MediaReaderVideoCompositionOutput>(shared_, std::move(*composer), pixelFormat);
     outputs_.push_back(output);
     return output;
 }

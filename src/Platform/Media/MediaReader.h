@@ -35,6 +35,8 @@ struct AudioOutputSettings {
 };
 
 class MediaReader;
+class MediaReaderVideoCompositionOutput;
+struct VideoComposition;
 
 // One stream of samples out of a reader. Each output reads the file on its
 // own, so different outputs may be drained from different threads.
@@ -114,6 +116,10 @@ public:
     std::expected<std::shared_ptr<MediaReaderAudioOutput>, MediaError> addAudioOutput(int trackID,
                                                                                       const AudioOutputSettings& settings);
     std::expected<std::shared_ptr<MediaReaderPassThroughOutput>, MediaError> addPassThroughOutput(int trackID);
+    // Frames drawn through a composition (see MediaReaderVideoCompositionOutput);
+    // `pixelFormat` absent delivers the compositor's render format.
+    std::expected<std::shared_ptr<MediaReaderVideoCompositionOutput>, MediaError> addVideoCompositionOutput(
+        const VideoComposition& composition, std::optional<MediaPixelFormat> pixelFormat = std::nullopt);
 
     bool startReading();
     void cancelReading();

@@ -31,6 +31,25 @@ void PlayerItem::setStatus(PlayerItemStatus status, std::optional<MediaError> er
     error_ = std::move(error);
 }
 
+std::expected<void, MediaError> PlayerItem::setVideoComposition(VideoComposition composition) {
+    auto composer = VideoCompositionFrameComposer::make(asset_, std::move(composition), true);
+    if (!composer) return std::unexpected(composer.error());
+    std::lock_guard lock(shared_->mutex);
+    shared_->composer = std::move(*composer);
+    return {};
+}
+
+void PlayerItem::removeVideoComposition() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->composer.reset();
+}
+
+std::optional<VideoComposition> PlayerItem::videoComposition() const {
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->composer) return std::nullopt;
+    return shared_->composer->composition();
+}
+
 void PlayerItem::add(std::shared_ptr<PlayerItemVideoOutput> output) {
     if (!output) return;
     {

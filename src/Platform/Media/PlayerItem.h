@@ -5,6 +5,7 @@
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/PlayerItemVideoOutput.h"
+#include "Platform/Media/VideoComposition.h"
 
 #include <expected>
 #include <filesystem>
@@ -35,6 +36,13 @@ public:
     // Ready once a player has made it current; failed when its video cannot be decoded.
     PlayerItemStatus status() const;
     std::optional<MediaError> error() const;
+
+    // Frames decoded after this are drawn through the composition, at its
+    // render size, then brought to the outputs' format. Fails, leaving the
+    // item as it was, for a composition without render size or video track.
+    std::expected<void, MediaError> setVideoComposition(VideoComposition composition);
+    void removeVideoComposition();
+    std::optional<VideoComposition> videoComposition() const;
 
     void add(std::shared_ptr<PlayerItemVideoOutput> output);
     std::vector<std::shared_ptr<PlayerItemVideoOutput>> outputs() const;

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/MediaTimeRange.h"
 #include "Platform/Media/MediaPixelBuffer.h"
 #include "Platform/Media/MediaReader.h"
+#include "Platform/Media/VideoCompositionFrameComposer.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -59,6 +60,10 @@ struct PlaybackShared {
     // The first output's wish; later outputs share it.
     bool hasOutputSettings = false;
     VideoOutputSettings outputSettings;
+
+    // Set with the item's video composition: every frame decoded from then on
+    // is drawn through it (frames already decoded ahead stay as they were).
+    std::shared_ptr<const VideoCompositionFrameComposer> composer;
 
     // The frame that shows at `time` in the current generation and pass, dropping
     // the ones before it; null when it is not decoded yet.

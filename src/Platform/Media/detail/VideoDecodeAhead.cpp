@@ -1,6 +1,7 @@
 #include "Platform/Media/detail/VideoDecodeAhead.h"
 
 #include "Platform/Media/detail/DecodeStream.h"
+#include "Platform/Media/MediaPixelConversion.h"
 #include "Platform/Media/detail/PixelConversion.h"
 
 namespace tw::media_detail {
@@ -65,6 +66,33 @@ bool VideoDecodeAhead::push(BufferedFrame frame, const Request& request, const s
     return true;
 }
 
+std::expected<MediaPixelBuffer, MediaError> VideoDecodeAhead::picture(const AVFrame& frame, const MediaTime& time,
+                                                                     const VideoOutputSettings& settings,
+                                                                     SwsPtr& scaler) const {
+    std::shared_ptr<const VideoCompositionFrameComposer> composer;
+    {
+        std::lock_guard lock(shared_->mutex);
+        composer = shared_->composer;
+    }
+    const MediaError unconvertible{MediaErrorCode::decodeFailed, file_, "cannot convert the decoded picture"};
+    if (!composer) {
+        const int width = settings.width > 0 ? settings.width : frame.width;
+        const int height = settings.height > 0 ? settings.height : frame.height;
+        auto pixels = convert(viewOf(frame), settings.pixelFormat, width, height, scaler);
+        if (!pixels) return std::unexpected(unconvertible);
+        return std::move(*pixels);
+    }
+    auto source = convert(viewOf(frame), composer->sourcePixelFormat(), frame.width, frame.height, scaler);
+    if (!source) return std::unexpected(unconvertible);
+    auto composed = composer->compose(std::move(*source), time);
+    if (!composed) return std::unexpected(composed.error());
+    if (composed->format == settings.pixelFormat && settings.width <= 0 && settings.height <= 0) return composed;
+    const ColorTagSet tags = composed->colorTags;
+    auto out = convertPixelBuffer(*composed, settings.pixelFormat, settings.width, settings.height);
+    if (out) out->colorTags = tags;
+    return out;
+}
+
 void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     Request request = first;
     VideoOutputSettings settings;
@@ -110,12 +138,8 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             f.pass = request.pass;
             f.time = (*stream)->frameTime(**frame);
             f.duration = (*stream)->frameDuration(**frame);
-            const int width = settings.width > 0 ? settings.width : (*frame)->width;
-            const int height = settings.height > 0 ? settings.height : (*frame)->height;
-            auto pixels = convert(viewOf(**frame), settings.pixelFormat, width, height, scaler);
-            if (!pixels)
-                return failed_(request.generation,
-                               MediaError{MediaErrorCode::decodeFailed, file_, "cannot convert the decoded picture"});
+            auto pixels = picture(**frame, f.time, settings, scaler);
+            if (!pixels) return failed_(request.generation, pixels.error());
             f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
             if (landed) {
                 if (!push(std::move(f), request, stop)) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/detail/PixelConversion.h"
 #include "Platform/Media/detail/PlaybackShared.h"
 
 #include <filesystem>
@@ -41,6 +42,9 @@ private:
     void run(std::stop_token stop);
     void decode(const Request& request, std::stop_token stop);
     bool abandoned(const Request& request, const std::stop_token& stop) const;  // shared lock held
+    // One decoded frame as the outputs want it, through the item's composition when it has one.
+    std::expected<MediaPixelBuffer, MediaError> picture(const AVFrame& frame, const MediaTime& time,
+                                                        const VideoOutputSettings& settings, SwsPtr& scaler) const;
     bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop);
 
     std::filesystem::path file_;

@@ -1,0 +1,171 @@
+#include "Video/CompositionPixelTransfer.h"
+
+#include "Platform/Image/ColorSpaceMath.h"
+#include "Platform/Image/ParallelTiles.h"
+#include "Platform/Image/WideColorMath.h"
+#include "Platform/Image/YCbCrDecoder.h"
+#include "Platform/Image/YCbCrEncoder.h"
+#include "Platform/Media/ColorTags.h"
+#include "Platform/Media/HalfFloatPixels.h"
+#include "Platform/Media/MediaPixelConversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
+namespace tw {
+
+namespace {
+
+YCbCrCoefficients coefficientsOf(const ColorTagSet& tags) {
+    if (tags.yCbCrMatrix == YCbCrMatrix::ITU_R_2020) return YCbCrCoefficients::bt2020NonConstant;
+    if (tags.yCbCrMatrix == YCbCrMatrix::ITU_R_601_4) return YCbCrCoefficients::bt601;
+    return YCbCrCoefficients::bt709;
+}
+
+VideoTransfer transferOf(const ColorTagSet& tags) {
+    const auto& t = tags.transferFunction;
+    if (t == TransferFunction::SMPTE_ST_2084_PQ) return VideoTransfer::pq;
+    if (t == TransferFunction::ITU_R_2100_HLG) return VideoTransfer::hlg;
+    if (t == TransferFunction::sRGB) return VideoTransfer::sRGB;
+    if (t == TransferFunction::Linear) return VideoTransfer::linear;
+    return VideoTransfer::bt709;
+}
+
+// Decoders and encoders prepare tables; frames of one clip share one.
+template <typename Coder>
+const Coder& cached(const VideoColorEncoding& encoding, int bitDepth) {
+    static std::mutex lock;
+    static std::map<std::tuple<int, int, int, int, int>, std::unique_ptr<Coder>> coders;
+    const auto key = std::make_tuple(static_cast<int>(encoding.matrix), static_cast<int>(encoding.range),
+                                     static_cast<int>(encoding.primaries), static_cast<int>(encoding.transfer), bitDepth);
+    std::lock_guard guard(lock);
+    auto& slot = coders[key];
+    if (!slot) slot = std::make_unique<Coder>(encoding, bitDepth);
+    return *slot;
+}
+
+std::optional<YCbCrLayout> layoutOf(const MediaPixelBuffer& frame) {
+    YCbCrLayout layout{frame.width, frame.height, bitsPerComponent(frame.format) > 8 ? 10 : 8, false,
+                       ChromaSampling::yuv420, PlaneArrangement::planar};
+    switch (frame.format) {
+    case MediaPixelFormat::yuv420p: break;
+    case MediaPixelFormat::yuv420p10: break;
+    case MediaPixelFormat::yuv422p10: layout.sampling = ChromaSampling::yuv422; break;
+    case MediaPixelFormat::nv12: layout.arrangement = PlaneArrangement::semiPlanar; break;
+    case MediaPixelFormat::p010:
+        layout.arrangement = PlaneArrangement::semiPlanar;
+        layout.highBitAligned = true;
+        break;
+    default: return std::nullopt;
+    }
+    return layout;
+}
+
+MediaError conversionError(std::string detail) { return MediaError{MediaErrorCode::invalidArgument, {}, std::move(detail)}; }
+
+float decodeChannel(float coded, VideoTransfer transfer) {
+    switch (transfer) {
+    case VideoTransfer::sRGB: return color::srgbDecode(coded);
+    case VideoTransfer::pq: return color::pqDecode(coded);
+    case VideoTransfer::linear: return coded;
+    default: return color::bt709Decode(coded);
+    }
+}
+
+// Packed R'G'B' frames are rare here (only BGRA reaches the compositors) and
+// take the plain per-pixel path.
+PixelBuffer lineariseRGB(PixelBuffer coded, const VideoColorEncoding& encoding) {
+    const bool wide = encoding.primaries == VideoPrimaries::bt2020;
+    const Float3 weights = color::luminanceWeights(wide ? color::kBT2020Primaries : color::kRec709Primaries);
+    for (std::size_t i = 0; i < coded.pixelCount(); ++i) {
+        float* p = coded.rgba.data() + 4 * i;
+        Float3 rgb{p[0], p[1], p[2]};
+        if (encoding.transfer == VideoTransfer::hlg) rgb = color::hlgDecode(rgb, weights);
+        else for (float& c : rgb) c = decodeChannel(c, encoding.transfer);
+        if (wide) rgb = color::bt2020ToRec709().apply(rgb);
+        p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2];
+    }
+    return coded;
+}
+
+// The colour encoding the tags name; untagged parts read as BT.709 video range.
+VideoColorEncoding encodingOfTags(const ColorTagSet& tags) {
+    VideoColorEncoding encoding;
+    encoding.matrix = coefficientsOf(tags);
+    encoding.range = tags.fullRange.value_or(false) ? VideoRange::full : VideoRange::video;
+    encoding.primaries = tags.colorPrimaries == ColorPrimaries::ITU_R_2020 ? VideoPrimaries::bt2020 : VideoPrimaries::rec709;
+    encoding.transfer = transferOf(tags);
+    return encoding;
+}
+
+// The standard compositor's output, coded straight into bytes (no 16-bit detour).
+std::expected<MediaPixelBuffer, MediaError> bgraFrom(const PixelBuffer& pixels, const YCbCrEncoder& encoder,
+                                                     const ColorTagSet& tags) {
+    if (pixels.pixelCount() == 0) return std::unexpected(conversionError("empty pixel buffer"));
+    MediaPixelBuffer out = MediaPixelBuffer::make(MediaPixelFormat::bgra8, pixels.width, pixels.height);
+    out.colorTags = tags;
+    const auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) * 255.0f : 0.0f));
+    };
+    forEachBand({pixels.width, pixels.height}, 0, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const float* in = pixels.pixel(0, y);
+            std::uint8_t* dst = out.row(0, y);
+            for (int x = 0; x < pixels.width; ++x, in += 4, dst += 4) {
+                const Float3 signal = encoder.signal({in[0], in[1], in[2]});
+                dst[0] = byte(signal[2]), dst[1] = byte(signal[1]), dst[2] = byte(signal[0]), dst[3] = byte(in[3]);
+            }
+        }
+    });
+    return out;
+}
+
+} // namespace
+
+std::expected<PixelBuffer, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& frame) {
+    const VideoColorEncoding encoding = encodingOfTags(frame.colorTags);
+    if (isRGB(frame.format)) {
+        if (frame.format == MediaPixelFormat::rgbaHalf) return floatPixels(frame); // already working space
+        auto coded = toPixelBuffer(frame);
+        if (!coded) return std::unexpected(coded.error());
+        return lineariseRGB(std::move(*coded), encoding);
+    }
+    const auto layout = layoutOf(frame);
+    if (!layout) return std::unexpected(conversionError("unsupported source pixel format"));
+    YCbCrPlanes planes{*layout, {}, {}};
+    for (int i = 0; i < layout->planeCount(); ++i) {
+        planes.data[i] = frame.planes[i].data();
+        planes.strides[i] = frame.strides[i];
+    }
+    auto decoded = cached<YCbCrDecoder>(encoding, layout->bitDepth).decode(planes);
+    if (!decoded) return std::unexpected(conversionError("the frame's planes do not match its size"));
+    return std::move(*decoded);
+}
+
+std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBuffer& pixels, MediaPixelFormat format,
+                                                                   const ColorTagSet& tags) {
+    if (format == MediaPixelFormat::rgbaHalf) {
+        if (pixels.pixelCount() == 0) return std::unexpected(conversionError("empty pixel buffer"));
+        return halfFloatPixelBuffer(pixels, tags);
+    }
+    const VideoColorEncoding encoding = encodingOfTags(tags);
+    const YCbCrEncoder& encoder = cached<YCbCrEncoder>(encoding, bitsPerComponent(format) > 8 ? 10 : 8);
+    if (format == MediaPixelFormat::bgra8) return bgraFrom(pixels, encoder, tags);
+    PixelBuffer coded = pixels;
+    forEachBand({coded.width, coded.height}, 0, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            float* p = coded.pixel(0, y);
+            for (int x = 0; x < coded.width; ++x, p += 4) {
+                const Float3 signal = encoder.signal({p[0], p[1], p[2]});
+                p[0] = signal[0], p[1] = signal[1], p[2] = signal[2];
+            }
+        }
+    });
+    return fromPixelBuffer(coded, format, tags);
+}
+
+} // namespace tw

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/Image/PixelBuffer.h"
+#include "Platform/Image/YCbCrFrame.h"
+#include "Platform/Media/ColorTagSet.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaPixelBuffer.h"
+
+#include <expected>
+
+namespace tw {
+
+// How the compositors move frames between the media layer's coded buffers and
+// the render chain's working space (extended linear Rec.709 float RGBA).
+
+// A decoded frame (8- or 10-bit Y'CbCr, or BGRA) into the working space:
+// BT.2020 colours keep their negative Rec.709 components, HDR highlights
+// stay above 1.
+std::expected<PixelBuffer, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& frame);
+
+// Working-space pixels into `format` under `tags`: a half-float buffer holds
+// the working-space values themselves (the wide path keeps its range for the
+// writer's encoder); every other format holds codes of the tags' encoding.
+std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBuffer& pixels, MediaPixelFormat format,
+                                                                   const ColorTagSet& tags);
+
+} // namespace tw

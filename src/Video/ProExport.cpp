@@ -1,0 +1,386 @@
+#include "Video/ProExport.h"
+
+#include "Platform/Media/MediaReader.h"
+#include "Platform/Media/MediaWriter.h"
+#include "Stabilization/StabilizationPlan.h"
+#include "Video/ExportOptions/ExportOptionRules.h"
+#include "Video/FirstMediaSegmentStart.h"
+#include "Video/ProExportMetadata.h"
+#include "Video/ProExportPlan.h"
+#include "Video/ProExportProgress.h"
+#include "Video/ProExportPump.h"
+#include "Video/ProExportTimecodeRetiming.h"
+#include "Video/ReaderTeardownGate.h"
+#include "Video/VideoExportColorMetadataLoading.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <deque>
+#include <future>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace tw {
+
+namespace {
+
+using Failure = std::unexpected<ProExportFailure>;
+
+Failure fail(ProExportError::Code code, std::optional<MediaError> cause = std::nullopt) {
+    return Failure(ProExportFailure{ProExportError{code}, std::move(cause)});
+}
+
+// What the preparation settles before anything is opened.
+struct ProExportPlanned {
+    AssetTrack videoTrack;
+    ProExportRange range;
+    VideoExportColorMetadata colorMetadata;
+    ProExportVideoSettings video;
+    double nominalFrameRate = 30;
+};
+
+ColorTagSet colorProperties(const VideoExportColorMetadata& metadata) {
+    return {metadata.colorPrimaries, metadata.transferFunction, metadata.yCbCrMatrix, std::nullopt};
+}
+
+bool encodesTenBit(ProExportCodec codec, const VideoExportColorMetadata& metadata, ExportEncoderProbe& encoders) {
+    switch (codec) {
+    case ProExportCodec::proRes: return true;
+    case ProExportCodec::hevc: return (metadata.is10Bit || metadata.isHDR()) && encoders.cached().supportsMain10Encode;
+    case ProExportCodec::h264: return false;
+    }
+    return false;
+}
+
+int evenSide(double side) { return std::max(2, static_cast<int>(std::lround(side / 2)) * 2); }
+
+std::expected<ProExportPlanned, ProExportFailure> plan(const Asset& asset, const std::filesystem::path& outputURL,
+                                                       const ProExportRequest& request,
+                                                       const ProExportEnvironment& environment) {
+    const auto videoTracks = asset.tracks(MediaType::video);
+    if (videoTracks.empty()) return fail(ProExportError::Code::noVideoTrack);
+    ProExportPlanned planned{videoTracks.front()};
+    const AssetTrack& track = planned.videoTrack;
+    planned.range = proExportRange(request.trim, asset.duration(), firstMediaSegmentStart(track));
+    planned.colorMetadata = loadVideoExportColorMetadata(track);
+    planned.nominalFrameRate = track.nominalFrameRate > 0 ? track.nominalFrameRate : 30.0;
+
+    ExportEncoderProbe& encoders = environment.encoders ? *environment.encoders : ExportEncoderProbe::shared();
+    const ExportSizeRules sizes = encoders.sizeRules();
+    const ProExportSettings& settings = request.settings;
+    const MediaSize display = track.displaySize();
+    const Size2D cropped = request.grade.crop.outputSize({display.width, display.height});
+    const VideoSize source{cropped.width, cropped.height};
+    const VideoSize target = request.fixedOutput ? request.fixedOutput->size
+                                                 : sizes.targetSize(settings.resolution, settings.codec, source);
+    const std::int64_t fps = track.nominalFrameRate > 0 ? ExportOptionRules::roundedFrameRate(track.nominalFrameRate) : 30;
+    const std::int64_t pixels = proExportPixelCount(target, source, settings.resolution);
+    const std::int64_t suggested = ExportOptionRules::suggestedBitrate(
+        settings.resolution, fps, settings.codec, planned.colorMetadata.isHDR(), source, sizes);
+    const std::int64_t bitrate =
+        request.fixedOutput ? request.fixedOutput->bitrate : proExportBitrate(settings, pixels, fps, suggested);
+
+    const std::int64_t needed = proExportNeededBytes(bitrate, planned.range.range.duration.seconds());
+    auto freeSpace = environment.freeDiskSpace ? environment.freeDiskSpace
+                                               : [](const std::filesystem::path& p) {
+                                                     return ExportOptionRules::freeDiskSpace(p);
+                                                 };
+    if (auto error = checkProExportDiskSpace(needed, freeSpace(outputURL.parent_path())))
+        return std::unexpected(ProExportFailure{*error, std::nullopt});
+
+    ProExportVideoRequest videoRequest{settings.codec, evenSide(target.width), evenSide(target.height), bitrate,
+                                       encodesTenBit(settings.codec, planned.colorMetadata, encoders),
+                                       MediaTime::make(1, static_cast<std::int32_t>(fps)),
+                                       colorProperties(planned.colorMetadata)};
+    ProExportSourceFacts facts{source, {static_cast<double>(track.naturalSize.width),
+                                        static_cast<double>(track.naturalSize.height)},
+                               track.nominalFrameRate, planned.colorMetadata,
+                               planned.colorMetadata.is10Bit || planned.colorMetadata.isHDR() ||
+                                   request.grade.baseLog != CurrentBaseLog::regular,
+                               request.grade.baseLog};
+    auto accepts = [&](VideoEncoderSettings s) {
+        s.preset = environment.encoderPreset;
+        return environment.acceptsVideoSettings(s);
+    };
+    auto video = validateProExportVideoSettings(videoRequest, facts, accepts);
+    if (!video) return std::unexpected(ProExportFailure{video.error(), std::nullopt});
+    planned.video = std::move(*video);
+    planned.video.settings.preset = environment.encoderPreset;
+    planned.video.settings.transform = track.preferredTransform;
+    return planned;
+}
+
+// A name beside the output that no other export picks, with the output's extension.
+std::filesystem::path temporarySibling(const std::filesystem::path& outputURL) {
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    const std::string tag = std::to_string(random()) + "-" + std::to_string(counter++);
+    return outputURL.parent_path() / ("." + outputURL.stem().string() + ".tw-" + tag + outputURL.extension().string());
+}
+
+ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, const ProExportRequest& request,
+                                       const ProExportPlanned& planned, const ProExportEnvironment& environment) {
+    if (environment.frameTransform) return *environment.frameTransform;
+    GradedFrameRenderer::Input input{std::move(loader), request.grade,
+                                     StabilizationPlan::buildWarps(request.stabilization.strength,
+                                                                   request.stabilization.analysis,
+                                                                   request.stabilization.lockCamera),
+                                     planned.nominalFrameRate, planned.colorMetadata.isHDR(), false};
+    auto renderer = std::make_shared<const GradedFrameRenderer>(std::move(input), GradedFrameRenderer::Budget::fullSize);
+    return makeGradedFrameTransform(std::move(renderer), planned.video.settings.colorTags,
+                                    planned.video.settings.bitDepth);
+}
+
+// Grades a few frames ahead of the encoder, so grading and encoding overlap;
+// frames still reach the writer in order, one at a time.
+class GradingQueue {
+public:
+    static constexpr std::size_t kAhead = 3;
+
+    GradingQueue(const ProExportFrameTransform& transform, const ProExportVideoAppend& append)
+        : transform_(transform), append_(append) {}
+
+    bool push(DecodedVideoFrame&& frame) {
+        auto shared = std::make_shared<DecodedVideoFrame>(std::move(frame));
+        pending_.push_back({shared->presentationTime, std::async(std::launch::async, [this, shared] {
+                                return transform_(shared->pixels, shared->presentationTime);
+                            })});
+        return pending_.size() <= kAhead || appendOldest();
+    }
+
+    // The frames still being graded, appended in order.
+    bool drain() {
+        while (!pending_.empty())
+            if (!appendOldest()) return false;
+        return true;
+    }
+
+    ~GradingQueue() {
+        for (auto& p : pending_) p.graded.wait();
+    }
+
+private:
+    struct Pending {
+        MediaTime time;
+        std::future<std::optional<MediaPixelBuffer>> graded;
+    };
+
+    bool appendOldest() {
+        Pending oldest = std::move(pending_.front());
+        pending_.pop_front();
+        auto graded = oldest.graded.get();
+        return graded && append_(*graded, oldest.time);
+    }
+
+    const ProExportFrameTransform& transform_;
+    const ProExportVideoAppend& append_;
+    std::deque<Pending> pending_;
+};
+
+struct PassThroughPair {
+    std::shared_ptr<MediaReaderPassThroughOutput> output;
+    std::shared_ptr<MediaWriterPassThroughInput> input;
+    bool isTimecode = false;
+};
+
+// Reader, writer and the pairs between them, shared with the cancel hook.
+struct ProExportSession {
+    std::shared_ptr<MediaReader> reader;
+    std::shared_ptr<MediaWriter> writer;
+    std::shared_ptr<MediaReaderVideoOutput> videoOutput;
+    std::shared_ptr<MediaWriterVideoInput> videoInput;
+    std::vector<PassThroughPair> passThrough;
+};
+
+std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset, const std::filesystem::path& file,
+                                                             const ProExportRequest& request,
+                                                             const ProExportPlanned& planned) {
+    auto reader = MediaReader::make(asset);
+    if (!reader) return fail(ProExportError::Code::readerFailed, reader.error());
+    ProExportSession session;
+    session.reader = std::move(*reader);
+    const bool tenBit = planned.video.settings.bitDepth > 8;
+    auto videoOutput = session.reader->addVideoOutput(
+        planned.videoTrack.trackID, {tenBit ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p, 0, 0});
+    if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
+    session.videoOutput = *videoOutput;
+    if (planned.range.applied) session.reader->setTimeRange(planned.range.range);
+
+    auto writer = MediaWriter::make(file, MediaFileType::quickTimeMovie);
+    if (!writer) return fail(ProExportError::Code::writerFailed, writer.error());
+    session.writer = std::move(*writer);
+    session.writer->setShouldOptimizeForNetworkUse(request.settings.codec != ProExportCodec::proRes &&
+                                                   request.optimizeForNetwork);
+    auto videoInput = session.writer->addVideoInput(planned.video.settings);
+    if (!videoInput) return fail(ProExportError::Code::writerRejectedSettings, videoInput.error());
+    session.videoInput = *videoInput;
+
+    auto addPair = [&](const AssetTrack& track, bool isTimecode) {
+        if (track.formatDescriptions.empty()) return false;
+        auto output = session.reader->addPassThroughOutput(track.trackID);
+        if (!output) return false;
+        auto input = session.writer->addPassThroughInput(track.formatDescriptions.front());
+        if (!input) return false; // the writer cannot carry this track: it is left out
+        session.passThrough.push_back({*output, *input, isTimecode});
+        return true;
+    };
+    for (const AssetTrack& track : asset.tracks(MediaType::audio)) addPair(track, false);
+    for (const AssetTrack& track : asset.tracks(MediaType::timecode))
+        if (addPair(track, true)) break;
+    session.writer->setMetadata(proExportMetadataItems(asset.metadata(), planned.range.range.start));
+    return session;
+}
+
+bool readerStillDelivers(const MediaReader& reader) {
+    const MediaReaderStatus status = reader.status();
+    return status == MediaReaderStatus::reading || status == MediaReaderStatus::completed;
+}
+
+std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& gate, const PumpHooks& hooks,
+                                 const ProExportFrameTransform& transform, const ProExportProgress& progress,
+                                 const ProExportPlanned& planned, const ProExportEnvironment& environment) {
+    std::vector<PumpResult> results(1 + session.passThrough.size());
+    std::atomic<bool> videoDrainFailed{false};
+    auto reader = session.reader;
+    auto reachedEnd = [reader] { return readerStillDelivers(*reader); };
+    ProExportVideoAppend append = [input = session.videoInput](const MediaPixelBuffer& pixels, const MediaTime& time) {
+        return input->append(pixels, time);
+    };
+    if (environment.wrapVideoAppend) append = environment.wrapVideoAppend(std::move(append));
+
+    std::vector<std::jthread> threads;
+    GradingQueue grading(transform, append);
+    threads.emplace_back([&, output = session.videoOutput, input = session.videoInput] {
+        PumpSource<DecodedVideoFrame> source{[output] { return output->copyNextFrame(); }, reachedEnd};
+        // Frames graded ahead are written before the input is finished; a failed
+        // one fails the writer's input like a failed append.
+        PumpSink<DecodedVideoFrame> sink{[&](DecodedVideoFrame&& frame) { return grading.push(std::move(frame)); },
+                                         [&, input] {
+                                             if (!grading.drain()) videoDrainFailed = true;
+                                             input->markAsFinished();
+                                         }};
+        PumpOptions<DecodedVideoFrame> options{"proexport.video", {},
+                                               [&](std::int64_t count) { progress.frameAppended(count); }};
+        results[0] = runPump(std::move(source), std::move(sink), gate, hooks, std::move(options));
+    });
+    for (std::size_t i = 0; i < session.passThrough.size(); ++i) {
+        threads.emplace_back([&, i, pair = session.passThrough[i]] {
+            PumpSource<MediaSample> source{[output = pair.output] { return output->copyNextSample(); }, reachedEnd};
+            PumpSink<MediaSample> sink{[input = pair.input](MediaSample&& s) { return input->append(s); },
+                                       [input = pair.input] { input->markAsFinished(); }};
+            PumpOptions<MediaSample> options{pair.isTimecode ? "proexport.timecode" : "proexport.audio"};
+            // A movie's timecode sample counts from the first video frame, which an
+            // empty edit may put later than the timecode track's own start.
+            const MediaTime origin = firstMediaSegmentStart(planned.videoTrack);
+            if (pair.isTimecode && planned.range.applied)
+                options.transform = [range = planned.range.range, origin](MediaSample&& s) {
+                    if (s.presentationTime.isNumeric() && s.presentationTime < origin) {
+                        s.duration = s.duration - (origin - s.presentationTime);
+                        s.presentationTime = origin;
+                    }
+                    return retimeTimecodeSample(std::move(s), range);
+                };
+            results[i + 1] = runPump(std::move(source), std::move(sink), gate, hooks, std::move(options));
+        });
+    }
+    threads.clear(); // joins
+    if (videoDrainFailed) results[0].end = PumpEnd::appendFailed;
+    return results;
+}
+
+std::expected<void, ProExportFailure> finish(const ProExportSession& session, const ProExportHandle& handle,
+                                             const std::vector<PumpResult>& pumps) {
+    const auto readerStatus = session.reader->status();
+    const auto writerStatus = session.writer->status();
+    if (handle.cancelled() || readerStatus == MediaReaderStatus::cancelled ||
+        writerStatus == MediaWriterStatus::cancelled)
+        return fail(ProExportError::Code::cancelled);
+    if (readerStatus == MediaReaderStatus::failed) return fail(ProExportError::Code::readerFailed, session.reader->error());
+    if (writerStatus == MediaWriterStatus::failed) return fail(ProExportError::Code::writerFailed, session.writer->error());
+    if (auto failure = pumpsFailure(pumps)) {
+        auto cause = *failure == ProExportError::Code::writerFailed ? session.writer->error() : session.reader->error();
+        return fail(*failure, std::move(cause));
+    }
+    if (auto finished = session.writer->finishWriting(); !finished)
+        return fail(ProExportError::Code::writerFailed, finished.error());
+    return {};
+}
+
+std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> loader, const Asset& asset,
+                                                 const std::filesystem::path& outputURL,
+                                                 const std::filesystem::path& file, const ProExportRequest& request,
+                                                 const std::shared_ptr<ProExportHandle>& handle,
+                                                 const std::function<void(float)>& report,
+                                                 const ProExportEnvironment& environment) {
+    auto planned = plan(asset, outputURL, request, environment);
+    if (!planned) return std::unexpected(planned.error());
+    const ProExportFrameTransform transform = frameTransform(loader, request, *planned, environment);
+    auto opened = openSession(asset, file, request, *planned);
+    if (!opened) return std::unexpected(opened.error());
+    ProExportSession& session = *opened;
+    const ProExportProgress progress(planned->nominalFrameRate, planned->range.range.duration.seconds(), report);
+
+    auto gate = std::make_shared<ReaderTeardownGate>();
+    auto teardown = [reader = session.reader, writer = session.writer] {
+        reader->cancelReading();
+        writer->cancelWriting();
+    };
+    handle->setOnCancel([gate, teardown] { gate->requestTeardown(teardown); });
+    // Seals the gate once the pumps are done, so a late cancel finds nothing to tear down.
+    struct Seal {
+        ProExportHandle& handle;
+        ReaderTeardownGate& gate;
+        ~Seal() {
+            handle.setOnCancel({});
+            gate.requestTeardown({});
+        }
+    } seal{*handle, *gate};
+    if (handle->cancelled()) {
+        gate->requestTeardown(teardown);
+        return fail(ProExportError::Code::cancelled);
+    }
+
+    if (!session.reader->startReading()) return fail(ProExportError::Code::readerFailed, session.reader->error());
+    if (!session.writer->startWriting()) return fail(ProExportError::Code::writerFailed, session.writer->error());
+    session.writer->startSession(planned->range.range.start);
+
+    PumpHooks hooks{
+        [&handle, reader = session.reader] {
+            return handle->cancelled() || reader->status() != MediaReaderStatus::reading;
+        },
+        [&handle, writer = session.writer] {
+            return !handle->cancelled() && writer->status() == MediaWriterStatus::writing;
+        }};
+    const auto pumps = runPumps(session, *gate, hooks, transform, progress, *planned, environment);
+    // Frames graded after the loader went away are blank: the movie must not pass for graded.
+    if (!environment.frameTransform && loader.expired()) return fail(ProExportError::Code::loaderReleased);
+    if (auto finished = finish(session, *handle, pumps); !finished) return finished;
+    progress.finished();
+    return {};
+}
+
+} // namespace
+
+std::expected<void, ProExportFailure> exportPro(std::weak_ptr<const LutLoader> loader, const Asset& asset,
+                                                const std::filesystem::path& outputURL,
+                                                const ProExportRequest& request,
+                                                const std::shared_ptr<ProExportHandle>& handle,
+                                                const std::function<void(float)>& progress,
+                                                const ProExportEnvironment& environment) {
+    const auto cancelHandle = handle ? handle : std::make_shared<ProExportHandle>();
+    const std::filesystem::path file = temporarySibling(outputURL);
+    auto result = exportInto(std::move(loader), asset, outputURL, file, request, cancelHandle, progress, environment);
+    std::error_code ignored;
+    if (result) {
+        std::filesystem::rename(file, outputURL, ignored);
+        if (!ignored) return result;
+        result = fail(ProExportError::Code::writerFailed,
+                      MediaError{MediaErrorCode::writeFailed, outputURL, ignored.message()});
+    }
+    std::filesystem::remove(file, ignored);
+    return result;
+}
+
+} // namespace tw

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaPixelBuffer.h"
+#include "Rendering/LutLoader.h"
+#include "Rendering/ProExportHandle.h"
+#include "Stabilization/State/StabilizationState.h"
+#include "Video/ExportEncoderProbe.h"
+#include "Video/ExportOptions/ProExportSettings.h"
+#include "Video/ExportOptions/VideoSize.h"
+#include "Video/GradedFrameRenderer.h"
+#include "Video/ProExportError.h"
+#include "Video/ProExportFrameGrading.h"
+#include "Video/ProExportWriterSettings.h"
+#include "Video/Trim/TrimRange.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tw {
+
+// What the caller exports: the whole grade, the range, the stabilisation and
+// the chosen codec, size and bitrate (the settings' frame rate is not used:
+// the source's is kept).
+// A size and bitrate decided by the caller instead of the pro rules (the
+// standard export's presets).
+struct ProExportFixedOutput {
+    VideoSize size;
+    std::int64_t bitrate = 0;
+};
+
+struct ProExportRequest {
+    VideoGrade grade;
+    std::optional<TrimRange> trim;
+    StabilizationState stabilization;
+    ProExportSettings settings;
+    bool optimizeForNetwork = false;
+    std::optional<ProExportFixedOutput> fixedOutput;
+};
+
+struct ProExportFailure {
+    ProExportError error;
+    // The reader's or writer's own error, when it gave one.
+    std::optional<MediaError> cause;
+};
+
+// Appends one encoded-ready frame at a time to the writer's video input.
+using ProExportVideoAppend = std::function<bool(const MediaPixelBuffer& pixels, const MediaTime& time)>;
+
+// The machine the export runs on. Tests replace parts of it.
+struct ProExportEnvironment {
+    // Free bytes on the volume holding a folder; none when unknown.
+    std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeDiskSpace;
+    WriterAcceptsVideoSettings acceptsVideoSettings = writerAcceptsVideoSettings;
+    ExportEncoderProbe* encoders = nullptr; // the shared probe when null
+    // x264/x265 speed preset.
+    std::string encoderPreset = "medium";
+    // Replaces grading; the bare pipeline passes frames through unchanged.
+    std::optional<ProExportFrameTransform> frameTransform;
+    // Wraps the video input's append (to observe or fail it).
+    std::function<ProExportVideoAppend(ProExportVideoAppend)> wrapVideoAppend;
+};
+
+// Re-encodes the graded clip into a QuickTime movie at `outputURL`, keeping its
+// colour tags, audio, timecode and metadata. The movie is written beside the
+// output under a temporary name and moved over it only when complete; on any
+// failure or cancellation only that temporary file is removed, so a file
+// already at the output is never lost. Blocks until done; cancel through the
+// handle from any thread.
+std::expected<void, ProExportFailure> exportPro(std::weak_ptr<const LutLoader> loader, const Asset& asset,
+                                                const std::filesystem::path& outputURL,
+                                                const ProExportRequest& request,
+                                                const std::shared_ptr<ProExportHandle>& handle,
+                                                const std::function<void(float)>& progress,
+                                                const ProExportEnvironment& environment = {});
+
+} // namespace tw

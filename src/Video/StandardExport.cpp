@@ -1,0 +1,78 @@
+#include "Video/StandardExport.h"
+
+#include "Video/ExportOptions/ExportOptionRules.h"
+#include "Video/StandardExportPreset.h"
+#include "Video/VideoExportColorMetadataLoading.h"
+
+#include <mutex>
+
+namespace tw {
+
+namespace {
+
+StandardExportError fromProExport(const ProExportFailure& failure) {
+    switch (failure.error.code) {
+    case ProExportError::Code::noVideoTrack: return StandardExportError::noVideoTrack();
+    case ProExportError::Code::cancelled: return StandardExportError::cancelled();
+    case ProExportError::Code::loaderReleased:
+        return {StandardExportError::Kind::failed, "LutLoader", 0, "Export loader lost in composition"};
+    default: break;
+    }
+    std::string description = failure.cause ? failure.cause->description()
+                                            : failure.error.errorDescription().value_or("The export failed");
+    return {StandardExportError::Kind::failed, "Tintwell.Export", static_cast<int>(failure.error.code),
+            std::move(description)};
+}
+
+struct PresetChoice {
+    ProExportCodec codec;
+    ProExportFixedOutput output;
+};
+
+PresetChoice choosePreset(const AssetTrack& track, const StandardExportRequest& request, bool isHDR,
+                          ExportEncoderProbe& encoders) {
+    const MediaSize display = track.displaySize();
+    const Size2D cropped = request.grade.crop.outputSize({display.width, display.height});
+    const ExportSizeRules sizes = encoders.sizeRules();
+    const VideoSize render = sizes.standardSize(request.quality, {cropped.width, cropped.height});
+    const bool wide = isHDR || request.wideColor;
+    const StandardExportPreset& preset = StandardExportPreset::forExport(request.quality, wide, render);
+    const VideoSize size = preset.renderSize(render);
+    const std::int64_t fps = ExportOptionRules::roundedFrameRate(track.nominalFrameRate > 0 ? track.nominalFrameRate : 30);
+    return {preset.codec, {size, preset.bitrate(request.quality, fps, isHDR, render, sizes)}};
+}
+
+} // namespace
+
+bool isCancellationError(const StandardExportError& error) { return error.kind == StandardExportError::Kind::cancelled; }
+
+std::expected<void, StandardExportError> exportStandard(std::weak_ptr<const LutLoader> loader, const Asset& asset,
+                                                        const std::filesystem::path& outputURL,
+                                                        const StandardExportRequest& request, std::stop_token stop,
+                                                        const std::function<void(float)>& progress,
+                                                        const ProExportEnvironment& environment) {
+    const auto videoTracks = asset.tracks(MediaType::video);
+    if (videoTracks.empty()) return std::unexpected(StandardExportError::noVideoTrack());
+    const AssetTrack& track = videoTracks.front();
+    const bool isHDR = loadVideoExportColorMetadata(track).isHDR();
+    ExportEncoderProbe& encoders = environment.encoders ? *environment.encoders : ExportEncoderProbe::shared();
+    const PresetChoice preset = choosePreset(track, request, isHDR, encoders);
+
+    ProExportRequest pro;
+    pro.grade = request.grade;
+    pro.trim = request.trim;
+    pro.stabilization = request.stabilization;
+    pro.settings.codec = preset.codec;
+    pro.settings.resolution = request.quality;
+    pro.settings.followsSuggested = false;
+    pro.optimizeForNetwork = true;
+    pro.fixedOutput = preset.output;
+
+    auto handle = std::make_shared<ProExportHandle>();
+    std::stop_callback onStop(stop, [handle] { handle->cancel(); });
+    auto result = exportPro(std::move(loader), asset, outputURL, pro, handle, progress, environment);
+    if (!result) return std::unexpected(fromProExport(result.error()));
+    return {};
+}
+
+} // namespace tw

@@ -1,0 +1,88 @@
+#include "Video/WideColorVideoComposition.h"
+
+#include "Platform/Image/Filters.h"
+#include "Video/CompositionPixelTransfer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tw {
+
+namespace {
+
+// The render size: the largest shown sides of the video tracks (each natural
+// size through its preferred transform); 0 x 0 without video.
+std::pair<int, int> renderSizeOf(const Asset& asset) {
+    double width = 0, height = 0;
+    for (const AssetTrack& track : asset.tracks(MediaType::video)) {
+        const MediaSize shown = track.preferredTransform.applyToSize(track.naturalSize);
+        width = std::max(width, std::abs(shown.width));
+        height = std::max(height, std::abs(shown.height));
+    }
+    return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+}
+
+// The graded image rendered into a buffer of the render context's size.
+PixelBuffer fillRenderBuffer(const Image& image, RenderContext& context, int width, int height) {
+    if (image.width() == width && image.height() == height) return context.render(image);
+    PixelBuffer out(width, height);
+    if (image.width() <= 0 || image.height() <= 0 || width <= 0 || height <= 0) return out;
+    const double scale = std::min(static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
+    const ImageSize fitted{std::clamp(static_cast<int>(std::lround(image.width() * scale)), 1, width),
+                           std::clamp(static_cast<int>(std::lround(image.height() * scale)), 1, height)};
+    const PixelBuffer picture = context.render(filters::resample(image, fitted));
+    const int left = (width - fitted.width) / 2, top = (height - fitted.height) / 2;
+    for (int y = 0; y < fitted.height; ++y)
+        std::memcpy(out.pixel(left, top + y), picture.pixel(0, y), sizeof(float) * 4 * static_cast<std::size_t>(fitted.width));
+    return out;
+}
+
+} // namespace
+
+WideColorVideoComposition::WideColorVideoComposition(const Asset& asset, std::shared_ptr<RenderContext> context,
+                                                     SerialQueue* queue, bool wideColor, Handler handler)
+    : asset_(asset), wideColor_(wideColor),
+      compositor_(wideColor ? std::make_shared<WideColorCompositor>() : std::make_shared<Compositor>()),
+      videoComposition_(VideoComposition::make(asset)) {
+    const auto [width, height] = renderSizeOf(asset);
+    videoComposition_.renderWidth = width;
+    videoComposition_.renderHeight = height;
+    videoComposition_.customVideoCompositor = compositor_;
+    auto shared = std::make_shared<const Handler>(std::move(handler));
+    auto instruction = std::make_shared<const Compositor::Instruction>(
+        [context = std::move(context), queue, shared](std::shared_ptr<Compositor::VideoCompositionRequest> request) {
+            if (!queue) return render(request, *context, *shared);
+            queue->async([context, shared, request] { render(request, *context, *shared); });
+        });
+    videoComposition_.instructions = {std::move(instruction)};
+}
+
+void WideColorVideoComposition::setRenderSize(int width, int height) {
+    videoComposition_.renderWidth = width;
+    videoComposition_.renderHeight = height;
+}
+
+void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCompositionRequest>& request,
+                                       RenderContext& context, const Handler& handler) {
+    if (request->isCancelled()) return;
+    const VideoCompositionRenderContext& target = request->renderContext();
+    FrameRequest frame{std::nullopt, request->compositionTime(), target.width, target.height};
+    ColorTagSet outputTags = target.colorTags;
+    const auto ids = request->sourceTrackIDs();
+    if (const MediaPixelBuffer* source = ids.empty() ? nullptr : request->sourceFrame(ids.front())) {
+        auto pixels = decodeToWorkingSpace(*source);
+        if (!pixels) return request->finish(pixels.error());
+        frame.sourceImage = Image::fromPixels(std::move(*pixels), true);
+        // An untagged composition is written under its source's tags.
+        if (outputTags == ColorTagSet{}) outputTags = source->colorTags;
+    }
+    auto image = handler(frame);
+    if (!image) return request->finish(image.error());
+    const PixelBuffer filled = fillRenderBuffer(*image, context, target.width, target.height);
+    auto encoded = encodeFromWorkingSpace(filled, target.pixelFormat, outputTags);
+    if (!encoded) return request->finish(encoded.error());
+    request->finish(std::move(*encoded));
+}
+
+} // namespace tw

@@ -1,0 +1,265 @@
+#include "ClipFactory.h"
+#include "MediaTestSupport.h"
+
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/ColorTags.h"
+#include "Platform/Media/MediaReader.h"
+#include "Video/ProExport.h"
+#include "Video/ProExportMetadata.h"
+#include "Video/VideoExportColorMetadataLoading.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <vector>
+
+namespace tw {
+namespace {
+
+constexpr double kCreation = 1'714'557'600; // 2024-05-01T10:00:00Z
+
+ColorTagSet bt709Tags() {
+    return {std::string(ColorPrimaries::ITU_R_709_2), std::string(TransferFunction::ITU_R_709_2),
+            std::string(YCbCrMatrix::ITU_R_709_2), false};
+}
+
+test::ClipSpec clipSpec(MediaTime firstFrameTime = MediaTime::zero) {
+    test::ClipSpec spec;
+    spec.width = 128;
+    spec.height = 72;
+    spec.frameCount = 60;
+    spec.audio = true;
+    spec.timecodeFrame = 1000;
+    spec.colorTags = bt709Tags();
+    spec.firstFrameTime = firstFrameTime;
+    spec.metadata = {{"mdta", std::string(MetadataKey::quickTimeCreationDate), "2024-05-01T10:00:00Z", "creationDate"}};
+    return spec;
+}
+
+ProExportEnvironment testEnvironment() {
+    ProExportEnvironment environment;
+    environment.encoderPreset = "ultrafast";
+    return environment;
+}
+
+ProExportRequest request(ProExportCodec codec, std::optional<TrimRange> trim) {
+    ProExportRequest r;
+    r.settings.codec = codec;
+    r.settings.resolution = VideoQuality::original;
+    r.trim = trim;
+    return r;
+}
+
+struct Decoded {
+    std::vector<int> indices;
+    MediaTime firstTime = MediaTime::invalid;
+};
+
+Decoded decodeAll(const Asset& asset) {
+    Decoded decoded;
+    auto reader = MediaReader::make(asset);
+    auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID, {});
+    (*reader)->startReading();
+    while (auto frame = (*output)->copyNextFrame()) {
+        if (!decoded.firstTime.isValid()) decoded.firstTime = frame->presentationTime;
+        decoded.indices.push_back(test::readFrameIndex(frame->pixels));
+    }
+    return decoded;
+}
+
+std::optional<std::int32_t> timecodeCounter(const Asset& asset) {
+    auto tracks = asset.tracks(MediaType::timecode);
+    if (tracks.empty()) return std::nullopt;
+    auto reader = MediaReader::make(asset);
+    auto output = (*reader)->addPassThroughOutput(tracks.front().trackID);
+    (*reader)->startReading();
+    auto sample = (*output)->copyNextSample();
+    if (!sample || sample->data.size() < 4) return std::nullopt;
+    const auto& d = sample->data;
+    return static_cast<std::int32_t>(std::uint32_t(d[0]) << 24 | std::uint32_t(d[1]) << 16 | std::uint32_t(d[2]) << 8 |
+                                     d[3]);
+}
+
+std::optional<std::string> metadataValue(const Asset& asset, std::string_view commonKey) {
+    for (const MetadataItem& item : asset.metadata())
+        if (item.commonKey == commonKey) return item.value;
+    return std::nullopt;
+}
+
+class ProExportTest : public test::MediaTest {
+protected:
+    Asset makeClip(const test::ClipSpec& spec, const std::string& name = "source.mov") {
+        if (!std::filesystem::exists(file(name))) {
+            auto written = test::writeClip(file(name), spec);
+            EXPECT_TRUE(written) << (written ? "" : written.error().description());
+        }
+        return *Asset::open(file(name));
+    }
+
+    std::expected<void, ProExportFailure> run(const Asset& source, const ProExportRequest& r,
+                                              const ProExportEnvironment& environment = testEnvironment(),
+                                              std::shared_ptr<ProExportHandle> handle = nullptr) {
+        if (!handle) handle = std::make_shared<ProExportHandle>();
+        return exportPro(GradedFrameRenderer::sharedLoader(), source, output(), r, handle,
+                         [this](float f) { reports.push_back(f); }, environment);
+    }
+
+    std::filesystem::path output() const { return file("out.mov"); }
+
+    // Only the source (and what a test put there itself) is left in the folder.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(output().parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "source.mov" && name != "offset.mov") names.push_back(name);
+        }
+        return names;
+    }
+
+    std::vector<float> reports;
+};
+
+struct TrimCase {
+    const char* name;
+    MediaTime firstFrameTime;
+    std::optional<TrimRange> trim;
+    int firstIndex;
+    int lastIndex;
+    std::int32_t timecode;
+    double dateShift;
+};
+
+TEST_F(ProExportTest, ExportsEachCodecWithTrimAudioTimecodeTagsAndMetadata) {
+    const std::vector<TrimCase> cases = {
+        {"trim 1 s to 1.5 s", MediaTime::zero, TrimRange{MediaTime::make(30, 30), MediaTime::make(45, 30)}, 30, 44,
+         1030, 1},
+        {"no trim", MediaTime::zero, std::nullopt, 0, 59, 1000, 0},
+        // Frames start at 0.5 s behind an empty edit: a trim is in clip time.
+        {"edit-list offset", MediaTime::make(1, 2), TrimRange{MediaTime::make(45, 30), MediaTime::make(75, 30)}, 30,
+         59, 1030, 1},
+        {"edit-list offset, no trim", MediaTime::make(1, 2), std::nullopt, 0, 59, 1000, 0},
+    };
+    for (ProExportCodec codec : allProExportCodecs) {
+        for (const TrimCase& c : cases) {
+            SCOPED_TRACE(std::string(rawValue(codec)) + ", " + c.name);
+            std::filesystem::remove(output());
+            reports.clear();
+            Asset source = makeClip(clipSpec(c.firstFrameTime), c.firstFrameTime == MediaTime::zero ? "source.mov"
+                                                                                                     : "offset.mov");
+            auto result = run(source, request(codec, c.trim));
+            ASSERT_TRUE(result) << static_cast<int>(result.error().error.code) << " "
+                                << (result.error().cause ? result.error().cause->description() : "");
+            auto exported = Asset::open(output());
+            ASSERT_TRUE(exported);
+            const Decoded decoded = decodeAll(*exported);
+            ASSERT_FALSE(decoded.indices.empty());
+            EXPECT_EQ(decoded.indices.front(), c.firstIndex);
+            EXPECT_EQ(decoded.indices.back(), c.lastIndex);
+            const double frames = c.lastIndex - c.firstIndex + 1;
+            EXPECT_NEAR(exported->duration().seconds(), frames / 30, 1.0 / 30);
+
+            auto audio = exported->tracks(MediaType::audio);
+            ASSERT_EQ(audio.size(), 1u);
+            EXPECT_NEAR(audio.front().timeRange.end().seconds(), frames / 30, 1.0 / 30) << "audio to the end";
+            EXPECT_EQ(timecodeCounter(*exported), c.timecode);
+
+            auto date = parseInternetDateTime(metadataValue(*exported, "creationDate").value_or(""));
+            ASSERT_TRUE(date);
+            EXPECT_DOUBLE_EQ(*date, kCreation + c.dateShift);
+            EXPECT_EQ(metadataValue(*exported, "software"), "Tintwell");
+
+            const auto colour = loadVideoExportColorMetadata(*exported);
+            EXPECT_EQ(colour.colorPrimaries, ColorPrimaries::ITU_R_709_2);
+            EXPECT_EQ(colour.transferFunction, TransferFunction::ITU_R_709_2);
+            EXPECT_EQ(colour.yCbCrMatrix, YCbCrMatrix::ITU_R_709_2);
+            ASSERT_FALSE(reports.empty());
+            EXPECT_FLOAT_EQ(reports.back(), 1.0f);
+            EXPECT_EQ(strayFiles(), std::vector<std::string>{"out.mov"});
+        }
+    }
+}
+
+TEST_F(ProExportTest, CancellingStopsAfterTheInFlightFrameAndLeavesNoFile) {
+    Asset source = makeClip(clipSpec());
+    auto handle = std::make_shared<ProExportHandle>();
+    std::atomic<int> appended{0};
+    ProExportEnvironment environment = testEnvironment();
+    environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
+        return [&, append](const MediaPixelBuffer& pixels, const MediaTime& time) {
+            if (++appended == 5) handle->cancel();
+            return append(pixels, time);
+        };
+    };
+    auto result = run(source, request(ProExportCodec::h264, std::nullopt), environment, handle);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().error.code, ProExportError::Code::cancelled);
+    EXPECT_LE(appended, 6);
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(ProExportTest, ACancelBeforeTheStartWritesNothing) {
+    Asset source = makeClip(clipSpec());
+    auto handle = std::make_shared<ProExportHandle>();
+    handle->cancel();
+    std::atomic<int> appended{0};
+    ProExportEnvironment environment = testEnvironment();
+    environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
+        return [&, append](const MediaPixelBuffer& p, const MediaTime& t) { return ++appended, append(p, t); };
+    };
+    auto result = run(source, request(ProExportCodec::hevc, std::nullopt), environment, handle);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().error.code, ProExportError::Code::cancelled);
+    EXPECT_EQ(appended, 0);
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(ProExportTest, AWriterFailureFailsAndKeepsTheFileThatWasThere) {
+    Asset source = makeClip(clipSpec());
+    std::ofstream(output()) << "earlier export";
+    ProExportEnvironment environment = testEnvironment();
+    environment.wrapVideoAppend = [](ProExportVideoAppend append) {
+        auto count = std::make_shared<int>(0);
+        return [=](const MediaPixelBuffer& p, const MediaTime& t) { return ++*count < 4 && append(p, t); };
+    };
+    auto result = run(source, request(ProExportCodec::proRes, std::nullopt), environment);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().error.code, ProExportError::Code::writerFailed);
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{"out.mov"});
+    std::ifstream in(output());
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "earlier export");
+}
+
+TEST_F(ProExportTest, AReleasedLoaderFailsRatherThanWritingBlankFrames) {
+    Asset source = makeClip(clipSpec());
+    auto loader = std::make_shared<const LutLoader>();
+    std::weak_ptr<const LutLoader> weak = loader;
+    loader.reset();
+    auto result = exportPro(weak, source, output(), request(ProExportCodec::h264, std::nullopt),
+                            std::make_shared<ProExportHandle>(), {}, testEnvironment());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().error.code, ProExportError::Code::loaderReleased);
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
+    Asset source = makeClip(clipSpec());
+    ProExportEnvironment environment = testEnvironment();
+    std::filesystem::path measured;
+    environment.freeDiskSpace = [&](const std::filesystem::path& folder) {
+        measured = folder;
+        return std::optional<std::int64_t>(1000);
+    };
+    auto result = run(source, request(ProExportCodec::hevc, std::nullopt), environment);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().error.code, ProExportError::Code::insufficientDiskSpace);
+    EXPECT_EQ(result.error().error.freeBytes, 1000);
+    EXPECT_GT(result.error().error.neededBytes, 1000);
+    EXPECT_EQ(measured, output().parent_path());
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+} // namespace
+} // namespace tw

@@ -1,0 +1,129 @@
+#include "ClipFactory.h"
+#include "MediaTestSupport.h"
+
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/ColorTags.h"
+#include "Platform/Media/MediaReader.h"
+#include "Video/StandardExport.h"
+#include "Video/VideoExportColorMetadataLoading.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace tw {
+namespace {
+
+ProExportEnvironment fastEncoders() {
+    ProExportEnvironment environment;
+    environment.encoderPreset = "ultrafast";
+    return environment;
+}
+
+// Mean luma code of a clip's first frame.
+double firstFrameLuma(const std::filesystem::path& file) {
+    auto asset = Asset::open(file);
+    auto reader = MediaReader::make(*asset);
+    auto output = (*reader)->addVideoOutput(asset->tracks(MediaType::video).front().trackID,
+                                            {MediaPixelFormat::yuv420p, 0, 0});
+    (*reader)->startReading();
+    auto frame = (*output)->copyNextFrame();
+    double sum = 0;
+    for (int y = 0; y < frame->pixels.height; ++y)
+        for (int x = 0; x < frame->pixels.width; ++x) sum += frame->pixels.row(0, y)[x];
+    return sum / (static_cast<double>(frame->pixels.width) * frame->pixels.height);
+}
+
+class StandardExportTest : public test::MediaTest {
+protected:
+    std::expected<void, StandardExportError> run(const Asset& source, const StandardExportRequest& request,
+                                                 std::stop_token stop = {},
+                                                 const ProExportEnvironment& environment = fastEncoders()) {
+        return exportStandard(GradedFrameRenderer::sharedLoader(), source, file("out.mov"), request, stop,
+                              [](float) {}, environment);
+    }
+};
+
+TEST_F(StandardExportTest, A1080pClipAtP1080IsFullSizeAndGraded) {
+    test::ClipSpec spec;
+    spec.width = 1920;
+    spec.height = 1080;
+    spec.frameCount = 4;
+    spec.audio = true;
+    spec.colorTags = {std::string(ColorPrimaries::ITU_R_709_2), std::string(TransferFunction::ITU_R_709_2),
+                      std::string(YCbCrMatrix::ITU_R_709_2), false};
+    ASSERT_TRUE(test::writeClip(file("source.mov"), spec));
+    auto source = Asset::open(file("source.mov"));
+
+    StandardExportRequest request;
+    request.quality = VideoQuality::p1080;
+    request.grade.edits = {EditCollection{EditOption::exposure, 100}};
+    auto result = run(*source, request);
+    ASSERT_TRUE(result) << result.error().description;
+
+    auto exported = Asset::open(file("out.mov"));
+    const AssetTrack video = exported->tracks(MediaType::video).front();
+    EXPECT_EQ(video.displaySize().width, 1920);
+    EXPECT_EQ(video.displaySize().height, 1080);
+    EXPECT_NEAR(exported->duration().seconds(), 4.0 / 30, 1.0 / 30);
+    EXPECT_EQ(exported->tracks(MediaType::audio).size(), 1u);
+    EXPECT_GT(firstFrameLuma(file("out.mov")), firstFrameLuma(file("source.mov")) + 5) << "exposure was applied";
+}
+
+TEST_F(StandardExportTest, AnHLGSourceKeepsItsTransferThroughTheWidePreset) {
+    test::ClipSpec spec;
+    spec.codec = VideoCodec::hevc;
+    spec.bitDepth = 10;
+    spec.width = 128;
+    spec.height = 72;
+    spec.frameCount = 6;
+    spec.audio = true;
+    spec.colorTags = {std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::ITU_R_2100_HLG),
+                      std::string(YCbCrMatrix::ITU_R_2020), false};
+    ASSERT_TRUE(test::writeClip(file("hlg.mov"), spec));
+    auto source = Asset::open(file("hlg.mov"));
+
+    StandardExportRequest request;
+    request.quality = VideoQuality::p540;
+    request.trim = TrimRange{MediaTime::make(1, 30), MediaTime::make(5, 30)};
+    auto result = run(*source, request);
+    ASSERT_TRUE(result) << result.error().description;
+
+    auto exported = Asset::open(file("out.mov"));
+    const auto colour = loadVideoExportColorMetadata(*exported);
+    EXPECT_EQ(colour.transferFunction, TransferFunction::ITU_R_2100_HLG);
+    EXPECT_EQ(colour.colorPrimaries, ColorPrimaries::ITU_R_2020);
+    EXPECT_NEAR(exported->duration().seconds(), 4.0 / 30, 1.0 / 30);
+    EXPECT_EQ(exported->tracks(MediaType::video).front().formatDescriptions.front().mediaSubType, "hvc1");
+}
+
+TEST_F(StandardExportTest, AStopRequestEndsWithACancellationError) {
+    test::ClipSpec spec;
+    spec.width = 128;
+    spec.height = 72;
+    spec.frameCount = 30;
+    ASSERT_TRUE(test::writeClip(file("source.mov"), spec));
+    auto source = Asset::open(file("source.mov"));
+
+    std::stop_source stop;
+    std::atomic<int> appended{0};
+    ProExportEnvironment environment = fastEncoders();
+    environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
+        return [&, append](const MediaPixelBuffer& p, const MediaTime& t) {
+            if (++appended == 3) stop.request_stop();
+            return append(p, t);
+        };
+    };
+    auto result = run(*source, StandardExportRequest{.quality = VideoQuality::p540}, stop.get_token(), environment);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(isCancellationError(result.error()));
+    EXPECT_LE(appended, 4);
+    EXPECT_FALSE(std::filesystem::exists(file("out.mov")));
+
+    const StandardExportError failure{StandardExportError::Kind::failed, "Tintwell.Export", 5, "writer failed"};
+    EXPECT_FALSE(isCancellationError(failure));
+    EXPECT_FALSE(isCancellationError(StandardExportError::noVideoTrack()));
+}
+
+} // namespace
+} // namespace tw
