@@ -25,17 +25,17 @@ constexpr int kFrames = 12;
 std::filesystem::path writeBenchClip(int width, int height, bool wide) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("tw-composition-bench-" + std::to_string(std::random_device{}()) + ".mov");
-    test::ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.frameCount = kFrames;
+    test::ClipSpec recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.frameCount = kFrames;
     if (wide) {
-        spec.codec = VideoCodec::hevc;
-        spec.bitDepth = 10;
-        spec.colorTags = {std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::ITU_R_2100_HLG),
+        recipe.codec = VideoCodec::hevc;
+        recipe.bitDepth = 10;
+        recipe.colorTags = {std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::ITU_R_2100_HLG),
                           std::string(YCbCrMatrix::ITU_R_2020), false};
     }
-    if (!test::writeClip(path, spec)) return {};
+    if (!test::writeClip(path, recipe)) return {};
     return path;
 }
 

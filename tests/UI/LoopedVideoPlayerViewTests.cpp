@@ -23,10 +23,10 @@ protected:
 
     std::filesystem::path clip(const char* name) {
         const auto path = folder / name;
-        test::ClipSpec spec;
-        spec.frameDuration = MediaTime::make(1, 25);
-        spec.frameCount = 25;
-        EXPECT_TRUE(test::writeClip(path, spec));
+        test::ClipSpec recipe;
+        recipe.frameDuration = MediaTime::make(1, 25);
+        recipe.frameCount = 25;
+        EXPECT_TRUE(test::writeClip(path, recipe));
         return path;
     }
     LoopedVideoPlayerView::Services services() {

@@ -181,9 +181,9 @@ TEST_F(WidgetScreenshotTest, LoopingStrip) {
 TEST_F(WidgetScreenshotTest, LoopedVideoPlayer) {
     test::TemporaryDirectory folder;
     const auto clip = folder / "clip.mov";
-    test::ClipSpec spec;
-    spec.frameDuration = MediaTime::make(1, 25);
-    ASSERT_TRUE(test::writeClip(clip, spec));
+    test::ClipSpec recipe;
+    recipe.frameDuration = MediaTime::make(1, 25);
+    ASSERT_TRUE(test::writeClip(clip, recipe));
     CrashReporter reporter;
     auto host = canvas(320, 240);
     auto* view = new LoopedVideoPlayerView(host.get(), {time.clock, nullptr, time.scheduler, &reporter});

@@ -27,14 +27,14 @@ class ColorMetadataFromClips : public MediaTest, public ::testing::WithParamInte
 
 TEST_P(ColorMetadataFromClips, ReadsTagsDepthAndFrameRate) {
     const ClipCase& c = GetParam();
-    ClipSpec spec;
-    spec.codec = c.codec;
-    spec.bitDepth = c.bitDepth;
-    spec.frameDuration = c.frameDuration;
-    spec.frameCount = 4;
-    spec.colorTags = c.tags;
+    ClipSpec recipe;
+    recipe.codec = c.codec;
+    recipe.bitDepth = c.bitDepth;
+    recipe.frameDuration = c.frameDuration;
+    recipe.frameCount = 4;
+    recipe.colorTags = c.tags;
     const auto path = file(std::string(c.name) + ".mov");
-    ASSERT_TRUE(writeClip(path, spec));
+    ASSERT_TRUE(writeClip(path, recipe));
     auto metadata = loadVideoExportColorMetadata(path);
     ASSERT_TRUE(metadata);
     EXPECT_EQ(*metadata, c.expected);

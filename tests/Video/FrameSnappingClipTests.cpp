@@ -33,12 +33,12 @@ protected:
     MediaTime frameStart(int index) const { return GetParam().frameDuration * index; }
 
     Asset clip() {
-        ClipSpec spec;
-        spec.codec = GetParam().codec;
-        spec.frameDuration = GetParam().frameDuration;
-        spec.frameCount = frameCount();
+        ClipSpec recipe;
+        recipe.codec = GetParam().codec;
+        recipe.frameDuration = GetParam().frameDuration;
+        recipe.frameCount = frameCount();
         const auto path = file(std::string(GetParam().name) + ".mov");
-        EXPECT_TRUE(writeClip(path, spec));
+        EXPECT_TRUE(writeClip(path, recipe));
         auto asset = Asset::open(path);
         EXPECT_TRUE(asset) << asset.error().description();
         return *asset;
@@ -131,12 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
 class FrameSnapperLoading : public MediaTest {};
 
 TEST_F(FrameSnapperLoading, DelayedStartFallsBackToTheFrameGrid) {
-    ClipSpec spec;
-    spec.frameDuration = MediaTime::make(1, 25);
-    spec.frameCount = 10;
-    spec.firstFrameTime = MediaTime::make(1, 2);  // an empty edit, then the media
+    ClipSpec recipe;
+    recipe.frameDuration = MediaTime::make(1, 25);
+    recipe.frameCount = 10;
+    recipe.firstFrameTime = MediaTime::make(1, 2);  // an empty edit, then the media
     const auto path = file("delayed.mov");
-    ASSERT_TRUE(writeClip(path, spec));
+    ASSERT_TRUE(writeClip(path, recipe));
     const auto asset = Asset::open(path);
     ASSERT_TRUE(asset);
     const AssetTrack track = asset->tracks(MediaType::video).at(0);

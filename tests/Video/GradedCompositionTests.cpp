@@ -126,10 +126,10 @@ class GradedComposition : public MediaTest {};
 
 TEST_F(GradedComposition, EachFrameMatchesTheStagesRunDirectlyOnTheSameDecodedFrame) {
     const auto path = file("clip.mov");
-    ClipSpec spec;
-    spec.frameCount = 6;
-    spec.colorTags = {s(ColorPrimaries::ITU_R_709_2), s(TransferFunction::ITU_R_709_2), s(YCbCrMatrix::ITU_R_709_2), false};
-    ASSERT_TRUE(writeClip(path, spec));
+    ClipSpec recipe;
+    recipe.frameCount = 6;
+    recipe.colorTags = {s(ColorPrimaries::ITU_R_709_2), s(TransferFunction::ITU_R_709_2), s(YCbCrMatrix::ITU_R_709_2), false};
+    ASSERT_TRUE(writeClip(path, recipe));
     const Asset asset = *Asset::open(path);
     auto loader = std::make_shared<LutLoader>();
     for (const bool wide : {true, false})
@@ -258,12 +258,12 @@ class WideColor : public MediaTest {
 protected:
     Asset hlgClip() {
         const auto path = file("hlg.mov");
-        ClipSpec spec;
-        spec.codec = VideoCodec::hevc;
-        spec.bitDepth = 10;
-        spec.frameCount = 3;
-        spec.colorTags = {s(ColorPrimaries::ITU_R_2020), s(TransferFunction::ITU_R_2100_HLG), s(YCbCrMatrix::ITU_R_2020), false};
-        EXPECT_TRUE(writeClip(path, spec));
+        ClipSpec recipe;
+        recipe.codec = VideoCodec::hevc;
+        recipe.bitDepth = 10;
+        recipe.frameCount = 3;
+        recipe.colorTags = {s(ColorPrimaries::ITU_R_2020), s(TransferFunction::ITU_R_2100_HLG), s(YCbCrMatrix::ITU_R_2020), false};
+        EXPECT_TRUE(writeClip(path, recipe));
         return *Asset::open(path);
     }
 };

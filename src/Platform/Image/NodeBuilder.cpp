@@ -6,17 +6,17 @@
 
 namespace tw {
 
-Image makeImage(NodeSpec spec) {
+Image makeImage(NodeSpec recipe) {
     auto node = std::make_shared<ImageNode>();
-    node->kind = spec.kind;
-    node->size = checkedSize(spec.size, spec.name);
-    node->name = std::move(spec.name);
-    node->params = std::move(spec.params);
-    node->inputs = std::move(spec.inputs);
-    node->format = spec.format;
-    node->payload = std::move(spec.payload);
-    node->colorSpace = spec.colorSpace;
-    node->alphaType = spec.alphaType;
+    node->kind = recipe.kind;
+    node->size = checkedSize(recipe.size, recipe.name);
+    node->name = std::move(recipe.name);
+    node->params = std::move(recipe.params);
+    node->inputs = std::move(recipe.inputs);
+    node->format = recipe.format;
+    node->payload = std::move(recipe.payload);
+    node->colorSpace = recipe.colorSpace;
+    node->alphaType = recipe.alphaType;
     return Image(std::move(node));
 }
 

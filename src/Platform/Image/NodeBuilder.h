@@ -20,7 +20,7 @@ struct NodeSpec {
     AlphaType alphaType = AlphaType::nonPremultiplied;
 };
 
-Image makeImage(NodeSpec spec);
+Image makeImage(NodeSpec recipe);
 
 // True when any input is a null image (a filter then yields nothing, like a
 // Core Image filter without an input image).

@@ -28,11 +28,11 @@ TEST_F(AssetTest, OpeningErrorsNameTheFile) {
 }
 
 TEST_F(AssetTest, DelayedStartShowsAsAnEmptyEditAndCursorsWalkPresentationOrder) {
-    ClipSpec spec;
-    spec.frameCount = 10;
-    spec.firstFrameTime = MediaTime::make(1, 2);
+    ClipSpec recipe;
+    recipe.frameCount = 10;
+    recipe.firstFrameTime = MediaTime::make(1, 2);
     const auto path = file("delayed.mov");
-    ASSERT_TRUE(writeClip(path, spec));
+    ASSERT_TRUE(writeClip(path, recipe));
     auto asset = Asset::open(path);
     ASSERT_TRUE(asset);
     const AssetTrack track = asset->tracks(MediaType::video).at(0);
@@ -56,11 +56,11 @@ TEST_F(AssetTest, DelayedStartShowsAsAnEmptyEditAndCursorsWalkPresentationOrder)
 }
 
 TEST_F(AssetTest, ReorderedFramesGiveAnEditThatSkipsTheDecoderDelay) {
-    ClipSpec spec;  // B-frames: presentation starts after the first decode times
-    spec.codec = VideoCodec::hevc;
-    spec.frameCount = 12;
+    ClipSpec recipe;  // B-frames: presentation starts after the first decode times
+    recipe.codec = VideoCodec::hevc;
+    recipe.frameCount = 12;
     const auto path = file("bframes.mov");
-    ASSERT_TRUE(writeClip(path, spec));
+    ASSERT_TRUE(writeClip(path, recipe));
     auto asset = Asset::open(path);
     const AssetTrack track = asset->tracks(MediaType::video).at(0);
     ASSERT_EQ(track.segments.size(), 1u);
@@ -75,13 +75,13 @@ TEST_F(AssetTest, ReorderedFramesGiveAnEditThatSkipsTheDecoderDelay) {
 }
 
 TEST_F(AssetTest, TimecodeAndAudioPassThroughIntoANewMovie) {
-    ClipSpec spec;
-    spec.frameDuration = MediaTime::make(1001, 30000);
-    spec.audio = true;
-    spec.timecodeFrame = 107892;  // 01:00:00;00 drop-frame
-    spec.dropFrameTimecode = true;
+    ClipSpec recipe;
+    recipe.frameDuration = MediaTime::make(1001, 30000);
+    recipe.audio = true;
+    recipe.timecodeFrame = 107892;  // 01:00:00;00 drop-frame
+    recipe.dropFrameTimecode = true;
     const auto source = file("source.mov");
-    ASSERT_TRUE(writeClip(source, spec));
+    ASSERT_TRUE(writeClip(source, recipe));
     auto asset = Asset::open(source);
     ASSERT_TRUE(asset);
     const auto timecodes = asset->tracks(MediaType::timecode);
@@ -105,9 +105,9 @@ TEST_F(AssetTest, TimecodeAndAudioPassThroughIntoANewMovie) {
     auto writer = MediaWriter::make(copy);
     VideoEncoderSettings settings;
     settings.codec = VideoCodec::h264;
-    settings.width = spec.width;
-    settings.height = spec.height;
-    settings.frameDuration = spec.frameDuration;
+    settings.width = recipe.width;
+    settings.height = recipe.height;
+    settings.frameDuration = recipe.frameDuration;
     settings.preset = "ultrafast";
     auto videoIn = (*writer)->addVideoInput(settings);
     auto audioIn = (*writer)->addPassThroughInput(audioTrack.formatDescriptions.at(0));

@@ -27,35 +27,35 @@ void fillRect(MediaPixelBuffer& frame, int x0, int y0, int w, int h, std::uint8_
 
 int blockHeight(int height) { return std::max(4, height / 6); }
 
-FormatDescription timecodeFormat(const ClipSpec& spec) {
+FormatDescription timecodeFormat(const ClipSpec& recipe) {
     FormatDescription format;
     format.mediaType = MediaType::timecode;
     format.mediaSubType = "tmcd";
     TimecodeFormat tc;
-    tc.flags = TimecodeFormat::twentyFourHourMax | (spec.dropFrameTimecode ? TimecodeFormat::dropFrame : 0);
-    tc.timescale = spec.frameDuration.timescale;
-    tc.frameDuration = static_cast<std::int32_t>(spec.frameDuration.value);
-    tc.framesPerSecond = static_cast<int>(std::lround(1.0 / spec.frameDuration.seconds()));
+    tc.flags = TimecodeFormat::twentyFourHourMax | (recipe.dropFrameTimecode ? TimecodeFormat::dropFrame : 0);
+    tc.timescale = recipe.frameDuration.timescale;
+    tc.frameDuration = static_cast<std::int32_t>(recipe.frameDuration.value);
+    tc.framesPerSecond = static_cast<int>(std::lround(1.0 / recipe.frameDuration.seconds()));
     format.timecode = tc;
     return format;
 }
 
-MediaSample timecodeSample(const ClipSpec& spec, std::int32_t counter) {
+MediaSample timecodeSample(const ClipSpec& recipe, std::int32_t counter) {
     MediaSample sample;
-    sample.presentationTime = spec.firstFrameTime;
-    sample.duration = spec.frameDuration * spec.frameCount;
+    sample.presentationTime = recipe.firstFrameTime;
+    sample.duration = recipe.frameDuration * recipe.frameCount;
     const auto value = static_cast<std::uint32_t>(counter);
     sample.data = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
                    static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
     return sample;
 }
 
-bool appendSine(MediaWriterAudioInput& input, const ClipSpec& spec) {
+bool appendSine(MediaWriterAudioInput& input, const ClipSpec& recipe) {
     constexpr int rate = 48000;
-    const auto total = static_cast<int>(std::lround(spec.frameDuration.seconds() * spec.frameCount * rate));
+    const auto total = static_cast<int>(std::lround(recipe.frameDuration.seconds() * recipe.frameCount * rate));
     for (int start = 0; start < total; start += 1024) {
         AudioSampleBuffer buffer;
-        buffer.presentationTime = spec.firstFrameTime + MediaTime::make(start, rate);
+        buffer.presentationTime = recipe.firstFrameTime + MediaTime::make(start, rate);
         buffer.sampleRate = rate;
         buffer.channelCount = 2;
         const int count = std::min(1024, total - start);
@@ -104,47 +104,47 @@ int readFrameIndex(const MediaPixelBuffer& frame) {
     return index;
 }
 
-std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& spec) {
+std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe) {
     auto made = MediaWriter::make(file);
     if (!made) return std::unexpected(made.error());
     MediaWriter& writer = **made;
     VideoEncoderSettings video;
-    video.codec = spec.codec;
-    video.width = spec.width;
-    video.height = spec.height;
-    video.frameDuration = spec.frameDuration;
+    video.codec = recipe.codec;
+    video.width = recipe.width;
+    video.height = recipe.height;
+    video.frameDuration = recipe.frameDuration;
     video.averageBitRate = 4'000'000;
-    video.bitDepth = spec.bitDepth;
-    video.proResProfile = spec.proResProfile;
+    video.bitDepth = recipe.bitDepth;
+    video.proResProfile = recipe.proResProfile;
     video.preset = "ultrafast";
-    video.colorTags = spec.colorTags;
-    video.transform = spec.transform;
-    video.keyframeInterval = spec.keyframeInterval;
+    video.colorTags = recipe.colorTags;
+    video.transform = recipe.transform;
+    video.keyframeInterval = recipe.keyframeInterval;
     auto videoInput = writer.addVideoInput(video);
     if (!videoInput) return std::unexpected(videoInput.error());
     std::shared_ptr<MediaWriterAudioInput> audioInput;
-    if (spec.audio) {
+    if (recipe.audio) {
         auto added = writer.addAudioInput(AudioEncoderSettings{});
         if (!added) return std::unexpected(added.error());
         audioInput = *added;
     }
     std::shared_ptr<MediaWriterPassThroughInput> timecodeInput;
-    if (spec.timecodeFrame) {
-        auto added = writer.addPassThroughInput(timecodeFormat(spec));
+    if (recipe.timecodeFrame) {
+        auto added = writer.addPassThroughInput(timecodeFormat(recipe));
         if (!added) return std::unexpected(added.error());
         timecodeInput = *added;
     }
-    writer.setMetadata(spec.metadata);
-    writer.setShouldOptimizeForNetworkUse(spec.fastStart);
+    writer.setMetadata(recipe.metadata);
+    writer.setShouldOptimizeForNetworkUse(recipe.fastStart);
     if (!writer.startWriting()) return std::unexpected(failure(writer));
     writer.startSession(MediaTime::zero);
-    if (timecodeInput && !timecodeInput->append(timecodeSample(spec, *spec.timecodeFrame)))
+    if (timecodeInput && !timecodeInput->append(timecodeSample(recipe, *recipe.timecodeFrame)))
         return std::unexpected(failure(writer));
-    if (audioInput && !appendSine(*audioInput, spec)) return std::unexpected(failure(writer));
-    for (int i = 0; i < spec.frameCount; ++i) {
-        MediaPixelBuffer frame = patternFrame(spec.width, spec.height, i);
-        frame.colorTags = spec.colorTags;
-        if (!(*videoInput)->append(frame, spec.firstFrameTime + spec.frameDuration * i))
+    if (audioInput && !appendSine(*audioInput, recipe)) return std::unexpected(failure(writer));
+    for (int i = 0; i < recipe.frameCount; ++i) {
+        MediaPixelBuffer frame = patternFrame(recipe.width, recipe.height, i);
+        frame.colorTags = recipe.colorTags;
+        if (!(*videoInput)->append(frame, recipe.firstFrameTime + recipe.frameDuration * i))
             return std::unexpected(failure(writer));
     }
     return writer.finishWriting();

@@ -36,7 +36,7 @@ struct ClipSpec {
     bool fastStart = false;
 };
 
-std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& spec);
+std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe);
 
 MediaPixelBuffer patternFrame(int width, int height, int index);
 // The index a decoded frame shows, or -1 when the blocks are unreadable.

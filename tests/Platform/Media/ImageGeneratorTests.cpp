@@ -8,18 +8,18 @@ namespace {
 
 class ImageGeneratorTest : public MediaTest {
 protected:
-    Asset clip(ClipSpec spec) {
+    Asset clip(ClipSpec recipe) {
         const auto path = file("clip.mov");
-        EXPECT_TRUE(writeClip(path, spec));
+        EXPECT_TRUE(writeClip(path, recipe));
         return *Asset::open(path);
     }
 };
 
 TEST_F(ImageGeneratorTest, ZeroToleranceGivesTheFrameShowingAtTheTime) {
-    ClipSpec spec;
-    spec.frameCount = 30;
-    spec.keyframeInterval = 10;
-    ImageGenerator generator(clip(spec));
+    ClipSpec recipe;
+    recipe.frameCount = 30;
+    recipe.keyframeInterval = 10;
+    ImageGenerator generator(clip(recipe));
     generator.requestedTimeToleranceBefore = MediaTime::zero;
     generator.requestedTimeToleranceAfter = MediaTime::zero;
     struct Case {
@@ -36,10 +36,10 @@ TEST_F(ImageGeneratorTest, ZeroToleranceGivesTheFrameShowingAtTheTime) {
 }
 
 TEST_F(ImageGeneratorTest, ToleranceTakesTheKeyframeWhenItIsCloseEnough) {
-    ClipSpec spec;
-    spec.frameCount = 30;
-    spec.keyframeInterval = 10;
-    ImageGenerator generator(clip(spec));
+    ClipSpec recipe;
+    recipe.frameCount = 30;
+    recipe.keyframeInterval = 10;
+    ImageGenerator generator(clip(recipe));
     generator.requestedTimeToleranceBefore = MediaTime::make(1, 5);
     generator.requestedTimeToleranceAfter = MediaTime::zero;
     auto nearKey = generator.copyImage(MediaTime::make(12, 30));  // keyframe 10 is 2 frames before
@@ -53,11 +53,11 @@ TEST_F(ImageGeneratorTest, ToleranceTakesTheKeyframeWhenItIsCloseEnough) {
 }
 
 TEST_F(ImageGeneratorTest, MaximumSizeKeepsAspectAndTransformStandsThePictureUp) {
-    ClipSpec spec;
-    spec.width = 128;
-    spec.height = 64;
-    spec.transform = AffineTransform{0, 1, -1, 0, 64, 0};
-    ImageGenerator generator(clip(spec));
+    ClipSpec recipe;
+    recipe.width = 128;
+    recipe.height = 64;
+    recipe.transform = AffineTransform{0, 1, -1, 0, 64, 0};
+    ImageGenerator generator(clip(recipe));
     generator.maximumSize = {40, 40};
     auto flat = generator.copyImage(MediaTime::zero);
     ASSERT_TRUE(flat);

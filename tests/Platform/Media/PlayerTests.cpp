@@ -21,9 +21,9 @@ const MediaTime kFrame = MediaTime::make(1, 25);
 
 class PlayerTest : public MediaTest {
 protected:
-    std::shared_ptr<PlayerItem> item(ClipSpec spec) {
+    std::shared_ptr<PlayerItem> item(ClipSpec recipe) {
         const auto path = file("clip" + std::to_string(clips_++) + ".mov");
-        EXPECT_TRUE(writeClip(path, spec));
+        EXPECT_TRUE(writeClip(path, recipe));
         auto made = PlayerItem::make(path);
         EXPECT_TRUE(made);
         output_ = std::make_shared<PlayerItemVideoOutput>();
@@ -31,10 +31,10 @@ protected:
         return *made;
     }
     static ClipSpec clip(int frames) {
-        ClipSpec spec;
-        spec.frameDuration = kFrame;
-        spec.frameCount = frames;
-        return spec;
+        ClipSpec recipe;
+        recipe.frameDuration = kFrame;
+        recipe.frameCount = frames;
+        return recipe;
     }
     static bool seek(MediaPlayer& player, MediaTime time, MediaTime before, MediaTime after) {
         std::promise<bool> done;
@@ -67,10 +67,10 @@ class PlayerSeek : public PlayerTest, public ::testing::WithParamInterface<SeekC
 
 TEST_P(PlayerSeek, LandsOnTheRequestedFrame) {
     const SeekCase& c = GetParam();
-    ClipSpec spec = clip(30);
-    spec.keyframeInterval = 10;
+    ClipSpec recipe = clip(30);
+    recipe.keyframeInterval = 10;
     MediaPlayer player(clock_);
-    player.replaceCurrentItem(item(spec));
+    player.replaceCurrentItem(item(recipe));
 
     ASSERT_TRUE(seek(player, c.target, c.before, c.after));
     EXPECT_EQ(player.currentTime(), c.expectedTime);
@@ -225,10 +225,10 @@ private:
 TEST_F(PlayerTest, WithoutASoundDeviceItPlaysSilently) {
     for (std::shared_ptr<FakeSink> sink : {std::shared_ptr<FakeSink>{}, std::make_shared<FakeSink>(false)}) {
         SCOPED_TRACE(sink ? "sink refuses" : "no sink");
-        ClipSpec spec = clip(10);
-        spec.audio = true;
+        ClipSpec recipe = clip(10);
+        recipe.audio = true;
         MediaPlayer player(clock_, sink);
-        player.replaceCurrentItem(item(spec));
+        player.replaceCurrentItem(item(recipe));
         int ends = 0;
         player.addEndObserver([&](const auto&) { ++ends; });
         EXPECT_FALSE(player.isPlayingAudio());
@@ -248,10 +248,10 @@ TEST_F(PlayerTest, WithoutASoundDeviceItPlaysSilently) {
 
 TEST_F(PlayerTest, SoundGoesToAnOpenSinkFromTheSeekTime) {
     auto sink = std::make_shared<FakeSink>(true);
-    ClipSpec spec = clip(25);
-    spec.audio = true;
+    ClipSpec recipe = clip(25);
+    recipe.audio = true;
     MediaPlayer player(clock_, sink);
-    player.replaceCurrentItem(item(spec));
+    player.replaceCurrentItem(item(recipe));
     ASSERT_EQ(sink->opened.size(), 1u);
     EXPECT_EQ(sink->opened[0], (AudioFormat{48000, 2, AudioSampleFormat::float32}));
     EXPECT_TRUE(player.isPlayingAudio());

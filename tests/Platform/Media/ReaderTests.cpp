@@ -10,9 +10,9 @@ namespace {
 
 class ReaderTest : public MediaTest {
 protected:
-    Asset clip(const std::string& name, ClipSpec spec) {
+    Asset clip(const std::string& name, ClipSpec recipe) {
         const auto path = file(name);
-        EXPECT_TRUE(writeClip(path, spec));
+        EXPECT_TRUE(writeClip(path, recipe));
         auto asset = Asset::open(path);
         EXPECT_TRUE(asset);
         return *asset;
@@ -31,11 +31,11 @@ class ReaderDrain : public ReaderTest, public ::testing::WithParamInterface<Drai
 
 TEST_P(ReaderDrain, GivesEveryFrameInOrderThenCompletes) {
     const DrainCase& c = GetParam();
-    ClipSpec spec;
-    spec.codec = c.codec;
-    spec.frameDuration = c.frameDuration;
-    spec.frameCount = 15;
-    const Asset asset = clip(std::string(c.name) + ".mov", spec);
+    ClipSpec recipe;
+    recipe.codec = c.codec;
+    recipe.frameDuration = c.frameDuration;
+    recipe.frameCount = 15;
+    const Asset asset = clip(std::string(c.name) + ".mov", recipe);
     auto reader = MediaReader::make(asset);
     ASSERT_TRUE(reader);
     auto output = (*reader)->addVideoOutput(videoTrackID(asset), VideoOutputSettings{c.format});
@@ -47,12 +47,12 @@ TEST_P(ReaderDrain, GivesEveryFrameInOrderThenCompletes) {
         EXPECT_EQ(frame->pixels.format, c.format);
         EXPECT_EQ(readFrameIndex(frame->pixels), expected);
         EXPECT_EQ(frame->presentationTime, c.frameDuration * expected);
-        if (expected < spec.frameCount - 1) {
+        if (expected < recipe.frameCount - 1) {
             EXPECT_EQ((*reader)->status(), MediaReaderStatus::reading);
         }
         ++expected;
     }
-    EXPECT_EQ(expected, spec.frameCount);
+    EXPECT_EQ(expected, recipe.frameCount);
     EXPECT_EQ((*reader)->status(), MediaReaderStatus::completed);
 }
 
@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DrainCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ReaderTest, StaysReadingUntilEveryOutputIsDrained) {
-    ClipSpec spec;
-    spec.audio = true;
-    const Asset asset = clip("av.mov", spec);
+    ClipSpec recipe;
+    recipe.audio = true;
+    const Asset asset = clip("av.mov", recipe);
     auto reader = MediaReader::make(asset);
     auto video = (*reader)->addVideoOutput(videoTrackID(asset), {});
     auto audio = (*reader)->addAudioOutput(asset.tracks(MediaType::audio).at(0).trackID,
@@ -81,15 +81,15 @@ TEST_F(ReaderTest, StaysReadingUntilEveryOutputIsDrained) {
         EXPECT_EQ(buffer->channelCount, 1);
         frames += buffer->frameCount();
     }
-    EXPECT_NEAR(static_cast<double>(frames) / 44100.0, spec.frameDuration.seconds() * spec.frameCount, 0.03);
+    EXPECT_NEAR(static_cast<double>(frames) / 44100.0, recipe.frameDuration.seconds() * recipe.frameCount, 0.03);
     EXPECT_EQ((*reader)->status(), MediaReaderStatus::completed);
 }
 
 TEST_F(ReaderTest, TimeRangeStartsAtTheFrameShowingAtItsStart) {
-    ClipSpec spec;
-    spec.frameCount = 30;
-    spec.keyframeInterval = 10;
-    const Asset asset = clip("seek.mov", spec);
+    ClipSpec recipe;
+    recipe.frameCount = 30;
+    recipe.keyframeInterval = 10;
+    const Asset asset = clip("seek.mov", recipe);
     struct Case {
         MediaTime start;
         int firstIndex;
@@ -111,11 +111,11 @@ TEST_F(ReaderTest, TimeRangeStartsAtTheFrameShowingAtItsStart) {
 }
 
 TEST_F(ReaderTest, DamagedSampleDataIsAFailure) {
-    ClipSpec spec;
-    spec.frameCount = 20;
-    spec.fastStart = true;  // index first, so the cut file still opens
+    ClipSpec recipe;
+    recipe.frameCount = 20;
+    recipe.fastStart = true;  // index first, so the cut file still opens
     const auto path = file("cut.mov");
-    ASSERT_TRUE(writeClip(path, spec));
+    ASSERT_TRUE(writeClip(path, recipe));
     std::filesystem::resize_file(path, std::filesystem::file_size(path) * 6 / 10);
 
     auto asset = Asset::open(path);

@@ -109,10 +109,10 @@ TEST(TimedMetadata, DamagedBytesAreSkippedNotOverread) {
 TEST(TimedMetadata, SampleEntriesAreFoundByTrack) {
     test::TemporaryDirectory directory("tintwell-timed");
     for (bool fastStart : {false, true}) {
-        test::ClipSpec spec;
-        spec.fastStart = fastStart;
+        test::ClipSpec recipe;
+        recipe.fastStart = fastStart;
         const auto file = directory / (fastStart ? "front.mov" : "back.mov");
-        ASSERT_TRUE(test::writeClip(file, spec));
+        ASSERT_TRUE(test::writeClip(file, recipe));
         const auto asset = Asset::open(file);
         ASSERT_TRUE(asset);
         const int track = asset->tracks().front().trackID;

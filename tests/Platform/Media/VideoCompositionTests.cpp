@@ -38,9 +38,9 @@ public:
 
 class VideoCompositionTest : public MediaTest {
 protected:
-    Asset clip(ClipSpec spec = {}) {
+    Asset clip(ClipSpec recipe = {}) {
         const auto path = file("clip" + std::to_string(clips_++) + ".mov");
-        EXPECT_TRUE(writeClip(path, spec));
+        EXPECT_TRUE(writeClip(path, recipe));
         return *Asset::open(path);
     }
     int clips_ = 0;
@@ -58,9 +58,9 @@ TEST_F(VideoCompositionTest, TakesItsSizeAndTimingFromTheAsset) {
 }
 
 TEST_F(VideoCompositionTest, TheDefaultCompositorShowsTheFrameUprightAtTheRenderSize) {
-    ClipSpec spec;
-    spec.frameCount = 6;
-    const Asset asset = clip(spec);
+    ClipSpec recipe;
+    recipe.frameCount = 6;
+    const Asset asset = clip(recipe);
     VideoComposition composition = VideoComposition::make(asset);
     composition.renderWidth = 128;
     composition.renderHeight = 96;
@@ -94,9 +94,9 @@ TEST(DefaultVideoCompositorTransform, AQuarterTurnMovesEachPixelOnce) {
 }
 
 TEST_F(VideoCompositionTest, ACustomCompositorDrawsEveryFrameAndItsFailureFailsTheReader) {
-    ClipSpec spec;
-    spec.frameCount = 4;
-    const Asset asset = clip(spec);
+    ClipSpec recipe;
+    recipe.frameCount = 4;
+    const Asset asset = clip(recipe);
     for (bool fail : {false, true}) {
         auto compositor = std::make_shared<SolidCompositor>();
         compositor->fail = fail;
@@ -120,9 +120,9 @@ TEST_F(VideoCompositionTest, ACustomCompositorDrawsEveryFrameAndItsFailureFailsT
 }
 
 TEST_F(VideoCompositionTest, APlayerItemPullsItsFramesThroughTheComposition) {
-    ClipSpec spec;
-    spec.frameCount = 5;
-    const Asset asset = clip(spec);
+    ClipSpec recipe;
+    recipe.frameCount = 5;
+    const Asset asset = clip(recipe);
     auto item = std::make_shared<PlayerItem>(asset);
     auto output = std::make_shared<PlayerItemVideoOutput>();
     item->add(output);

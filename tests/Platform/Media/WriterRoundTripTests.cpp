@@ -35,19 +35,19 @@ class WriterRoundTrip : public MediaTest, public ::testing::WithParamInterface<R
 
 TEST_P(WriterRoundTrip, TrackReadsBackAsWritten) {
     const RoundTripCase& c = GetParam();
-    ClipSpec spec;
-    spec.codec = c.codec;
-    spec.bitDepth = c.bitDepth;
-    spec.proResProfile = c.profile;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.frameDuration = c.frameDuration;
-    spec.frameCount = 12;
-    spec.colorTags = c.tags;
-    spec.transform = c.transform;
-    spec.metadata = {MetadataItem{"mdta", std::string(MetadataKey::quickTimeSoftware), "Tintwell 1.0", "software"}};
+    ClipSpec recipe;
+    recipe.codec = c.codec;
+    recipe.bitDepth = c.bitDepth;
+    recipe.proResProfile = c.profile;
+    recipe.width = c.width;
+    recipe.height = c.height;
+    recipe.frameDuration = c.frameDuration;
+    recipe.frameCount = 12;
+    recipe.colorTags = c.tags;
+    recipe.transform = c.transform;
+    recipe.metadata = {MetadataItem{"mdta", std::string(MetadataKey::quickTimeSoftware), "Tintwell 1.0", "software"}};
     const auto path = file(std::string(c.name) + ".mov");
-    ASSERT_TRUE(writeClip(path, spec)) << c.name;
+    ASSERT_TRUE(writeClip(path, recipe)) << c.name;
 
     auto asset = Asset::open(path);
     ASSERT_TRUE(asset) << asset.error().description();
@@ -56,7 +56,7 @@ TEST_P(WriterRoundTrip, TrackReadsBackAsWritten) {
     const AssetTrack& track = videos[0];
     EXPECT_EQ(track.naturalSize, (MediaSize{double(c.width), double(c.height)}));
     EXPECT_NEAR(track.nominalFrameRate, 1.0 / c.frameDuration.seconds(), 0.01);
-    const double expected = c.frameDuration.seconds() * spec.frameCount;
+    const double expected = c.frameDuration.seconds() * recipe.frameCount;
     EXPECT_NEAR(asset->duration().seconds(), expected, c.frameDuration.seconds());
     EXPECT_NEAR(track.minFrameDuration.seconds(), c.frameDuration.seconds(), 1e-4);
     EXPECT_EQ(track.preferredTransform, c.transform);

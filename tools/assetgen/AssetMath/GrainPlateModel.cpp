@@ -41,37 +41,37 @@ void normalise(std::vector<float>& values) {
 
 } // namespace
 
-std::vector<float> grainLayer(const GrainPlateSpec& spec, double radiusScale, std::uint64_t seed) {
-    const int n = spec.size * spec.supersampling;
-    const double median = spec.medianRadius * radiusScale;
-    const double meanSquare = median * median * std::exp(2 * spec.radiusSpread * spec.radiusSpread);
-    const double intensity = -std::log(1 - spec.coverage) / (kPi * meanSquare);
-    const auto grains = static_cast<long>(std::lround(intensity * spec.size * spec.size));
+std::vector<float> grainLayer(const GrainPlateSpec& recipe, double radiusScale, std::uint64_t seed) {
+    const int n = recipe.size * recipe.supersampling;
+    const double median = recipe.medianRadius * radiusScale;
+    const double meanSquare = median * median * std::exp(2 * recipe.radiusSpread * recipe.radiusSpread);
+    const double intensity = -std::log(1 - recipe.coverage) / (kPi * meanSquare);
+    const auto grains = static_cast<long>(std::lround(intensity * recipe.size * recipe.size));
 
     Random random(seed);
     std::vector<std::uint8_t> covered(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
     for (long g = 0; g < grains; ++g) {
         const double cx = random.uniform(0, n), cy = random.uniform(0, n);
-        const double r = median * std::exp(spec.radiusSpread * random.normal()) * spec.supersampling;
+        const double r = median * std::exp(recipe.radiusSpread * random.normal()) * recipe.supersampling;
         stampDisc(covered, n, cx, cy, r);
     }
 
-    std::vector<float> layer(static_cast<std::size_t>(spec.size) * static_cast<std::size_t>(spec.size), 0.0f);
-    const int ss = spec.supersampling;
+    std::vector<float> layer(static_cast<std::size_t>(recipe.size) * static_cast<std::size_t>(recipe.size), 0.0f);
+    const int ss = recipe.supersampling;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            layer[static_cast<std::size_t>(y / ss) * static_cast<std::size_t>(spec.size) + static_cast<std::size_t>(x / ss)] +=
+            layer[static_cast<std::size_t>(y / ss) * static_cast<std::size_t>(recipe.size) + static_cast<std::size_t>(x / ss)] +=
                 covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)];
-    wrappedGaussianBlur(layer, spec.size, spec.size, spec.blurSigma);
+    wrappedGaussianBlur(layer, recipe.size, recipe.size, recipe.blurSigma);
     normalise(layer);
     return layer;
 }
 
-std::vector<float> grainPlateRGB(const GrainPlateSpec& spec, std::uint64_t seed) {
+std::vector<float> grainPlateRGB(const GrainPlateSpec& recipe, std::uint64_t seed) {
     const double radiusScales[3] = {1.0, 0.9, 1.15};
-    std::vector<float> plate(static_cast<std::size_t>(spec.size) * static_cast<std::size_t>(spec.size) * 3);
+    std::vector<float> plate(static_cast<std::size_t>(recipe.size) * static_cast<std::size_t>(recipe.size) * 3);
     for (std::size_t c = 0; c < 3; ++c) {
-        const std::vector<float> layer = grainLayer(spec, radiusScales[c], seed + 1 + c);
+        const std::vector<float> layer = grainLayer(recipe, radiusScales[c], seed + 1 + c);
         for (std::size_t i = 0; i < layer.size(); ++i)
             plate[3 * i + c] = std::clamp(0.5f + layer[i] / kPlateSignalScale, 0.0f, 1.0f);
     }

@@ -25,12 +25,12 @@ struct GrainPlateSpec {
 };
 
 // One layer: size² values in row order with mean 0 and variance 1.
-std::vector<float> grainLayer(const GrainPlateSpec& spec, double radiusScale, std::uint64_t seed);
+std::vector<float> grainLayer(const GrainPlateSpec& recipe, double radiusScale, std::uint64_t seed);
 
 // The plate: three independent layers (the red-, green- and blue-sensitive
 // emulsion layers of a colour stock, the blue one coarsest), interleaved RGB,
 // each stored as 0.5 + g / 8 (four standard deviations to either end), clamped to 0...1.
-std::vector<float> grainPlateRGB(const GrainPlateSpec& spec, std::uint64_t seed);
+std::vector<float> grainPlateRGB(const GrainPlateSpec& recipe, std::uint64_t seed);
 
 inline constexpr float kPlateSignalScale = 8.0f;
 

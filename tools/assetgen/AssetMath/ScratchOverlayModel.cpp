@@ -80,12 +80,12 @@ void drawHair(Canvas& canvas, Random& random) {
 
 } // namespace
 
-std::vector<float> scratchOverlay(const ScratchOverlaySpec& spec, std::uint64_t seed) {
-    Canvas canvas(spec.width, spec.height);
+std::vector<float> scratchOverlay(const ScratchOverlaySpec& recipe, std::uint64_t seed) {
+    Canvas canvas(recipe.width, recipe.height);
     Random random(seed);
-    for (int i = 0; i < spec.scratches; ++i) drawScratch(canvas, random);
-    for (int i = 0; i < spec.specks; ++i) drawSpeck(canvas, random);
-    for (int i = 0; i < spec.hairs; ++i) drawHair(canvas, random);
+    for (int i = 0; i < recipe.scratches; ++i) drawScratch(canvas, random);
+    for (int i = 0; i < recipe.specks; ++i) drawSpeck(canvas, random);
+    for (int i = 0; i < recipe.hairs; ++i) drawHair(canvas, random);
     return canvas.take();
 }
 

@@ -22,6 +22,6 @@ struct ScratchOverlaySpec {
 };
 
 // Grey levels in 0...1 (display-encoded), width * height values in row order.
-std::vector<float> scratchOverlay(const ScratchOverlaySpec& spec, std::uint64_t seed);
+std::vector<float> scratchOverlay(const ScratchOverlaySpec& recipe, std::uint64_t seed);
 
 } // namespace tw::assetgen
