@@ -35,12 +35,12 @@ const Asset& clip(int frames) {
     if (found != clips.end()) return found->second;
     const auto file = benchFolder() / ("source-" + std::to_string(frames) + ".mov");
     std::filesystem::remove(file);
-    test::ClipSpec spec;
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.frameCount = frames;
-    spec.colorTags = {"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", false};
-    if (!test::writeClip(file, spec)) std::abort();
+    test::ClipSpec recipe;
+    recipe.width = 1920;
+    recipe.height = 1080;
+    recipe.frameCount = frames;
+    recipe.colorTags = {"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", false};
+    if (!test::writeClip(file, recipe)) std::abort();
     return clips.emplace(frames, *Asset::open(file)).first->second;
 }
 

@@ -109,7 +109,8 @@ std::expected<MediaPixelBuffer, MediaError> bgraFrom(const PixelBuffer& pixels, 
     MediaPixelBuffer out = MediaPixelBuffer::make(MediaPixelFormat::bgra8, pixels.width, pixels.height);
     out.colorTags = tags;
     const auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) * 255.0f : 0.0f));
+        // Clamped to 0...255 first, so adding a half and truncating rounds to nearest.
+        return static_cast<std::uint8_t>((std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) * 255.0f : 0.0f) + 0.5f);
     };
     forEachBand({pixels.width, pixels.height}, 0, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
@@ -121,6 +122,24 @@ std::expected<MediaPixelBuffer, MediaError> bgraFrom(const PixelBuffer& pixels, 
             }
         }
     });
+    return out;
+}
+
+// Y'CbCr formats are coded straight into their planes, skipping the 16-bit RGB
+// detour and the scaler; none when the encoder cannot take the size.
+std::optional<MediaPixelBuffer> yCbCrFrom(const PixelBuffer& pixels, const YCbCrEncoder& encoder, MediaPixelFormat format,
+                                          const ColorTagSet& tags) {
+    if (pixels.pixelCount() == 0 || pixels.width % 2 != 0 || pixels.height % 2 != 0) return std::nullopt;
+    MediaPixelBuffer out = MediaPixelBuffer::make(format, pixels.width, pixels.height);
+    const auto layout = layoutOf(out);
+    if (!layout || layout->bitDepth != (bitsPerComponent(format) > 8 ? 10 : 8)) return std::nullopt;
+    MutableYCbCrPlanes planes{*layout, {}, {}};
+    for (int i = 0; i < layout->planeCount(); ++i) {
+        planes.data[i] = out.planes[i].data();
+        planes.strides[i] = out.strides[i];
+    }
+    if (!encoder.encode(pixels, planes)) return std::nullopt;
+    out.colorTags = tags;
     return out;
 }
 
@@ -155,6 +174,7 @@ std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBu
     const VideoColorEncoding encoding = encodingOfTags(tags);
     const YCbCrEncoder& encoder = cached<YCbCrEncoder>(encoding, bitsPerComponent(format) > 8 ? 10 : 8);
     if (format == MediaPixelFormat::bgra8) return bgraFrom(pixels, encoder, tags);
+    if (auto direct = yCbCrFrom(pixels, encoder, format, tags)) return std::move(*direct);
     PixelBuffer coded = pixels;
     forEachBand({coded.width, coded.height}, 0, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {

@@ -12,17 +12,17 @@ namespace {
 TEST(ProExportSourceProbe, MeasuresSizeThroughTheCropRateTrimAndColour) {
     TemporaryDirectory folder;
     const auto clip = folder / "hlg.mov";
-    ClipSpec spec;
-    spec.codec = VideoCodec::hevc;
-    spec.bitDepth = 10;
-    spec.width = 96;
-    spec.height = 64;
-    spec.frameDuration = MediaTime::make(1, 25);
-    spec.frameCount = 25;
-    spec.audio = true;
-    spec.colorTags = {std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::ITU_R_2100_HLG),
+    ClipSpec recipe;
+    recipe.codec = VideoCodec::hevc;
+    recipe.bitDepth = 10;
+    recipe.width = 96;
+    recipe.height = 64;
+    recipe.frameDuration = MediaTime::make(1, 25);
+    recipe.frameCount = 25;
+    recipe.audio = true;
+    recipe.colorTags = {std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::ITU_R_2100_HLG),
                       std::string(YCbCrMatrix::ITU_R_2020), false};
-    ASSERT_TRUE(writeClip(clip, spec).has_value());
+    ASSERT_TRUE(writeClip(clip, recipe).has_value());
     const auto asset = Asset::open(clip);
     ASSERT_TRUE(asset.has_value());
 

@@ -25,16 +25,16 @@ ColorTagSet bt709Tags() {
 }
 
 test::ClipSpec clipSpec(MediaTime firstFrameTime = MediaTime::zero) {
-    test::ClipSpec spec;
-    spec.width = 128;
-    spec.height = 72;
-    spec.frameCount = 60;
-    spec.audio = true;
-    spec.timecodeFrame = 1000;
-    spec.colorTags = bt709Tags();
-    spec.firstFrameTime = firstFrameTime;
-    spec.metadata = {{"mdta", std::string(MetadataKey::quickTimeCreationDate), "2024-05-01T10:00:00Z", "creationDate"}};
-    return spec;
+    test::ClipSpec recipe;
+    recipe.width = 128;
+    recipe.height = 72;
+    recipe.frameCount = 60;
+    recipe.audio = true;
+    recipe.timecodeFrame = 1000;
+    recipe.colorTags = bt709Tags();
+    recipe.firstFrameTime = firstFrameTime;
+    recipe.metadata = {{"mdta", std::string(MetadataKey::quickTimeCreationDate), "2024-05-01T10:00:00Z", "creationDate"}};
+    return recipe;
 }
 
 ProExportEnvironment testEnvironment() {
@@ -89,9 +89,9 @@ std::optional<std::string> metadataValue(const Asset& asset, std::string_view co
 
 class ProExportTest : public test::MediaTest {
 protected:
-    Asset makeClip(const test::ClipSpec& spec, const std::string& name = "source.mov") {
+    Asset makeClip(const test::ClipSpec& recipe, const std::string& name = "source.mov") {
         if (!std::filesystem::exists(file(name))) {
-            auto written = test::writeClip(file(name), spec);
+            auto written = test::writeClip(file(name), recipe);
             EXPECT_TRUE(written) << (written ? "" : written.error().description());
         }
         return *Asset::open(file(name));

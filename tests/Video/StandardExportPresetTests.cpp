@@ -55,12 +55,12 @@ TEST(StandardExportPreset, BitrateIsTheSuggestedOneForThePresetCodec) {
 TEST(StandardExportPreset, QualitiesOfAClipFollowItsSizeAndTheEncoders) {
     TemporaryDirectory folder;
     const auto clip = folder / "clip.mov";
-    ClipSpec spec;
-    spec.width = 1280;
-    spec.height = 720;
-    spec.frameCount = 2;
-    spec.codec = VideoCodec::h264;
-    ASSERT_TRUE(writeClip(clip, spec).has_value());
+    ClipSpec recipe;
+    recipe.width = 1280;
+    recipe.height = 720;
+    recipe.frameCount = 2;
+    recipe.codec = VideoCodec::h264;
+    ASSERT_TRUE(writeClip(clip, recipe).has_value());
     const auto asset = Asset::open(clip);
     ASSERT_TRUE(asset.has_value());
 

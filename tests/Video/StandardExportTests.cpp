@@ -45,14 +45,14 @@ protected:
 };
 
 TEST_F(StandardExportTest, A1080pClipAtP1080IsFullSizeAndGraded) {
-    test::ClipSpec spec;
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.frameCount = 4;
-    spec.audio = true;
-    spec.colorTags = {std::string(ColorPrimaries::ITU_R_709_2), std::string(TransferFunction::ITU_R_709_2),
+    test::ClipSpec recipe;
+    recipe.width = 1920;
+    recipe.height = 1080;
+    recipe.frameCount = 4;
+    recipe.audio = true;
+    recipe.colorTags = {std::string(ColorPrimaries::ITU_R_709_2), std::string(TransferFunction::ITU_R_709_2),
                       std::string(YCbCrMatrix::ITU_R_709_2), false};
-    ASSERT_TRUE(test::writeClip(file("source.mov"), spec));
+    ASSERT_TRUE(test::writeClip(file("source.mov"), recipe));
     auto source = Asset::open(file("source.mov"));
 
     StandardExportRequest request;
@@ -71,16 +71,16 @@ TEST_F(StandardExportTest, A1080pClipAtP1080IsFullSizeAndGraded) {
 }
 
 TEST_F(StandardExportTest, AnHLGSourceKeepsItsTransferThroughTheWidePreset) {
-    test::ClipSpec spec;
-    spec.codec = VideoCodec::hevc;
-    spec.bitDepth = 10;
-    spec.width = 128;
-    spec.height = 72;
-    spec.frameCount = 6;
-    spec.audio = true;
-    spec.colorTags = {std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::ITU_R_2100_HLG),
+    test::ClipSpec recipe;
+    recipe.codec = VideoCodec::hevc;
+    recipe.bitDepth = 10;
+    recipe.width = 128;
+    recipe.height = 72;
+    recipe.frameCount = 6;
+    recipe.audio = true;
+    recipe.colorTags = {std::string(ColorPrimaries::ITU_R_2020), std::string(TransferFunction::ITU_R_2100_HLG),
                       std::string(YCbCrMatrix::ITU_R_2020), false};
-    ASSERT_TRUE(test::writeClip(file("hlg.mov"), spec));
+    ASSERT_TRUE(test::writeClip(file("hlg.mov"), recipe));
     auto source = Asset::open(file("hlg.mov"));
 
     StandardExportRequest request;
@@ -98,11 +98,11 @@ TEST_F(StandardExportTest, AnHLGSourceKeepsItsTransferThroughTheWidePreset) {
 }
 
 TEST_F(StandardExportTest, AStopRequestEndsWithACancellationError) {
-    test::ClipSpec spec;
-    spec.width = 128;
-    spec.height = 72;
-    spec.frameCount = 30;
-    ASSERT_TRUE(test::writeClip(file("source.mov"), spec));
+    test::ClipSpec recipe;
+    recipe.width = 128;
+    recipe.height = 72;
+    recipe.frameCount = 30;
+    ASSERT_TRUE(test::writeClip(file("source.mov"), recipe));
     auto source = Asset::open(file("source.mov"));
 
     std::stop_source stop;

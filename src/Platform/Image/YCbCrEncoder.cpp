@@ -11,6 +11,29 @@ namespace tw {
 
 namespace {
 
+// The per-pixel powers dominate a frame's coding, so the usual span of linear
+// values is interpolated (well within a tenth of a 10-bit code); below it the
+// SDR curves are linear, and outside it the exact curve answers.
+constexpr float kTableLow = 1.0f / 256.0f;
+constexpr float kTableHigh = 2.0f;
+constexpr int kTableSegments = 8192;
+
+float encodeBT709(float v) { return ycbcr::encodeTransfer(VideoTransfer::bt709, v); }
+float encodeSRGB(float v) { return ycbcr::encodeTransfer(VideoTransfer::sRGB, v); }
+float encodePQ(float v) { return ycbcr::encodeTransfer(VideoTransfer::pq, v); }
+
+// HLG codes per pixel through the OOTF, so it keeps the exact path.
+std::optional<color::SegmentTable> transferTable(VideoTransfer transfer) {
+    switch (transfer) {
+    case VideoTransfer::bt709: return color::SegmentTable(encodeBT709, kTableLow, kTableHigh, kTableSegments);
+    case VideoTransfer::sRGB: return color::SegmentTable(encodeSRGB, kTableLow, kTableHigh, kTableSegments);
+    case VideoTransfer::pq: return color::SegmentTable(encodePQ, kTableLow, kTableHigh, kTableSegments);
+    case VideoTransfer::hlg:
+    case VideoTransfer::linear: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 template <typename Sample>
 void writeSample(std::uint8_t* row, int index, int code, int shift) {
     if constexpr (sizeof(Sample) == 1) {
@@ -21,16 +44,18 @@ void writeSample(std::uint8_t* row, int index, int code, int shift) {
     }
 }
 
+// Rounds half up; the clamp comes first so the truncation only sees 0...maxCode.
 int quantise(float normalised, float offset, float scale, int maxCode) {
-    const float code = std::nearbyint(normalised * scale + offset);
+    const float code = normalised * scale + offset;
     if (!(code > 0)) return 0;
-    return code >= static_cast<float>(maxCode) ? maxCode : static_cast<int>(code);
+    return code >= static_cast<float>(maxCode) ? maxCode : static_cast<int>(code + 0.5f);
 }
 
 } // namespace
 
 YCbCrEncoder::YCbCrEncoder(VideoColorEncoding encoding, int bitDepth)
-    : encoding_(encoding), bitDepth_(bitDepth == 10 ? 10 : 8), gamut_(ycbcr::fromRec709(encoding.primaries)) {
+    : encoding_(encoding), bitDepth_(bitDepth == 10 ? 10 : 8), transfer_(transferTable(encoding.transfer)),
+      gamut_(ycbcr::fromRec709(encoding.primaries)) {
     hlgWeights_ = color::luminanceWeights(ycbcr::chromaticities(encoding.primaries));
     const ycbcr::LumaCoefficients k = ycbcr::coefficients(encoding.matrix);
     kr_ = k.kr;
@@ -42,7 +67,10 @@ Float3 YCbCrEncoder::signal(const Float3& linear) const {
     const Float3 rgb = gamut_ ? gamut_->apply(linear) : linear;
     if (encoding_.transfer == VideoTransfer::hlg) return color::hlgEncode(rgb, hlgWeights_);
     const VideoTransfer t = encoding_.transfer;
-    return {ycbcr::encodeTransfer(t, rgb[0]), ycbcr::encodeTransfer(t, rgb[1]), ycbcr::encodeTransfer(t, rgb[2])};
+    if (!transfer_)
+        return {ycbcr::encodeTransfer(t, rgb[0]), ycbcr::encodeTransfer(t, rgb[1]), ycbcr::encodeTransfer(t, rgb[2])};
+    const auto curve = [&](float v) { return v >= kTableLow ? (*transfer_)(v) : ycbcr::encodeTransfer(t, v); };
+    return {curve(rgb[0]), curve(rgb[1]), curve(rgb[2])};
 }
 
 template <typename Sample>

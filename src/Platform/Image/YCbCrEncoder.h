@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/WideColorMath.h"
@@ -33,6 +34,7 @@ private:
 
     VideoColorEncoding encoding_;
     int bitDepth_;
+    std::optional<color::SegmentTable> transfer_;
     std::optional<color::Matrix3> gamut_;
     Float3 hlgWeights_{};
     float kr_, kb_, kg_;

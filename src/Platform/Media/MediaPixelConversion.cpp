@@ -20,13 +20,14 @@ MediaError conversionError(MediaPixelFormat from, MediaPixelFormat to) {
 
 MediaPixelBuffer rgba16FromHalf(const MediaPixelBuffer& half) {
     MediaPixelBuffer wide = MediaPixelBuffer::make(MediaPixelFormat::rgba16, half.width, half.height);
+    // v is clamped to 0...1, so adding a half and truncating rounds to nearest.
     wide.colorTags = half.colorTags;
     for (int y = 0; y < half.height; ++y) {
         const auto* in = reinterpret_cast<const std::uint16_t*>(half.row(0, y));
         auto* out = reinterpret_cast<std::uint16_t*>(wide.row(0, y));
         for (int i = 0; i < half.width * 4; ++i) {
             const float v = std::clamp(floatFromHalf(in[i]), 0.0f, 1.0f);
-            out[i] = static_cast<std::uint16_t>(std::lround(v * 65535.0f));
+            out[i] = static_cast<std::uint16_t>(v * 65535.0f + 0.5f);
         }
     }
     return wide;
@@ -70,7 +71,7 @@ std::expected<MediaPixelBuffer, MediaError> fromPixelBuffer(const PixelBuffer& s
         auto* out = reinterpret_cast<std::uint16_t*>(wide.row(0, y));
         for (int i = 0; i < source.width * 4; ++i) {
             const float v = std::isfinite(in[i]) ? std::clamp(in[i], 0.0f, 1.0f) : 0.0f;
-            out[i] = static_cast<std::uint16_t>(std::lround(v * 65535.0f));
+            out[i] = static_cast<std::uint16_t>(v * 65535.0f + 0.5f);
         }
     }
     return convertPixelBuffer(wide, format);

@@ -157,6 +157,7 @@ TEST(YCbCrEncoder, DecodedFramesReencodeToTheirOwnCodes) {
     const VideoColorEncoding encodings[] = {
         kHLG2020, kPQ2020,
         {YCbCrCoefficients::bt709, VideoRange::video, VideoPrimaries::rec709, VideoTransfer::bt709},
+        {YCbCrCoefficients::bt709, VideoRange::full, VideoPrimaries::rec709, VideoTransfer::sRGB},
     };
     for (const VideoColorEncoding& encoding : encodings) {
         for (const bool highBits : {false, true}) {
@@ -179,6 +180,27 @@ TEST(YCbCrEncoder, DecodedFramesReencodeToTheirOwnCodes) {
                 ASSERT_NEAR(written.interleaved[i] >> (highBits ? 6 : 0), source.interleaved[i] >> (highBits ? 6 : 0), 1)
                     << i;
         }
+    }
+}
+
+TEST(YCbCrEncoder, SignalFollowsTheExactCurveEverywhere) {
+    struct Case {
+        VideoTransfer transfer;
+        float (*exact)(float);
+    };
+    const Case cases[] = {{VideoTransfer::bt709, color::bt709Encode},
+                          {VideoTransfer::sRGB, color::srgbEncode},
+                          {VideoTransfer::pq, color::pqEncode}};
+    for (const Case& c : cases) {
+        const YCbCrEncoder encoder({YCbCrCoefficients::bt709, VideoRange::full, VideoPrimaries::rec709, c.transfer}, 10);
+        // Negative, below and across the interpolated span, its end and well beyond.
+        for (float v = -0.25f; v < 3.0f; v += 0.000731f) {
+            const float expected = c.exact(v);
+            ASSERT_NEAR(encoder.signal({v, v, v})[0], expected, 1e-4f) << "transfer " << int(c.transfer) << " at " << v;
+        }
+        for (const float v : {0.0f, 1.0f / 256.0f, 2.0f, 100.0f})
+            ASSERT_NEAR(encoder.signal({v, v, v})[1], c.exact(v), 1e-5f) << "transfer " << int(c.transfer) << " at " << v;
+        EXPECT_TRUE(std::isnan(encoder.signal({NAN, 0, 0})[0]) == std::isnan(c.exact(NAN)));
     }
 }
 

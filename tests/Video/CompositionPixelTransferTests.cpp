@@ -1,0 +1,69 @@
+#include "Video/CompositionPixelTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tw::test {
+namespace {
+
+int codeAt(const MediaPixelBuffer& frame, int plane, int index) {
+    const std::uint8_t* row = frame.planes[std::size_t(plane)].data();
+    if (bitsPerComponent(frame.format) <= 8) return row[index];
+    std::uint16_t word;
+    std::memcpy(&word, row + 2 * std::size_t(index), 2);
+    return frame.format == MediaPixelFormat::p010 ? word >> 6 : word;
+}
+
+// Luma varies per pixel, chroma per sampling block, so a decode and re-encode
+// must give back the same codes whatever the sampling.
+MediaPixelBuffer gradient(MediaPixelFormat format, int width, int height, const ColorTagSet& tags) {
+    MediaPixelBuffer frame = MediaPixelBuffer::make(format, width, height);
+    frame.colorTags = tags;
+    const bool wide = bitsPerComponent(format) > 8;
+    const int shift = format == MediaPixelFormat::p010 ? 6 : 0;
+    const auto put = [&](int plane, std::size_t offset, int code) {
+        if (!wide) {
+            frame.planes[std::size_t(plane)][offset] = static_cast<std::uint8_t>(code);
+            return;
+        }
+        const auto word = static_cast<std::uint16_t>(code << shift);
+        std::memcpy(frame.planes[std::size_t(plane)].data() + 2 * offset, &word, 2);
+    };
+    const int scale = wide ? 4 : 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            put(0, y * frame.strides[0] / (wide ? 2 : 1) + std::size_t(x), scale * (40 + 5 * x + 3 * y));
+    for (std::size_t i = 0; i < frame.planes[1].size() / (wide ? 2 : 1); ++i)
+        put(1, i, scale * (100 + int(i % 50)));
+    if (frame.planes[2].size() > 0)
+        for (std::size_t i = 0; i < frame.planes[2].size() / (wide ? 2 : 1); ++i) put(2, i, scale * (150 - int(i % 40)));
+    return frame;
+}
+
+TEST(CompositionPixelTransfer, YCbCrFramesReencodeToTheirOwnCodes) {
+    const ColorTagSet tags[] = {{"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", false},
+                                {"ITU_R_2020", "ITU_R_2100_HLG", "ITU_R_2020", false}};
+    const MediaPixelFormat formats[] = {MediaPixelFormat::yuv420p, MediaPixelFormat::nv12, MediaPixelFormat::yuv420p10,
+                                        MediaPixelFormat::p010, MediaPixelFormat::yuv422p10};
+    for (const ColorTagSet& tag : tags)
+        for (const MediaPixelFormat format : formats) {
+            const MediaPixelBuffer source = gradient(format, 16, 8, tag);
+            const auto linear = decodeToWorkingSpace(source);
+            ASSERT_TRUE(linear.has_value());
+            const auto coded = encodeFromWorkingSpace(*linear, format, tag);
+            ASSERT_TRUE(coded.has_value());
+            ASSERT_EQ(coded->format, format);
+            EXPECT_EQ(coded->colorTags, tag);
+            const bool wide = bitsPerComponent(format) > 8;
+            for (int p = 0; p < 3; ++p) {
+                const std::size_t count = source.planes[std::size_t(p)].size() / (wide ? 2 : 1);
+                for (std::size_t i = 0; i < count; ++i)
+                    ASSERT_NEAR(codeAt(*coded, p, int(i)), codeAt(source, p, int(i)), 1)
+                        << *tag.transferFunction << " format " << int(format) << " plane " << p << " at " << i;
+            }
+        }
+}
+
+} // namespace
+} // namespace tw::test
