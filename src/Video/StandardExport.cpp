@@ -42,15 +42,35 @@ PresetChoice choosePreset(const AssetTrack& track, const StandardExportRequest& 
     return {preset.codec, {size, preset.bitrate(request.quality, fps, isHDR, render, sizes)}};
 }
 
+// Leaves the loader ready for the next export however this one ends.
+class ExportSlotsRelease {
+public:
+    explicit ExportSlotsRelease(std::weak_ptr<LutLoader> loader) : loader_(std::move(loader)) {}
+    ~ExportSlotsRelease() {
+        const auto loader = loader_.lock();
+        if (!loader) return;
+        if (loader->progressMonitorTask) loader->progressMonitorTask->request_stop();
+        loader->progressMonitorTask.reset();
+        loader->currentExportTask.reset();
+        loader->sharedContext()->purgeCaches();
+    }
+    ExportSlotsRelease(const ExportSlotsRelease&) = delete;
+    ExportSlotsRelease& operator=(const ExportSlotsRelease&) = delete;
+
+private:
+    std::weak_ptr<LutLoader> loader_;
+};
+
 } // namespace
 
 bool isCancellationError(const StandardExportError& error) { return error.kind == StandardExportError::Kind::cancelled; }
 
-std::expected<void, StandardExportError> exportStandard(std::weak_ptr<const LutLoader> loader, const Asset& asset,
+std::expected<void, StandardExportError> exportStandard(std::weak_ptr<LutLoader> loader, const Asset& asset,
                                                         const std::filesystem::path& outputURL,
                                                         const StandardExportRequest& request, std::stop_token stop,
                                                         const std::function<void(float)>& progress,
                                                         const ProExportEnvironment& environment) {
+    const ExportSlotsRelease release(loader);
     const auto videoTracks = asset.tracks(MediaType::video);
     if (videoTracks.empty()) return std::unexpected(StandardExportError::noVideoTrack());
     const AssetTrack& track = videoTracks.front();
@@ -70,7 +90,8 @@ std::expected<void, StandardExportError> exportStandard(std::weak_ptr<const LutL
 
     auto handle = std::make_shared<ProExportHandle>();
     std::stop_callback onStop(stop, [handle] { handle->cancel(); });
-    auto result = exportPro(std::move(loader), asset, outputURL, pro, handle, progress, environment);
+    auto result =
+        exportPro(std::weak_ptr<const LutLoader>(loader), asset, outputURL, pro, handle, progress, environment);
     if (!result) return std::unexpected(fromProExport(result.error()));
     return {};
 }

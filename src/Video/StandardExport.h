@@ -48,8 +48,11 @@ struct StandardExportRequest {
 // crop's output size fitted to the quality, each frame is graded at that full
 // size (no preview budget), and the preset table gives the codec, the frame
 // box and the bitrate. Written like a pro export (temporary sibling, renamed
-// on success). Cancelled through `stop`.
-std::expected<void, StandardExportError> exportStandard(std::weak_ptr<const LutLoader> loader, const Asset& asset,
+// on success). Cancelled through `stop`. The frames hold the loader weakly;
+// on every end, while it is still alive, its progress-monitor task is stopped
+// and cleared, its current-export task cleared and its render context's caches
+// released.
+std::expected<void, StandardExportError> exportStandard(std::weak_ptr<LutLoader> loader, const Asset& asset,
                                                         const std::filesystem::path& outputURL,
                                                         const StandardExportRequest& request, std::stop_token stop,
                                                         const std::function<void(float)>& progress,

@@ -39,9 +39,10 @@ protected:
     std::expected<void, StandardExportError> run(const Asset& source, const StandardExportRequest& request,
                                                  std::stop_token stop = {},
                                                  const ProExportEnvironment& environment = fastEncoders()) {
-        return exportStandard(GradedFrameRenderer::sharedLoader(), source, file("out.mov"), request, stop,
-                              [](float) {}, environment);
+        return exportStandard(loader_, source, file("out.mov"), request, stop, [](float) {}, environment);
     }
+
+    std::shared_ptr<LutLoader> loader_ = std::make_shared<LutLoader>();
 };
 
 TEST_F(StandardExportTest, A1080pClipAtP1080IsFullSizeAndGraded) {
@@ -123,6 +124,50 @@ TEST_F(StandardExportTest, AStopRequestEndsWithACancellationError) {
     const StandardExportError failure{StandardExportError::Kind::failed, "Tintwell.Export", 5, "writer failed"};
     EXPECT_FALSE(isCancellationError(failure));
     EXPECT_FALSE(isCancellationError(StandardExportError::noVideoTrack()));
+}
+
+TEST_F(StandardExportTest, EveryEndStopsAndClearsTheLoadersExportSlots) {
+    test::ClipSpec recipe;
+    recipe.width = 128;
+    recipe.height = 72;
+    recipe.frameCount = 12;
+    ASSERT_TRUE(test::writeClip(file("source.mov"), recipe));
+    auto source = Asset::open(file("source.mov"));
+
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "finished");
+        const std::stop_source monitor;
+        loader_->progressMonitorTask = monitor;
+        loader_->currentExportTask = std::stop_source();
+        std::stop_source stop;
+        ProExportEnvironment environment = fastEncoders();
+        environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
+            return [&, append](const MediaPixelBuffer& p, const MediaTime& t) {
+                if (stopped) stop.request_stop();
+                return append(p, t);
+            };
+        };
+        auto result = run(*source, StandardExportRequest{.quality = VideoQuality::p540}, stop.get_token(), environment);
+        EXPECT_EQ(result.has_value(), !stopped);
+        EXPECT_TRUE(monitor.stop_requested()) << "the progress monitor keeps running";
+        EXPECT_FALSE(loader_->progressMonitorTask);
+        EXPECT_FALSE(loader_->currentExportTask);
+    }
+}
+
+TEST_F(StandardExportTest, ALoaderGoneBeforeTheEndFailsWithoutTouchingIt) {
+    test::ClipSpec recipe;
+    recipe.width = 128;
+    recipe.height = 72;
+    recipe.frameCount = 4;
+    ASSERT_TRUE(test::writeClip(file("source.mov"), recipe));
+    auto source = Asset::open(file("source.mov"));
+
+    loader_.reset();
+    auto result = run(*source, StandardExportRequest{.quality = VideoQuality::p540});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().description, "Export loader lost in composition");
+    EXPECT_FALSE(std::filesystem::exists(file("out.mov")));
 }
 
 } // namespace
