@@ -2,6 +2,7 @@
 
 #include "Platform/Image/Filters.h"
 #include "Rendering/Crop/EvenPixelSize.h"
+#include "Video/ResizeForExport.h"
 
 #include <cmath>
 
@@ -37,6 +38,7 @@ std::weak_ptr<const LutLoader> GradedFrameRenderer::sharedLoader() {
 }
 
 ImageSize GradedFrameRenderer::gradedSize(ImageSize sourceSize) const {
+    if (budget_ == Budget::fullSize && input_.exportSize && !input_.exportSize->isEmpty()) return *input_.exportSize;
     const CropState& crop = input_.grade.crop;
     const bool warps = input_.stabilization != nullptr;
     if (crop.isIdentity() && !warps) {
@@ -67,6 +69,15 @@ GradedFrameRenderer::Geometry GradedFrameRenderer::applyGeometry(const Image& so
     return {std::move(cropped.image), std::move(cropped.masks)};
 }
 
+GradedFrameRenderer::Geometry GradedFrameRenderer::geometryAtOutputSize(const Image& source,
+                                                                         const MediaTime& time) const {
+    Geometry geometry = applyGeometry(source, time);
+    // Masks are in normalised picture coordinates, so a resize leaves them valid.
+    if (budget_ == Budget::fullSize && input_.exportSize && !input_.exportSize->isEmpty())
+        geometry.image = resizeForExport(geometry.image, *input_.exportSize);
+    return geometry;
+}
+
 Image GradedFrameRenderer::grade(const LutLoader& loader, const Geometry& geometry, const MediaTime& time) const {
     const VideoGrade& g = input_.grade;
     if (input_.showOriginal) return loader.applyLUT(geometry.image, g.edits, g.baseLog);
@@ -87,7 +98,7 @@ Image GradedFrameRenderer::render(const std::optional<Image>& source, const Medi
                                   ImageSize renderSize) const {
     const auto loader = input_.loader.lock();
     if (!loader || !source || source->isNull()) return blankImage(renderSize);
-    return grade(*loader, applyGeometry(*source, time), time);
+    return grade(*loader, geometryAtOutputSize(*source, time), time);
 }
 
 PixelBuffer GradedFrameRenderer::renderPixels(const PixelBuffer& source, const MediaTime& time) const {

@@ -65,6 +65,9 @@ public:
         bool isHDR = false;
         // Only crop, warp and the source-look conversion (the "before" view).
         bool showOriginal = false;
+        // Exports: the cropped frame is brought to this size (resizeForExport)
+        // before it is graded, so the grade runs at the output size.
+        std::optional<ImageSize> exportSize;
     };
 
     GradedFrameRenderer(Input input, Budget budget);
@@ -93,6 +96,7 @@ private:
         std::vector<Mask> masks;
     };
     Geometry applyGeometry( const Image& source, const MediaTime& time) const;
+    Geometry geometryAtOutputSize(const Image& source, const MediaTime& time) const;
     Image grade(const LutLoader& loader, const Geometry& geometry, const MediaTime& time) const;
 
     Input input_;

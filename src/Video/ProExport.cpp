@@ -127,7 +127,8 @@ ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, co
                                      StabilizationPlan::buildWarps(request.stabilization.strength,
                                                                    request.stabilization.analysis,
                                                                    request.stabilization.lockCamera),
-                                     planned.nominalFrameRate, planned.colorMetadata.isHDR(), false};
+                                     planned.nominalFrameRate, planned.colorMetadata.isHDR(), false,
+                                     ImageSize{planned.video.settings.width, planned.video.settings.height}};
     auto renderer = std::make_shared<const GradedFrameRenderer>(std::move(input), GradedFrameRenderer::Budget::fullSize);
     return makeGradedFrameTransform(std::move(renderer), planned.video.settings.colorTags,
                                     planned.video.settings.bitDepth);
