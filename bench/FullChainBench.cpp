@@ -2,6 +2,7 @@
 // bloom, HSL, colour curves, colour wheels and film grain, built the way the
 // editors build it and rendered with the loader's own context. 1920x1080 is a
 // preview (the target is one frame within 33 ms, 30 fps); 3840x2160 a 4K still.
+#include "BenchStills.h"
 #include "Rendering/LutLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -11,35 +12,6 @@
 namespace {
 
 using namespace tw;
-
-CubeData gentleLook(int n) {
-    CubeData cube;
-    cube.name = "Bench Look";
-    cube.dimension = n;
-    std::vector<float> table;
-    table.reserve(static_cast<std::size_t>(n) * n * n * 4);
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r) {
-                const float d = float(n - 1);
-                table.insert(table.end(), {std::pow(r / d, 0.95f), std::pow(g / d, 1.02f), std::pow(b / d, 1.08f), 1});
-            }
-    cube.data = std::make_shared<const std::vector<float>>(std::move(table));
-    return cube;
-}
-
-Image still(int w, int h) {
-    PixelBuffer pixels(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float* p = pixels.pixel(x, y);
-            p[0] = float(x) / float(w);
-            p[1] = float(y) / float(h);
-            p[2] = 0.5f + 0.45f * std::sin(float(x + y) * 0.01f);
-            p[3] = 1;
-        }
-    return Image::fromPixels(std::move(pixels), true);
-}
 
 std::vector<EditCollection> everyTool() {
     std::vector<EditCollection> edits;
@@ -56,7 +28,7 @@ std::vector<EditCollection> everyTool() {
 }
 
 struct Grade {
-    FilterData look = LutLoader::makeFilterData(gentleLook(33));
+    FilterData look = LutLoader::makeFilterData(bench::curvedLook(33));
     std::vector<EditCollection> edits = everyTool();
     HSLAdjustments hsl{{{HSLBand::orange, {10, 15, 5}}, {HSLBand::blue, {-20, 10, 0}}}};
     CurvePointsByChannel curves{{CurveChannel::rgb, {CurvePoint(0, 0.02), CurvePoint(0.5, 0.55), CurvePoint(1, 1)}}};
@@ -78,7 +50,7 @@ Image graded(const LutLoader& loader, const Image& source, const Grade& grade) {
 void BM_FullChain(benchmark::State& state) {
     LutLoader loader;
     const auto context = loader.sharedContext();
-    const Image source = still(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const Grade grade;
     PixelBuffer output(source.width(), source.height());
     for (auto _ : state) {
