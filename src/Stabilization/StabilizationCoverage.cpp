@@ -1,3 +1,4 @@
+#include "Rendering/Crop/RadialLens.h"
 #include "Stabilization/StabilizationTrajectory.h"
 
 #include <cmath>
@@ -8,9 +9,6 @@ namespace {
 
 using Point = std::array<double, 2>;
 
-// Below this coefficient the polynomial lens model folds over; the arctangent
-// form takes over there.
-constexpr double kPolynomialLimit = -0.36;
 constexpr int kBisectionSteps = 32;
 
 std::vector<Point> testPoints(double hw, bool withMidpoints) {
@@ -19,32 +17,13 @@ std::vector<Point> testPoints(double hw, bool withMidpoints) {
 }
 
 Point lensForward(Point o, double k, double d) {
-    const double rho2 = (o[0] * o[0] + o[1] * o[1]) / (d * d);
-    if (k >= kPolynomialLimit) return {o[0] * (1 + k * rho2), o[1] * (1 + k * rho2)};
-    const double x = std::sqrt(-3 * k) * std::sqrt(rho2);
-    if (x < 1e-9) return o;
-    const double f = std::atan(x) / x;
+    const double f = tw::lens::undistortScale(k, (o[0] * o[0] + o[1] * o[1]) / (d * d));
     return {o[0] * f, o[1] * f};
 }
 
 Point lensInverse(Point q, double k, double d) {
-    const double r = std::hypot(q[0], q[1]);
-    if (!(r > 0)) return q;
-    double factor = 1;
-    if (k >= kPolynomialLimit) {
-        const double h = k / (d * d);
-        double w = r;
-        for (int step = 0; step < 6; ++step) {
-            const double derivative = 1 + 3 * h * w * w;
-            if (derivative <= 1e-6) break;
-            w -= (w + h * w * w * w - r) / derivative;
-        }
-        factor = w / r;
-    } else {
-        const double theta = std::min(std::sqrt(-3 * k) * r / d, 1.5);
-        factor = std::tan(theta) / theta;
-    }
-    return {q[0] * factor, q[1] * factor};
+    const double f = tw::lens::redistortScale(k, std::hypot(q[0], q[1]), d);
+    return {q[0] * f, q[1] * f};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rendering/Crop/RadialLens.h"
+
 #include <cmath>
 
 namespace tw {
@@ -9,16 +11,11 @@ namespace tw {
 // strong barrels beyond, by atan(√(−3k1)·r) ÷ (√(−3k1)·r), which keeps the
 // mapping monotonic where the polynomial would fold back.
 struct StabilizationLens {
-    static constexpr double kPolynomialLimit = -0.36;
+    static constexpr double kPolynomialLimit = lens::kPolynomialLimit;
 
     // The factor that moves a point at squared normalised radius r2 to where an
     // ideal lens would put it.
-    static double undistortFactor(double k1, double r2) {
-        if (k1 == 0) return 1;
-        if (k1 >= kPolynomialLimit) return 1 + k1 * r2;
-        const double x = std::sqrt(-3 * k1) * std::sqrt(r2);
-        return x < 1e-9 ? 1 : std::atan(x) / x;
-    }
+    static double undistortFactor(double k1, double r2) { return k1 == 0 ? 1 : lens::undistortScale(k1, r2); }
 
     // How much the undistortion magnifies small distances there.
     static double magnification(double k1, double r2) {

@@ -1,6 +1,7 @@
 // How calm a candidate plan makes the clip look: tracked points are carried
 // into the stabilised output, each frame's common rigid motion is removed,
 // and what is left along each track is compared with its own running mean.
+#include "Rendering/Crop/RadialLens.h"
 #include "Stabilization/StabilizationLens.h"
 #include "Stabilization/StabilizationMotionSolver.h"
 #include "Stabilization/StabilizationTrajectory.h"
@@ -43,22 +44,7 @@ struct OutputMapper {
     }
 
     void redistort(double& x, double& y, double k) const {
-        const double r = std::hypot(x, y);
-        if (!(r > 0)) return;
-        double scale = 1;
-        if (k >= StabilizationLens::kPolynomialLimit) {
-            const double h = k / (radius * radius);
-            double w = r;
-            for (int step = 0; step < 6; ++step) {
-                const double derivative = 1 + 3 * h * w * w;
-                if (!(derivative > 1e-6)) break;
-                w -= (w + h * w * w * w - r) / derivative;
-            }
-            scale = w / r;
-        } else {
-            const double theta = std::min(std::sqrt(-3 * k) * r / radius, 1.5);
-            scale = std::tan(theta) / theta;
-        }
+        const double scale = tw::lens::redistortScale(k, std::hypot(x, y), radius);
         x *= scale, y *= scale;
     }
 };

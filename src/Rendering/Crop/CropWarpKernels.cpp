@@ -1,4 +1,5 @@
 #include "Rendering/Crop/CropWarpKernels.h"
+#include "Rendering/Crop/RadialLens.h"
 
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
@@ -64,35 +65,13 @@ struct Lens {
 
     // Distorted (as the camera saw it) to undistorted, in centred frame units.
     void undistort(float& x, float& y) const {
-        const float rho2 = (x * x + y * y) / (halfDiagonal * halfDiagonal);
-        float scale = 1;
-        if (k1 >= -0.36f) {
-            scale = 1 + k1 * rho2;
-        } else {
-            const float s = std::sqrt(-3 * k1) * std::sqrt(rho2);
-            if (s >= 1e-9f) scale = std::atan(s) / s;
-        }
+        const float scale = lens::undistortScale(k1, (x * x + y * y) / (halfDiagonal * halfDiagonal));
         x *= scale;
         y *= scale;
     }
 
     void distort(float& x, float& y) const {
-        const float r = std::sqrt(x * x + y * y);
-        if (!(r > 0)) return;
-        float scale = 1;
-        if (k1 >= -0.36f) {
-            const float h = k1 / (halfDiagonal * halfDiagonal);
-            float w = r;
-            for (int step = 0; step < 6; ++step) {
-                const float derivative = 1 + 3 * h * w * w;
-                if (derivative <= 1e-6f) break;
-                w -= (w + h * w * w * w - r) / derivative;
-            }
-            scale = w / r;
-        } else {
-            const float theta = std::min(std::sqrt(-3 * k1) * r / halfDiagonal, 1.5f);
-            scale = std::tan(theta) / theta;
-        }
+        const float scale = lens::redistortScale(k1, std::sqrt(x * x + y * y), halfDiagonal);
         x *= scale;
         y *= scale;
     }
