@@ -34,8 +34,12 @@ std::optional<MediaPixelFormat> mediaPixelFormat(AVPixelFormat format) {
     }
 }
 
-PlaneView viewOf(const MediaPixelBuffer& buffer) {
-    PlaneView view;
+namespace {
+
+// Fills a const or mutable view: the buffer's planes, or a frame's.
+template <class View, class Buffer>
+View bufferView(Buffer& buffer) {
+    View view;
     for (int p = 0; p < planeCount(buffer.format); ++p) {
         view.data[p] = buffer.planes[static_cast<std::size_t>(p)].data();
         view.stride[p] = static_cast<int>(buffer.strides[static_cast<std::size_t>(p)]);
@@ -47,8 +51,9 @@ PlaneView viewOf(const MediaPixelBuffer& buffer) {
     return view;
 }
 
-PlaneView viewOf(const AVFrame& frame) {
-    PlaneView view;
+template <class View, class Frame>
+View frameView(Frame& frame) {
+    View view;
     for (int p = 0; p < 4; ++p) {
         view.data[p] = frame.data[p];
         view.stride[p] = frame.linesize[p];
@@ -60,31 +65,12 @@ PlaneView viewOf(const AVFrame& frame) {
     return view;
 }
 
-MutablePlaneView mutableViewOf(MediaPixelBuffer& buffer) {
-    MutablePlaneView view;
-    for (int p = 0; p < planeCount(buffer.format); ++p) {
-        view.data[p] = buffer.planes[static_cast<std::size_t>(p)].data();
-        view.stride[p] = static_cast<int>(buffer.strides[static_cast<std::size_t>(p)]);
-    }
-    view.format = avPixelFormat(buffer.format);
-    view.width = buffer.width;
-    view.height = buffer.height;
-    view.tags = buffer.colorTags;
-    return view;
-}
+} // namespace
 
-MutablePlaneView mutableViewOf(AVFrame& frame) {
-    MutablePlaneView view;
-    for (int p = 0; p < 4; ++p) {
-        view.data[p] = frame.data[p];
-        view.stride[p] = frame.linesize[p];
-    }
-    view.format = static_cast<AVPixelFormat>(frame.format);
-    view.width = frame.width;
-    view.height = frame.height;
-    view.tags = colorTagsOf(frame.color_primaries, frame.color_trc, frame.colorspace, frame.color_range);
-    return view;
-}
+PlaneView viewOf(const MediaPixelBuffer& buffer) { return bufferView<PlaneView>(buffer); }
+PlaneView viewOf(const AVFrame& frame) { return frameView<PlaneView>(frame); }
+MutablePlaneView mutableViewOf(MediaPixelBuffer& buffer) { return bufferView<MutablePlaneView>(buffer); }
+MutablePlaneView mutableViewOf(AVFrame& frame) { return frameView<MutablePlaneView>(frame); }
 
 namespace {
 
