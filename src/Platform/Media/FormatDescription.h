@@ -51,6 +51,9 @@ struct FormatDescription {
     // their atom name in `extensionAtoms` ("avcC", "hvcC", "esds" payload...).
     std::vector<std::uint8_t> extradata;
     std::map<std::string, std::vector<std::uint8_t>> extensionAtoms;
+    // Text-valued extensions of the description, by key. For movie video
+    // tracks: "LogTransferFunction", the log curve the camera recorded.
+    std::map<std::string, std::string> extensions;
 
     // Audio.
     int sampleRate = 0;

@@ -3,12 +3,11 @@
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Services/JsonLinesLog.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,17 +21,17 @@ namespace tw {
 // report is one JSON object on its own line of a local file
 // (<Application Support>/Logs/crash-reports.jsonl), appended as it happens:
 //
-//   {"type":"error","timestamp":<ms since 1970>,"domain":..,"code":..,
-//    "message":..,"userInfo":{..},"customValues":{..}}
-//   {"type":"log","timestamp":..,"message":".."}
-//   {"type":"customValue","timestamp":..,"key":"..","value":..}
+//   {"type":"error","domain":..,"code":..,"message":..,"userInfo":{..},
+//    "customValues":{..},"timestamp":<ms since 1970>}
+//   {"type":"log","message":"..","timestamp":..}
+//   {"type":"customValue","key":"..","value":..,"timestamp":..}
 //
 // Errors carry the custom values set so far, as a crash report would. The
 // most recent entries are also kept in memory (recentEntries) for tests and
 // for a diagnostics screen. Safe to use from any thread.
 class CrashReporter {
 public:
-    using Clock = std::function<Date()>;
+    using Clock = JsonLinesLog::Clock;
     using UserInfo = std::map<std::string, std::string>;
 
     static constexpr std::size_t recentEntryLimit = 500;
@@ -60,12 +59,9 @@ public:
 private:
     void append(Json entry);
 
-    Clock clock_;
-    mutable std::mutex mutex_;
-    std::optional<std::filesystem::path> file_;
-    bool reportedWriteFailure_ = false;
+    std::mutex mutex_; // orders custom values with the errors that carry them
     Json customValues_ = Json::object();
-    std::deque<Json> recent_;
+    JsonLinesLog log_;
 };
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #include "Video/ExportOptions/ExportOptionRules.h"
 
 #include "Platform/Foundation/AppPaths.h"
+#include "Platform/Foundation/VolumeSpace.h"
 #include "Video/ExportOptions/SafeTruncation.h"
 
 #include <algorithm>
@@ -131,17 +132,8 @@ StorageStatus ExportOptionRules::storageStatus(std::int64_t estimatedBytes, std:
 }
 
 std::optional<std::int64_t> ExportOptionRules::freeDiskSpace(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::path probe = path;
     // The folder may not exist yet (nothing is created before the first export).
-    while (!probe.empty() && !std::filesystem::exists(probe, error)) {
-        if (probe == probe.parent_path()) break;
-        probe = probe.parent_path();
-    }
-    if (probe.empty()) return std::nullopt;
-    const std::filesystem::space_info space = std::filesystem::space(probe, error);
-    if (error || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
-    return static_cast<std::int64_t>(std::min<std::uintmax_t>(space.available, INT64_MAX));
+    return availableBytesOnVolume(path);
 }
 
 std::optional<std::int64_t> ExportOptionRules::freeDiskSpace() { return freeDiskSpace(AppPaths::shared().documents()); }

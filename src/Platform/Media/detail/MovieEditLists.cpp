@@ -97,6 +97,34 @@ std::vector<EditListEntry> editEntries(const Box& elst) {
     return entries;
 }
 
+// A visual sample entry's own fields take 78 bytes before its extension boxes.
+constexpr std::size_t visualSampleEntryFields = 78;
+
+std::optional<std::string> logTransferFunction(const std::vector<Box>& media) {
+    const Box* hdlr = find(media, "hdlr");
+    if (!hdlr || hdlr->size < 12 || std::string_view(reinterpret_cast<const char*>(hdlr->body + 8), 4) != "vide")
+        return std::nullopt;
+    const Box* minf = find(media, "minf");
+    if (!minf) return std::nullopt;
+    const auto information = children(minf->body, minf->size);
+    const Box* stbl = find(information, "stbl");
+    if (!stbl) return std::nullopt;
+    const auto table = children(stbl->body, stbl->size);
+    const Box* stsd = find(table, "stsd");
+    // 'stsd' is a full box with an entry count before its entries.
+    if (!stsd || stsd->size < 8) return std::nullopt;
+    const auto entries = children(stsd->body + 8, stsd->size - 8);
+    if (entries.empty() || entries.front().size < visualSampleEntryFields) return std::nullopt;
+    const Box& entry = entries.front();
+    const auto extensions = children(entry.body + visualSampleEntryFields, entry.size - visualSampleEntryFields);
+    const Box* logs = find(extensions, "logs");
+    if (!logs) return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(logs->body), logs->size);
+    if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
 void readTrack(const Box& trak, MovieEdits& edits) {
     const auto boxes = children(trak.body, trak.size);
     const Box* tkhd = find(boxes, "tkhd");
@@ -106,6 +134,7 @@ void readTrack(const Box& trak, MovieEdits& edits) {
     if (const Box* mdia = find(boxes, "mdia")) {
         const auto media = children(mdia->body, mdia->size);
         if (const Box* mdhd = find(media, "mdhd")) track.mediaTimescale = headerTimescale(*mdhd).value_or(0);
+        track.logTransferFunction = logTransferFunction(media);
     }
     if (const Box* edts = find(boxes, "edts")) {
         const auto editBoxes = children(edts->body, edts->size);

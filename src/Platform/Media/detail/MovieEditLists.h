@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tw::media_detail {
@@ -16,6 +18,9 @@ struct EditListEntry {
 struct TrackEdits {
     std::int32_t mediaTimescale = 0;
     std::vector<EditListEntry> entries;
+    // The 'logs' box of a video track's first sample entry: the log curve the
+    // camera recorded ("com.apple.rec2020.apple-log"). FFmpeg skips it.
+    std::optional<std::string> logTransferFunction;
 };
 
 struct MovieEdits {

@@ -225,6 +225,9 @@ AssetTrack trackOf(const AVFormatContext* context, int streamIndex, const MovieE
         track.nominalFrameRate = nominalFrameRateOf(stream);
     }
     const auto found = edits.tracks.find(track.trackID);
+    if (track.mediaType == MediaType::video && isMovie(context) && found != edits.tracks.end() &&
+        found->second.logTransferFunction)
+        track.formatDescriptions.front().extensions["LogTransferFunction"] = *found->second.logTransferFunction;
     track.segments = segmentsOf(isMovie(context) && found != edits.tracks.end() ? &found->second : nullptr,
                                 edits.movieTimescale, track.timeRange);
     track.canProvideSampleCursors = avformat_index_get_entries_count(const_cast<AVStream*>(stream)) > 0;
