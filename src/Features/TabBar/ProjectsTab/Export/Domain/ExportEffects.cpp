@@ -1,0 +1,124 @@
+#include "Features/TabBar/ProjectsTab/Export/Domain/ExportEffects.h"
+
+#include "Features/TabBar/ProjectsTab/Export/Domain/ExportSystemClient.h"
+#include "Platform/Dependencies/ClockKey.h"
+#include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Foundation/Localizer.h"
+
+#include <system_error>
+
+namespace tw {
+
+namespace {
+
+namespace act = export_action;
+using FlowEffect = Effect<ExportAction>;
+using SendAction = Send<ExportAction>;
+
+void removeQuietly(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+// The steps after a render, each of which may end the export.
+class VideoSaveRun {
+public:
+    VideoSaveRun(SaveVideoInputs inputs, ExportClient client, ExportSystemClient system, SendAction send)
+        : in_(std::move(inputs)), client_(std::move(client)), system_(std::move(system)), send_(std::move(send)) {}
+
+    void operator()() {
+        system_.setIdleTimerDisabled(true);
+        std::error_code ignored;
+        std::filesystem::create_directories(in_.job.outputURL.parent_path(), ignored);
+        if (auto error = render()) return failed(*error);
+        const auto& output = in_.job.outputURL;
+        if (!std::filesystem::exists(output, ignored)) return failed(ExportError::missingExportFile(output));
+        if (in_.loader->isCancelRequested) return interrupted();
+        send_(ExportAction{act::stopLoading{}});
+        // The cancel may have come while the flag was read.
+        if (in_.loader->isCancelRequested) return interrupted();
+        if (auto error = client_.saveVideo(output)) return failed(*error);
+        send_(ExportAction{act::setExporterVideoURL{output}});
+        send_(ExportAction{act::exportComplete{}});
+        if (!in_.reviewAsked) send_(ExportAction{act::showRateUs{}});
+        system_.setIdleTimerDisabled(false);
+    }
+
+private:
+    std::optional<ExportError> render() {
+        const ExportClient::Progress progress = [send = send_](float p) { send(ExportAction{act::updateProgress{p}}); };
+        if (in_.proSettings) return client_.renderPro(in_.job, *in_.proSettings, in_.proHandle, progress);
+        return client_.renderStandard(in_.job, in_.renderStop, progress);
+    }
+
+    void interrupted() {
+        removeQuietly(in_.job.outputURL);
+        send_(ExportAction{act::exportInterrupted{}});
+        system_.setIdleTimerDisabled(false);
+    }
+
+    void failed(const ExportError& error) {
+        send_(ExportAction{act::stopLoading{}});
+        if (error.isCancellation) send_(ExportAction{act::exportInterrupted{}});
+        else send_(ExportAction{act::parseSavingError{error}});
+        removeQuietly(in_.job.outputURL);
+        system_.setIdleTimerDisabled(false);
+    }
+
+    SaveVideoInputs in_;
+    ExportClient client_;
+    ExportSystemClient system_;
+    SendAction send_;
+};
+
+} // namespace
+
+FlowEffect ExportEffects::saveSession(const std::optional<std::filesystem::path>& videoURL,
+                                  const std::optional<BitmapImage>& image) {
+    if (videoURL) return FlowEffect::send(ExportAction{act::saveVideo{}});
+    if (image) return FlowEffect::send(ExportAction{act::savePhoto{}});
+    return FlowEffect::none();
+}
+
+FlowEffect ExportEffects::savePhoto(SavePhotoInputs inputs) {
+    return FlowEffect::run([in = std::move(inputs), client = dependency<ExportClientKey>(),
+                        clock = dependency<ClockKey>()](SendAction send, std::stop_token stop) {
+        // A cancelled wait ends early; the save still runs to its end.
+        const auto tick = [&] { (void)clock->sleep(kPhotoTick, stop); };
+        send(ExportAction{act::updateProgress{0.0f}});
+        tick();
+        for (int k = 1; k <= kPhotoTicks; ++k) {
+            send(ExportAction{act::updateProgress{static_cast<float>(k) * 0.1f}});
+            tick();
+        }
+        const auto error = client.savePhoto(in.image, in.sourceURL);
+        send(ExportAction{act::updateProgress{1.0f}});
+        if (error) return send(ExportAction{act::parseSavingError{error}});
+        send(ExportAction{act::exportComplete{}});
+        if (in.reviewAsked) return;
+        (void)clock->sleep(kRateUsDelay, stop);
+        send(ExportAction{act::showRateUs{}});
+    });
+}
+
+FlowEffect ExportEffects::saveVideo(SaveVideoInputs inputs) {
+    return FlowEffect::run([in = std::move(inputs), client = dependency<ExportClientKey>(),
+                        system = dependency<ExportSystemClientKey>()](SendAction send, std::stop_token) {
+        VideoSaveRun(in, client, system, std::move(send))();
+    });
+}
+
+FlowEffect ExportEffects::savingError(std::string title, ExportError error) {
+    return FlowEffect::run([title = std::move(title), error = std::move(error),
+                        client = dependency<ExportClientKey>()](SendAction send, std::stop_token) {
+        if (client.requestAddAuthorization())
+            send(ExportAction{act::showError{title, error.description, ExportAlertAction::cancel}});
+        else
+            send(ExportAction{act::showError{localized("export.error.no_permission_title"),
+                                             localized("export.error.no_permission_text"),
+                                             ExportAlertAction::settings}});
+        send(ExportAction{act::exportComplete{}});
+    });
+}
+
+} // namespace tw

@@ -1,0 +1,224 @@
+#include "ExportFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tw {
+namespace {
+
+namespace act = export_action;
+using Action = ExportAction;
+using State = ExportState;
+using Store = TestStore<State, Action>;
+
+void receiveProgress(Store& store, float progress) {
+    store.receive<act::updateProgress>([progress](const act::updateProgress& p) { return p.progress == progress; },
+                                       [progress](State& s) { s.set(State::exportProgressKey, progress); });
+}
+
+TEST(ExportEffects, PhotoTicksToEightyPercentSavesThenOffersRateUsHalfASecondLater) {
+    test::ExportFixture f;
+    Store store(f.photoState(), ExportReducer::body(), f.options());
+    store.send(Action{act::startSaveSession{}});
+    store.receive<act::savePhoto>();
+    receiveProgress(store, 0.0f);
+    for (int k = 1; k <= 8; ++k) {
+        f.clock->advance(50ms);
+        receiveProgress(store, static_cast<float>(k) * 0.1f);
+    }
+    EXPECT_TRUE(f.calls->taken().empty()) << "saved before the last tick";
+    f.clock->advance(50ms);
+    receiveProgress(store, 1.0f);
+    store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
+    f.clock->advance(499ms);
+    f.clock->advance(1ms);
+    store.receive<act::showRateUs>([](State& s) { s.set(State::showRateUsKey, true); });
+    store.finish();
+    EXPECT_EQ(f.calls->taken(), std::vector<std::string>{"savePhoto source.jpg"});
+}
+
+TEST(ExportEffects, FailedPhotoSaveEndsOnThePermissionAlertWhenTheLibraryRefuses) {
+    test::ExportFixture f;
+    f.client.savePhoto = [](const BitmapImage&, const std::optional<std::filesystem::path>&) {
+        return std::optional(ExportError{"ImageSaver", 0, "Photo library access denied", false});
+    };
+    f.client.requestAddAuthorization = [] { return false; };
+    Store store(f.photoState(), ExportReducer::body(), f.options());
+    store.send(Action{act::savePhoto{}});
+    f.clock->advance(1s);
+    for (int k = 0; k <= 8; ++k) receiveProgress(store, static_cast<float>(k) * 0.1f);
+    receiveProgress(store, 1.0f);
+    store.receive<act::parseSavingError>();
+    store.receive<act::showError>([](State& s) {
+        s.set(State::alertKey, State::Alert(ExportAlert{"No access", "Allow access in Settings",
+                                                        {{"OK", ExportAlert::Role::cancel, ExportAlertAction::settings}}}));
+    });
+    store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
+    store.finish();
+}
+
+TEST(ExportEffects, StandardVideoRendersSavesAndKeepsTheMovieForSharing) {
+    test::ExportFixture f;
+    State state = f.videoState();
+    const auto loader = state.lutLoader;
+    std::optional<VideoRenderJob> rendered;
+    f.client.renderStandard = [&](const VideoRenderJob& job, std::stop_token, const ExportClient::Progress& progress) {
+        rendered = job;
+        return test::writeFakeMovie(job, progress);
+    };
+    Store store(std::move(state), ExportReducer::body(), f.options());
+    store.send(Action{act::startSaveSession{}});
+    store.receive<act::saveVideo>([](State& s) { s.set(State::showLoadingKey, true); });
+    receiveProgress(store, 0.5f);
+    receiveProgress(store, 1.0f);
+    store.receive<act::stopLoading>([](State& s) { s.set(State::showLoadingKey, false); });
+    store.receive<act::setExporterVideoURL>([&](State& s) { s.set(State::exporterVideoURLKey, f.movie()); });
+    store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
+    store.receive<act::showRateUs>([](State& s) { s.set(State::showRateUsKey, true); });
+    EXPECT_TRUE(std::filesystem::exists(f.movie()));
+
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ(rendered->sourceURL, f.folder / "clip.mov");
+    EXPECT_EQ(rendered->quality, VideoQuality::p720);
+    EXPECT_EQ(rendered->grade.filterIntensity, 80.0);
+    EXPECT_EQ(rendered->loader.lock(), loader);
+    EXPECT_FALSE(loader->isCancelRequested);
+
+    store.send(Action{act::navigateBack{}}, [](State& s) { s.set(State::exporterVideoURLKey, std::nullopt); });
+    EXPECT_FALSE(std::filesystem::exists(f.movie()));
+    store.finish();
+    EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "saveVideo " + f.movie().filename().string(),
+                                                           "idle on"}));
+}
+
+TEST(ExportEffects, CancellingTheProRenderReachesItsHandleAndLeavesNoFile) {
+    test::ExportFixture f;
+    const ProExportSettings pro{ProExportCodec::proRes, VideoQuality::original, 30, 1, true, false};
+    State state = f.videoState(pro);
+    const auto loader = state.lutLoader;
+    f.client.renderPro = [clock = f.clock](const VideoRenderJob& job, const ProExportSettings&,
+                                           const std::shared_ptr<ProExportHandle>& handle,
+                                           const ExportClient::Progress& progress) -> std::optional<ExportError> {
+        std::stop_source cancelled;
+        handle->setOnCancel([cancelled]() mutable { cancelled.request_stop(); });
+        std::ofstream(job.outputURL) << "partial";
+        progress(0.25f);
+        if (!clock->sleep(1h, cancelled.get_token())) return ExportError::cancelled();
+        return std::nullopt;
+    };
+    Store store(std::move(state), ExportReducer::body(), f.options());
+    store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
+    receiveProgress(store, 0.25f);
+    ASSERT_TRUE(loader->currentProHandle);
+    const auto handle = loader->currentProHandle;
+    store.send(Action{act::cancelExport{}}, [](State& s) {
+        s.set(State::showLoadingKey, false);
+        s.set(State::exportProgressKey, 0.0f);
+    });
+    EXPECT_TRUE(handle->cancelled());
+    EXPECT_FALSE(loader->currentProHandle);
+    store.receive<act::stopLoading>();
+    store.receive<act::exportInterrupted>();
+    store.finish();
+    EXPECT_FALSE(std::filesystem::exists(f.movie()));
+    EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "idle on"}));
+}
+
+TEST(ExportEffects, CancelFlagSetAfterAFinishedRenderInterruptsWithoutSaving) {
+    test::ExportFixture f;
+    State state = f.videoState();
+    const auto loader = state.lutLoader;
+    f.client.renderStandard = [loader](const VideoRenderJob& job, std::stop_token, const ExportClient::Progress&) {
+        std::ofstream(job.outputURL) << "movie";
+        loader->isCancelRequested = true; // the cancel came as the render finished
+        return std::optional<ExportError>();
+    };
+    Store store(std::move(state), ExportReducer::body(), f.options());
+    store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
+    store.receive<act::exportInterrupted>([](State& s) { s.set(State::showLoadingKey, false); });
+    store.finish();
+    EXPECT_FALSE(std::filesystem::exists(f.movie()));
+    EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "idle on"}));
+}
+
+TEST(ExportEffects, RenderThatWritesNoFileOrFailsIsReportedAndCleanedUp) {
+    using Render = std::function<std::optional<ExportError>(const VideoRenderJob&)>;
+    using Save = std::function<std::optional<ExportError>(const std::filesystem::path&)>;
+    const auto writes = [](std::optional<ExportError> result) -> Render {
+        return [result](const VideoRenderJob& job) {
+            std::ofstream(job.outputURL) << "movie";
+            return result;
+        };
+    };
+    const Save saves = [](const std::filesystem::path&) { return std::optional<ExportError>(); };
+    struct Case {
+        const char* name;
+        Render render;
+        Save save;
+        std::optional<std::string> message; // none: the missing-file text
+        bool savedFirst;
+    };
+    const Case cases[] = {
+        {"no file", [](const VideoRenderJob&) { return std::optional<ExportError>(); }, saves, std::nullopt, false},
+        {"render failed", writes(ExportError{"Tintwell.ProExport", 5, "The writer failed", false}), saves,
+         "The writer failed", false},
+        {"library refused", writes(std::nullopt),
+         [](const std::filesystem::path&) { return std::optional(ExportError{"VideoSaver", 2, "Library is full", false}); },
+         "Library is full", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ExportFixture f;
+        f.client.renderStandard = [render = c.render](const VideoRenderJob& job, std::stop_token,
+                                                      const ExportClient::Progress&) { return render(job); };
+        f.client.saveVideo = c.save;
+        const std::string message =
+            c.message.value_or("Exported file doesn't exist at path: " + f.movie().string());
+        Store store(f.videoState(), ExportReducer::body(), f.options());
+        store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
+        store.receive<act::stopLoading>([](State& s) { s.set(State::showLoadingKey, false); });
+        if (c.savedFirst) store.receive<act::stopLoading>();
+        store.receive<act::parseSavingError>(
+            [&](const act::parseSavingError& p) { return p.error && p.error->description == message; });
+        store.receive<act::showError>([&](State& s) {
+            s.set(State::alertKey, State::Alert(ExportAlert{"Video not saved", message,
+                                                            {{"OK", ExportAlert::Role::cancel, ExportAlertAction::cancel}}}));
+        });
+        store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
+        store.finish();
+        EXPECT_FALSE(std::filesystem::exists(f.movie()));
+        // The screen may sleep again before the permission is asked.
+        EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "idle on", "authorization"}));
+    }
+}
+
+TEST(ExportEffects, ASecondVideoSaveTakesOverTheFlowWhileTheFirstRenderRunsOn) {
+    test::ExportFixture f;
+    State state = f.videoState();
+    // With a picture as well, the clip still decides the path.
+    state.set(State::filteredImageKey, BitmapImage::make(PixelBuffer(2, 2)));
+    f.client.renderStandard = [clock = f.clock](const VideoRenderJob& job, std::stop_token stop,
+                                                const ExportClient::Progress&) -> std::optional<ExportError> {
+        if (!clock->sleep(1h, stop)) return ExportError::cancelled();
+        std::ofstream(job.outputURL) << "movie";
+        return std::nullopt;
+    };
+    Store store(std::move(state), ExportReducer::body(), f.options());
+    store.send(Action{act::startSaveSession{}});
+    store.receive<act::saveVideo>([](State& s) { s.set(State::showLoadingKey, true); });
+    store.send(Action{act::saveVideo{}});
+    f.clock->advance(1h);
+    // Only the second effect still speaks for the flow.
+    store.receive<act::stopLoading>([](State& s) { s.set(State::showLoadingKey, false); });
+    store.receive<act::setExporterVideoURL>([&](State& s) { s.set(State::exporterVideoURLKey, f.movie(1)); });
+    store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
+    store.receive<act::showRateUs>([](State& s) { s.set(State::showRateUsKey, true); });
+    store.finish();
+    const auto first = f.movie(0).filename().string(), second = f.movie(1).filename().string();
+    EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "idle off", "saveVideo " + first, "idle on",
+                                                           "saveVideo " + second, "idle on"}));
+}
+
+} // namespace
+} // namespace tw
