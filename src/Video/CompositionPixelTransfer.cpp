@@ -145,13 +145,18 @@ std::optional<MediaPixelBuffer> yCbCrFrom(const PixelBuffer& pixels, const YCbCr
 
 } // namespace
 
-std::expected<PixelBuffer, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& frame) {
+std::expected<void, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& frame, PixelBuffer& into) {
     const VideoColorEncoding encoding = encodingOfTags(frame.colorTags);
     if (isRGB(frame.format)) {
-        if (frame.format == MediaPixelFormat::rgbaHalf) return floatPixels(frame); // already working space
+        // Packed RGB frames are rare here: they take a fresh buffer.
+        if (frame.format == MediaPixelFormat::rgbaHalf) {
+            into = floatPixels(frame); // already working space
+            return {};
+        }
         auto coded = toPixelBuffer(frame);
         if (!coded) return std::unexpected(coded.error());
-        return lineariseRGB(std::move(*coded), encoding);
+        into = lineariseRGB(std::move(*coded), encoding);
+        return {};
     }
     const auto layout = layoutOf(frame);
     if (!layout) return std::unexpected(conversionError("unsupported source pixel format"));
@@ -160,9 +165,15 @@ std::expected<PixelBuffer, MediaError> decodeToWorkingSpace(const MediaPixelBuff
         planes.data[i] = frame.planes[i].data();
         planes.strides[i] = frame.strides[i];
     }
-    auto decoded = cached<YCbCrDecoder>(encoding, layout->bitDepth).decode(planes);
-    if (!decoded) return std::unexpected(conversionError("the frame's planes do not match its size"));
-    return std::move(*decoded);
+    if (!cached<YCbCrDecoder>(encoding, layout->bitDepth).decode(planes, into))
+        return std::unexpected(conversionError("the frame's planes do not match its size"));
+    return {};
+}
+
+std::expected<PixelBuffer, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& frame) {
+    PixelBuffer pixels;
+    if (auto decoded = decodeToWorkingSpace(frame, pixels); !decoded) return std::unexpected(decoded.error());
+    return pixels;
 }
 
 std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBuffer& pixels, MediaPixelFormat format,

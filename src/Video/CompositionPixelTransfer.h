@@ -17,6 +17,9 @@ namespace tw {
 // BT.2020 colours keep their negative Rec.709 components, HDR highlights
 // stay above 1.
 std::expected<PixelBuffer, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& frame);
+// The same into a caller's buffer, reused when it already has the frame's size
+// (an export's frames then cost no allocation and no page faults).
+std::expected<void, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& frame, PixelBuffer& into);
 
 // Working-space pixels into `format` under `tags`: a half-float buffer holds
 // the working-space values themselves (the wide path keeps its range for the

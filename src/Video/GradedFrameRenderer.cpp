@@ -102,13 +102,24 @@ Image GradedFrameRenderer::render(const std::optional<Image>& source, const Medi
 }
 
 PixelBuffer GradedFrameRenderer::renderPixels(const PixelBuffer& source, const MediaTime& time) const {
+    PixelBuffer pixels;
+    renderPixels(source, time, pixels);
+    return pixels;
+}
+
+void GradedFrameRenderer::renderPixels(const PixelBuffer& source, const MediaTime& time, PixelBuffer& into) const {
     const auto loader = input_.loader.lock();
     const ImageSize size = gradedSize({source.width, source.height});
-    if (!loader || source.pixelCount() == 0) return PixelBuffer(size.width, size.height);
-    const Image image = render(Image::fromPixels(source), time, size);
+    if (!loader || source.pixelCount() == 0) {
+        into = PixelBuffer(size.width, size.height);
+        return;
+    }
+    // The graph lives only for this render, so it may borrow the caller's pixels.
+    const std::shared_ptr<const PixelBuffer> borrowed(std::shared_ptr<const void>(), &source);
+    const Image image = render(Image::fromPixels(borrowed), time, size);
     // The context is created lazily behind the loader's lock; that is not a
     // change of the loader a const handle should forbid.
-    return const_cast<LutLoader&>(*loader).sharedContext()->render(image);
+    const_cast<LutLoader&>(*loader).sharedContext()->render(image, into);
 }
 
 } // namespace tw

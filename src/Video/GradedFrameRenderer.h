@@ -80,6 +80,9 @@ public:
     // space in, working space out). The size is that of the graded image:
     // with Budget::fullSize, the crop's output size of the source.
     PixelBuffer renderPixels(const PixelBuffer& source, const MediaTime& time) const;
+    // The same into a caller's buffer, reused when it already has the graded
+    // size; `source` is read in place, not copied.
+    void renderPixels(const PixelBuffer& source, const MediaTime& time, PixelBuffer& into) const;
 
     // The size a source of `sourceSize` is graded at under this budget.
     ImageSize gradedSize(ImageSize sourceSize) const;

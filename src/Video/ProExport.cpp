@@ -2,6 +2,7 @@
 
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
+#include "Rendering/SerialQueue.h"
 #include "Stabilization/StabilizationPlan.h"
 #include "Video/ExportOptions/ExportOptionRules.h"
 #include "Video/FirstMediaSegmentStart.h"
@@ -32,11 +33,14 @@ Failure fail(ProExportError::Code code, std::optional<MediaError> cause = std::n
     return Failure(ProExportFailure{ProExportError{code}, std::move(cause)});
 }
 
-// What the preparation settles before anything is opened.
+// What the preparation settles before anything is opened; `video` is settled
+// when the writer takes the settings.
 struct ProExportPlanned {
     AssetTrack videoTrack;
     ProExportRange range;
     VideoExportColorMetadata colorMetadata;
+    ProExportVideoRequest videoRequest;
+    ProExportSourceFacts facts;
     ProExportVideoSettings video;
     double nominalFrameRate = 30;
 };
@@ -90,25 +94,16 @@ std::expected<ProExportPlanned, ProExportFailure> plan(const Asset& asset, const
     if (auto error = checkProExportDiskSpace(needed, freeSpace(outputURL.parent_path())))
         return std::unexpected(ProExportFailure{*error, std::nullopt});
 
-    ProExportVideoRequest videoRequest{settings.codec, evenSide(target.width), evenSide(target.height), bitrate,
-                                       encodesTenBit(settings.codec, planned.colorMetadata, encoders),
-                                       MediaTime::make(1, static_cast<std::int32_t>(fps)),
-                                       colorProperties(planned.colorMetadata)};
-    ProExportSourceFacts facts{source, {static_cast<double>(track.naturalSize.width),
-                                        static_cast<double>(track.naturalSize.height)},
-                               track.nominalFrameRate, planned.colorMetadata,
-                               planned.colorMetadata.is10Bit || planned.colorMetadata.isHDR() ||
-                                   request.grade.baseLog != CurrentBaseLog::regular,
-                               request.grade.baseLog};
-    auto accepts = [&](VideoEncoderSettings s) {
-        s.preset = environment.encoderPreset;
-        return environment.acceptsVideoSettings(s);
-    };
-    auto video = validateProExportVideoSettings(videoRequest, facts, accepts);
-    if (!video) return std::unexpected(ProExportFailure{video.error(), std::nullopt});
-    planned.video = std::move(*video);
-    planned.video.settings.preset = environment.encoderPreset;
-    planned.video.settings.transform = track.preferredTransform;
+    planned.videoRequest = {settings.codec, evenSide(target.width), evenSide(target.height), bitrate,
+                            encodesTenBit(settings.codec, planned.colorMetadata, encoders),
+                            MediaTime::make(1, static_cast<std::int32_t>(fps)),
+                            colorProperties(planned.colorMetadata)};
+    planned.facts = {source, {static_cast<double>(track.naturalSize.width),
+                              static_cast<double>(track.naturalSize.height)},
+                     track.nominalFrameRate, planned.colorMetadata,
+                     planned.colorMetadata.is10Bit || planned.colorMetadata.isHDR() ||
+                         request.grade.baseLog != CurrentBaseLog::regular,
+                     request.grade.baseLog};
     return planned;
 }
 
@@ -116,8 +111,15 @@ std::expected<ProExportPlanned, ProExportFailure> plan(const Asset& asset, const
 std::filesystem::path temporarySibling(const std::filesystem::path& outputURL) {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
-    const std::string tag = std::to_string(random()) + "-" + std::to_string(counter++);
-    return outputURL.parent_path() / ("." + outputURL.stem().string() + ".tw-" + tag + outputURL.extension().string());
+    // Appended piece by piece: g++ 12 sees a false overlap in the chain of operator+.
+    std::string name = ".";
+    name += outputURL.stem().string();
+    name += ".tw-";
+    name += std::to_string(random());
+    name += "-";
+    name += std::to_string(counter++);
+    name += outputURL.extension().string();
+    return outputURL.parent_path() / name;
 }
 
 ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, const ProExportRequest& request,
@@ -131,11 +133,14 @@ ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, co
                                      ImageSize{planned.video.settings.width, planned.video.settings.height}};
     auto renderer = std::make_shared<const GradedFrameRenderer>(std::move(input), GradedFrameRenderer::Budget::fullSize);
     return makeGradedFrameTransform(std::move(renderer), planned.video.settings.colorTags,
-                                    planned.video.settings.bitDepth);
+                                    gradedFrameFormat(planned.video.settings));
 }
 
 // Grades a few frames ahead of the encoder, so grading and encoding overlap;
-// frames still reach the writer in order, one at a time.
+// frames still reach the writer in order, one at a time. One frame is graded
+// at a time (each stage already runs on every core): frames graded side by
+// side would only add working buffers, 33 MB each at 1080p, all page-faulted
+// anew by each export.
 class GradingQueue {
 public:
     static constexpr std::size_t kAhead = 3;
@@ -145,9 +150,11 @@ public:
 
     bool push(DecodedVideoFrame&& frame) {
         auto shared = std::make_shared<DecodedVideoFrame>(std::move(frame));
-        pending_.push_back({shared->presentationTime, std::async(std::launch::async, [this, shared] {
-                                return transform_(shared->pixels, shared->presentationTime);
-                            })});
+        auto graded = std::make_shared<std::optional<MediaPixelBuffer>>();
+        auto done = grader_.async([this, shared, graded] {
+            *graded = transform_(shared->pixels, shared->presentationTime);
+        });
+        pending_.push_back({shared->presentationTime, std::move(done), std::move(graded)});
         return pending_.size() <= kAhead || appendOldest();
     }
 
@@ -159,25 +166,27 @@ public:
     }
 
     ~GradingQueue() {
-        for (auto& p : pending_) p.graded.wait();
+        for (auto& p : pending_) p.done.wait();
     }
 
 private:
     struct Pending {
         MediaTime time;
-        std::future<std::optional<MediaPixelBuffer>> graded;
+        std::shared_future<void> done;
+        std::shared_ptr<std::optional<MediaPixelBuffer>> graded;
     };
 
     bool appendOldest() {
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
-        auto graded = oldest.graded.get();
-        return graded && append_(*graded, oldest.time);
+        oldest.done.wait();
+        return *oldest.graded && append_(**oldest.graded, oldest.time);
     }
 
     const ProExportFrameTransform& transform_;
     const ProExportVideoAppend& append_;
     std::deque<Pending> pending_;
+    SerialQueue grader_{"proexport.grading"};
 };
 
 struct PassThroughPair {
@@ -195,14 +204,41 @@ struct ProExportSession {
     std::vector<PassThroughPair> passThrough;
 };
 
+// The video input, with the requested settings or their BT.709 fallback. The
+// writer's own encoder is the judge (no trial encoder is opened first: a
+// libx265 one costs tens of milliseconds), after the environment's check.
+std::expected<void, ProExportFailure> addVideoInput(ProExportSession& session, ProExportPlanned& planned,
+                                                    const ProExportEnvironment& environment) {
+    std::optional<MediaError> refusal;
+    auto accepts = [&](VideoEncoderSettings s) {
+        s.preset = environment.encoderPreset;
+        s.transform = planned.videoTrack.preferredTransform;
+        if (!environment.acceptsVideoSettings(s)) return false;
+        auto input = session.writer->addVideoInput(s);
+        if (!input) {
+            refusal = input.error();
+            return false;
+        }
+        session.videoInput = *input;
+        return true;
+    };
+    auto video = validateProExportVideoSettings(planned.videoRequest, planned.facts, accepts);
+    if (!video) return std::unexpected(ProExportFailure{video.error(), refusal});
+    planned.video = std::move(*video);
+    planned.video.settings.preset = environment.encoderPreset;
+    planned.video.settings.transform = planned.videoTrack.preferredTransform;
+    return {};
+}
+
 std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset, const std::filesystem::path& file,
                                                              const ProExportRequest& request,
-                                                             const ProExportPlanned& planned) {
+                                                             ProExportPlanned& planned,
+                                                             const ProExportEnvironment& environment) {
     auto reader = MediaReader::make(asset);
     if (!reader) return fail(ProExportError::Code::readerFailed, reader.error());
     ProExportSession session;
     session.reader = std::move(*reader);
-    const bool tenBit = planned.video.settings.bitDepth > 8;
+    const bool tenBit = makeProExportVideoSettings(planned.videoRequest).bitDepth > 8;
     auto videoOutput = session.reader->addVideoOutput(
         planned.videoTrack.trackID, {tenBit ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p, 0, 0});
     if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
@@ -214,9 +250,7 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     session.writer = std::move(*writer);
     session.writer->setShouldOptimizeForNetworkUse(request.settings.codec != ProExportCodec::proRes &&
                                                    request.optimizeForNetwork);
-    auto videoInput = session.writer->addVideoInput(planned.video.settings);
-    if (!videoInput) return fail(ProExportError::Code::writerRejectedSettings, videoInput.error());
-    session.videoInput = *videoInput;
+    if (auto added = addVideoInput(session, planned, environment); !added) return std::unexpected(added.error());
 
     auto addPair = [&](const AssetTrack& track, bool isTimecode) {
         if (track.formatDescriptions.empty()) return false;
@@ -317,10 +351,11 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
                                                  const ProExportEnvironment& environment) {
     auto planned = plan(asset, outputURL, request, environment);
     if (!planned) return std::unexpected(planned.error());
-    const ProExportFrameTransform transform = frameTransform(loader, request, *planned, environment);
-    auto opened = openSession(asset, file, request, *planned);
+    auto opened = openSession(asset, file, request, *planned, environment);
     if (!opened) return std::unexpected(opened.error());
     ProExportSession& session = *opened;
+    // After the writer took its settings: frames are coded under its final tags.
+    const ProExportFrameTransform transform = frameTransform(loader, request, *planned, environment);
     const ProExportProgress progress(planned->nominalFrameRate, planned->range.range.duration.seconds(), report);
 
     auto gate = std::make_shared<ReaderTeardownGate>();

@@ -57,7 +57,8 @@ using ProExportVideoAppend = std::function<bool(const MediaPixelBuffer& pixels, 
 struct ProExportEnvironment {
     // Free bytes on the volume holding a folder; none when unknown.
     std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeDiskSpace;
-    WriterAcceptsVideoSettings acceptsVideoSettings = writerAcceptsVideoSettings;
+    // Asked before the writer's encoder tries the settings, which has the last word.
+    WriterAcceptsVideoSettings acceptsVideoSettings = writerNamesColorTags;
     ExportEncoderProbe* encoders = nullptr; // the shared probe when null
     // x264/x265 speed preset.
     std::string encoderPreset = "medium";

@@ -1,21 +1,54 @@
 #include "Video/ProExportFrameGrading.h"
 
+#include "Platform/Image/BufferPool.h"
 #include "Video/CompositionPixelTransfer.h"
 
 #include <utility>
 
 namespace tw {
 
+namespace {
+
+// A working buffer of the export's own pool, handed back however the frame ends.
+// At 1080p each is 33 MB: fresh ones would cost their zero-fill, page faults and
+// unmapping on every frame. Frames graded ahead each hold their own.
+class PooledPixels {
+public:
+    PooledPixels(BufferPool& pool, ImageSize size) : pool_(pool), buffer_(pool.acquire(size)) {}
+    ~PooledPixels() { release(); }
+    PooledPixels(const PooledPixels&) = delete;
+    PooledPixels& operator=(const PooledPixels&) = delete;
+
+    PixelBuffer& operator*() { return *buffer_; }
+    // Back to the pool before the frame is done, for a frame graded meanwhile.
+    void release() {
+        if (buffer_) pool_.release(std::move(buffer_));
+    }
+
+private:
+    BufferPool& pool_;
+    std::unique_ptr<PixelBuffer> buffer_;
+};
+
+} // namespace
+
+MediaPixelFormat gradedFrameFormat(const VideoEncoderSettings& settings) {
+    if (settings.codec == VideoCodec::proRes) return MediaPixelFormat::yuv422p10;
+    return settings.bitDepth > 8 ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
+}
+
 ProExportFrameTransform makeGradedFrameTransform(std::shared_ptr<const GradedFrameRenderer> renderer,
-                                                 ColorTagSet outputTags, int bitDepth) {
+                                                 ColorTagSet outputTags, MediaPixelFormat format) {
     if (!outputTags.fullRange) outputTags.fullRange = false;
-    const MediaPixelFormat format = bitDepth > 8 ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
-    return [renderer = std::move(renderer), tags = std::move(outputTags), format](
+    return [renderer = std::move(renderer), tags = std::move(outputTags), format, pool = std::make_shared<BufferPool>()](
                const MediaPixelBuffer& source, const MediaTime& time) -> std::optional<MediaPixelBuffer> {
         if (renderer->input().loader.expired()) return std::nullopt;
-        auto decoded = decodeToWorkingSpace(source);
-        if (!decoded) return std::nullopt;
-        auto encoded = encodeFromWorkingSpace(renderer->renderPixels(*decoded, time), format, tags);
+        PooledPixels decoded(*pool, {source.width, source.height});
+        if (!decodeToWorkingSpace(source, *decoded)) return std::nullopt;
+        PooledPixels graded(*pool, renderer->gradedSize({source.width, source.height}));
+        renderer->renderPixels(*decoded, time, *graded);
+        decoded.release();
+        auto encoded = encodeFromWorkingSpace(*graded, format, tags);
         if (!encoded) return std::nullopt;
         return std::move(*encoded);
     };

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Media/ColorTagSet.h"
 #include "Platform/Media/MediaPixelBuffer.h"
+#include "Platform/Media/VideoEncoderSettings.h"
 #include "Video/GradedFrameRenderer.h"
 
 #include <functional>
@@ -15,10 +16,15 @@ namespace tw {
 using ProExportFrameTransform =
     std::function<std::optional<MediaPixelBuffer>(const MediaPixelBuffer& source, const MediaTime& time)>;
 
+// The Y'CbCr layout the writer's encoder takes for these settings, so the
+// graded frame is coded once, straight into it (ProRes: 10-bit 4:2:2, which
+// then needs no chroma resampling on its way to the encoder).
+MediaPixelFormat gradedFrameFormat(const VideoEncoderSettings& settings);
+
 // Decodes each frame into the working space, grades it at full size and codes
-// it under `outputTags` (the writer's final tags, so pixels always match the
-// tags even after a BT.709 fallback), 10-bit or 8-bit 4:2:0.
+// it into `format` under `outputTags` (the writer's final tags, so pixels
+// always match the tags even after a BT.709 fallback).
 ProExportFrameTransform makeGradedFrameTransform(std::shared_ptr<const GradedFrameRenderer> renderer,
-                                                 ColorTagSet outputTags, int bitDepth);
+                                                 ColorTagSet outputTags, MediaPixelFormat format);
 
 } // namespace tw

@@ -147,7 +147,7 @@ std::map<std::string, std::string> proExportDiagnosticRecord(const VideoEncoderS
     };
 }
 
-bool writerAcceptsVideoSettings(const VideoEncoderSettings& settings) {
+bool writerNamesColorTags(const VideoEncoderSettings& settings) {
     // A tag the media layer cannot name would be written as "unspecified":
     // the file would lose its colour description without anyone noticing.
     static constexpr std::string_view primaries[] = {ColorPrimaries::ITU_R_709_2, ColorPrimaries::EBU_3213,
@@ -160,10 +160,12 @@ bool writerAcceptsVideoSettings(const VideoEncoderSettings& settings) {
     static constexpr std::string_view matrices[] = {YCbCrMatrix::ITU_R_709_2, YCbCrMatrix::ITU_R_601_4,
                                                     YCbCrMatrix::SMPTE_240M_1995, YCbCrMatrix::ITU_R_2020};
     const ColorTagSet& tags = settings.colorTags;
-    if (!isOneOf(tags.colorPrimaries, primaries) || !isOneOf(tags.transferFunction, transfers) ||
-        !isOneOf(tags.yCbCrMatrix, matrices))
-        return false;
-    return EncoderProbe::trialOpen(settings);
+    return isOneOf(tags.colorPrimaries, primaries) && isOneOf(tags.transferFunction, transfers) &&
+           isOneOf(tags.yCbCrMatrix, matrices);
+}
+
+bool writerAcceptsVideoSettings(const VideoEncoderSettings& settings) {
+    return writerNamesColorTags(settings) && EncoderProbe::trialOpen(settings);
 }
 
 std::expected<ProExportVideoSettings, ProExportError> validateProExportVideoSettings(

@@ -65,8 +65,10 @@ std::map<std::string, std::string> proExportDiagnosticRecord(const VideoEncoderS
                                                              const ProExportVideoRequest& request,
                                                              const ProExportSourceFacts& source);
 
-// The live check: every colour tag is one the writer can write, and the
-// encoder opens with the settings.
+// Every colour tag is one the writer can write.
+bool writerNamesColorTags(const VideoEncoderSettings& settings);
+
+// The live check: the tags are named and the encoder opens with the settings.
 bool writerAcceptsVideoSettings(const VideoEncoderSettings& settings);
 
 // Settings the writer accepts: as requested, else with BT.709 tags (reported

@@ -4,6 +4,7 @@
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/ColorTags.h"
 #include "Platform/Media/MediaReader.h"
+#include "Video/CompositionPixelTransfer.h"
 #include "Video/ProExport.h"
 #include "Video/ProExportMetadata.h"
 #include "Video/VideoExportColorMetadataLoading.h"
@@ -258,6 +259,66 @@ TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
     EXPECT_EQ(result.error().error.freeBytes, 1000);
     EXPECT_GT(result.error().error.neededBytes, 1000);
     EXPECT_EQ(measured, output().parent_path());
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+// A frame the export cannot decode or grade ends it: repeating the previous
+// frame in its place would pass a damaged movie for a finished one.
+TEST_F(ProExportTest, AFrameThatCannotBeGradedFailsTheExportAndLeavesNoFile) {
+    Asset source = makeClip(clipSpec());
+    ProExportEnvironment environment = testEnvironment();
+    auto frames = std::make_shared<std::atomic<int>>(0);
+    environment.frameTransform = [frames](const MediaPixelBuffer& pixels, const MediaTime&) {
+        return ++*frames == 3 ? std::nullopt : std::optional(pixels);
+    };
+    auto result = run(source, request(ProExportCodec::h264, std::nullopt), environment);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().error.code, ProExportError::Code::writerFailed);
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+// The first frame's working-space value of a background pixel, decoded
+// under the tags the file carries.
+float backgroundLevel(const Asset& asset) {
+    auto reader = MediaReader::make(asset);
+    auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID,
+                                            {MediaPixelFormat::yuv420p, 0, 0});
+    (*reader)->startReading();
+    auto frame = (*output)->copyNextFrame();
+    if (!frame) return NAN;
+    auto linear = decodeToWorkingSpace(frame->pixels);
+    return linear ? linear->pixel(100, 60)[1] : NAN;
+}
+
+TEST_F(ProExportTest, AWriterRefusingTheSourceTagsGetsPixelsCodedForTheBT709Fallback) {
+    test::ClipSpec recipe = clipSpec();
+    recipe.colorTags.transferFunction = std::string(TransferFunction::sRGB);
+    Asset source = makeClip(recipe);
+    ProExportEnvironment environment = testEnvironment();
+    std::vector<std::string> asked;
+    environment.acceptsVideoSettings = [&](const VideoEncoderSettings& s) {
+        asked.push_back(s.colorTags.transferFunction.value_or("none"));
+        return s.colorTags.transferFunction == TransferFunction::ITU_R_709_2;
+    };
+    ASSERT_TRUE(run(source, request(ProExportCodec::h264, std::nullopt), environment));
+    EXPECT_EQ(asked, (std::vector<std::string>{std::string(TransferFunction::sRGB),
+                                               std::string(TransferFunction::ITU_R_709_2)}));
+    auto exported = Asset::open(output());
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(loadVideoExportColorMetadata(*exported).transferFunction, TransferFunction::ITU_R_709_2);
+    // sRGB code 96 is 0.117 linear; the same code read as BT.709 would be 0.155.
+    EXPECT_NEAR(backgroundLevel(*exported), backgroundLevel(source), 0.01f);
+}
+
+TEST_F(ProExportTest, AWriterRefusingEvenBT709FailsWithRejectedSettingsAndNoFile) {
+    Asset source = makeClip(clipSpec());
+    ProExportEnvironment environment = testEnvironment();
+    int asked = 0;
+    environment.acceptsVideoSettings = [&](const VideoEncoderSettings&) { return ++asked, false; };
+    auto result = run(source, request(ProExportCodec::hevc, std::nullopt), environment);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().error.code, ProExportError::Code::writerRejectedSettings);
+    EXPECT_EQ(asked, 2);
     EXPECT_TRUE(strayFiles().empty());
 }
 

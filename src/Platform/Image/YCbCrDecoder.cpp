@@ -1,6 +1,8 @@
 #include "Platform/Image/YCbCrDecoder.h"
 
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/ParallelTiles.h"
+#include "Platform/Image/YCbCrAvx2.h"
 #include "Platform/Image/YCbCrMath.h"
 
 #include <cmath>
@@ -100,8 +102,16 @@ Float3 YCbCrDecoder::linearise(float r, float g, float b) const {
     return {m[0] * r + m[1] * g + m[2] * b, m[3] * r + m[4] * g + m[5] * b, m[6] * r + m[7] * g + m[8] * b};
 }
 
+Float3 YCbCrDecoder::decodePixel(int y, int cb, int cr) const {
+    const float yn = luma_[static_cast<std::size_t>(y)];
+    const float cbn = chroma_[static_cast<std::size_t>(cb)];
+    const float crn = chroma_[static_cast<std::size_t>(cr)];
+    return linearise(yn + crToR_ * crn, yn + cbToG_ * cbn + crToG_ * crn, yn + cbToB_ * cbn);
+}
+
 template <typename Sample>
-void YCbCrDecoder::decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow) const {
+void YCbCrDecoder::decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow,
+                              int firstColumn) const {
     const YCbCrLayout& layout = planes.layout;
     const int shift = layout.highBitAligned ? 16 - bitDepth_ : 0;
     const int mask = (1 << bitDepth_) - 1;
@@ -113,15 +123,14 @@ void YCbCrDecoder::decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int f
         const auto cy = static_cast<std::size_t>(y >> chromaShiftY);
         const std::uint8_t* cbRow = planes.data[1] + planes.strides[1] * cy;
         const std::uint8_t* crRow = semiPlanar ? cbRow : planes.data[2] + planes.strides[2] * cy;
-        float* pixel = out.pixel(0, y);
-        for (int x = 0; x < layout.width; ++x, pixel += 4) {
+        float* pixel = out.pixel(firstColumn, y);
+        for (int x = firstColumn; x < layout.width; ++x, pixel += 4) {
             const int cx = x >> chromaShiftX;
             const int cbIndex = semiPlanar ? 2 * cx : cx;
             const int crIndex = semiPlanar ? 2 * cx + 1 : cx;
-            const float yn = luma_[static_cast<std::size_t>(readSample<Sample>(lumaRow, x, shift, mask))];
-            const float cb = chroma_[static_cast<std::size_t>(readSample<Sample>(cbRow, cbIndex, shift, mask))];
-            const float cr = chroma_[static_cast<std::size_t>(readSample<Sample>(crRow, crIndex, shift, mask))];
-            const Float3 rgb = linearise(yn + crToR_ * cr, yn + cbToG_ * cb + crToG_ * cr, yn + cbToB_ * cb);
+            const Float3 rgb = decodePixel(readSample<Sample>(lumaRow, x, shift, mask),
+                                           readSample<Sample>(cbRow, cbIndex, shift, mask),
+                                           readSample<Sample>(crRow, crIndex, shift, mask));
             pixel[0] = rgb[0];
             pixel[1] = rgb[1];
             pixel[2] = rgb[2];
@@ -130,18 +139,161 @@ void YCbCrDecoder::decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int f
     }
 }
 
-std::expected<void, YCbCrError> YCbCrDecoder::decode(const YCbCrPlanes& planes, PixelBuffer& out,
-                                                     int maxThreads) const {
+#if defined(__x86_64__)
+
+namespace lanes = ycbcr::avx2;
+
+// The decoder's rows eight pixels at a time, lane for lane the portable
+// arithmetic; pixels a table cannot answer are decoded by decodePixel.
+struct YCbCrDecoderFastRows {
+    // Answers the pixel columns it decoded (none when the layout or encoding
+    // keeps to the portable rows).
+    static int decode(const YCbCrDecoder& d, const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow) {
+        const YCbCrLayout& layout = planes.layout;
+        if (layout.sampling == ChromaSampling::yuv444 || !d.transfer_ || !cpuHasAvx2Fma()) return 0;
+        if (d.encoding_.transfer == VideoTransfer::hlg && (!d.hlgGainNear_ || !d.hlgGain_)) return 0;
+        return rows(d, planes, out, firstRow, endRow);
+    }
+
+private:
+    struct Curves {
+        lanes::Table8 transfer, gainNear, gain;
+        bool hlg;
+    };
+
+    TW_YCBCR_AVX2 static __m256 lookup(const lanes::Table8& table, __m256 x, int& fix) {
+        __m256 inside;
+        const __m256 v = lanes::lookup(table, x, inside);
+        fix |= ~_mm256_movemask_ps(inside) & 0xFF;
+        return v;
+    }
+
+    // YCbCrDecoder::linearise over eight lanes.
+    TW_YCBCR_AVX2 static void linearise(const YCbCrDecoder& d, const Curves& c, __m256& r, __m256& g, __m256& b,
+                                        int& fix) {
+        r = lookup(c.transfer, r, fix);
+        g = lookup(c.transfer, g, fix);
+        b = lookup(c.transfer, b, fix);
+        if (c.hlg) {
+            const __m256 ys = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(d.hlgWeights_[0]), r),
+                                                          _mm256_mul_ps(_mm256_set1_ps(d.hlgWeights_[1]), g)),
+                                            _mm256_mul_ps(_mm256_set1_ps(d.hlgWeights_[2]), b));
+            __m256 nearInside, farInside;
+            const __m256 nearGain = lanes::lookup(c.gainNear, ys, nearInside);
+            const __m256 farGain = lanes::lookup(c.gain, ys, farInside);
+            const __m256 positive = _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ);
+            const __m256 near = _mm256_cmp_ps(ys, c.gain.low, _CMP_LT_OQ);
+            constexpr float peak = color::kHLGNominalPeakNits / color::kReferenceWhiteNits;
+            const __m256 gain = _mm256_and_ps(
+                positive, _mm256_mul_ps(_mm256_set1_ps(peak), _mm256_blendv_ps(farGain, nearGain, near)));
+            const __m256 answered = _mm256_or_ps(_mm256_andnot_ps(positive, _mm256_castsi256_ps(_mm256_set1_epi32(-1))),
+                                                 _mm256_blendv_ps(farInside, nearInside, near));
+            fix |= ~_mm256_movemask_ps(answered) & 0xFF;
+            r = _mm256_mul_ps(r, gain);
+            g = _mm256_mul_ps(g, gain);
+            b = _mm256_mul_ps(b, gain);
+        }
+        if (!d.gamut_) return;
+        const __m256 r2 = gamutRow(d, 0, r, g, b), g2 = gamutRow(d, 3, r, g, b), b2 = gamutRow(d, 6, r, g, b);
+        r = r2, g = g2, b = b2;
+    }
+
+    // Row k / 3 of the float gamut matrix, summed left to right.
+    TW_YCBCR_AVX2 static __m256 gamutRow(const YCbCrDecoder& d, std::size_t k, __m256 r, __m256 g, __m256 b) {
+        const auto& m = d.gamutF_;
+        return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[k]), r), _mm256_mul_ps(_mm256_set1_ps(m[k + 1]), g)),
+                             _mm256_mul_ps(_mm256_set1_ps(m[k + 2]), b));
+    }
+
+    TW_YCBCR_AVX2 static lanes::Table8 table(const color::SegmentTable& t) {
+        return lanes::loadTable(t.segments(), t.low(), t.high(), t.inverseStep(), t.lastSegment());
+    }
+
+    TW_YCBCR_AVX2 static int rows(const YCbCrDecoder& d, const YCbCrPlanes& planes, PixelBuffer& out, int firstRow,
+                                  int endRow) {
+        const YCbCrLayout& layout = planes.layout;
+        const bool hlg = d.encoding_.transfer == VideoTransfer::hlg;
+        const Curves curves{table(*d.transfer_), hlg ? table(*d.hlgGainNear_) : lanes::Table8{},
+                            hlg ? table(*d.hlgGain_) : lanes::Table8{}, hlg};
+        const ycbcr::CodeScale scale = ycbcr::codeScale(d.encoding_.range, d.bitDepth_);
+        const __m256 lumaOffset = _mm256_set1_ps(scale.lumaOffset), lumaScale = _mm256_set1_ps(scale.lumaScale);
+        const __m256 chromaOffset = _mm256_set1_ps(scale.chromaOffset), chromaScale = _mm256_set1_ps(scale.chromaScale);
+        const __m256 crToR = _mm256_set1_ps(d.crToR_), cbToG = _mm256_set1_ps(d.cbToG_);
+        const __m256 crToG = _mm256_set1_ps(d.crToG_), cbToB = _mm256_set1_ps(d.cbToB_);
+        const bool bytes = d.bitDepth_ <= 8;
+        const std::size_t sampleBytes = bytes ? 1 : 2;
+        const int shift = layout.highBitAligned ? 16 - d.bitDepth_ : 0;
+        const bool semiPlanar = layout.arrangement == PlaneArrangement::semiPlanar;
+        const int chromaShiftY = layout.sampling == ChromaSampling::yuv420 ? 1 : 0;
+        const int groups = layout.width / 8;
+        for (int y = firstRow; y < endRow; ++y) {
+            const std::uint8_t* lumaRow = planes.data[0] + planes.strides[0] * static_cast<std::size_t>(y);
+            const auto cy = static_cast<std::size_t>(y >> chromaShiftY);
+            const std::uint8_t* cbRow = planes.data[1] + planes.strides[1] * cy;
+            const std::uint8_t* crRow = semiPlanar ? cbRow : planes.data[2] + planes.strides[2] * cy;
+            for (int group = 0; group < groups; ++group) {
+                const std::size_t x = 8 * static_cast<std::size_t>(group);
+                const std::size_t cx = x / 2;
+                const __m256i yCode = lanes::loadLuma(lumaRow + sampleBytes * x, bytes, shift);
+                __m256i cbCode, crCode;
+                if (semiPlanar)
+                    lanes::loadHalvedChroma(cbRow + sampleBytes * 2 * cx, nullptr, true, bytes, shift, cbCode, crCode);
+                else
+                    lanes::loadHalvedChroma(cbRow + sampleBytes * cx, crRow + sampleBytes * cx, false, bytes, shift,
+                                            cbCode, crCode);
+                // The code tables hold (code - offset) / scale; the same division here.
+                const __m256 yn = _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(yCode), lumaOffset), lumaScale);
+                const __m256 cb = _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(cbCode), chromaOffset), chromaScale);
+                const __m256 cr = _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(crCode), chromaOffset), chromaScale);
+                __m256 r = _mm256_add_ps(yn, _mm256_mul_ps(crToR, cr));
+                __m256 g = _mm256_add_ps(_mm256_add_ps(yn, _mm256_mul_ps(cbToG, cb)), _mm256_mul_ps(crToG, cr));
+                __m256 b = _mm256_add_ps(yn, _mm256_mul_ps(cbToB, cb));
+                int fix = 0;
+                linearise(d, curves, r, g, b, fix);
+                float* pixel = out.pixel(static_cast<int>(x), y);
+                lanes::storeRgba(pixel, r, g, b);
+                if (fix) patch(d, fix, yCode, cbCode, crCode, pixel);
+            }
+        }
+        return 8 * groups;
+    }
+
+    TW_YCBCR_AVX2 static void patch(const YCbCrDecoder& d, int fix, __m256i yCode, __m256i cbCode, __m256i crCode,
+                                    float* pixels) {
+        alignas(32) int ys[8], cbs[8], crs[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ys), yCode);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(cbs), cbCode);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(crs), crCode);
+        for (; fix != 0; fix &= fix - 1) {
+            const int k = __builtin_ctz(static_cast<unsigned>(fix));
+            const Float3 rgb = d.decodePixel(ys[k], cbs[k], crs[k]);
+            float* p = pixels + 4 * k;
+            p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2];
+        }
+    }
+};
+
+#else
+
+struct YCbCrDecoderFastRows {
+    static int decode(const YCbCrDecoder&, const YCbCrPlanes&, PixelBuffer&, int, int) { return 0; }
+};
+
+#endif
+
+std::expected<void, YCbCrError> YCbCrDecoder::decode(const YCbCrPlanes& planes, PixelBuffer& out, int maxThreads,
+                                                     CodePath path) const {
     if (planes.layout.bitDepth != bitDepth_) return std::unexpected(YCbCrError::unsupportedBitDepth);
     if (const auto error = ycbcr::check(planes.layout, planes.data, planes.strides)) return std::unexpected(*error);
     const int width = planes.layout.width;
     const int height = planes.layout.height;
     if (out.width != width || out.height != height) out = PixelBuffer(width, height);
     forEachBand({width, height}, maxThreads, [&](int first, int end) {
+        const int done = path == CodePath::fastest ? YCbCrDecoderFastRows::decode(*this, planes, out, first, end) : 0;
         if (bitDepth_ > 8)
-            decodeRows<std::uint16_t>(planes, out, first, end);
+            decodeRows<std::uint16_t>(planes, out, first, end, done);
         else
-            decodeRows<std::uint8_t>(planes, out, first, end);
+            decodeRows<std::uint8_t>(planes, out, first, end, done);
     });
     return {};
 }

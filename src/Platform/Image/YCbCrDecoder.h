@@ -24,8 +24,13 @@ class YCbCrDecoder {
 public:
     YCbCrDecoder(VideoColorEncoding encoding, int bitDepth);
 
+    // Which rows decode a frame: AVX2 ones where the CPU and the layout allow
+    // (the same floats, bit for bit), or always the portable ones.
+    enum class CodePath { fastest, portable };
+
     // `out` is resized to the frame when it differs; its pixels are replaced.
-    std::expected<void, YCbCrError> decode(const YCbCrPlanes& planes, PixelBuffer& out, int maxThreads = 0) const;
+    std::expected<void, YCbCrError> decode(const YCbCrPlanes& planes, PixelBuffer& out, int maxThreads = 0,
+                                           CodePath path = CodePath::fastest) const;
     std::expected<PixelBuffer, YCbCrError> decode(const YCbCrPlanes& planes, int maxThreads = 0) const;
 
     const VideoColorEncoding& encoding() const { return encoding_; }
@@ -36,8 +41,12 @@ public:
     Float3 decodeExact(int y, int cb, int cr) const;
 
 private:
+    friend struct YCbCrDecoderFastRows;
+
+    // Rows [firstRow, endRow) from pixel column `firstColumn` on.
     template <typename Sample>
-    void decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow) const;
+    void decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow, int firstColumn) const;
+    Float3 decodePixel(int y, int cb, int cr) const;
     Float3 linearise(float r, float g, float b) const;
 
     VideoColorEncoding encoding_;

@@ -1,11 +1,14 @@
 #include "Platform/Image/YCbCrEncoder.h"
 
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/ParallelTiles.h"
+#include "Platform/Image/YCbCrAvx2.h"
 #include "Platform/Image/YCbCrMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tw {
 
@@ -51,6 +54,148 @@ int quantise(float normalised, float offset, float scale, int maxCode) {
     return code >= static_cast<float>(maxCode) ? maxCode : static_cast<int>(code + 0.5f);
 }
 
+// Below the table the SDR curves are the line slope × x (odd, so negative
+// values too) while |x| stays under the limit; other values take the exact
+// curve. A limit of 0: no line (PQ).
+struct LinearBranch {
+    float limit = 0;
+    float slope = 0;
+};
+
+LinearBranch linearBranch(VideoTransfer transfer) {
+    // BT.709's line holds for L < 0.018, sRGB's for L <= 0.0031308.
+    if (transfer == VideoTransfer::bt709) return {0.018f, 4.5f};
+    if (transfer == VideoTransfer::sRGB)
+        return {std::nextafter(0.0031308f, std::numeric_limits<float>::infinity()), 12.92f};
+    return {};
+}
+
+// What the vector rows read, as plain values (registers are made inside them).
+struct FastRows {
+    const color::SegmentTable* table;
+    LinearBranch line;
+    const double* gamut; // null for Rec.709 primaries
+    float kr, kg, kb, cbDivisor, crDivisor, blockArea;
+    ycbcr::CodeScale scale;
+    int shift;
+    int blockH;
+    bool bytes;
+    bool semiPlanar;
+};
+
+#if defined(__x86_64__)
+
+namespace lanes = ycbcr::avx2;
+
+struct Curve8 {
+    lanes::Table8 table;
+    __m256 limit, slope, signMask;
+    bool hasLine;
+};
+
+// One channel of eight pixels through the curve; lanes neither the table nor
+// the line answers are added to `fix`.
+TW_YCBCR_AVX2 __m256 curve(const Curve8& c, __m256 x, int& fix) {
+    __m256 inside;
+    __m256 v = lanes::lookup(c.table, x, inside);
+    if (c.hasLine) {
+        const __m256 onLine = _mm256_andnot_ps(inside, _mm256_cmp_ps(_mm256_andnot_ps(c.signMask, x), c.limit, _CMP_LT_OQ));
+        v = _mm256_blendv_ps(v, _mm256_mul_ps(c.slope, x), onLine);
+        inside = _mm256_or_ps(inside, onLine);
+    }
+    fix |= ~_mm256_movemask_ps(inside) & 0xFF;
+    return v;
+}
+
+TW_YCBCR_AVX2 lanes::Rgb8 signal8(const Curve8& c, const lanes::Matrix8* gamut, lanes::Rgb8 v, int& fix) {
+    if (gamut) v = lanes::apply(*gamut, v);
+    return {curve(c, v.r, fix), curve(c, v.g, fix), curve(c, v.b, fix)};
+}
+
+// Lanes the curve could not answer get the portable signal of their pixel
+// (every `step`-th pixel from `first`).
+TW_YCBCR_AVX2 void patch(lanes::Rgb8& s, int fix, const float* first, int step, const YCbCrEncoder& encoder) {
+    alignas(32) float r[8], g[8], b[8];
+    _mm256_store_ps(r, s.r);
+    _mm256_store_ps(g, s.g);
+    _mm256_store_ps(b, s.b);
+    for (; fix != 0; fix &= fix - 1) {
+        const int k = __builtin_ctz(static_cast<unsigned>(fix));
+        const float* p = first + 4 * step * k;
+        const Float3 exact = encoder.signal({p[0], p[1], p[2]});
+        r[k] = exact[0], g[k] = exact[1], b[k] = exact[2];
+    }
+    s = {_mm256_load_ps(r), _mm256_load_ps(g), _mm256_load_ps(b)};
+}
+
+TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder, const PixelBuffer& pixels,
+                                 const MutableYCbCrPlanes& out, int firstRow, int endRow) {
+    const int groups = out.layout.chromaWidth() / 8;
+    const color::SegmentTable& t = *f.table;
+    const Curve8 c{lanes::loadTable(t.segments(), t.low(), t.high(), t.inverseStep(), t.lastSegment()),
+                   _mm256_set1_ps(f.line.limit), _mm256_set1_ps(f.line.slope), _mm256_set1_ps(-0.0f),
+                   f.line.limit > 0};
+    lanes::Matrix8 matrix;
+    if (f.gamut) matrix = lanes::loadMatrix(f.gamut);
+    const lanes::Matrix8* gamut = f.gamut ? &matrix : nullptr;
+    const __m256 kr = _mm256_set1_ps(f.kr), kg = _mm256_set1_ps(f.kg), kb = _mm256_set1_ps(f.kb);
+    const __m256 cbDivisor = _mm256_set1_ps(f.cbDivisor), crDivisor = _mm256_set1_ps(f.crDivisor);
+    const __m256 area = _mm256_set1_ps(f.blockArea);
+    const __m256 lumaOffset = _mm256_set1_ps(f.scale.lumaOffset), lumaScale = _mm256_set1_ps(f.scale.lumaScale);
+    const __m256 chromaOffset = _mm256_set1_ps(f.scale.chromaOffset), chromaScale = _mm256_set1_ps(f.scale.chromaScale);
+    const __m256 maxCode = _mm256_set1_ps(static_cast<float>(f.scale.maxCode));
+    const __m256i maxCodeInt = _mm256_set1_epi32(f.scale.maxCode);
+    const std::size_t sampleBytes = f.bytes ? 1 : 2;
+    for (int cy = firstRow; cy < endRow; ++cy) {
+        std::uint8_t* cbRow = out.data[1] + out.strides[1] * static_cast<std::size_t>(cy);
+        std::uint8_t* crRow = f.semiPlanar ? cbRow : out.data[2] + out.strides[2] * static_cast<std::size_t>(cy);
+        for (int group = 0; group < groups; ++group) {
+            const int x = 16 * group;
+            __m256 cbSum = _mm256_setzero_ps(), crSum = _mm256_setzero_ps();
+            for (int dy = 0; dy < f.blockH; ++dy) {
+                const int y = cy * f.blockH + dy;
+                const float* p = pixels.pixel(x, y);
+                lanes::Rgb8 even, odd;
+                lanes::loadPairs(p, even, odd);
+                int fixEven = 0, fixOdd = 0;
+                lanes::Rgb8 se = signal8(c, gamut, even, fixEven);
+                lanes::Rgb8 so = signal8(c, gamut, odd, fixOdd);
+                if (fixEven) patch(se, fixEven, p, 2, encoder);
+                if (fixOdd) patch(so, fixOdd, p + 4, 2, encoder);
+                // The portable order: (kr·R' + kg·G') + kb·B', then each pixel's
+                // chroma added to the block's sum in pixel order.
+                const __m256 lumaEven =
+                    _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, se.r), _mm256_mul_ps(kg, se.g)), _mm256_mul_ps(kb, se.b));
+                const __m256 lumaOdd =
+                    _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, so.r), _mm256_mul_ps(kg, so.g)), _mm256_mul_ps(kb, so.b));
+                cbSum = _mm256_add_ps(cbSum, _mm256_div_ps(_mm256_sub_ps(se.b, lumaEven), cbDivisor));
+                crSum = _mm256_add_ps(crSum, _mm256_div_ps(_mm256_sub_ps(se.r, lumaEven), crDivisor));
+                cbSum = _mm256_add_ps(cbSum, _mm256_div_ps(_mm256_sub_ps(so.b, lumaOdd), cbDivisor));
+                crSum = _mm256_add_ps(crSum, _mm256_div_ps(_mm256_sub_ps(so.r, lumaOdd), crDivisor));
+                const __m256i luma =
+                    lanes::interleaveWords(lanes::quantise(lumaEven, lumaOffset, lumaScale, maxCode, maxCodeInt),
+                                           lanes::quantise(lumaOdd, lumaOffset, lumaScale, maxCode, maxCodeInt));
+                std::uint8_t* lumaRow = out.data[0] + out.strides[0] * static_cast<std::size_t>(y);
+                lanes::storeWords16(lumaRow + sampleBytes * static_cast<std::size_t>(x), luma, f.bytes, f.shift);
+            }
+            const __m256i cb =
+                lanes::quantise(_mm256_div_ps(cbSum, area), chromaOffset, chromaScale, maxCode, maxCodeInt);
+            const __m256i cr =
+                lanes::quantise(_mm256_div_ps(crSum, area), chromaOffset, chromaScale, maxCode, maxCodeInt);
+            const std::size_t cx = 8 * static_cast<std::size_t>(group);
+            if (f.semiPlanar) {
+                lanes::storeWords16(cbRow + sampleBytes * 2 * cx, lanes::interleaveWords(cb, cr), f.bytes, f.shift);
+            } else {
+                lanes::storeWords8(cbRow + sampleBytes * cx, lanes::words(cb), f.bytes, f.shift);
+                lanes::storeWords8(crRow + sampleBytes * cx, lanes::words(cr), f.bytes, f.shift);
+            }
+        }
+    }
+    return 8 * groups;
+}
+
+#endif
+
 } // namespace
 
 YCbCrEncoder::YCbCrEncoder(VideoColorEncoding encoding, int bitDepth)
@@ -75,7 +220,7 @@ Float3 YCbCrEncoder::signal(const Float3& linear) const {
 
 template <typename Sample>
 void YCbCrEncoder::encodeChromaRows(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow,
-                                    int endRow) const {
+                                    int endRow, int firstColumn) const {
     const YCbCrLayout& layout = out.layout;
     const ycbcr::CodeScale scale = ycbcr::codeScale(encoding_.range, bitDepth_);
     const int shift = layout.highBitAligned ? 16 - bitDepth_ : 0;
@@ -86,7 +231,7 @@ void YCbCrEncoder::encodeChromaRows(const PixelBuffer& pixels, const MutableYCbC
     for (int cy = firstRow; cy < endRow; ++cy) {
         std::uint8_t* cbRow = out.data[1] + out.strides[1] * static_cast<std::size_t>(cy);
         std::uint8_t* crRow = semiPlanar ? cbRow : out.data[2] + out.strides[2] * static_cast<std::size_t>(cy);
-        for (int cx = 0; cx < layout.chromaWidth(); ++cx) {
+        for (int cx = firstColumn; cx < layout.chromaWidth(); ++cx) {
             float cbSum = 0;
             float crSum = 0;
             for (int dy = 0; dy < blockH; ++dy) {
@@ -111,18 +256,47 @@ void YCbCrEncoder::encodeChromaRows(const PixelBuffer& pixels, const MutableYCbC
     }
 }
 
+int YCbCrEncoder::encodeChromaRowsFast(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow,
+                                       int endRow) const {
+#if defined(__x86_64__)
+    const YCbCrLayout& layout = out.layout;
+    // HLG codes through the OOTF and linear has no table: they keep the portable rows.
+    if (!transfer_ || layout.sampling == ChromaSampling::yuv444 || !cpuHasAvx2Fma()) return 0;
+    const int blockH = layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
+    const FastRows rows{&*transfer_,
+                        linearBranch(encoding_.transfer),
+                        gamut_ ? gamut_->m.data() : nullptr,
+                        kr_,
+                        kg_,
+                        kb_,
+                        2.0f * (1.0f - kb_),
+                        2.0f * (1.0f - kr_),
+                        static_cast<float>(2 * blockH),
+                        ycbcr::codeScale(encoding_.range, bitDepth_),
+                        layout.highBitAligned ? 16 - bitDepth_ : 0,
+                        blockH,
+                        bitDepth_ <= 8,
+                        layout.arrangement == PlaneArrangement::semiPlanar};
+    return encodeRowsAvx2(rows, *this, pixels, out, firstRow, endRow);
+#else
+    (void)pixels, (void)out, (void)firstRow, (void)endRow;
+    return 0;
+#endif
+}
+
 std::expected<void, YCbCrError> YCbCrEncoder::encode(const PixelBuffer& pixels, const MutableYCbCrPlanes& out,
-                                                     int maxThreads) const {
+                                                     int maxThreads, CodePath path) const {
     const YCbCrLayout& layout = out.layout;
     if (layout.bitDepth != bitDepth_) return std::unexpected(YCbCrError::unsupportedBitDepth);
     const std::array<const std::uint8_t*, 3> data{out.data[0], out.data[1], out.data[2]};
     if (const auto error = ycbcr::check(layout, data, out.strides)) return std::unexpected(*error);
     if (pixels.width != layout.width || pixels.height != layout.height) return std::unexpected(YCbCrError::sizeMismatch);
     forEachBand({layout.chromaWidth(), layout.chromaHeight()}, maxThreads, [&](int first, int end) {
+        const int done = path == CodePath::fastest ? encodeChromaRowsFast(pixels, out, first, end) : 0;
         if (bitDepth_ > 8)
-            encodeChromaRows<std::uint16_t>(pixels, out, first, end);
+            encodeChromaRows<std::uint16_t>(pixels, out, first, end, done);
         else
-            encodeChromaRows<std::uint8_t>(pixels, out, first, end);
+            encodeChromaRows<std::uint8_t>(pixels, out, first, end, done);
     });
     return {};
 }

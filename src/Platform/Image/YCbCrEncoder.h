@@ -19,9 +19,13 @@ class YCbCrEncoder {
 public:
     YCbCrEncoder(VideoColorEncoding encoding, int bitDepth);
 
+    // Which rows code a frame: AVX2 ones where the CPU and the encoding allow
+    // (the same codes, bit for bit), or always the portable ones.
+    enum class CodePath { fastest, portable };
+
     // `out.layout` gives the size, depth and arrangement; it must match the pixels.
     std::expected<void, YCbCrError> encode(const PixelBuffer& pixels, const MutableYCbCrPlanes& out,
-                                           int maxThreads = 0) const;
+                                           int maxThreads = 0, CodePath path = CodePath::fastest) const;
 
     const VideoColorEncoding& encoding() const { return encoding_; }
 
@@ -29,8 +33,13 @@ public:
     Float3 signal(const Float3& linear) const;
 
 private:
+    // Chroma rows [firstRow, endRow) from chroma column `firstColumn` on, with
+    // the luma rows they cover.
     template <typename Sample>
-    void encodeChromaRows(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow) const;
+    void encodeChromaRows(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow,
+                          int firstColumn) const;
+    // The same in groups of eight chroma columns; answers the columns it coded.
+    int encodeChromaRowsFast(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow) const;
 
     VideoColorEncoding encoding_;
     int bitDepth_;
