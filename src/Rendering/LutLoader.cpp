@@ -61,10 +61,8 @@ void LutLoader::purgeContext() {
 
 void LutLoader::cancelExport() {
     isCancelRequested = true;
-    if (currentExportTask) currentExportTask->request_stop();
-    currentExportTask.reset();
-    if (currentProHandle) currentProHandle->cancel();
-    currentProHandle.reset();
+    if (const auto task = currentExportTask.take()) task->request_stop();
+    if (const auto handle = currentProHandle.take()) handle->cancel();
 }
 
 Image LutLoader::applyExposureComp(const Image& image, std::span<const EditCollection> edits,

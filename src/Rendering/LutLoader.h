@@ -8,6 +8,7 @@
 #include "Rendering/CubeData.h"
 #include "Rendering/CurrentBaseLog.h"
 #include "Rendering/EditCollection.h"
+#include "Rendering/ExportSlot.h"
 #include "Rendering/FinishingPass.h"
 #include "Rendering/FilterData.h"
 #include "Rendering/LibraryCacheFile.h"
@@ -50,9 +51,9 @@ public:
     // Work queue offered to callers.
     SerialQueue queue{"processing"};
     // Stored by the export flows while an export runs.
-    std::optional<std::stop_source> currentExportTask;
-    std::optional<std::stop_source> progressMonitorTask;
-    std::shared_ptr<ProExportHandle> currentProHandle;
+    ExportSlot<std::optional<std::stop_source>> currentExportTask;
+    ExportSlot<std::optional<std::stop_source>> progressMonitorTask;
+    ExportSlot<std::shared_ptr<ProExportHandle>> currentProHandle;
     std::atomic<bool> isCancelRequested{false};
 
     // The render context, created on first use under the context lock (working

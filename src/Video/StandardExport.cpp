@@ -49,8 +49,7 @@ public:
     ~ExportSlotsRelease() {
         const auto loader = loader_.lock();
         if (!loader) return;
-        if (loader->progressMonitorTask) loader->progressMonitorTask->request_stop();
-        loader->progressMonitorTask.reset();
+        if (const auto monitor = loader->progressMonitorTask.take()) monitor->request_stop();
         loader->currentExportTask.reset();
         loader->sharedContext()->purgeCaches();
     }

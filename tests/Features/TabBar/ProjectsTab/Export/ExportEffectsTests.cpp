@@ -111,7 +111,7 @@ TEST(ExportEffects, CancellingTheProRenderReachesItsHandleAndLeavesNoFile) {
     store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
     receiveProgress(store, 0.25f);
     ASSERT_TRUE(loader->currentProHandle);
-    const auto handle = loader->currentProHandle;
+    const auto handle = loader->currentProHandle.load();
     store.send(Action{act::cancelExport{}}, [](State& s) {
         s.set(State::showLoadingKey, false);
         s.set(State::exportProgressKey, 0.0f);
