@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+// The desktop services the settings feature asks for besides opening links:
+// the review prompt, sharing the app, and the app's own page of system
+// settings. Called on the main thread.
+struct SettingsClient {
+    std::function<void()> requestReview;
+    // The items to share: a text and the store page's address.
+    std::function<void(const std::string& text, const std::string& storePage)> shareApp;
+    std::function<void()> openAppSettings;
+
+    // Without the toolkit this layer can only log the requests; the app
+    // installs the desktop's (View/DesktopSettingsClient.h).
+    static SettingsClient unavailable();
+};
+
+// The `settingsClient` dependency. No test value: a test records what the feature asked.
+struct SettingsClientKey {
+    using Value = SettingsClient;
+    static constexpr std::string_view name = "settingsClient";
+    static Value liveValue() { return SettingsClient::unavailable(); }
+};
+
+} // namespace tw
