@@ -1,0 +1,256 @@
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelRenderEffects.h"
+
+#include "../State/PanelTestSupport.h"
+#include "PanelToolTestSupport.h"
+#include "Platform/Architecture/CasePath.h"
+#include "Platform/Foundation/Localizer.h"
+#include "Platform/Services/Logger.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tw {
+namespace {
+
+namespace A = PanelActions;
+using State = PanelReducerState;
+using Action = PanelReducer::Action;
+using Strings = std::vector<std::string>;
+
+EditCollection entryOf(const State& state, EditOption option) { return *EditCollection::entry(option, state.editCollection()); }
+
+class LookCases : public ::testing::Test {
+protected:
+    test::PanelTestLoader loader;
+    State state = test::photoState(loader.loader());
+};
+
+TEST_F(LookCases, ADirectoryNeedsTheResizedStill) {
+    State clip = test::videoState(loader.loader());
+    EXPECT_TRUE(test::reduce(clip, A::setDirectory{DirectoryName::dark}).isNone());
+    EXPECT_EQ(clip.selectedDirectory(), DirectoryName::cinematic);
+
+    const auto effect = test::reduce(state, A::setDirectory{DirectoryName::dark});
+    EXPECT_EQ(state.selectedDirectory(), DirectoryName::dark);
+    EXPECT_EQ(test::describe(effect), (Strings{"send loadPreviews"}));
+}
+
+TEST_F(LookCases, PreviewListsStartTheCancellableThumbnailRender) {
+    const Image source = Image::fromPixels(test::solidImage(8, 8));
+    EXPECT_TRUE(test::reduce(state, A::loadPreviews{std::nullopt, source}).isNone());
+    EXPECT_EQ(test::describe(test::reduce(state, A::loadPreviews{std::vector<FilterData>{}, source})),
+              (Strings{"send filter"}));
+    EXPECT_EQ(test::describe(test::reduce(state, A::loadPreviews{std::vector{test::namedLook("A")}, source})),
+              (Strings{"run @previewGeneration!"}));
+}
+
+TEST_F(LookCases, AThumbnailReplacesOneOfTheSameNameAndTheLastOneRenders) {
+    const FilterData a = test::namedLook("A");
+    const FilterData b = test::namedLook("B");
+    state.set(State::filtersDataKey, {a, b});
+    EXPECT_TRUE(test::reduce(state, A::loadedPreview{a, test::solidImage(2, 2)}).isNone());
+    EXPECT_TRUE(test::reduce(state, A::loadedPreview{a, test::solidImage(2, 2)}).isNone());
+    EXPECT_EQ(state.filterPreviews().size(), 1u);
+    EXPECT_EQ(test::describe(test::reduce(state, A::loadedPreview{b, test::solidImage(2, 2)})), (Strings{"send filter"}));
+}
+
+TEST_F(LookCases, AClipRendersAfterItsThumbnailsOnlyOnceItsFirstRenderIsDone) {
+    State clip = test::videoState(loader.loader());
+    const FilterData a = test::namedLook("A");
+    clip.set(State::filtersDataKey, {a});
+    clip.set(State::isInitialFilterAppliedKey, false);
+    EXPECT_TRUE(test::reduce(clip, A::loadedPreview{a, nullptr}).isNone());
+    clip.set(State::isInitialFilterAppliedKey, true);
+    EXPECT_EQ(test::describe(test::reduce(clip, A::loadedPreview{a, nullptr})), (Strings{"send filter"}));
+}
+
+TEST_F(LookCases, ChoosingALookIsAnUndoableEditThatDropsThePreset) {
+    const UUID preset = UUID::random();
+    state.set(State::appliedPresetIdKey, preset);
+    state.modify(State::projectKey, [&](ProjectData& p) { p.appliedPresetId = preset; });
+    const auto effect = test::reduce(state, A::selectFilter{test::namedLook("Warm")});
+    EXPECT_EQ(test::describe(effect), (Strings{"send filter"}));
+    EXPECT_EQ(state.selectedFilter()->name, "Warm");
+    EXPECT_TRUE(state.shouldSaveAfterFilter());
+    EXPECT_FALSE(state.appliedPresetId());
+    EXPECT_FALSE(state.project().appliedPresetId);
+    EXPECT_EQ(state.undoStack().size(), 1u);
+}
+
+TEST_F(LookCases, NoEffectTurnsAllSixOffInOneStep) {
+    state.modify(State::editCollectionKey, [](std::vector<EditCollection>& edits) {
+        for (auto& e : edits) e.intensity = 40;
+    });
+    state.commitHistory();
+    test::reduce(state, A::selectEffect{ComplexShit::none});
+    for (EditOption option : effectOptions()) EXPECT_EQ(entryOf(state, option).intensity, 0) << name(option);
+    EXPECT_EQ(entryOf(state, EditOption::contrast).intensity, 40);
+    EXPECT_TRUE(state.isNoneSelected());
+    EXPECT_EQ(state.undoStack().size(), 2u); // the set-up's step and this one
+}
+
+TEST_F(LookCases, SelectingAnEffectLoadsItsSliders) {
+    state.modify(State::editCollectionKey, [](std::vector<EditCollection>& edits) {
+        for (auto& e : edits)
+            if (e.option == EditOption::halation) e.intensity = 20, e.glow = 0.9f, e.threshold = 0.1f;
+    });
+    test::reduce(state, A::selectEffect{ComplexShit::halation});
+    EXPECT_EQ(state.selectedEditOption(), EditOption::halation);
+    EXPECT_EQ(state.selectedEditIntensity(), 20);
+    EXPECT_NEAR(state.glow(), 0.9, 1e-6);
+    EXPECT_NEAR(state.threshold(), 0.1, 1e-6);
+}
+
+TEST_F(LookCases, BlurSettingsAreClampedAndTheSameModeIsNoEdit) {
+    EXPECT_EQ(test::describe(test::reduce(state, A::setBlurRadius{150})), (Strings{"run @effectsFilter!"}));
+    EXPECT_EQ(entryOf(state, EditOption::motion).blurRadius, 100.0f);
+    test::reduce(state, A::setBlurCenter{-0.2, 1.4});
+    EXPECT_EQ(entryOf(state, EditOption::motion).blurCenterX, 0.0f);
+    EXPECT_EQ(entryOf(state, EditOption::motion).blurCenterY, 1.0f);
+    state.commitHistory();
+
+    const BlurMode stored = entryOf(state, EditOption::motion).blurMode;
+    EXPECT_TRUE(test::reduce(state, A::setBlurMode{stored}).isNone());
+    EXPECT_TRUE(state.undoStack().size() == 1u);
+    const BlurMode other = stored == BlurMode::zoom ? BlurMode::spin : BlurMode::zoom;
+    EXPECT_EQ(test::describe(test::reduce(state, A::setBlurMode{other})), (Strings{"send filter"}));
+    EXPECT_EQ(state.undoStack().size(), 2u);
+}
+
+TEST_F(LookCases, BlurActionsWithoutAMotionEntryDoNothing) {
+    state.set(State::editCollectionKey, {});
+    EXPECT_TRUE(test::reduce(state, A::setBlurRadius{10}).isNone());
+    EXPECT_TRUE(test::reduce(state, A::setBlurCenter{0.1, 0.1}).isNone());
+    EXPECT_TRUE(test::reduce(state, A::setBlurMode{BlurMode::zoom}).isNone());
+}
+
+TEST_F(LookCases, ReleasingTheSliderRecordsTheStepAndLogs) {
+    std::vector<std::string> lines;
+    Logger::shared().setObserver([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    state.modify(State::editCollectionKey, [](std::vector<EditCollection>& e) { e.front().intensity = 3; });
+    test::reduce(state, A::sliderFilterIntensityChanged{true});
+    EXPECT_TRUE(state.isSliderEditing());
+    EXPECT_TRUE(state.undoStack().empty());
+    test::reduce(state, A::sliderFilterIntensityChanged{false});
+    Logger::shared().setObserver(nullptr);
+    EXPECT_FALSE(state.isSliderEditing());
+    EXPECT_EQ(state.undoStack().size(), 1u);
+    EXPECT_EQ(lines, (Strings{"🎛️ PanelReducer: sliderFilterIntensityChanged(editing: true)",
+                              "🎛️ PanelReducer: sliderFilterIntensityChanged(editing: false)"}));
+}
+
+TEST_F(LookCases, FilterPicksTheRenderOfTheProjectsKind) {
+    State clip = test::videoState(loader.loader());
+    EXPECT_EQ(test::describe(test::reduce(clip, A::filter{})), (Strings{"send filterVideo"}));
+    EXPECT_EQ(test::describe(test::reduce(state, A::filter{})), (Strings{"send filterImage"}));
+    EXPECT_TRUE(test::reduce(clip, A::filterVideo{}).isNone()); // no player item
+    EXPECT_TRUE(test::reduce(clip, A::filterImage{}).isNone()); // no still
+}
+
+TEST_F(LookCases, ThePhotoRenderSendsThePreviewThenTheCropItUsed) {
+    const auto actions = test::runEffect(test::reduce(state, A::filterImage{}));
+    ASSERT_EQ(test::caseNames(actions), (Strings{"previewImageUpdated", "cropRendered"}));
+    const auto* preview = extract<A::previewImageUpdated>(actions[0]);
+    EXPECT_EQ(preview->image.size(), (ImageSize{40, 30}));
+    EXPECT_EQ(extract<A::cropRendered>(actions[1])->value, state.effectiveCrop());
+}
+
+TEST(PreviewBudget, LargeStillsShrinkToEvenSidesWithinTheBudget) {
+    struct Case {
+        ImageSize in, out;
+    } const cases[] = {
+        {{4000, 3000}, {1108, 830}}, {{1280, 720}, {1280, 720}}, {{921'599, 1}, {921'599, 1}}, {{641, 1438}, {640, 1436}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(panel_effects::previewSizeWithinBudget(c.in), c.out) << c.in.width << "x" << c.in.height;
+}
+
+TEST(Thumbnails, OnlyAppleLogFootageCarriesASourceEntry) {
+    ASSERT_EQ(panel_effects::thumbnailEditCollection(CurrentBaseLog::appleLog).size(), 1u);
+    const EditCollection source = panel_effects::thumbnailEditCollection(CurrentBaseLog::appleLog).front();
+    EXPECT_EQ(source.option, EditOption::source);
+    EXPECT_EQ(source.intensity, 0);
+    EXPECT_EQ(source.blurMode, BlurMode::spin);
+    EXPECT_FLOAT_EQ(source.threshold, 0.4833f);
+    EXPECT_TRUE(panel_effects::thumbnailEditCollection(CurrentBaseLog::appleLog2).empty());
+    EXPECT_TRUE(panel_effects::thumbnailEditCollection(CurrentBaseLog::regular).empty());
+}
+
+TEST_F(LookCases, EveryLookGetsAThumbnailInOrder) {
+    const auto effect = test::reduce(
+        state, A::loadPreviews{std::vector{test::namedLook("A"), test::namedLook("B")}, Image::fromPixels(test::solidImage(8, 6))});
+    const auto actions = test::runEffect(effect);
+    ASSERT_EQ(test::caseNames(actions), (Strings{"loadedPreview", "loadedPreview"}));
+    EXPECT_EQ(extract<A::loadedPreview>(actions[0])->filterData.name, "A");
+    EXPECT_EQ(extract<A::loadedPreview>(actions[1])->image->width, 8);
+}
+
+// Importing goes through the panel's file service (a sandbox in tests).
+class ImportCases : public LookCases {
+protected:
+    test::TemporaryDirectory folder{"tintwell-import"};
+
+    std::filesystem::path cubeFile(const std::string& name, bool valid = true) {
+        const auto file = folder.path() / (name + ".cube");
+        std::ofstream out(file);
+        if (valid) out << "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+        else out << "not a table\n";
+        return file;
+    }
+
+    void SetUp() override {
+        state.modify(State::filtersDataDictKey, [](LibraryFilters& folders) { folders[DirectoryName::imported] = {}; });
+    }
+};
+
+TEST_F(ImportCases, AnImportedLookComesFirstIsSelectedAndRendersItsThumbnail) {
+    state.set(State::filtersDataKey, {test::namedLook("Old")});
+    const auto effect = test::reduce(state, A::applyFilterFrom{cubeFile("Teal")});
+    EXPECT_EQ(test::describe(effect), (Strings{"send loadPreviews"}));
+    EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).front().name, "Teal");
+    EXPECT_EQ(state.filtersData().front().name, "Teal");
+    EXPECT_EQ(state.selectedFilter()->name, "Teal");
+    EXPECT_EQ(state.undoStack().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(state.fileManagerStorage->url(DirectoryName::imported) / "Teal.cube"));
+
+    const auto again = test::runEffect(test::reduce(state, A::applyFilterFrom{cubeFile("Teal")}));
+    ASSERT_EQ(test::caseNames(again), (Strings{"showErrorAlert"}));
+    EXPECT_EQ(extract<A::showErrorAlert>(again[0])->message, localized("error.lut_import.already_exists"));
+    EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).size(), 1u);
+    state.fileManagerStorage->deleteCubeFile("Teal", DirectoryName::imported);
+}
+
+TEST_F(ImportCases, UnreadableFilesAlertAndChangeNothing) {
+    for (const auto& url : {cubeFile("Broken", false), folder.path() / "missing.cube", folder.path()}) {
+        const auto actions = test::runEffect(test::reduce(state, A::applyFilterFrom{url}));
+        ASSERT_EQ(test::caseNames(actions), (Strings{"showErrorAlert"}));
+        EXPECT_EQ(extract<A::showErrorAlert>(actions[0])->message, localized("error.lut_import.message"));
+    }
+    EXPECT_TRUE(state.filtersDataDict().at(DirectoryName::imported).empty());
+    EXPECT_FALSE(state.selectedFilter());
+}
+
+TEST_F(ImportCases, DeletingALookClearsTheHistoryAndItsSelection) {
+    const FilterData kept = test::namedLook("Kept");
+    const FilterData gone = test::namedLook("Gone");
+    state.modify(State::filtersDataDictKey, [&](LibraryFilters& f) { f[DirectoryName::imported] = {gone, kept}; });
+    state.set(State::filtersDataKey, {gone, kept});
+    test::reduce(state, A::selectFilter{gone});
+    test::reduce(state, A::deleteImportedFilter{kept});
+    EXPECT_EQ(state.selectedFilter()->name, "Gone"); // not the selected one: selection kept
+    EXPECT_TRUE(state.undoStack().empty());
+
+    test::reduce(state, A::selectFilter{std::nullopt});
+    test::reduce(state, A::selectFilter{gone});
+    const auto effect = test::reduce(state, A::deleteImportedFilter{gone});
+    EXPECT_EQ(test::describe(effect), (Strings{"send setDirectory"}));
+    EXPECT_FALSE(state.selectedFilter());
+    EXPECT_TRUE(state.filtersData().empty());
+    EXPECT_TRUE(state.filtersDataDict().at(DirectoryName::imported).empty());
+    EXPECT_TRUE(state.undoStack().empty());
+    EXPECT_TRUE(state.redoStack().empty());
+    EXPECT_EQ(state.committedSnapshot, state.currentSnapshot());
+}
+
+} // namespace
+} // namespace tw

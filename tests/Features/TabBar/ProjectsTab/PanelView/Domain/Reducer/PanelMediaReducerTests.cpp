@@ -1,0 +1,111 @@
+#include "../State/PanelTestSupport.h"
+#include "PanelToolTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+namespace A = PanelActions;
+using State = PanelReducerState;
+using Strings = std::vector<std::string>;
+
+double sourceIntensity(const State& state) { return EditCollection::entry(EditOption::source, state.editCollection())->intensity; }
+
+class MediaCases : public ::testing::Test {
+protected:
+    test::PanelTestLoader loader;
+    State clip = test::videoState(loader.loader());
+};
+
+TEST_F(MediaCases, ALogProfileOnAClipWithoutStillsIsStoredAndSavedOnly) {
+    const auto effect = test::reduce(clip, A::logVideoDetected{CurrentBaseLog::appleLog});
+    EXPECT_EQ(test::describe(effect), (Strings{"send save"}));
+    EXPECT_EQ(clip.currentBaseLog(), CurrentBaseLog::appleLog);
+    EXPECT_EQ(clip.project().baseLog, CurrentBaseLog::appleLog);
+    EXPECT_EQ(sourceIntensity(clip), 100);
+    EXPECT_TRUE(clip.undoStack().empty()); // the baseline, not an edit
+    EXPECT_EQ(clip.committedSnapshot, clip.currentSnapshot());
+    EXPECT_TRUE(clip.showsLogConversionNotice());
+}
+
+TEST_F(MediaCases, ANewProfileWithStillsRendersAgainAndTheSameOneOnlySaves) {
+    clip.set(State::originalImageKey, test::solidImage(4, 4));
+    clip.set(State::filterPreviewsKey, {FilteredPreview{nullptr, "A", test::namedLook("A")}});
+    EXPECT_EQ(test::describe(test::reduce(clip, A::logVideoDetected{CurrentBaseLog::dLogM})),
+              (Strings{"cancel previewGeneration", "send save", "send filter"}));
+    EXPECT_TRUE(clip.filterPreviews().empty());
+
+    test::reduce(clip, A::logConversionNoticeShown{});
+    EXPECT_EQ(test::describe(test::reduce(clip, A::logVideoDetected{CurrentBaseLog::dLogM})), (Strings{"send save"}));
+    EXPECT_FALSE(clip.showsLogConversionNotice());
+
+    test::reduce(clip, A::logVideoDetected{CurrentBaseLog::sonySLog2}); // the notice shows once per panel
+    EXPECT_FALSE(clip.showsLogConversionNotice());
+    test::reduce(clip, A::logVideoDetected{CurrentBaseLog::regular});
+    EXPECT_EQ(sourceIntensity(clip), 0);
+}
+
+TEST_F(MediaCases, DisappearingDropsTheStillsAndCancelsEightRenders) {
+    clip.set(State::originalImageKey, test::solidImage(4, 4));
+    clip.modify(State::projectKey, [](ProjectData& p) { p.originalImage = p.resizedImage = test::solidImage(2, 2); });
+    const auto effect = test::reduce(clip, A::onDisappear{});
+    EXPECT_EQ(test::describe(effect),
+              (Strings{"cancel filterIntensity", "cancel effectsFilter", "cancel baseLogFilter", "cancel selectFilter",
+                       "cancel previewGeneration", "cancel masks", "cancel crop", "cancel trimPoster"}));
+    EXPECT_TRUE(clip.filtersDataDict().empty());
+    EXPECT_FALSE(clip.originalImage());
+    EXPECT_FALSE(clip.project().originalImage);
+    EXPECT_FALSE(clip.project().resizedImage);
+}
+
+TEST_F(MediaCases, NewStillsFillTheProjectOnlyWhereItHasNone) {
+    const SharedImage frame = test::solidImage(8, 6);
+    const SharedImage small = test::solidImage(4, 3);
+    const auto effect = test::reduce(clip, A::imagesCreated{frame, small});
+    EXPECT_EQ(test::describe(effect), (Strings{"send loadPreviews"}));
+    EXPECT_EQ(clip.project().originalImage, frame);
+    EXPECT_EQ(clip.project().resizedImage, small);
+    EXPECT_EQ(clip.project().previewImage, frame);
+
+    const SharedImage poster = test::solidImage(8, 6);
+    test::reduce(clip, A::imagesCreated{poster, small});
+    EXPECT_EQ(clip.originalImage(), poster);
+    EXPECT_EQ(clip.project().originalImage, frame);
+    EXPECT_EQ(clip.project().previewImage, frame);
+}
+
+TEST_F(MediaCases, AppearingDependsOnTheProjectsStills) {
+    test::PanelTestLoader photoLoader;
+    State photo = test::photoState(photoLoader.loader());
+    EXPECT_EQ(test::caseNames(test::runEffect(test::reduce(photo, A::onAppear{}))),
+              (Strings{"loadPresets", "imagesCreated", "filter"}));
+
+    clip.set(State::currentBaseLogKey, CurrentBaseLog::appleLog);
+    EXPECT_EQ(test::caseNames(test::runEffect(test::reduce(clip, A::onAppear{}))),
+              (Strings{"loadPresets", "createOriginalImage"}));
+    EXPECT_TRUE(clip.showsLogConversionNotice());
+
+    clip.modify(State::projectKey, [](ProjectData& p) { p.originalImage = p.resizedImage = test::solidImage(2, 2); });
+    EXPECT_EQ(test::describe(test::reduce(clip, A::onAppear{})), (Strings{"send filter", "run"}));
+}
+
+TEST_F(MediaCases, WithoutAnAssetNothingIsDetectedOrGrabbed) {
+    EXPECT_TRUE(test::reduce(clip, A::detectLOGVideo{}).isNone());
+    EXPECT_TRUE(test::reduce(clip, A::createOriginalImage{}).isNone());
+}
+
+TEST_F(MediaCases, SmallFlagCases) {
+    test::reduce(clip, A::assetTracksLoaded{});
+    EXPECT_TRUE(clip.isTracksLoaded());
+    test::reduce(clip, A::playerShouldPlay{});
+    EXPECT_FALSE(clip.isInitialFilterApplied());
+    clip.set(State::showsStabilizationTrimNoticeKey, true);
+    test::reduce(clip, A::stabilizationTrimNoticeShown{});
+    EXPECT_FALSE(clip.showsStabilizationTrimNotice());
+    test::reduce(clip, A::addFilter{});
+    EXPECT_TRUE(clip.shouldImportingFile());
+}
+
+} // namespace
+} // namespace tw
