@@ -220,7 +220,9 @@ BENCHMARK(BM_EncoderOnGradedFrames)
     ->Unit(benchmark::kMillisecond);
 
 // One 1080p frame through each stage of the graded path, to tell their costs
-// apart: 0 decode into the working space, 1 grade, 2 code back into Y'CbCr.
+// apart: 0 decode into the working space, 1 grade, 2 code back into Y'CbCr,
+// and 3 the export's own transform, which runs all three per band of rows in
+// cache for a per-pixel grade like this one (compare with the sum of 0 to 2).
 void BM_GradedFrameStage(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
     const auto format = state.range(1) > 8 ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
@@ -232,22 +234,25 @@ void BM_GradedFrameStage(benchmark::State& state) {
                                         ImageSize{1920, 1080}},
                                        GradedFrameRenderer::Budget::fullSize);
     PixelBuffer into; // reused, as the export's own buffers are
+    const auto transform = makeGradedFrameTransform(
+        std::make_shared<const GradedFrameRenderer>(renderer.input(), renderer.budget()), tags, format);
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         if (stage == 0) benchmark::DoNotOptimize(decodeToWorkingSpace(coded, into));
         if (stage == 1) renderer.renderPixels(linear, MediaTime::make(1, 30), into);
         if (stage == 2) benchmark::DoNotOptimize(encodeFromWorkingSpace(linear, format, tags));
+        if (stage == 3) benchmark::DoNotOptimize(transform(coded, MediaTime::make(1, 30)));
         benchmark::ClobberMemory();
     }
     // Every thread's share: what the stage takes from the encoder running beside it.
     state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
-    static constexpr const char* names[] = {"decode", "grade", "encode"};
+    static constexpr const char* names[] = {"decode", "grade", "encode", "by rows"};
     std::string label = names[stage];
     label += state.range(1) > 8 ? " 10-bit" : " 8-bit";
     state.SetLabel(label);
 }
 
-BENCHMARK(BM_GradedFrameStage)->ArgsProduct({{0, 1, 2}, {8, 10}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradedFrameStage)->ArgsProduct({{0, 1, 2, 3}, {8, 10}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Platform/Image/WideColorMath.h"
 #include "Platform/Image/YCbCrDecoder.h"
 #include "Platform/Image/YCbCrEncoder.h"
+#include "Platform/Image/YCbCrRowSource.h"
 #include "Platform/Media/ColorTags.h"
 #include "Platform/Media/HalfFloatPixels.h"
 #include "Platform/Media/MediaPixelConversion.h"
@@ -125,12 +126,22 @@ std::expected<MediaPixelBuffer, MediaError> bgraFrom(const PixelBuffer& pixels, 
     return out;
 }
 
-// Y'CbCr formats are coded straight into their planes, skipping the 16-bit RGB
-// detour and the scaler; none when the encoder cannot take the size.
-std::optional<MediaPixelBuffer> yCbCrFrom(const PixelBuffer& pixels, const YCbCrEncoder& encoder, MediaPixelFormat format,
-                                          const ColorTagSet& tags) {
-    if (pixels.pixelCount() == 0 || pixels.width % 2 != 0 || pixels.height % 2 != 0) return std::nullopt;
-    MediaPixelBuffer out = MediaPixelBuffer::make(format, pixels.width, pixels.height);
+std::optional<YCbCrPlanes> planesOf(const MediaPixelBuffer& frame) {
+    const auto layout = layoutOf(frame);
+    if (!layout) return std::nullopt;
+    YCbCrPlanes planes{*layout, {}, {}};
+    for (int i = 0; i < layout->planeCount(); ++i) {
+        planes.data[i] = frame.planes[i].data();
+        planes.strides[i] = frame.strides[i];
+    }
+    return planes;
+}
+
+// A new frame the encoder codes straight into (skipping the 16-bit RGB detour
+// and the scaler), with its planes; none when the encoder cannot take the size.
+std::optional<std::pair<MediaPixelBuffer, MutableYCbCrPlanes>> yCbCrFrame(ImageSize size, MediaPixelFormat format) {
+    if (size.isEmpty() || size.width % 2 != 0 || size.height % 2 != 0) return std::nullopt;
+    MediaPixelBuffer out = MediaPixelBuffer::make(format, size.width, size.height);
     const auto layout = layoutOf(out);
     if (!layout || layout->bitDepth != (bitsPerComponent(format) > 8 ? 10 : 8)) return std::nullopt;
     MutableYCbCrPlanes planes{*layout, {}, {}};
@@ -138,9 +149,15 @@ std::optional<MediaPixelBuffer> yCbCrFrom(const PixelBuffer& pixels, const YCbCr
         planes.data[i] = out.planes[i].data();
         planes.strides[i] = out.strides[i];
     }
-    if (!encoder.encode(pixels, planes)) return std::nullopt;
-    out.colorTags = tags;
-    return out;
+    return std::pair{std::move(out), planes};
+}
+
+std::optional<MediaPixelBuffer> yCbCrFrom(const PixelBuffer& pixels, const YCbCrEncoder& encoder, MediaPixelFormat format,
+                                          const ColorTagSet& tags) {
+    auto frame = yCbCrFrame({pixels.width, pixels.height}, format);
+    if (!frame || !encoder.encode(pixels, frame->second)) return std::nullopt;
+    frame->first.colorTags = tags;
+    return std::move(frame->first);
 }
 
 } // namespace
@@ -158,14 +175,9 @@ std::expected<void, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& fra
         into = lineariseRGB(std::move(*coded), encoding);
         return {};
     }
-    const auto layout = layoutOf(frame);
-    if (!layout) return std::unexpected(conversionError("unsupported source pixel format"));
-    YCbCrPlanes planes{*layout, {}, {}};
-    for (int i = 0; i < layout->planeCount(); ++i) {
-        planes.data[i] = frame.planes[i].data();
-        planes.strides[i] = frame.strides[i];
-    }
-    if (!cached<YCbCrDecoder>(encoding, layout->bitDepth).decode(planes, into))
+    const auto planes = planesOf(frame);
+    if (!planes) return std::unexpected(conversionError("unsupported source pixel format"));
+    if (!cached<YCbCrDecoder>(encoding, planes->layout.bitDepth).decode(*planes, into))
         return std::unexpected(conversionError("the frame's planes do not match its size"));
     return {};
 }
@@ -197,6 +209,27 @@ std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBu
         }
     });
     return fromPixelBuffer(coded, format, tags);
+}
+
+std::optional<Image> workingSpaceRows(const MediaPixelBuffer& frame) {
+    if (isRGB(frame.format)) return std::nullopt;
+    const auto planes = planesOf(frame);
+    if (!planes) return std::nullopt;
+    const YCbCrDecoder& decoder = cached<YCbCrDecoder>(encodingOfTags(frame.colorTags), planes->layout.bitDepth);
+    auto rows = YCbCrRowSource::make(decoder, *planes);
+    if (!rows) return std::nullopt;
+    return Image::fromRows(std::move(*rows));
+}
+
+std::optional<CodedFrameTarget> codedFrameTarget(ImageSize size, MediaPixelFormat format, const ColorTagSet& tags) {
+    if (format == MediaPixelFormat::rgbaHalf || format == MediaPixelFormat::bgra8) return std::nullopt;
+    auto frame = yCbCrFrame(size, format);
+    if (!frame) return std::nullopt;
+    const YCbCrEncoder& encoder = cached<YCbCrEncoder>(encodingOfTags(tags), frame->second.layout.bitDepth);
+    auto sink = YCbCrRowSink::make(encoder, frame->second);
+    if (!sink) return std::nullopt;
+    frame->first.colorTags = tags;
+    return CodedFrameTarget{std::move(frame->first), *sink};
 }
 
 } // namespace tw

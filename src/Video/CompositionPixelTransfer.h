@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Platform/Image/Image.h"
 #include "Platform/Image/PixelBuffer.h"
+#include "Platform/Image/YCbCrRowSink.h"
 #include "Platform/Image/YCbCrFrame.h"
 #include "Platform/Media/ColorTagSet.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaPixelBuffer.h"
 
 #include <expected>
+#include <optional>
 
 namespace tw {
 
@@ -26,5 +29,22 @@ std::expected<void, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& fra
 // writer's encoder); every other format holds codes of the tags' encoding.
 std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBuffer& pixels, MediaPixelFormat format,
                                                                    const ColorTagSet& tags);
+
+// A decoded Y'CbCr frame as an image whose rows are decoded on demand, a band
+// at a time, into the working space (the same floats decodeToWorkingSpace
+// gives). It reads the frame's planes in place, so the frame must outlive every
+// render of the image. None for packed RGB frames and invalid planes.
+std::optional<Image> workingSpaceRows(const MediaPixelBuffer& frame);
+
+// A new frame of `format` and `size` under `tags`, with the sink that codes
+// working-space rows straight into its planes (the codes encodeFromWorkingSpace
+// gives). None where encodeFromWorkingSpace would not code Y'CbCr planes
+// directly (half floats, BGRA, odd sizes). The sink writes into the planes'
+// storage, which moving the frame keeps.
+struct CodedFrameTarget {
+    MediaPixelBuffer frame;
+    YCbCrRowSink sink;
+};
+std::optional<CodedFrameTarget> codedFrameTarget(ImageSize size, MediaPixelFormat format, const ColorTagSet& tags);
 
 } // namespace tw

@@ -122,4 +122,11 @@ void GradedFrameRenderer::renderPixels(const PixelBuffer& source, const MediaTim
     const_cast<LutLoader&>(*loader).sharedContext()->render(image, into);
 }
 
+bool GradedFrameRenderer::renderRows(const Image& source, const MediaTime& time, RowSink& sink) const {
+    const auto loader = input_.loader.lock();
+    if (!loader || source.isNull()) return false;
+    const Image image = render(source, time, gradedSize(source.size()));
+    return const_cast<LutLoader&>(*loader).sharedContext()->renderRows(image, sink);
+}
+
 } // namespace tw

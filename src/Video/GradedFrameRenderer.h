@@ -4,6 +4,7 @@
 #include "Platform/Image/Image.h"
 #include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/PixelBuffer.h"
+#include "Platform/Image/RowSink.h"
 #include "Rendering/Crop/CropState.h"
 #include "Rendering/CurrentBaseLog.h"
 #include "Rendering/EditCollection.h"
@@ -83,6 +84,13 @@ public:
     // The same into a caller's buffer, reused when it already has the graded
     // size; `source` is read in place, not copied.
     void renderPixels(const PixelBuffer& source, const MediaTime& time, PixelBuffer& into) const;
+
+    // The same from any source image (a frame decoded by rows on demand) into
+    // `sink`, of the graded size, a band of rows at a time, when the grade is
+    // per-pixel only; the pixels renderPixels gives, with no whole-frame buffer.
+    // False, and nothing written, when the grade needs whole buffers (blur,
+    // resampling, warps) or the loader is gone: then renderPixels.
+    bool renderRows(const Image& source, const MediaTime& time, RowSink& sink) const;
 
     // The size a source of `sourceSize` is graded at under this budget.
     ImageSize gradedSize(ImageSize sourceSize) const;

@@ -43,6 +43,12 @@ ProExportFrameTransform makeGradedFrameTransform(std::shared_ptr<const GradedFra
     return [renderer = std::move(renderer), tags = std::move(outputTags), format, pool = std::make_shared<BufferPool>()](
                const MediaPixelBuffer& source, const MediaTime& time) -> std::optional<MediaPixelBuffer> {
         if (renderer->input().loader.expired()) return std::nullopt;
+        // Per-pixel grades run decode, grade and coding per band of rows, in
+        // cache, straight into the frame to encode.
+        if (auto rows = workingSpaceRows(source)) {
+            auto target = codedFrameTarget(renderer->gradedSize(rows->size()), format, tags);
+            if (target && renderer->renderRows(*rows, time, target->sink)) return std::move(target->frame);
+        }
         PooledPixels decoded(*pool, {source.width, source.height});
         if (!decodeToWorkingSpace(source, *decoded)) return std::nullopt;
         PooledPixels graded(*pool, renderer->gradedSize({source.width, source.height}));

@@ -23,7 +23,9 @@ MediaPixelFormat gradedFrameFormat(const VideoEncoderSettings& settings);
 
 // Decodes each frame into the working space, grades it at full size and codes
 // it into `format` under `outputTags` (the writer's final tags, so pixels
-// always match the tags even after a BT.709 fallback).
+// always match the tags even after a BT.709 fallback). A per-pixel grade runs
+// all three per band of rows, in cache; others go through whole frames. Both
+// give the same codes.
 ProExportFrameTransform makeGradedFrameTransform(std::shared_ptr<const GradedFrameRenderer> renderer,
                                                  ColorTagSet outputTags, MediaPixelFormat format);
 

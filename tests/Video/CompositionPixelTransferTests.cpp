@@ -1,5 +1,8 @@
 #include "Video/CompositionPixelTransfer.h"
 
+#include "Platform/Image/Filters.h"
+#include "Platform/Image/RenderContext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,6 +66,43 @@ TEST(CompositionPixelTransfer, YCbCrFramesReencodeToTheirOwnCodes) {
                         << *tag.transferFunction << " format " << int(format) << " plane " << p << " at " << i;
             }
         }
+}
+
+// Decoding, a per-pixel filter and coding a band of rows at a time give the
+// codes of the whole-frame path exactly, in every layout and both encodings.
+TEST(CompositionPixelTransfer, FramesRenderedByRowsCodeLikeWholeFrames) {
+    const ColorTagSet tags[] = {{"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", false},
+                                {"ITU_R_2020", "ITU_R_2100_HLG", "ITU_R_2020", false}};
+    const MediaPixelFormat formats[] = {MediaPixelFormat::yuv420p, MediaPixelFormat::nv12, MediaPixelFormat::yuv420p10,
+                                        MediaPixelFormat::p010, MediaPixelFormat::yuv422p10};
+    const auto context = RenderContext::create({PixelFormat::rgba32Float, 0});
+    for (const ColorTagSet& tag : tags)
+        for (const MediaPixelFormat format : formats) {
+            // Several bands, and columns past the last group of eight.
+            const MediaPixelBuffer source = gradient(format, 302, 130, tag);
+            const auto whole = encodeFromWorkingSpace(context->render(filters::exposure(
+                                                          Image::fromPixels(*decodeToWorkingSpace(source)), 0.3f)),
+                                                      format, tag);
+            const auto rows = workingSpaceRows(source);
+            ASSERT_TRUE(rows.has_value());
+            auto target = codedFrameTarget({302, 130}, format, tag);
+            ASSERT_TRUE(target.has_value());
+            ASSERT_TRUE(context->renderRows(filters::exposure(*rows, 0.3f), target->sink));
+            const MediaPixelBuffer coded = std::move(target->frame);
+            EXPECT_EQ(coded.format, format);
+            EXPECT_EQ(coded.colorTags, tag);
+            for (std::size_t p = 0; p < 3; ++p)
+                EXPECT_EQ(coded.planes[p], whole->planes[p]) << *tag.transferFunction << " format " << int(format);
+        }
+}
+
+TEST(CompositionPixelTransfer, RowsOnlyForPlanarFramesAndTargetsOnlyForDirectCoding) {
+    const ColorTagSet tags{"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", false};
+    EXPECT_FALSE(workingSpaceRows(MediaPixelBuffer::make(MediaPixelFormat::bgra8, 4, 4)).has_value());
+    EXPECT_FALSE(codedFrameTarget({4, 4}, MediaPixelFormat::bgra8, tags).has_value());
+    EXPECT_FALSE(codedFrameTarget({4, 4}, MediaPixelFormat::rgbaHalf, tags).has_value());
+    EXPECT_FALSE(codedFrameTarget({5, 4}, MediaPixelFormat::yuv420p, tags).has_value());
+    EXPECT_FALSE(codedFrameTarget({0, 0}, MediaPixelFormat::yuv420p, tags).has_value());
 }
 
 } // namespace

@@ -19,6 +19,7 @@ struct Scratch {
     std::vector<float> floats;
     std::vector<const float*> slots;
     std::vector<const float*> inputs;
+    std::vector<FusedProgram::LeafRows> leaves;
 
     void prepare(std::size_t slotCount, std::size_t inputCount) {
         if (floats.size() < slotCount * kSpanFloats) floats.resize(slotCount * kSpanFloats);
@@ -44,10 +45,11 @@ void zeroTail(float* span, int valid, int count) {
         std::memset(span + static_cast<std::size_t>(valid) * 4, 0, static_cast<std::size_t>(count - valid) * 4 * sizeof(float));
 }
 
-const float* leafSpan(const PixelBuffer& leaf, float* scratch, int x, int y, int count) {
-    if (y < leaf.height && x + count <= leaf.width) return leaf.pixel(x, y);
-    const int valid = validCount(leaf.width, leaf.height, x, y, count);
-    if (valid > 0) std::memcpy(scratch, leaf.pixel(x, y), static_cast<std::size_t>(valid) * 4 * sizeof(float));
+const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x, int y, int count) {
+    const ImageSize size = leaf.size;
+    if (y < size.height && x + count <= size.width) return leaf.rows.pixel(x, y);
+    const int valid = validCount(size.width, size.height, x, y, count);
+    if (valid > 0) std::memcpy(scratch, leaf.rows.pixel(x, y), static_cast<std::size_t>(valid) * 4 * sizeof(float));
     zeroTail(scratch, valid, count);
     return scratch;
 }
@@ -55,16 +57,24 @@ const float* leafSpan(const PixelBuffer& leaf, float* scratch, int x, int y, int
 } // namespace
 
 void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow) const {
+    std::vector<LeafRows>& views = threadScratch().leaves;
+    views.clear();
+    for (const PixelBuffer* leaf : leaves) views.push_back({rowsOf(*leaf), {leaf->width, leaf->height}});
+    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow);
+}
+
+void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow,
+                           int endRow) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
     scratch.prepare(leafCount + ops.size(), inputRefs.size());
     const std::size_t rootIndex = ops.size() - 1;
 
     for (int y = firstRow; y < endRow; ++y) {
-        for (int x = 0; x < out.width; x += kSpan) {
-            const int count = std::min(kSpan, out.width - x);
+        for (int x = 0; x < width; x += kSpan) {
+            const int count = std::min(kSpan, width - x);
             for (std::size_t l = 0; l < leafCount; ++l)
-                scratch.slots[l] = leafSpan(*leaves[l], scratch.span(l), x, y, count);
+                scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
                 float* target = o == rootIndex ? out.pixel(x, y) : scratch.span(leafCount + o);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Image/FloatRows.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/KernelRegistry.h"
 
@@ -26,8 +27,18 @@ struct FusedProgram {
     std::vector<Op> ops;        // topological order; the last one is the root
     std::vector<int> inputRefs; // >= 0: an op; < 0: leaf (-1 - ref)
 
+    // A leaf's pixels for one pass: its rows in memory and its extent.
+    struct LeafRows {
+        FloatRows rows;
+        ImageSize size;
+    };
+
     // Renders the root over rows [firstRow, endRow) of `out` (the root's size).
     void runBand(PixelBuffer& out, int firstRow, int endRow) const;
+    // The same with each leaf read from `leafRows` (one per leaf, holding at
+    // least the band's rows of it) and the root's rows written to `out`, which
+    // may hold only the band: a pass over sources made a band at a time.
+    void runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow, int endRow) const;
 };
 
 } // namespace tw

@@ -19,6 +19,32 @@ std::size_t pixelsOf(ImageSize size) {
     return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
 }
 
+// Pixels per band of a render into a sink: a band's source rows and its output
+// rows (256 KiB each) stay in a core's L2 cache from decoding to coding.
+constexpr int kSinkBandPixels = 16 * 1024;
+
+int sinkBandRows(ImageSize size, int alignment) {
+    const int rows = std::max(1, kSinkBandPixels / std::max(1, size.width));
+    return std::max(alignment, rows / alignment * alignment);
+}
+
+// Per-thread rows of a band, grown once and reused by every later band.
+struct BandScratch {
+    std::vector<std::vector<float>> leaves;
+    std::vector<FusedProgram::LeafRows> views;
+    std::vector<float> out;
+};
+
+BandScratch& bandScratch() {
+    thread_local BandScratch scratch;
+    return scratch;
+}
+
+float* grown(std::vector<float>& floats, std::size_t count) {
+    if (floats.size() < count) floats.resize(count);
+    return floats.data();
+}
+
 } // namespace
 
 GraphExecutor::~GraphExecutor() {
@@ -88,15 +114,17 @@ void GraphExecutor::addDependency(Unit& unit, int dependency) const {
     unit.level = std::max(unit.level, units_[static_cast<std::size_t>(dependency)].level + 1);
 }
 
-// Plans a resolved, non-source node and everything it reads; units are numbered
-// after their dependencies. Sources need no unit: -1.
+// Plans a resolved node and everything it reads; units are numbered after their
+// dependencies. Sources given whole need no unit: -1.
 int GraphExecutor::plan(const ImageNode& node) {
-    if (node.kind == NodeKind::source) return -1;
+    if (node.kind == NodeKind::source && !node.rows) return -1;
     if (auto found = unitOf_.find(&node); found != unitOf_.end()) return found->second;
     Unit unit;
     unit.node = &node;
     unit.fused = isPoint(node);
-    if (unit.fused) {
+    if (node.kind == NodeKind::source) {
+        unit.rowSource = node.rows.get();
+    } else if (unit.fused) {
         ProgramBuilder{*this, unit, {}}.visit(node);
     } else {
         unit.region = &entryFor(node).region;
@@ -187,6 +215,10 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
         unit.program.runBand(*unit.out, first, end);
         return;
     }
+    if (unit.rowSource) {
+        unit.rowSource->readRows(first, end, rowsOf(*unit.out));
+        return;
+    }
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
     const KernelRegion region{0, first, node.size.width, end - first};
@@ -208,10 +240,96 @@ void GraphExecutor::finish(const Unit& unit) {
 }
 
 void GraphExecutor::copySource(const ImageNode& node, PixelBuffer& out) {
+    if (node.rows) {
+        forEachBand(node.size, maxThreads_, [&](int first, int end) {
+            node.rows->readRows(first, end, rowsOf(out));
+        });
+        return;
+    }
     const PixelBuffer& pixels = *node.pixels;
     forEachBand(node.size, maxThreads_, [&](int first, int end) {
         std::memcpy(out.pixel(0, first), pixels.pixel(0, first),
                     static_cast<std::size_t>(end - first) * static_cast<std::size_t>(pixels.width) * 4 * sizeof(float));
+    });
+}
+
+bool GraphExecutor::renderRows(const Image& image, RowSink& sink) {
+    if (image.isNull() || sink.size() != image.size()) return false;
+    if (image.size().isEmpty()) return true;
+    const ImageNode& root = resolve(image.node());
+    if (root.kind == NodeKind::source) {
+        sourceRowsInto(root, sink);
+        return true;
+    }
+    if (!isPoint(root)) return false;
+    const int rootUnit = plan(root);
+    const bool bands = isBandPass(rootUnit);
+    if (bands) {
+        const ImageSize size = root.size;
+        const int alignment = std::max(1, sink.rowAlignment());
+        const int rows = sinkBandRows(size, alignment);
+        const Unit& unit = units_[static_cast<std::size_t>(rootUnit)];
+        ThreadPool::shared().run((size.height + rows - 1) / rows, bandThreads(maxThreads_), [&](int index) {
+            const int first = index * rows;
+            renderBandInto(unit, first, std::min(size.height, first + rows), sink);
+        });
+    }
+    // Bands take no buffer from the pool, so this render must not age the
+    // pool's idle buffers (which the destructor does for renders that planned units).
+    units_.clear();
+    unitOf_.clear();
+    return bands;
+}
+
+// One fused pass whose every leaf is a source (given whole or made by rows).
+bool GraphExecutor::isBandPass(int rootUnit) const {
+    for (std::size_t u = 0; u < units_.size(); ++u)
+        if (static_cast<int>(u) != rootUnit && !units_[u].rowSource) return false;
+    return units_[static_cast<std::size_t>(rootUnit)].fused;
+}
+
+void GraphExecutor::renderBandInto(const Unit& root, int first, int end, RowSink& sink) const {
+    BandScratch& scratch = bandScratch();
+    const FusedProgram& program = root.program;
+    const std::size_t leafCount = program.leaves.size();
+    if (scratch.leaves.size() < leafCount) scratch.leaves.resize(leafCount);
+    scratch.views.clear();
+    for (std::size_t l = 0; l < leafCount; ++l) {
+        const int leafUnit = root.leafUnits[l];
+        if (leafUnit < 0) {
+            const PixelBuffer& pixels = *program.leaves[l];
+            scratch.views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
+            continue;
+        }
+        const RowSource& source = *units_[static_cast<std::size_t>(leafUnit)].rowSource;
+        const ImageSize size = source.size();
+        const std::size_t stride = 4 * static_cast<std::size_t>(size.width);
+        const MutableFloatRows rows{grown(scratch.leaves[l], stride * static_cast<std::size_t>(end - first)), stride, first};
+        // Rows below a shorter source read as transparent black without being asked for.
+        if (first < size.height) source.readRows(first, std::min(end, size.height), rows);
+        scratch.views.push_back({rows.readOnly(), size});
+    }
+    const int width = root.node->size.width;
+    const std::size_t stride = 4 * static_cast<std::size_t>(width);
+    const MutableFloatRows out{grown(scratch.out, stride * static_cast<std::size_t>(end - first)), stride, first};
+    program.runRows(scratch.views.data(), out, width, first, end);
+    sink.writeRows(first, end, out.readOnly());
+}
+
+// A graph that is only its source: the source's rows as they are.
+void GraphExecutor::sourceRowsInto(const ImageNode& source, RowSink& sink) const {
+    const std::size_t stride = 4 * static_cast<std::size_t>(source.size.width);
+    const int rows = sinkBandRows(source.size, std::max(1, sink.rowAlignment()));
+    ThreadPool::shared().run((source.size.height + rows - 1) / rows, bandThreads(maxThreads_), [&](int index) {
+        const int first = index * rows;
+        const int end = std::min(source.size.height, first + rows);
+        if (!source.rows) {
+            sink.writeRows(first, end, {source.pixels->pixel(0, first), stride, first});
+            return;
+        }
+        const MutableFloatRows band{grown(bandScratch().out, stride * static_cast<std::size_t>(end - first)), stride, first};
+        source.rows->readRows(first, end, band);
+        sink.writeRows(first, end, band.readOnly());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Image/BufferPool.h"
 #include "Platform/Image/FusedProgram.h"
 #include "Platform/Image/Image.h"
+#include "Platform/Image/RowSink.h"
 
 #include <memory>
 #include <unordered_map>
@@ -17,7 +18,13 @@ namespace tw {
 // same job, band by band, so independent branches (a glow's blurs beside the
 // picture's adjustments) share the threads instead of queueing. Intermediate
 // buffers come from the context's pool and go back as soon as their last reader
-// has finished.
+// has finished. Sources made by rows (RowSource) are units of their own that
+// read every row into a buffer.
+//
+// A graph that is one fused pass of point nodes over sources can instead be
+// rendered band by band into a RowSink: each band of rows is read from its
+// sources, run through the pass and handed to the sink while it is in cache,
+// and no whole-image buffer exists at all.
 class GraphExecutor {
 public:
     GraphExecutor(PixelFormat workingFormat, int maxThreads, BufferPool* pool = nullptr)
@@ -28,12 +35,17 @@ public:
 
     // `into` becomes the image's size (reallocated only when it differs).
     void render(const Image& image, PixelBuffer& into);
+    // Renders by bands into `sink` (of the image's size) when the graph allows
+    // it; false, and nothing written, when some node needs whole buffers (a
+    // blur, a resampling, a warp) or the sizes differ. Each executor renders once.
+    bool renderRows(const Image& image, RowSink& sink);
 
 private:
     struct Unit {
         const ImageNode* node = nullptr;
         bool fused = false;
         const RegionKernel* region = nullptr;  // region units
+        const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
         std::vector<int> inputUnits;          // region: per input, its unit or -1 (a source)
@@ -62,6 +74,9 @@ private:
     void runBand(const Unit& unit, int first, int end) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);
+    bool isBandPass(int rootUnit) const;
+    void renderBandInto(const Unit& root, int first, int end, RowSink& sink) const;
+    void sourceRowsInto(const ImageNode& source, RowSink& sink) const;
 
     struct ProgramBuilder;
 

@@ -20,4 +20,15 @@ Image Image::fromPixels(std::shared_ptr<const PixelBuffer> pixels, bool isOpaque
     return Image(std::move(node));
 }
 
+Image Image::fromRows(std::shared_ptr<const RowSource> rows, bool isOpaque) {
+    if (!rows) return Image();
+    auto node = std::make_shared<ImageNode>();
+    node->kind = NodeKind::source;
+    node->size = checkedSize(rows->size(), "Image::fromRows");
+    node->format = PixelFormat::rgba32Float;
+    node->isOpaque = isOpaque;
+    node->rows = std::move(rows);
+    return Image(std::move(node));
+}
+
 } // namespace tw

@@ -2,6 +2,7 @@
 
 #include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/PixelBuffer.h"
+#include "Platform/Image/RowSource.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@ class Image;
 
 // What a node of the lazy graph is, for rendering and for tests that inspect the graph.
 enum class NodeKind {
-    source,   // pixels given by the caller (a decoded still, a video frame)
+    source,   // pixels given by the caller (a decoded still, a video frame), whole or by rows
     kernel,   // one of the system's own kernels, by fragment-function name
     builtin,  // a stand-in for a framework or Core Image built-in ("CIColorMatrix", "exposure", ...)
     ciStep,   // a Core Image step: a sub-graph over its inputs with a colour space
@@ -32,7 +33,8 @@ struct ImageNode {
     ColorSpace colorSpace = ColorSpace::extendedLinearSRGB; // for ciStep: the step's colour space
     AlphaType alphaType = AlphaType::nonPremultiplied;
     bool isOpaque = false;                                 // sources: alpha is known to be 1
-    std::shared_ptr<const PixelBuffer> pixels;             // sources only
+    std::shared_ptr<const PixelBuffer> pixels;             // sources given whole
+    std::shared_ptr<const RowSource> rows;                 // sources made by rows on demand
     std::shared_ptr<const void> payload;                   // kernel-private data (e.g. a cube table)
 };
 
@@ -47,6 +49,8 @@ public:
     // An image over caller-given pixels (float RGBA in the working space).
     static Image fromPixels(PixelBuffer pixels, bool isOpaque = false);
     static Image fromPixels(std::shared_ptr<const PixelBuffer> pixels, bool isOpaque = false);
+    // An image whose pixels a RowSource makes when a render reads them.
+    static Image fromRows(std::shared_ptr<const RowSource> rows, bool isOpaque = false);
 
     bool isNull() const { return node_ == nullptr; }
     explicit operator bool() const { return node_ != nullptr; }

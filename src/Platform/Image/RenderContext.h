@@ -2,6 +2,7 @@
 
 #include "Platform/Image/Image.h"
 #include "Platform/Image/PixelBuffer.h"
+#include "Platform/Image/RowSink.h"
 
 #include <memory>
 
@@ -27,6 +28,11 @@ public:
     virtual PixelBuffer render(const Image& image) = 0;
     // Renders into a caller-owned buffer of the image's size (no allocation per frame).
     virtual void render(const Image& image, PixelBuffer& into) = 0;
+    // Renders into `sink` band by band, with no whole-image buffer, when the
+    // image is one fused pass of per-pixel nodes over its sources; false, and
+    // nothing written, when it needs whole buffers (then render() it instead).
+    // The pixels are those render() gives, bit for bit.
+    virtual bool renderRows(const Image& image, RowSink& sink) = 0;
 
     virtual void purgeCaches() = 0;
     virtual const Options& options() const = 0;

@@ -110,8 +110,8 @@ Float3 YCbCrDecoder::decodePixel(int y, int cb, int cr) const {
 }
 
 template <typename Sample>
-void YCbCrDecoder::decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow,
-                              int firstColumn) const {
+void YCbCrDecoder::portableRows(const YCbCrPlanes& planes, const MutableFloatRows& out, int firstRow, int endRow,
+                                int firstColumn) const {
     const YCbCrLayout& layout = planes.layout;
     const int shift = layout.highBitAligned ? 16 - bitDepth_ : 0;
     const int mask = (1 << bitDepth_) - 1;
@@ -148,7 +148,8 @@ namespace lanes = ycbcr::avx2;
 struct YCbCrDecoderFastRows {
     // Answers the pixel columns it decoded (none when the layout or encoding
     // keeps to the portable rows).
-    static int decode(const YCbCrDecoder& d, const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow) {
+    static int decode(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out, int firstRow,
+                      int endRow) {
         const YCbCrLayout& layout = planes.layout;
         if (layout.sampling == ChromaSampling::yuv444 || !d.transfer_ || !cpuHasAvx2Fma()) return 0;
         if (d.encoding_.transfer == VideoTransfer::hlg && (!d.hlgGainNear_ || !d.hlgGain_)) return 0;
@@ -209,8 +210,8 @@ private:
         return lanes::loadTable(t.segments(), t.low(), t.high(), t.inverseStep(), t.lastSegment());
     }
 
-    TW_YCBCR_AVX2 static int rows(const YCbCrDecoder& d, const YCbCrPlanes& planes, PixelBuffer& out, int firstRow,
-                                  int endRow) {
+    TW_YCBCR_AVX2 static int rows(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out,
+                                  int firstRow, int endRow) {
         const YCbCrLayout& layout = planes.layout;
         const bool hlg = d.encoding_.transfer == VideoTransfer::hlg;
         const Curves curves{table(*d.transfer_), hlg ? table(*d.hlgGainNear_) : lanes::Table8{},
@@ -276,25 +277,33 @@ private:
 #else
 
 struct YCbCrDecoderFastRows {
-    static int decode(const YCbCrDecoder&, const YCbCrPlanes&, PixelBuffer&, int, int) { return 0; }
+    static int decode(const YCbCrDecoder&, const YCbCrPlanes&, const MutableFloatRows&, int, int) { return 0; }
 };
 
 #endif
 
-std::expected<void, YCbCrError> YCbCrDecoder::decode(const YCbCrPlanes& planes, PixelBuffer& out, int maxThreads,
-                                                     CodePath path) const {
+std::expected<void, YCbCrError> YCbCrDecoder::check(const YCbCrPlanes& planes) const {
     if (planes.layout.bitDepth != bitDepth_) return std::unexpected(YCbCrError::unsupportedBitDepth);
     if (const auto error = ycbcr::check(planes.layout, planes.data, planes.strides)) return std::unexpected(*error);
+    return {};
+}
+
+void YCbCrDecoder::decodeRows(const YCbCrPlanes& planes, int firstRow, int endRow, const MutableFloatRows& out,
+                              CodePath path) const {
+    const int done = path == CodePath::fastest ? YCbCrDecoderFastRows::decode(*this, planes, out, firstRow, endRow) : 0;
+    if (bitDepth_ > 8)
+        portableRows<std::uint16_t>(planes, out, firstRow, endRow, done);
+    else
+        portableRows<std::uint8_t>(planes, out, firstRow, endRow, done);
+}
+
+std::expected<void, YCbCrError> YCbCrDecoder::decode(const YCbCrPlanes& planes, PixelBuffer& out, int maxThreads,
+                                                     CodePath path) const {
+    if (auto checked = check(planes); !checked) return checked;
     const int width = planes.layout.width;
     const int height = planes.layout.height;
     if (out.width != width || out.height != height) out = PixelBuffer(width, height);
-    forEachBand({width, height}, maxThreads, [&](int first, int end) {
-        const int done = path == CodePath::fastest ? YCbCrDecoderFastRows::decode(*this, planes, out, first, end) : 0;
-        if (bitDepth_ > 8)
-            decodeRows<std::uint16_t>(planes, out, first, end, done);
-        else
-            decodeRows<std::uint8_t>(planes, out, first, end, done);
-    });
+    forEachBand({width, height}, maxThreads, [&](int first, int end) { decodeRows(planes, first, end, rowsOf(out), path); });
     return {};
 }
 

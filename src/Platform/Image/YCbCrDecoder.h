@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/ColorSpaceMath.h"
+#include "Platform/Image/FloatRows.h"
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/WideColorMath.h"
 #include "Platform/Image/YCbCrFrame.h"
@@ -33,6 +34,14 @@ public:
                                            CodePath path = CodePath::fastest) const;
     std::expected<PixelBuffer, YCbCrError> decode(const YCbCrPlanes& planes, int maxThreads = 0) const;
 
+    // Whether decode() takes these planes (depth, sizes, strides).
+    std::expected<void, YCbCrError> check(const YCbCrPlanes& planes) const;
+    // Rows [firstRow, endRow) of planes that passed check(), on the calling
+    // thread, written at their frame coordinates: for callers that decode a
+    // band at a time. The same floats decode() gives.
+    void decodeRows(const YCbCrPlanes& planes, int firstRow, int endRow, const MutableFloatRows& out,
+                    CodePath path = CodePath::fastest) const;
+
     const VideoColorEncoding& encoding() const { return encoding_; }
     int bitDepth() const { return bitDepth_; }
 
@@ -45,7 +54,8 @@ private:
 
     // Rows [firstRow, endRow) from pixel column `firstColumn` on.
     template <typename Sample>
-    void decodeRows(const YCbCrPlanes& planes, PixelBuffer& out, int firstRow, int endRow, int firstColumn) const;
+    void portableRows(const YCbCrPlanes& planes, const MutableFloatRows& out, int firstRow, int endRow,
+                      int firstColumn) const;
     Float3 decodePixel(int y, int cb, int cr) const;
     Float3 linearise(float r, float g, float b) const;
 

@@ -128,7 +128,7 @@ TW_YCBCR_AVX2 void patch(lanes::Rgb8& s, int fix, const float* first, int step, 
     s = {_mm256_load_ps(r), _mm256_load_ps(g), _mm256_load_ps(b)};
 }
 
-TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder, const PixelBuffer& pixels,
+TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder, const FloatRows& pixels,
                                  const MutableYCbCrPlanes& out, int firstRow, int endRow) {
     const int groups = out.layout.chromaWidth() / 8;
     const color::SegmentTable& t = *f.table;
@@ -219,7 +219,7 @@ Float3 YCbCrEncoder::signal(const Float3& linear) const {
 }
 
 template <typename Sample>
-void YCbCrEncoder::encodeChromaRows(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow,
+void YCbCrEncoder::encodeChromaRows(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow,
                                     int endRow, int firstColumn) const {
     const YCbCrLayout& layout = out.layout;
     const ycbcr::CodeScale scale = ycbcr::codeScale(encoding_.range, bitDepth_);
@@ -256,7 +256,7 @@ void YCbCrEncoder::encodeChromaRows(const PixelBuffer& pixels, const MutableYCbC
     }
 }
 
-int YCbCrEncoder::encodeChromaRowsFast(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow,
+int YCbCrEncoder::encodeChromaRowsFast(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow,
                                        int endRow) const {
 #if defined(__x86_64__)
     const YCbCrLayout& layout = out.layout;
@@ -284,19 +284,33 @@ int YCbCrEncoder::encodeChromaRowsFast(const PixelBuffer& pixels, const MutableY
 #endif
 }
 
+std::expected<void, YCbCrError> YCbCrEncoder::check(const MutableYCbCrPlanes& out) const {
+    if (out.layout.bitDepth != bitDepth_) return std::unexpected(YCbCrError::unsupportedBitDepth);
+    const std::array<const std::uint8_t*, 3> data{out.data[0], out.data[1], out.data[2]};
+    if (const auto error = ycbcr::check(out.layout, data, out.strides)) return std::unexpected(*error);
+    return {};
+}
+
+void YCbCrEncoder::encodeRows(const FloatRows& pixels, int firstRow, int endRow, const MutableYCbCrPlanes& out,
+                              CodePath path) const {
+    const int blockH = out.layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
+    const int first = firstRow / blockH;
+    const int end = endRow / blockH;
+    const int done = path == CodePath::fastest ? encodeChromaRowsFast(pixels, out, first, end) : 0;
+    if (bitDepth_ > 8)
+        encodeChromaRows<std::uint16_t>(pixels, out, first, end, done);
+    else
+        encodeChromaRows<std::uint8_t>(pixels, out, first, end, done);
+}
+
 std::expected<void, YCbCrError> YCbCrEncoder::encode(const PixelBuffer& pixels, const MutableYCbCrPlanes& out,
                                                      int maxThreads, CodePath path) const {
+    if (auto checked = check(out); !checked) return checked;
     const YCbCrLayout& layout = out.layout;
-    if (layout.bitDepth != bitDepth_) return std::unexpected(YCbCrError::unsupportedBitDepth);
-    const std::array<const std::uint8_t*, 3> data{out.data[0], out.data[1], out.data[2]};
-    if (const auto error = ycbcr::check(layout, data, out.strides)) return std::unexpected(*error);
     if (pixels.width != layout.width || pixels.height != layout.height) return std::unexpected(YCbCrError::sizeMismatch);
+    const int blockH = layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
     forEachBand({layout.chromaWidth(), layout.chromaHeight()}, maxThreads, [&](int first, int end) {
-        const int done = path == CodePath::fastest ? encodeChromaRowsFast(pixels, out, first, end) : 0;
-        if (bitDepth_ > 8)
-            encodeChromaRows<std::uint16_t>(pixels, out, first, end, done);
-        else
-            encodeChromaRows<std::uint8_t>(pixels, out, first, end, done);
+        encodeRows(rowsOf(pixels), first * blockH, end * blockH, out, path);
     });
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/ColorSpaceMath.h"
+#include "Platform/Image/FloatRows.h"
 #include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/WideColorMath.h"
@@ -27,6 +28,15 @@ public:
     std::expected<void, YCbCrError> encode(const PixelBuffer& pixels, const MutableYCbCrPlanes& out,
                                            int maxThreads = 0, CodePath path = CodePath::fastest) const;
 
+    // Whether encode() takes these planes (depth, sizes, strides).
+    std::expected<void, YCbCrError> check(const MutableYCbCrPlanes& out) const;
+    // Luma rows [firstRow, endRow) into planes that passed check(), on the
+    // calling thread, read from `pixels` at their frame coordinates: for
+    // callers that code a band at a time. Both ends lie on chroma rows (even
+    // for 4:2:0). The same codes encode() gives.
+    void encodeRows(const FloatRows& pixels, int firstRow, int endRow, const MutableYCbCrPlanes& out,
+                    CodePath path = CodePath::fastest) const;
+
     const VideoColorEncoding& encoding() const { return encoding_; }
 
     // The coded R'G'B' signal (0...1 for in-range colours) of one linear pixel.
@@ -36,10 +46,10 @@ private:
     // Chroma rows [firstRow, endRow) from chroma column `firstColumn` on, with
     // the luma rows they cover.
     template <typename Sample>
-    void encodeChromaRows(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow,
+    void encodeChromaRows(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow,
                           int firstColumn) const;
     // The same in groups of eight chroma columns; answers the columns it coded.
-    int encodeChromaRowsFast(const PixelBuffer& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow) const;
+    int encodeChromaRowsFast(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow) const;
 
     VideoColorEncoding encoding_;
     int bitDepth_;

@@ -97,8 +97,22 @@ std::optional<MediaPixelBuffer> halfFromRGBA16(const MediaPixelBuffer& wide) {
 
 } // namespace
 
+// One format, size and range on both sides: the planes as they are. (The
+// scaler would copy them too, after setting up a context per call.)
+bool copyIfAlike(const PlaneView& src, const MutablePlaneView& dst) {
+    if (src.format != dst.format || src.width != dst.width || src.height != dst.height) return false;
+    if (rangeFlag(src.format, src.tags) != rangeFlag(dst.format, dst.tags)) return false;
+    std::uint8_t* to[4] = {dst.data[0], dst.data[1], dst.data[2], dst.data[3]};
+    const std::uint8_t* from[4] = {src.data[0], src.data[1], src.data[2], src.data[3]};
+    int toStride[4] = {dst.stride[0], dst.stride[1], dst.stride[2], dst.stride[3]};
+    int fromStride[4] = {src.stride[0], src.stride[1], src.stride[2], src.stride[3]};
+    av_image_copy(to, toStride, from, fromStride, src.format, src.width, src.height);
+    return true;
+}
+
 bool scale(const PlaneView& src, const MutablePlaneView& dst, SwsPtr& cache) {
     if (src.format == AV_PIX_FMT_NONE || dst.format == AV_PIX_FMT_NONE) return false;
+    if (copyIfAlike(src, dst)) return true;
     SwsContext* context = sws_getCachedContext(cache.release(), src.width, src.height, src.format, dst.width,
                                                dst.height, dst.format,
                                                SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,

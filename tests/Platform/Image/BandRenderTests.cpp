@@ -1,0 +1,145 @@
+#include "Platform/Image/Filters.h"
+#include "Platform/Image/RowSink.h"
+#include "Platform/Image/RowSource.h"
+
+#include "ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace tw {
+namespace {
+
+using Bands = std::vector<std::pair<int, int>>;
+
+// A source made by rows over known pixels, noting every band it is asked for.
+class RecordingRows final : public RowSource {
+public:
+    explicit RecordingRows(PixelBuffer pixels) : pixels_(std::move(pixels)) {}
+
+    ImageSize size() const override { return {pixels_.width, pixels_.height}; }
+    void readRows(int firstRow, int endRow, const MutableFloatRows& into) const override {
+        for (int y = firstRow; y < endRow; ++y)
+            std::memcpy(into.pixel(0, y), pixels_.pixel(0, y), 4 * sizeof(float) * static_cast<std::size_t>(pixels_.width));
+        std::lock_guard guard(lock_);
+        bands_.emplace_back(firstRow, endRow);
+    }
+    Bands bands() const {
+        std::lock_guard guard(lock_);
+        Bands sorted = bands_;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+private:
+    PixelBuffer pixels_;
+    mutable std::mutex lock_;
+    mutable Bands bands_;
+};
+
+// Collects the rows a render hands over into one buffer.
+class CollectingSink final : public RowSink {
+public:
+    CollectingSink(ImageSize size, int alignment) : pixels(size.width, size.height), alignment_(alignment) {}
+
+    ImageSize size() const override { return {pixels.width, pixels.height}; }
+    int rowAlignment() const override { return alignment_; }
+    void writeRows(int firstRow, int endRow, const FloatRows& rows) override {
+        for (int y = firstRow; y < endRow; ++y)
+            std::memcpy(pixels.pixel(0, y), rows.pixel(0, y), 4 * sizeof(float) * static_cast<std::size_t>(pixels.width));
+        std::lock_guard guard(lock_);
+        bands_.emplace_back(firstRow, endRow);
+    }
+    Bands bands() const {
+        std::lock_guard guard(lock_);
+        Bands sorted = bands_;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+    PixelBuffer pixels;
+
+private:
+    int alignment_;
+    mutable std::mutex lock_;
+    Bands bands_;
+};
+
+// Point nodes only: a step rounding to half floats, over a matrix, an exposure
+// and a smaller picture given whole laid over the source.
+Image pointGrade(const Image& source) {
+    const Image badge = Image::fromPixels(test::makeBuffer(700, 37, [](int x, int y) {
+        return Float4{0.1f * static_cast<float>(x % 7), 0.02f * static_cast<float>(y), 0.5f, 0.5f};
+    }));
+    const Image inputs[] = {source};
+    return coreImageStep(inputs, source.size(), PixelFormat::rgba16Float, ColorSpace::itur709,
+                         AlphaType::nonPremultiplied, [&](std::span<const Image> in) -> std::optional<Image> {
+                             const Image mixed = filters::colorMatrix(filters::exposure(in[0], 0.4f), {0.9f, 0.1f, 0, 0},
+                                                                      {0, 1, 0, 0}, {0.2f, 0, 0.8f, 0}, {0, 0, 0, 1},
+                                                                      {0.01f, 0, 0, 0});
+                             return filters::sourceOver(badge, mixed);
+                         });
+}
+
+constexpr ImageSize kSize{1029, 301}; // several spans wide, an odd height
+
+TEST(BandRender, pointGraphGivesTheWholeRenderBitForBitWithEveryBandAligned) {
+    const PixelBuffer chart = test::chart(kSize.width, kSize.height);
+    for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
+        for (int alignment : {1, 2}) {
+            auto context = RenderContext::create({working, 0});
+            const PixelBuffer whole = context->render(pointGrade(Image::fromPixels(chart)));
+            const auto rows = std::make_shared<RecordingRows>(chart);
+            CollectingSink sink(kSize, alignment);
+            ASSERT_TRUE(context->renderRows(pointGrade(Image::fromRows(rows)), sink));
+            EXPECT_EQ(test::maxDifference(sink.pixels, whole), 0.0f) << int(working) << " " << alignment;
+            // Rows were read and written band by band, each once, never the whole image at a time.
+            const Bands bands = sink.bands();
+            EXPECT_EQ(rows->bands(), bands);
+            ASSERT_GT(bands.size(), 2u);
+            int next = 0;
+            for (const auto& [first, end] : bands) {
+                EXPECT_EQ(first, next);
+                EXPECT_TRUE(first % alignment == 0 && (end % alignment == 0 || end == kSize.height));
+                next = end;
+            }
+            EXPECT_EQ(next, kSize.height);
+        }
+    }
+}
+
+TEST(BandRender, neighbourhoodGraphIsRefusedAndRendersWholeFromTheSameRows) {
+    const PixelBuffer chart = test::chart(64, 40);
+    auto context = test::exactContext();
+    const auto blurred = [](const Image& source) { return filters::exposure(filters::gaussianBlur(source, 1.5f), 0.2f); };
+    const auto rows = std::make_shared<RecordingRows>(chart);
+    CollectingSink sink({64, 40}, 2);
+    EXPECT_FALSE(context->renderRows(blurred(Image::fromRows(rows)), sink));
+    EXPECT_TRUE(sink.bands().empty());
+    EXPECT_TRUE(rows->bands().empty());
+    // The whole-buffer path reads the source made by rows like pixels given whole.
+    const PixelBuffer expected = context->render(blurred(Image::fromPixels(chart)));
+    EXPECT_EQ(test::maxDifference(context->render(blurred(Image::fromRows(rows))), expected), 0.0f);
+    EXPECT_EQ(test::maxDifference(context->render(Image::fromRows(rows)), chart), 0.0f);
+}
+
+TEST(BandRender, bareSourcesAndMismatchedSinks) {
+    const PixelBuffer chart = test::chart(33, 10);
+    auto context = test::exactContext();
+    for (const Image& source : {Image::fromPixels(chart), Image::fromRows(std::make_shared<RecordingRows>(chart))}) {
+        CollectingSink sink({33, 10}, 2);
+        ASSERT_TRUE(context->renderRows(source, sink));
+        EXPECT_EQ(test::maxDifference(sink.pixels, chart), 0.0f);
+        CollectingSink wrongSize({33, 12}, 1);
+        EXPECT_FALSE(context->renderRows(filters::exposure(source, 1), wrongSize));
+        EXPECT_TRUE(wrongSize.bands().empty());
+    }
+}
+
+} // namespace
+} // namespace tw
