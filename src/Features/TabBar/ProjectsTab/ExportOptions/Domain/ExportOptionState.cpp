@@ -14,18 +14,6 @@ namespace tw {
 
 namespace {
 
-std::string resolutionLabel(VideoQuality quality) {
-    switch (quality) {
-    case VideoQuality::p540: return "540P";
-    case VideoQuality::p720: return "720P";
-    case VideoQuality::p1080: return "1080P";
-    case VideoQuality::p2K: return "1440P";
-    case VideoQuality::p4K: return "4K";
-    case VideoQuality::original: break;
-    }
-    return localized("export.options.resolution_original");
-}
-
 bool contains(const std::vector<ProExportCodec>& codecs, ProExportCodec codec) {
     return std::ranges::find(codecs, codec) != codecs.end();
 }
@@ -57,6 +45,18 @@ ExportOptionState::ExportOptionState(ExportOptionInputs inputs, UserDefaults& de
     cropStorage_.value = inputs.crop;
     trimStorage_.value = inputs.trim;
     availableResolutionsStorage_.value = std::move(inputs.availableResolutions);
+}
+
+std::string resolutionLabel(VideoQuality quality) {
+    switch (quality) {
+    case VideoQuality::p540: return "540P";
+    case VideoQuality::p720: return "720P";
+    case VideoQuality::p1080: return "1080P";
+    case VideoQuality::p2K: return "1440P";
+    case VideoQuality::p4K: return "4K";
+    case VideoQuality::original: break;
+    }
+    return localized("export.options.resolution_original");
 }
 
 std::vector<std::string> ExportOptionState::proResolutionLabels() const {

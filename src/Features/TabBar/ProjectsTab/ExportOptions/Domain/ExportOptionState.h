@@ -41,6 +41,9 @@ struct ExportOptionInputs {
 // The options card: a standard quality or pro settings for the edited clip.
 // Every figure the card shows (codecs, notes, the bitrate range, the estimate)
 // is derived on each read from the fields below, never stored.
+// The label of a quality on both tabs ("540P" … "4K", the localised "original").
+std::string resolutionLabel(VideoQuality quality);
+
 struct ExportOptionState {
     using Qualities = std::vector<VideoQuality>;
 

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "Features/TabBar/ProjectsTab/ExportOptions/Domain/ExportOptionAction.h"
+#include "Features/TabBar/ProjectsTab/ExportOptions/Domain/ExportOptionState.h"
+#include "Platform/Architecture/ObservationTracking.h"
+#include "Platform/Architecture/Store.h"
+#include "UI/MainScheduler.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+
+namespace tw {
+
+class BitrateSlider;
+class CodecChip;
+class CustomizableSegmentControl;
+class MainButton;
+class SnapSlider;
+class SnapStepLabels;
+
+// The export options card the video editor lays over its player: the
+// standard or pro tab, the chosen tab's options, the size estimate, the
+// storage line and the export button, as a bottom card over a dimmed
+// backdrop that fills the host. It shows the options store and sends its
+// actions; every decision about the options is the reducer's. The card is
+// dismissed by the backdrop, the close button or a downward drag of the
+// header past 90 points; `dismiss` reaches the store 0.3 s later.
+class ProExportOptionsView : public QWidget {
+public:
+    using OptionStore = Store<ExportOptionState, ExportOptionAction>;
+
+    static constexpr double dismissDistance = 90;
+    static constexpr double dragMinimumDistance = 5;
+    static constexpr double hiddenOffset = 760;
+    static constexpr int dismissDelayMilliseconds = 300;
+    static constexpr int maximumCardWidth = 560;
+
+    explicit ProExportOptionsView(OptionStore store, QWidget* parent = nullptr,
+                                  std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared());
+
+    bool isShown() const { return isShown_; }
+    double dragOffset() const { return dragOffset_; }
+    // Slides the card out, then sends `dismiss`; later calls do nothing.
+    void beginDismiss();
+
+    QWidget* card() const { return card_; }
+    QWidget* header() const { return header_; }
+    QAbstractButton* closeButton() const { return closeButton_; }
+    CustomizableSegmentControl* tabControl() const { return tabControl_; }
+    QWidget* tabBody(ExportOptionsTab tab) const;
+    SnapSlider* resolutionSlider(ExportOptionsTab tab) const;
+    SnapStepLabels* resolutionLabels(ExportOptionsTab tab) const;
+    // Null for a codec this machine cannot encode at all (no chip is shown).
+    CodecChip* codecChip(ProExportCodec codec) const;
+    QLabel* codecNote() const { return codecNote_; }
+    QWidget* bitrateBlock() const { return bitrateBlock_; }
+    QLabel* bitrateValue() const { return bitrateValue_; }
+    BitrateSlider* bitrateSlider() const { return bitrateSlider_; }
+    QLabel* estimate() const { return estimate_; }
+    QLabel* storageLine() const { return storageLine_; }
+    // Whether the storage line is drawn (it keeps its place when not).
+    bool showsStorageLine() const { return showsStorageLine_; }
+    MainButton* exportButton() const { return exportButton_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ResolutionBlock {
+        QWidget* root = nullptr;
+        SnapSlider* slider = nullptr;
+        SnapStepLabels* labels = nullptr;
+    };
+
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildCodecBlock();
+    QWidget* buildBitrateBlock();
+    ResolutionBlock buildResolutionBlock(ExportOptionsTab tab);
+    QWidget* buildFooter();
+
+    void observe();
+    void render();
+    void renderStandard(const ExportOptionState& state);
+    void renderPro(const ExportOptionState& state);
+    void renderFooter(const ExportOptionState& state);
+    void placeCard();
+    void stepChosen(ExportOptionsTab tab, int index);
+    bool headerDrag(QEvent* event);
+
+    OptionStore store_;
+    std::shared_ptr<MainScheduler> scheduler_;
+    ObservationSubscription subscription_;
+    bool appeared_ = false;
+    bool isShown_ = false;
+    bool dismissing_ = false;
+    double dragOffset_ = 0;
+    bool dragTracking_ = false;
+    bool dragStarted_ = false;
+    QPointF dragStart_;
+
+    QWidget* card_ = nullptr;
+    QWidget* header_ = nullptr;
+    QAbstractButton* closeButton_ = nullptr;
+    CustomizableSegmentControl* tabControl_ = nullptr;
+    QWidget* standardBody_ = nullptr;
+    QWidget* proBody_ = nullptr;
+    ResolutionBlock standardResolution_;
+    ResolutionBlock proResolution_;
+    std::array<CodecChip*, 3> chips_{};
+    QLabel* codecNote_ = nullptr;
+    QWidget* bitrateBlock_ = nullptr;
+    QLabel* bitrateValue_ = nullptr;
+    BitrateSlider* bitrateSlider_ = nullptr;
+    QLabel* estimate_ = nullptr;
+    QLabel* storageLine_ = nullptr;
+    bool showsStorageLine_ = false;
+    MainButton* exportButton_ = nullptr;
+};
+
+} // namespace tw
