@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerAction.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerState.h"
+#include "Platform/Architecture/Effect.h"
+
+namespace tw::image_core {
+
+using State = ImageReducerState;
+using Action = ImageReducerAction;
+using ImageEffect = Effect<Action>;
+
+// The editor's own step for one action, after the binding and panel steps.
+ImageEffect reduceCore(State& state, const Action& action);
+
+// Each case family, in its own file.
+ImageEffect reactToPanel(State& state, const PanelReducerAction& action);
+ImageEffect showError(State& state, const FilterError& error);
+ImageEffect leaveEditor(State& state);
+ImageEffect saveButtonTapped(State& state);
+ImageEffect continueExport(State& state);
+ImageEffect exportThisClip(State& state);
+
+ImageEffect batchClipTapped(State& state, const UUID& id);
+ImageEffect batchPhotoLoaded(State& state, const image_action::batchPhotoLoaded& loaded);
+ImageEffect batchSwitchFailed(State& state);
+ImageEffect batchSyncTapped(State& state);
+ImageEffect applyCopiedGrade(State& state, const image_action::applyCopiedGrade& grade);
+
+// An action of the embedded panel, wrapped.
+Action panelAction(PanelReducerAction action);
+ImageEffect sendToPanel(PanelReducerAction action);
+// Counts one started export in the user defaults.
+void countExport(State& state);
+
+} // namespace tw::image_core

@@ -1,0 +1,21 @@
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerState.h"
+
+#include <string>
+#include <utility>
+
+namespace tw {
+
+ImageReducerState::ImageReducerState(BitmapImage photo, PanelReducerState panel, UserDefaults& defaults)
+    : panelStateStorage_{std::move(panel)},
+      didShowSavePresetPrompt(UserDefault<bool>::stored(defaults, std::string(kDidShowSavePresetPromptKey), false)),
+      exportsStartedCount(UserDefault<int>::stored(defaults, std::string(kExportsStartedCountKey), 0)) {
+    imageStorage_.value = std::move(photo);
+}
+
+std::optional<BatchStripState> ImageReducerState::batchStrip() const {
+    const auto& session = batchSession();
+    if (!session) return std::nullopt;
+    return session->makeStripState();
+}
+
+} // namespace tw

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/ColorWheelsAdjustments.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/CurveChannel.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/HSLAdjustments.h"
+#include "Platform/Image/Image.h"
+#include "Rendering/Crop/CropState.h"
+#include "Rendering/CurrentBaseLog.h"
+#include "Rendering/EditCollection.h"
+#include "Rendering/FilterData.h"
+#include "Rendering/LutLoader.h"
+#include "Rendering/Masks/Mask.h"
+#include "UI/Core/BitmapImage.h"
+
+#include <optional>
+#include <vector>
+
+namespace tw {
+
+// Everything the full-size photo render needs, copied out of the editor when
+// the user exports, so the render never reads the live state.
+struct PhotoExportInput {
+    LutLoader* loader = nullptr; // the process-wide render chain; outlives every render
+    Image source;                // upright, within the texture limit
+    std::optional<FilterData> look;
+    std::vector<EditCollection> edits; // entries of intensity 0 left out
+    CurrentBaseLog baseLog = CurrentBaseLog::regular;
+    CurvePointsByChannel curves = defaultCurves();
+    HSLAdjustments hsl = HSLAdjustments::neutral();
+    ColorWheelsAdjustments wheels = ColorWheelsAdjustments::neutral();
+    std::vector<Mask> masks;
+    CropState crop = CropState::identity();
+    double intensity = 100;
+    BitmapImage fallback; // shown when the render gives nothing
+    double scale = 1;
+};
+
+// The render source of a photo: its pixels turned upright, within the texture
+// limit. None for a null or empty picture.
+std::optional<Image> photoRenderSource(const BitmapImage& photo);
+
+// True when the crop would leave the picture as it is (an aspect choice alone
+// does not count): then the warp is skipped.
+bool cropLeavesImageUnchanged(const CropState& crop);
+
+// The lazy graph of the whole grade over the source: crop, exposure
+// compensation, base-log LUT, look, adjustments, masks (only when there are
+// any), halation and the finishing pass. None when the finishing pass gives none.
+std::optional<Image> gradedPhotoExport(const PhotoExportInput& input);
+
+// The graph rendered with the loader's shared context, at the photo's scale
+// and upright; the fallback picture when anything on the way fails.
+BitmapImage renderPhotoExport(const PhotoExportInput& input);
+
+} // namespace tw
