@@ -40,12 +40,9 @@ Image renderGradedFrame(const WideColorVideoComposition::FrameRequest& request, 
     return image;
 }
 
-std::optional<VideoComposition> installComposition(WideColorVideoComposition& composition,
-                                                   const GradedCompositionInput& input,
-                                                   const VideoExportColorMetadata& colorMetadata) {
-    const auto loader = input.loader.lock();
-    if (!loader) return fire(input.signal), std::nullopt;
-    if (LutLoader::needsSourceColorFilter(colorMetadata, input.grade.edits, input.grade.baseLog)) {
+void setCompositionColorTags(WideColorVideoComposition& composition, const VideoExportColorMetadata& colorMetadata,
+                             const VideoGrade& grade) {
+    if (LutLoader::needsSourceColorFilter(colorMetadata, grade.edits, grade.baseLog)) {
         composition.setColorPrimaries(std::nullopt);
         composition.setColorTransferFunction(std::nullopt);
         composition.setColorYCbCrMatrix(std::nullopt);
@@ -54,6 +51,14 @@ std::optional<VideoComposition> installComposition(WideColorVideoComposition& co
         composition.setColorTransferFunction(colorMetadata.transferFunction);
         composition.setColorYCbCrMatrix(colorMetadata.yCbCrMatrix);
     }
+}
+
+std::optional<VideoComposition> installComposition(WideColorVideoComposition& composition,
+                                                   const GradedCompositionInput& input,
+                                                   const VideoExportColorMetadata& colorMetadata) {
+    const auto loader = input.loader.lock();
+    if (!loader) return fire(input.signal), std::nullopt;
+    setCompositionColorTags(composition, colorMetadata, input.grade);
     const auto [width, height] = croppedRenderSize(input.grade.crop, composition.renderWidth(), composition.renderHeight());
     composition.setRenderSize(width, height);
     if (width <= 0 || height <= 0 || !input.playerItem) return fire(input.signal), std::nullopt;

@@ -42,6 +42,11 @@ std::optional<VideoComposition> buildGradedComposition(const GradedCompositionIn
 Image renderGradedFrame(const WideColorVideoComposition::FrameRequest& request, const GradedFrameRenderer& renderer,
                         const std::shared_ptr<OnceSignal>& signal);
 
+// Tags the composition with the source's colour, or leaves it untagged when the
+// grade converts the source itself (a log conversion, an HDR source filter).
+void setCompositionColorTags(WideColorVideoComposition& composition, const VideoExportColorMetadata& colorMetadata,
+                             const VideoGrade& grade);
+
 // Sets the colour tags and the render size and puts the composition on the
 // item; see buildGradedComposition.
 std::optional<VideoComposition> installComposition(WideColorVideoComposition& composition,

@@ -80,15 +80,7 @@ std::shared_ptr<const VideoComposition> originalComposition(const Asset& asset, 
         [renderer](const WideColorVideoComposition::FrameRequest& frame) -> std::expected<Image, MediaError> {
             return renderGradedFrame(frame, *renderer, nullptr);
         });
-    if (LutLoader::needsSourceColorFilter(colorMetadata, grade.edits, grade.baseLog)) {
-        composition.setColorPrimaries(std::nullopt);
-        composition.setColorTransferFunction(std::nullopt);
-        composition.setColorYCbCrMatrix(std::nullopt);
-    } else {
-        composition.setColorPrimaries(colorMetadata.colorPrimaries);
-        composition.setColorTransferFunction(colorMetadata.transferFunction);
-        composition.setColorYCbCrMatrix(colorMetadata.yCbCrMatrix);
-    }
+    setCompositionColorTags(composition, colorMetadata, grade);
     const int width = composition.renderWidth();
     const int height = composition.renderHeight();
     if (width <= 0 || height <= 0) return nullptr;
