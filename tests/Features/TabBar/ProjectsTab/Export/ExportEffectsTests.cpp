@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace std::chrono_literals;
 
 namespace tw {
@@ -188,8 +190,13 @@ TEST(ExportEffects, RenderThatWritesNoFileOrFailsIsReportedAndCleanedUp) {
         store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
         store.finish();
         EXPECT_FALSE(std::filesystem::exists(f.movie()));
-        // The screen may sleep again before the permission is asked.
-        EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "idle on", "authorization"}));
+        // The idle timer goes back on and the permission is asked from effects that run
+        // side by side, so only the first call's place is fixed.
+        const std::vector<std::string> calls = f.calls->taken();
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls.front(), "idle off");
+        EXPECT_EQ(std::multiset<std::string>(calls.begin() + 1, calls.end()),
+                  (std::multiset<std::string>{"idle on", "authorization"}));
     }
 }
 
