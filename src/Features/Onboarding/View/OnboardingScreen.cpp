@@ -1,5 +1,7 @@
 #include "Features/Onboarding/View/OnboardingScreen.h"
 
+#include "UI/ObserveOnEventLoop.h"
+
 #include "Platform/Foundation/Localizer.h"
 #include "UI/Core/AssetColor.h"
 #include "UI/KitColors.h"
@@ -37,9 +39,7 @@ bool OnboardingScreen::centersVertically() const {
 
 void OnboardingScreen::render() {
     // Re-read what is shown whenever one of the fields read here changes.
-    subscription_ = ObservationTracking::track([this] { showStep(store_.state().currentScreen()); }, [this] {
-        QMetaObject::invokeMethod(this, [this] { render(); }, Qt::QueuedConnection);
-    });
+    subscription_ = observeOnEventLoop(this, [this] { showStep(store_.state().currentScreen()); }, [this] { render(); });
 }
 
 void OnboardingScreen::showStep(OnboardingStep step) {

@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Export/View/ExportView.h"
 
+#include "UI/ObserveOnEventLoop.h"
+
 #include "Features/TabBar/ProjectsTab/Export/View/ExportPictureView.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportTexts.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportingLabel.h"
@@ -192,15 +194,7 @@ QSizeF ExportView::pictureSize() const {
 // ---- observation ----
 
 void ExportView::observe() {
-    subscription_ = ObservationTracking::track([this] { render(); }, [view = QPointer(this)] {
-        // Changes land inside the reducer; draw once it has finished the action.
-        QMetaObject::invokeMethod(
-            view.data(),
-            [view] {
-                if (view) view->observe();
-            },
-            Qt::QueuedConnection);
-    });
+    subscription_ = observeOnEventLoop(this, [this] { render(); }, [this] { observe(); });
 }
 
 void ExportView::render() {

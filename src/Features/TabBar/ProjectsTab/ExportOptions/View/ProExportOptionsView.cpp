@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/ProExportOptionsView.h"
 
+#include "UI/ObserveOnEventLoop.h"
+
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/BitrateSlider.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/BitrateSliderPosition.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/CodecChip.h"
@@ -293,15 +295,7 @@ void ProExportOptionsView::stepChosen(ExportOptionsTab tab, int index) {
 // ---- observation ----
 
 void ProExportOptionsView::observe() {
-    subscription_ = ObservationTracking::track([this] { render(); }, [view = QPointer(this)] {
-        // Changes land inside the reducer; draw once it has finished the action.
-        QMetaObject::invokeMethod(
-            view.data(),
-            [view] {
-                if (view) view->observe();
-            },
-            Qt::QueuedConnection);
-    });
+    subscription_ = observeOnEventLoop(this, [this] { render(); }, [this] { observe(); });
 }
 
 void ProExportOptionsView::render() {
