@@ -9,7 +9,9 @@ if(TINTWELL_WERROR)
 endif()
 
 if(TINTWELL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables only (-g1): the sanitizers' reports still name file and line,
+  # and the build stays a fraction of its full-debug size on disk.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
