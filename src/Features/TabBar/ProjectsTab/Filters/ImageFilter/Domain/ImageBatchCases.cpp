@@ -1,9 +1,9 @@
 // Editing a batch one photo at a time.
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/CopiedGradePreset.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/CopiedGradePreset.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducer.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerCore.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerEffects.h"
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PanelSelection.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/PanelSelection.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Dependencies/UUIDGenerator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/BatchClipAction.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchClipAction.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageAlert.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/FilterError.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerAction.h"

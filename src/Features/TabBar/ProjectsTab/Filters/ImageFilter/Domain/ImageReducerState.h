@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/BatchSession.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchSession.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageAlert.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerState.h"
 #include "Persistence/FileSystem/UserDefault.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/BatchStripState.h"
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ClipHistory.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchStripState.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/ClipHistory.h"
 #include "Persistence/Records/ProjectData.h"
 #include "Platform/Collections/IdentifiedArray.h"
 #include "Platform/Foundation/UUID.h"

@@ -1,4 +1,4 @@
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/BatchSession.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchSession.h"
 
 namespace tw {
 

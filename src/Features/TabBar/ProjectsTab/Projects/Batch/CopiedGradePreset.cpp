@@ -1,4 +1,4 @@
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/CopiedGradePreset.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/CopiedGradePreset.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PanelSelection.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/PanelSelection.h"
 
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelEffectParameters.h"
 
