@@ -125,9 +125,7 @@ TEST_F(WhatsNewCardViewTest, ASingleSlideStaysAndShowsNoDots) {
     EXPECT_EQ(view->pageDots(), nullptr);
 }
 
-// Off until the card's fade-in is driven by the test clock alone: in a fresh build the grab
-// catches the card part-way through its fade.
-TEST_F(WhatsNewCardViewTest, DISABLED_AGrabShowsTheCardOverTheDimmedBackdrop) {
+TEST_F(WhatsNewCardViewTest, AGrabShowsTheCardOverTheDimmedBackdrop) {
     auto view = card(State{});
     view->show();
     settle(500ms);
@@ -139,7 +137,9 @@ TEST_F(WhatsNewCardViewTest, DISABLED_AGrabShowsTheCardOverTheDimmedBackdrop) {
     image.fill(Qt::white); // the projects screen beneath
     view->render(&image);
     EXPECT_LT(qGray(image.pixel(3, 3)), 130) << "the backdrop dims what is beneath";
-    const QColor inside = image.pixelColor(at.left() + 40, at.bottom() - 2);
+    EXPECT_DOUBLE_EQ(view->presentedShowing(), 1.0);
+    // Bottom centre: below the buttons and clear of the rounded corners.
+    const QColor inside = image.pixelColor(at.center().x(), at.bottom() - 2);
     EXPECT_EQ(inside, QColor(0x1C, 0x1C, 0x1E)) << "the card's own background";
 }
 
