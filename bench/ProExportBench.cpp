@@ -144,6 +144,9 @@ void BM_ProExportVsBareEncoder(benchmark::State& state) {
     state.counters["graded_s"] = perRun(graded.wall);
     // The export pipeline alone (pumps, writer set-up, no grading), to tell its cost from the grade's.
     state.counters["pipeline_s"] = perRun(pipeline.wall);
+    // CPU seconds of every thread per run, to see what the ratios divide.
+    state.counters["bare_cpu_s"] = perRun(bare.cpu);
+    state.counters["graded_cpu_s"] = perRun(graded.cpu);
     state.counters["ratio"] = graded.wall / bare.wall;
     state.counters["cpu_ratio"] = graded.cpu / bare.cpu;
     state.counters["pipeline_cpu_ratio"] = pipeline.cpu / bare.cpu;

@@ -9,10 +9,15 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+#include "Platform/Image/YCbCrPowerTransfer.h"
+
 #include <cstdint>
 #include <cstring>
 
 #define TW_YCBCR_AVX2 __attribute__((target("avx2")))
+// The per-sample helpers are inlined into the row loops even where GCC judges
+// them large: a call would pass every register through memory.
+#define TW_YCBCR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 namespace tw::ycbcr::avx2 {
 
@@ -52,7 +57,7 @@ TW_YCBCR_AVX2 inline Table8 loadTable(const float* segments, float low, float hi
     return {segments, _mm256_set1_ps(low), _mm256_set1_ps(high), _mm256_set1_ps(inverseStep), _mm256_set1_epi32(last)};
 }
 
-TW_YCBCR_AVX2 inline __m256 lookup(const Table8& table, __m256 x, __m256& inside) {
+TW_YCBCR_AVX2_INLINE __m256 lookup(const Table8& table, __m256 x, __m256& inside) {
     inside = _mm256_and_ps(_mm256_cmp_ps(x, table.low, _CMP_GE_OQ), _mm256_cmp_ps(x, table.high, _CMP_LT_OQ));
     const __m256 t = _mm256_mul_ps(_mm256_sub_ps(x, table.low), table.inverseStep);
     __m256i i = _mm256_min_epi32(_mm256_cvttps_epi32(t), table.last);
@@ -67,6 +72,60 @@ TW_YCBCR_AVX2 inline __m256 lookup(const Table8& table, __m256 x, __m256& inside
     const __m256 base = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0x88)), 0xD8));
     const __m256 slope = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8));
     return _mm256_add_ps(base, _mm256_mul_ps(slope, fraction));
+}
+
+// A PowerTransfer over eight lanes, operation for operation its operator().
+struct Power8 {
+    __m256 split, slope, preScale, preOffset, postScale, postOffset, lowOctaves, highOctaves;
+    __m256 polynomial[10];
+    __m256i exponentBase;
+};
+
+TW_YCBCR_AVX2 inline Power8 loadPower(const PowerTransfer& curve) {
+    const color::PowerCurveApprox& p = curve.power;
+    Power8 r;
+    r.split = _mm256_set1_ps(curve.split);
+    r.slope = _mm256_set1_ps(curve.slope);
+    r.preScale = _mm256_set1_ps(p.preScale);
+    r.preOffset = _mm256_set1_ps(p.preOffset);
+    r.postScale = _mm256_set1_ps(p.postScale);
+    r.postOffset = _mm256_set1_ps(p.postOffset);
+    r.lowOctaves = _mm256_loadu_ps(p.octaves.data());
+    r.highOctaves = _mm256_loadu_ps(p.octaves.data() + 8);
+    for (std::size_t k = 0; k < 10; ++k) r.polynomial[k] = _mm256_set1_ps(p.polynomial[k]);
+    r.exponentBase = _mm256_set1_epi32(127 + p.minExponent);
+    return r;
+}
+
+// Lanes past the octave table (NaN and infinities too) are added to `fix`.
+TW_YCBCR_AVX2_INLINE __m256 power(const Power8& r, __m256 x, int& fix) {
+    const __m256 signMask = _mm256_set1_ps(-0.0f);
+    const __m256 sign = _mm256_and_ps(x, signMask);
+    const __m256 a = _mm256_andnot_ps(signMask, x);
+    const __m256i y = _mm256_castps_si256(_mm256_add_ps(_mm256_mul_ps(a, r.preScale), r.preOffset));
+    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
+    const __m256 m = _mm256_castsi256_ps(
+        _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
+    const __m256 t = _mm256_sub_ps(_mm256_mul_ps(m, _mm256_set1_ps(2.0f)), _mm256_set1_ps(3.0f));
+    const __m256 t2 = _mm256_mul_ps(t, t);
+    __m256 even = r.polynomial[1], odd = r.polynomial[0];
+    // Unrolled, so the coefficients stay in registers and the lanes' chains overlap.
+#pragma GCC unroll 4
+    for (int k = 3; k < 10; k += 2) {
+        even = _mm256_add_ps(_mm256_mul_ps(even, t2), r.polynomial[k]);
+        odd = _mm256_add_ps(_mm256_mul_ps(odd, t2), r.polynomial[k - 1]);
+    }
+    const __m256 p = _mm256_add_ps(_mm256_mul_ps(odd, t), even);
+    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
+    const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
+                                          _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
+    const __m256 powered = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(scale, p), r.postScale), r.postOffset);
+    const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
+    const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),
+                                             _mm256_cmpgt_epi32(octave, _mm256_set1_epi32(-1)));
+    fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, _mm256_castsi256_ps(inTable))) & 0xFF;
+    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), sign);
 }
 
 // Linear RGB through a 3 x 3 matrix of doubles, as color::Matrix3::apply:

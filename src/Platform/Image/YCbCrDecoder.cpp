@@ -13,8 +13,8 @@ namespace tw {
 namespace {
 
 // The coded signal of a video-range frame reaches about -0.07...1.09 in Y' and
-// further in R'G'B' after the matrix; the table covers that with margin and
-// the exact curve answers beyond it.
+// further in R'G'B' after the matrix; the PQ and HLG tables cover that with
+// margin and the exact curve answers beyond it.
 constexpr float kTableLow = -0.5f;
 constexpr float kTableHigh = 1.5f;
 constexpr int kTableSegments = 8192;
@@ -27,15 +27,14 @@ constexpr int kGainSegments = 4096;
 float hlgGamma(float ys) { return std::pow(ys, color::kHLGSystemGamma - 1.0f); }
 
 // SegmentTable takes plain functions; one per transfer.
-float decodeBT709(float v) { return ycbcr::decodeTransfer(VideoTransfer::bt709, v); }
-float decodeSRGB(float v) { return ycbcr::decodeTransfer(VideoTransfer::sRGB, v); }
 float decodePQ(float v) { return ycbcr::decodeTransfer(VideoTransfer::pq, v); }
 float decodeHLG(float v) { return ycbcr::decodeTransfer(VideoTransfer::hlg, v); }
 
+// BT.709 and sRGB take their power form (YCbCrPowerTransfer.h) instead.
 std::optional<color::SegmentTable> transferTable(VideoTransfer transfer) {
     switch (transfer) {
-    case VideoTransfer::bt709: return color::SegmentTable(decodeBT709, kTableLow, kTableHigh, kTableSegments);
-    case VideoTransfer::sRGB: return color::SegmentTable(decodeSRGB, kTableLow, kTableHigh, kTableSegments);
+    case VideoTransfer::bt709:
+    case VideoTransfer::sRGB: return std::nullopt;
     case VideoTransfer::pq: return color::SegmentTable(decodePQ, kTableLow, kTableHigh, kTableSegments);
     case VideoTransfer::hlg: return color::SegmentTable(decodeHLG, kTableLow, kTableHigh, kTableSegments);
     case VideoTransfer::linear: return std::nullopt;
@@ -57,14 +56,17 @@ int readSample(const std::uint8_t* row, int index, int shift, int mask) {
 } // namespace
 
 YCbCrDecoder::YCbCrDecoder(VideoColorEncoding encoding, int bitDepth)
-    : encoding_(encoding), bitDepth_(bitDepth == 10 ? 10 : 8), transfer_(transferTable(encoding.transfer)),
+    : encoding_(encoding), bitDepth_(bitDepth == 10 ? 10 : 8), power_(ycbcr::decodingPowerTransfer(encoding.transfer)),
+      transfer_(transferTable(encoding.transfer)),
       gamut_(ycbcr::toRec709(encoding.primaries)) {
     const ycbcr::CodeScale scale = ycbcr::codeScale(encoding.range, bitDepth_);
     luma_.resize(static_cast<std::size_t>(scale.maxCode) + 1);
     chroma_.resize(luma_.size());
+    // By the reciprocal, as the AVX2 rows compute it (a multiply, where a division would cost them more).
+    const float lumaStep = 1.0f / scale.lumaScale, chromaStep = 1.0f / scale.chromaScale;
     for (std::size_t code = 0; code < luma_.size(); ++code) {
-        luma_[code] = (static_cast<float>(code) - scale.lumaOffset) / scale.lumaScale;
-        chroma_[code] = (static_cast<float>(code) - scale.chromaOffset) / scale.chromaScale;
+        luma_[code] = (static_cast<float>(code) - scale.lumaOffset) * lumaStep;
+        chroma_[code] = (static_cast<float>(code) - scale.chromaOffset) * chromaStep;
     }
     const ycbcr::LumaCoefficients k = ycbcr::coefficients(encoding.matrix);
     const float kg = 1.0f - k.kr - k.kb;
@@ -82,7 +84,16 @@ YCbCrDecoder::YCbCrDecoder(VideoColorEncoding encoding, int bitDepth)
 }
 
 Float3 YCbCrDecoder::linearise(float r, float g, float b) const {
-    if (transfer_) {
+    if (power_) {
+        const auto curve = [&](float v) {
+            bool answered = true;
+            const float l = (*power_)(v, answered);
+            return answered ? l : ycbcr::decodeTransfer(encoding_.transfer, v);
+        };
+        r = curve(r);
+        g = curve(g);
+        b = curve(b);
+    } else if (transfer_) {
         const auto& t = *transfer_;
         const auto curve = [&](float v) { return v >= kTableLow ? t(v) : ycbcr::decodeTransfer(encoding_.transfer, v); };
         r = curve(r);
@@ -151,18 +162,19 @@ struct YCbCrDecoderFastRows {
     static int decode(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out, int firstRow,
                       int endRow) {
         const YCbCrLayout& layout = planes.layout;
-        if (layout.sampling == ChromaSampling::yuv444 || !d.transfer_ || !cpuHasAvx2Fma()) return 0;
+        if (layout.sampling == ChromaSampling::yuv444 || (!d.transfer_ && !d.power_) || !cpuHasAvx2Fma()) return 0;
         if (d.encoding_.transfer == VideoTransfer::hlg && (!d.hlgGainNear_ || !d.hlgGain_)) return 0;
         return rows(d, planes, out, firstRow, endRow);
     }
 
 private:
     struct Curves {
+        lanes::Power8 power;
         lanes::Table8 transfer, gainNear, gain;
-        bool hlg;
+        bool usePower, hlg;
     };
 
-    TW_YCBCR_AVX2 static __m256 lookup(const lanes::Table8& table, __m256 x, int& fix) {
+    TW_YCBCR_AVX2_INLINE static __m256 lookup(const lanes::Table8& table, __m256 x, int& fix) {
         __m256 inside;
         const __m256 v = lanes::lookup(table, x, inside);
         fix |= ~_mm256_movemask_ps(inside) & 0xFF;
@@ -170,11 +182,17 @@ private:
     }
 
     // YCbCrDecoder::linearise over eight lanes.
-    TW_YCBCR_AVX2 static void linearise(const YCbCrDecoder& d, const Curves& c, __m256& r, __m256& g, __m256& b,
-                                        int& fix) {
-        r = lookup(c.transfer, r, fix);
-        g = lookup(c.transfer, g, fix);
-        b = lookup(c.transfer, b, fix);
+    TW_YCBCR_AVX2_INLINE static void linearise(const YCbCrDecoder& d, const Curves& c, __m256& r, __m256& g,
+                                               __m256& b, int& fix) {
+        if (c.usePower) {
+            r = lanes::power(c.power, r, fix);
+            g = lanes::power(c.power, g, fix);
+            b = lanes::power(c.power, b, fix);
+        } else {
+            r = lookup(c.transfer, r, fix);
+            g = lookup(c.transfer, g, fix);
+            b = lookup(c.transfer, b, fix);
+        }
         if (c.hlg) {
             const __m256 ys = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(d.hlgWeights_[0]), r),
                                                           _mm256_mul_ps(_mm256_set1_ps(d.hlgWeights_[1]), g)),
@@ -200,7 +218,7 @@ private:
     }
 
     // Row k / 3 of the float gamut matrix, summed left to right.
-    TW_YCBCR_AVX2 static __m256 gamutRow(const YCbCrDecoder& d, std::size_t k, __m256 r, __m256 g, __m256 b) {
+    TW_YCBCR_AVX2_INLINE static __m256 gamutRow(const YCbCrDecoder& d, std::size_t k, __m256 r, __m256 g, __m256 b) {
         const auto& m = d.gamutF_;
         return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(m[k]), r), _mm256_mul_ps(_mm256_set1_ps(m[k + 1]), g)),
                              _mm256_mul_ps(_mm256_set1_ps(m[k + 2]), b));
@@ -214,11 +232,16 @@ private:
                                   int firstRow, int endRow) {
         const YCbCrLayout& layout = planes.layout;
         const bool hlg = d.encoding_.transfer == VideoTransfer::hlg;
-        const Curves curves{table(*d.transfer_), hlg ? table(*d.hlgGainNear_) : lanes::Table8{},
-                            hlg ? table(*d.hlgGain_) : lanes::Table8{}, hlg};
+        const Curves curves{d.power_ ? lanes::loadPower(*d.power_) : lanes::Power8{},
+                            d.transfer_ ? table(*d.transfer_) : lanes::Table8{},
+                            hlg ? table(*d.hlgGainNear_) : lanes::Table8{},
+                            hlg ? table(*d.hlgGain_) : lanes::Table8{},
+                            d.power_.has_value(),
+                            hlg};
         const ycbcr::CodeScale scale = ycbcr::codeScale(d.encoding_.range, d.bitDepth_);
-        const __m256 lumaOffset = _mm256_set1_ps(scale.lumaOffset), lumaScale = _mm256_set1_ps(scale.lumaScale);
-        const __m256 chromaOffset = _mm256_set1_ps(scale.chromaOffset), chromaScale = _mm256_set1_ps(scale.chromaScale);
+        const __m256 lumaOffset = _mm256_set1_ps(scale.lumaOffset), lumaStep = _mm256_set1_ps(1.0f / scale.lumaScale);
+        const __m256 chromaOffset = _mm256_set1_ps(scale.chromaOffset);
+        const __m256 chromaStep = _mm256_set1_ps(1.0f / scale.chromaScale);
         const __m256 crToR = _mm256_set1_ps(d.crToR_), cbToG = _mm256_set1_ps(d.cbToG_);
         const __m256 crToG = _mm256_set1_ps(d.crToG_), cbToB = _mm256_set1_ps(d.cbToB_);
         const bool bytes = d.bitDepth_ <= 8;
@@ -242,10 +265,10 @@ private:
                 else
                     lanes::loadHalvedChroma(cbRow + sampleBytes * cx, crRow + sampleBytes * cx, false, bytes, shift,
                                             cbCode, crCode);
-                // The code tables hold (code - offset) / scale; the same division here.
-                const __m256 yn = _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(yCode), lumaOffset), lumaScale);
-                const __m256 cb = _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(cbCode), chromaOffset), chromaScale);
-                const __m256 cr = _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(crCode), chromaOffset), chromaScale);
+                // The code tables hold (code - offset) * (1 / scale); the same product here.
+                const __m256 yn = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(yCode), lumaOffset), lumaStep);
+                const __m256 cb = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(cbCode), chromaOffset), chromaStep);
+                const __m256 cr = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(crCode), chromaOffset), chromaStep);
                 __m256 r = _mm256_add_ps(yn, _mm256_mul_ps(crToR, cr));
                 __m256 g = _mm256_add_ps(_mm256_add_ps(yn, _mm256_mul_ps(cbToG, cb)), _mm256_mul_ps(crToG, cr));
                 __m256 b = _mm256_add_ps(yn, _mm256_mul_ps(cbToB, cb));

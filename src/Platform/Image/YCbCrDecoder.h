@@ -5,6 +5,7 @@
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/WideColorMath.h"
 #include "Platform/Image/YCbCrFrame.h"
+#include "Platform/Image/YCbCrPowerTransfer.h"
 
 #include <expected>
 #include <optional>
@@ -18,7 +19,7 @@ namespace tw {
 // components; HDR highlights stay above 1.
 //
 // Prepared once per encoding and bit depth (code tables and the transfer
-// table), then used for every frame from any thread. Rows are decoded in
+// curve's form), then used for every frame from any thread. Rows are decoded in
 // parallel bands. Chroma is upsampled by repetition (each chroma sample covers
 // its 2 x 2 or 2 x 1 block).
 class YCbCrDecoder {
@@ -64,7 +65,8 @@ private:
     std::vector<float> luma_;   // code -> Y'
     std::vector<float> chroma_; // code -> Cb or Cr
     float crToR_, cbToG_, crToG_, cbToB_;
-    std::optional<color::SegmentTable> transfer_;
+    std::optional<ycbcr::PowerTransfer> power_; // BT.709, sRGB
+    std::optional<color::SegmentTable> transfer_; // PQ, HLG
     // HLG's Ys^0.2, finer near black where the curve is steep.
     std::optional<color::SegmentTable> hlgGainNear_;
     std::optional<color::SegmentTable> hlgGain_;

@@ -8,32 +8,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace tw {
 
 namespace {
 
-// The per-pixel powers dominate a frame's coding, so the usual span of linear
-// values is interpolated (well within a tenth of a 10-bit code); below it the
-// SDR curves are linear, and outside it the exact curve answers.
+// The per-pixel powers dominate a frame's coding. PQ's usual span of linear
+// values is interpolated (well within a tenth of a 10-bit code) and the exact
+// curve answers outside it; BT.709 and sRGB take their power form
+// (YCbCrPowerTransfer.h), which reads no table per sample.
 constexpr float kTableLow = 1.0f / 256.0f;
 constexpr float kTableHigh = 2.0f;
 constexpr int kTableSegments = 8192;
 
-float encodeBT709(float v) { return ycbcr::encodeTransfer(VideoTransfer::bt709, v); }
-float encodeSRGB(float v) { return ycbcr::encodeTransfer(VideoTransfer::sRGB, v); }
 float encodePQ(float v) { return ycbcr::encodeTransfer(VideoTransfer::pq, v); }
 
 // HLG codes per pixel through the OOTF, so it keeps the exact path.
 std::optional<color::SegmentTable> transferTable(VideoTransfer transfer) {
-    switch (transfer) {
-    case VideoTransfer::bt709: return color::SegmentTable(encodeBT709, kTableLow, kTableHigh, kTableSegments);
-    case VideoTransfer::sRGB: return color::SegmentTable(encodeSRGB, kTableLow, kTableHigh, kTableSegments);
-    case VideoTransfer::pq: return color::SegmentTable(encodePQ, kTableLow, kTableHigh, kTableSegments);
-    case VideoTransfer::hlg:
-    case VideoTransfer::linear: return std::nullopt;
-    }
+    if (transfer == VideoTransfer::pq) return color::SegmentTable(encodePQ, kTableLow, kTableHigh, kTableSegments);
     return std::nullopt;
 }
 
@@ -54,28 +46,12 @@ int quantise(float normalised, float offset, float scale, int maxCode) {
     return code >= static_cast<float>(maxCode) ? maxCode : static_cast<int>(code + 0.5f);
 }
 
-// Below the table the SDR curves are the line slope × x (odd, so negative
-// values too) while |x| stays under the limit; other values take the exact
-// curve. A limit of 0: no line (PQ).
-struct LinearBranch {
-    float limit = 0;
-    float slope = 0;
-};
-
-LinearBranch linearBranch(VideoTransfer transfer) {
-    // BT.709's line holds for L < 0.018, sRGB's for L <= 0.0031308.
-    if (transfer == VideoTransfer::bt709) return {0.018f, 4.5f};
-    if (transfer == VideoTransfer::sRGB)
-        return {std::nextafter(0.0031308f, std::numeric_limits<float>::infinity()), 12.92f};
-    return {};
-}
-
 // What the vector rows read, as plain values (registers are made inside them).
 struct FastRows {
+    const ycbcr::PowerTransfer* power; // or else the table
     const color::SegmentTable* table;
-    LinearBranch line;
     const double* gamut; // null for Rec.709 primaries
-    float kr, kg, kb, cbDivisor, crDivisor, blockArea;
+    float kr, kg, kb, cbFactor, crFactor, blockShare;
     ycbcr::CodeScale scale;
     int shift;
     int blockH;
@@ -88,26 +64,22 @@ struct FastRows {
 namespace lanes = ycbcr::avx2;
 
 struct Curve8 {
+    lanes::Power8 power;
     lanes::Table8 table;
-    __m256 limit, slope, signMask;
-    bool hasLine;
+    bool usePower;
 };
 
-// One channel of eight pixels through the curve; lanes neither the table nor
-// the line answers are added to `fix`.
-TW_YCBCR_AVX2 __m256 curve(const Curve8& c, __m256 x, int& fix) {
+// One channel of eight pixels through the curve; lanes it cannot answer are
+// added to `fix`.
+TW_YCBCR_AVX2_INLINE __m256 curve(const Curve8& c, __m256 x, int& fix) {
+    if (c.usePower) return lanes::power(c.power, x, fix);
     __m256 inside;
-    __m256 v = lanes::lookup(c.table, x, inside);
-    if (c.hasLine) {
-        const __m256 onLine = _mm256_andnot_ps(inside, _mm256_cmp_ps(_mm256_andnot_ps(c.signMask, x), c.limit, _CMP_LT_OQ));
-        v = _mm256_blendv_ps(v, _mm256_mul_ps(c.slope, x), onLine);
-        inside = _mm256_or_ps(inside, onLine);
-    }
+    const __m256 v = lanes::lookup(c.table, x, inside);
     fix |= ~_mm256_movemask_ps(inside) & 0xFF;
     return v;
 }
 
-TW_YCBCR_AVX2 lanes::Rgb8 signal8(const Curve8& c, const lanes::Matrix8* gamut, lanes::Rgb8 v, int& fix) {
+TW_YCBCR_AVX2_INLINE lanes::Rgb8 signal8(const Curve8& c, const lanes::Matrix8* gamut, lanes::Rgb8 v, int& fix) {
     if (gamut) v = lanes::apply(*gamut, v);
     return {curve(c, v.r, fix), curve(c, v.g, fix), curve(c, v.b, fix)};
 }
@@ -131,16 +103,17 @@ TW_YCBCR_AVX2 void patch(lanes::Rgb8& s, int fix, const float* first, int step, 
 TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder, const FloatRows& pixels,
                                  const MutableYCbCrPlanes& out, int firstRow, int endRow) {
     const int groups = out.layout.chromaWidth() / 8;
-    const color::SegmentTable& t = *f.table;
-    const Curve8 c{lanes::loadTable(t.segments(), t.low(), t.high(), t.inverseStep(), t.lastSegment()),
-                   _mm256_set1_ps(f.line.limit), _mm256_set1_ps(f.line.slope), _mm256_set1_ps(-0.0f),
-                   f.line.limit > 0};
+    const color::SegmentTable* t = f.table;
+    const Curve8 c{f.power ? lanes::loadPower(*f.power) : lanes::Power8{},
+                   t ? lanes::loadTable(t->segments(), t->low(), t->high(), t->inverseStep(), t->lastSegment())
+                     : lanes::Table8{},
+                   f.power != nullptr};
     lanes::Matrix8 matrix;
     if (f.gamut) matrix = lanes::loadMatrix(f.gamut);
     const lanes::Matrix8* gamut = f.gamut ? &matrix : nullptr;
     const __m256 kr = _mm256_set1_ps(f.kr), kg = _mm256_set1_ps(f.kg), kb = _mm256_set1_ps(f.kb);
-    const __m256 cbDivisor = _mm256_set1_ps(f.cbDivisor), crDivisor = _mm256_set1_ps(f.crDivisor);
-    const __m256 area = _mm256_set1_ps(f.blockArea);
+    const __m256 cbFactor = _mm256_set1_ps(f.cbFactor), crFactor = _mm256_set1_ps(f.crFactor);
+    const __m256 share = _mm256_set1_ps(f.blockShare);
     const __m256 lumaOffset = _mm256_set1_ps(f.scale.lumaOffset), lumaScale = _mm256_set1_ps(f.scale.lumaScale);
     const __m256 chromaOffset = _mm256_set1_ps(f.scale.chromaOffset), chromaScale = _mm256_set1_ps(f.scale.chromaScale);
     const __m256 maxCode = _mm256_set1_ps(static_cast<float>(f.scale.maxCode));
@@ -168,10 +141,10 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
                     _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, se.r), _mm256_mul_ps(kg, se.g)), _mm256_mul_ps(kb, se.b));
                 const __m256 lumaOdd =
                     _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, so.r), _mm256_mul_ps(kg, so.g)), _mm256_mul_ps(kb, so.b));
-                cbSum = _mm256_add_ps(cbSum, _mm256_div_ps(_mm256_sub_ps(se.b, lumaEven), cbDivisor));
-                crSum = _mm256_add_ps(crSum, _mm256_div_ps(_mm256_sub_ps(se.r, lumaEven), crDivisor));
-                cbSum = _mm256_add_ps(cbSum, _mm256_div_ps(_mm256_sub_ps(so.b, lumaOdd), cbDivisor));
-                crSum = _mm256_add_ps(crSum, _mm256_div_ps(_mm256_sub_ps(so.r, lumaOdd), crDivisor));
+                cbSum = _mm256_add_ps(cbSum, _mm256_mul_ps(_mm256_sub_ps(se.b, lumaEven), cbFactor));
+                crSum = _mm256_add_ps(crSum, _mm256_mul_ps(_mm256_sub_ps(se.r, lumaEven), crFactor));
+                cbSum = _mm256_add_ps(cbSum, _mm256_mul_ps(_mm256_sub_ps(so.b, lumaOdd), cbFactor));
+                crSum = _mm256_add_ps(crSum, _mm256_mul_ps(_mm256_sub_ps(so.r, lumaOdd), crFactor));
                 const __m256i luma =
                     lanes::interleaveWords(lanes::quantise(lumaEven, lumaOffset, lumaScale, maxCode, maxCodeInt),
                                            lanes::quantise(lumaOdd, lumaOffset, lumaScale, maxCode, maxCodeInt));
@@ -179,9 +152,9 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
                 lanes::storeWords16(lumaRow + sampleBytes * static_cast<std::size_t>(x), luma, f.bytes, f.shift);
             }
             const __m256i cb =
-                lanes::quantise(_mm256_div_ps(cbSum, area), chromaOffset, chromaScale, maxCode, maxCodeInt);
+                lanes::quantise(_mm256_mul_ps(cbSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
             const __m256i cr =
-                lanes::quantise(_mm256_div_ps(crSum, area), chromaOffset, chromaScale, maxCode, maxCodeInt);
+                lanes::quantise(_mm256_mul_ps(crSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
             const std::size_t cx = 8 * static_cast<std::size_t>(group);
             if (f.semiPlanar) {
                 lanes::storeWords16(cbRow + sampleBytes * 2 * cx, lanes::interleaveWords(cb, cr), f.bytes, f.shift);
@@ -199,19 +172,31 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
 } // namespace
 
 YCbCrEncoder::YCbCrEncoder(VideoColorEncoding encoding, int bitDepth)
-    : encoding_(encoding), bitDepth_(bitDepth == 10 ? 10 : 8), transfer_(transferTable(encoding.transfer)),
+    : encoding_(encoding), bitDepth_(bitDepth == 10 ? 10 : 8), power_(ycbcr::encodingPowerTransfer(encoding.transfer)),
+      transfer_(transferTable(encoding.transfer)),
       gamut_(ycbcr::fromRec709(encoding.primaries)) {
     hlgWeights_ = color::luminanceWeights(ycbcr::chromaticities(encoding.primaries));
     const ycbcr::LumaCoefficients k = ycbcr::coefficients(encoding.matrix);
     kr_ = k.kr;
     kb_ = k.kb;
     kg_ = 1.0f - k.kr - k.kb;
+    // Cb = (B' - Y') / (2 (1 - Kb)), Cr likewise: by the reciprocal, which the AVX2 rows multiply by too.
+    cbFactor_ = 1.0f / (2.0f * (1.0f - k.kb));
+    crFactor_ = 1.0f / (2.0f * (1.0f - k.kr));
 }
 
 Float3 YCbCrEncoder::signal(const Float3& linear) const {
     const Float3 rgb = gamut_ ? gamut_->apply(linear) : linear;
     if (encoding_.transfer == VideoTransfer::hlg) return color::hlgEncode(rgb, hlgWeights_);
     const VideoTransfer t = encoding_.transfer;
+    if (power_) {
+        const auto curve = [&](float v) {
+            bool answered = true;
+            const float s = (*power_)(v, answered);
+            return answered ? s : ycbcr::encodeTransfer(t, v);
+        };
+        return {curve(rgb[0]), curve(rgb[1]), curve(rgb[2])};
+    }
     if (!transfer_)
         return {ycbcr::encodeTransfer(t, rgb[0]), ycbcr::encodeTransfer(t, rgb[1]), ycbcr::encodeTransfer(t, rgb[2])};
     const auto curve = [&](float v) { return v >= kTableLow ? (*transfer_)(v) : ycbcr::encodeTransfer(t, v); };
@@ -227,7 +212,8 @@ void YCbCrEncoder::encodeChromaRows(const FloatRows& pixels, const MutableYCbCrP
     const int blockW = layout.sampling == ChromaSampling::yuv444 ? 1 : 2;
     const int blockH = layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
     const bool semiPlanar = layout.arrangement == PlaneArrangement::semiPlanar;
-    const float blockArea = static_cast<float>(blockW * blockH);
+    // 1, 1/2 or 1/4: the mean by an exact product.
+    const float blockShare = 1.0f / static_cast<float>(blockW * blockH);
     for (int cy = firstRow; cy < endRow; ++cy) {
         std::uint8_t* cbRow = out.data[1] + out.strides[1] * static_cast<std::size_t>(cy);
         std::uint8_t* crRow = semiPlanar ? cbRow : out.data[2] + out.strides[2] * static_cast<std::size_t>(cy);
@@ -242,14 +228,14 @@ void YCbCrEncoder::encodeChromaRows(const FloatRows& pixels, const MutableYCbCrP
                     const float* p = pixels.pixel(x, y);
                     const Float3 s = signal({p[0], p[1], p[2]});
                     const float luma = kr_ * s[0] + kg_ * s[1] + kb_ * s[2];
-                    cbSum += (s[2] - luma) / (2.0f * (1.0f - kb_));
-                    crSum += (s[0] - luma) / (2.0f * (1.0f - kr_));
+                    cbSum += (s[2] - luma) * cbFactor_;
+                    crSum += (s[0] - luma) * crFactor_;
                     writeSample<Sample>(lumaRow, x, quantise(luma, scale.lumaOffset, scale.lumaScale, scale.maxCode),
                                         shift);
                 }
             }
-            const int cb = quantise(cbSum / blockArea, scale.chromaOffset, scale.chromaScale, scale.maxCode);
-            const int cr = quantise(crSum / blockArea, scale.chromaOffset, scale.chromaScale, scale.maxCode);
+            const int cb = quantise(cbSum * blockShare, scale.chromaOffset, scale.chromaScale, scale.maxCode);
+            const int cr = quantise(crSum * blockShare, scale.chromaOffset, scale.chromaScale, scale.maxCode);
             writeSample<Sample>(cbRow, semiPlanar ? 2 * cx : cx, cb, shift);
             writeSample<Sample>(crRow, semiPlanar ? 2 * cx + 1 : cx, cr, shift);
         }
@@ -261,17 +247,17 @@ int YCbCrEncoder::encodeChromaRowsFast(const FloatRows& pixels, const MutableYCb
 #if defined(__x86_64__)
     const YCbCrLayout& layout = out.layout;
     // HLG codes through the OOTF and linear has no table: they keep the portable rows.
-    if (!transfer_ || layout.sampling == ChromaSampling::yuv444 || !cpuHasAvx2Fma()) return 0;
+    if ((!transfer_ && !power_) || layout.sampling == ChromaSampling::yuv444 || !cpuHasAvx2Fma()) return 0;
     const int blockH = layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
-    const FastRows rows{&*transfer_,
-                        linearBranch(encoding_.transfer),
+    const FastRows rows{power_ ? &*power_ : nullptr,
+                        transfer_ ? &*transfer_ : nullptr,
                         gamut_ ? gamut_->m.data() : nullptr,
                         kr_,
                         kg_,
                         kb_,
-                        2.0f * (1.0f - kb_),
-                        2.0f * (1.0f - kr_),
-                        static_cast<float>(2 * blockH),
+                        cbFactor_,
+                        crFactor_,
+                        1.0f / static_cast<float>(2 * blockH),
                         ycbcr::codeScale(encoding_.range, bitDepth_),
                         layout.highBitAligned ? 16 - bitDepth_ : 0,
                         blockH,

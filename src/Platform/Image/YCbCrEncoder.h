@@ -6,6 +6,7 @@
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/WideColorMath.h"
 #include "Platform/Image/YCbCrFrame.h"
+#include "Platform/Image/YCbCrPowerTransfer.h"
 
 #include <expected>
 #include <optional>
@@ -53,10 +54,11 @@ private:
 
     VideoColorEncoding encoding_;
     int bitDepth_;
-    std::optional<color::SegmentTable> transfer_;
+    std::optional<ycbcr::PowerTransfer> power_;   // BT.709, sRGB
+    std::optional<color::SegmentTable> transfer_; // PQ
     std::optional<color::Matrix3> gamut_;
     Float3 hlgWeights_{};
-    float kr_, kb_, kg_;
+    float kr_, kb_, kg_, cbFactor_, crFactor_;
 };
 
 } // namespace tw

@@ -1,0 +1,34 @@
+#include "Platform/Image/YCbCrPowerTransfer.h"
+
+#include <limits>
+
+namespace tw::ycbcr {
+
+namespace {
+
+// The exact curves' splits (ColorSpaceMath.h) as "below split" tests: sRGB's
+// line includes its end point, so its split is the next float up.
+float justAbove(float v) { return std::nextafter(v, std::numeric_limits<float>::infinity()); }
+
+} // namespace
+
+// BT.709: L = ((V + 0.099) / 1.099)^(1/0.45) from V = 0.081 on (y from 0.16);
+// sRGB: L = ((V + 0.055) / 1.055)^2.4 above V = 0.04045 (y from 0.09).
+std::optional<PowerTransfer> decodingPowerTransfer(VideoTransfer transfer) {
+    if (transfer == VideoTransfer::bt709)
+        return PowerTransfer{0.081f, 1.0f / 4.5f, {1.0 / 0.45, 1.0 / 1.099, 0.099 / 1.099, 1.0, 0.0, -3}};
+    if (transfer == VideoTransfer::sRGB)
+        return PowerTransfer{justAbove(0.04045f), 1.0f / 12.92f, {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0, 0.0, -4}};
+    return std::nullopt;
+}
+
+// BT.709: V = 1.099 L^0.45 - 0.099 from L = 0.018 on; sRGB: V = 1.055 L^(1/2.4)
+// - 0.055 above L = 0.0031308. The octave tables start below those splits.
+std::optional<PowerTransfer> encodingPowerTransfer(VideoTransfer transfer) {
+    if (transfer == VideoTransfer::bt709) return PowerTransfer{0.018f, 4.5f, {0.45, 1.0, 0.0, 1.099, -0.099, -6}};
+    if (transfer == VideoTransfer::sRGB)
+        return PowerTransfer{justAbove(0.0031308f), 12.92f, {1.0 / 2.4, 1.0, 0.0, 1.055, -0.055, -9}};
+    return std::nullopt;
+}
+
+} // namespace tw::ycbcr
