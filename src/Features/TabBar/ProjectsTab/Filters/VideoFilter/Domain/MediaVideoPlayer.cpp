@@ -1,0 +1,39 @@
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoPlayer.h"
+
+#include "Platform/Media/MediaPlayer.h"
+
+namespace tw {
+
+namespace {
+
+class MediaVideoPlayer final : public VideoPlayer {
+public:
+    explicit MediaVideoPlayer(std::shared_ptr<Clock> clock) : player_(std::move(clock)) {}
+
+    std::shared_ptr<PlayerItem> currentItem() const override { return player_.currentItem(); }
+    void replaceCurrentItem(std::shared_ptr<PlayerItem> item) override { player_.replaceCurrentItem(std::move(item)); }
+    void play() override { player_.play(); }
+    void pause() override { player_.pause(); }
+    float rate() const override { return player_.rate(); }
+    MediaTime currentTime() const override { return player_.currentTime(); }
+    void seek(const MediaTime& time, const MediaTime& before, const MediaTime& after,
+              SeekCompletion completion) override {
+        player_.seek(time, before, after, std::move(completion));
+    }
+    ObserverID addEndObserver(EndObserver observer) override { return player_.addEndObserver(std::move(observer)); }
+    void removeObserver(ObserverID id) override { player_.removeObserver(id); }
+
+private:
+    MediaPlayer player_;
+};
+
+} // namespace
+
+std::shared_ptr<VideoPlayer> makeMediaVideoPlayer(std::shared_ptr<PlayerItem> item, std::shared_ptr<Clock> clock) {
+    auto player = std::make_shared<MediaVideoPlayer>(std::move(clock));
+    if (item) player->replaceCurrentItem(std::move(item));
+    player->pause();
+    return player;
+}
+
+} // namespace tw

@@ -1,0 +1,76 @@
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerCases.h"
+#include "Platform/Dependencies/ClockKey.h"
+
+#include <chrono>
+
+namespace tw::video_cases {
+
+namespace {
+
+namespace pa = PanelActions;
+
+constexpr auto kBatchReleaseDelay = std::chrono::milliseconds(150);
+
+std::optional<FilterData> lookNamed(const std::string& name) {
+    for (const auto& [folder, looks] : LutLoader::libraryFilters())
+        for (const FilterData& look : looks)
+            if (look.name == name) return look;
+    return std::nullopt;
+}
+
+void rebuildPlayer(State& state) {
+    auto [item, output] = state.makeItem();
+    const auto& filterName = state.panelState().project().filterDataName;
+    state.modify(State::panelStateKey, [&](PanelReducerState& p) {
+        if (filterName) p.set(PanelReducerState::selectedFilterKey, lookNamed(*filterName));
+        p.set(PanelReducerState::itemKey, item);
+        p.set(PanelReducerState::isInitialFilterAppliedKey, true);
+    });
+    state.set(State::isLoadingKey, true);
+    state.set(State::itemKey, item);
+    state.videoOutput = output;
+    state.replaceFrameObserver();
+    state.filteredPlayer()->replaceCurrentItem(item);
+    state.appliedTrimItem.reset();
+    reconcileTrim(state);
+    const auto& trim = state.panelState().trim();
+    const MediaTime start = trim ? trim->start : MediaTime::zero;
+    state.filteredPlayer()->seekExactly(start);
+    state.set(State::videoPositionKey, start.seconds());
+    state.set(State::shouldPlayKey, false);
+}
+
+} // namespace
+
+VideoEffect handle(State& state, const va::returnedFromExport&) {
+    const bool wasLent = state.isLentToBatchExport();
+    state.set(State::isLentToBatchExportKey, false);
+    state.set(State::batchExportStillKey, nullptr);
+    if (wasLent && state.filteredPlayer()->currentItem()) return VideoEffect::cancel(CancelID::batchExportRelease);
+    rebuildPlayer(state);
+    return VideoEffect::merge(sendPanel(pa::onAppear{}), sendNow(va::videoEndedBinding{}),
+                              sendNow(va::mediaServicesWereResetBinding{}), qualityEffect(state));
+}
+
+VideoEffect handle(State& state, const va::prepareForBatchExport&) {
+    state.set(State::shouldPlayKey, false);
+    state.filteredPlayer()->pause();
+    state.pauseDisplayLink();
+    state.set(State::isLentToBatchExportKey, true);
+    state.set(State::batchExportStillKey, state.panelState().projectPreviewImage());
+    const auto clock = dependency<ClockKey>();
+    return VideoEffect::run([clock](Send<Action> send, std::stop_token stop) {
+               if (!clock->sleep(kBatchReleaseDelay, stop)) return;
+               send(va::releaseForBatchExport{});
+           })
+        .cancellable(CancelID::batchExportRelease, true);
+}
+
+VideoEffect handle(State& state, const va::releaseForBatchExport&) {
+    if (!state.isLentToBatchExport()) return VideoEffect::none();
+    state.filteredPlayer()->replaceCurrentItem(nullptr);
+    state.releaseRenderResources();
+    return VideoEffect::none();
+}
+
+} // namespace tw::video_cases

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Persistence/Records/SharedImage.h"
+#include "Platform/Foundation/MediaTime.h"
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaGeometry.h"
+#include "Platform/Media/VideoComposition.h"
+
+#include <expected>
+#include <memory>
+
+namespace tw {
+
+// One filmstrip frame: any frame within `tolerance` either side of the time,
+// upright, at most `maxSize`; graded through the composition when one is given.
+// Blocks while it decodes; safe from any thread.
+class FilmstripFrameSource {
+public:
+    virtual ~FilmstripFrameSource() = default;
+    virtual std::expected<SharedImage, MediaError> frame(const MediaTime& time, const MediaTime& tolerance,
+                                                         const MediaSize& maxSize,
+                                                         const VideoComposition* composition) const = 0;
+
+    // Frames of `asset` through the media layer's image generator.
+    static std::shared_ptr<const FilmstripFrameSource> live(std::shared_ptr<const Asset> asset);
+};
+
+} // namespace tw

@@ -1,0 +1,101 @@
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FilmstripProvider.h"
+
+#include <memory>
+
+namespace tw {
+
+namespace {
+
+constexpr std::int32_t kTileTimescale = 600;
+
+struct Generation {
+    std::shared_ptr<const FilmstripFrameSource> source;
+    FilmstripProvider::PostToMain postToMain;
+    FilmstripProvider::Request request;
+    FilmstripPlan plan;
+
+    // Delivered on the main thread, and only while this generation still runs.
+    void deliver(std::stop_token stop, int index, SharedImage image, bool store) const {
+        if (stop.stop_requested()) return;
+        postToMain([stop, onTile = request.onTile, index, image = std::move(image), store] {
+            if (!stop.stop_requested() && onTile) onTile(index, image, store);
+        });
+    }
+
+    void plainPass(std::stop_token stop, const std::vector<int>& indices, const MediaTime& tolerance,
+                   bool store) const {
+        for (const int index : indices) {
+            if (stop.stop_requested()) return;
+            auto image = source->frame(plan.times[static_cast<std::size_t>(index)], tolerance, request.maxPixelSize,
+                                       nullptr);
+            if (image && *image) deliver(stop, index, std::move(*image), store);
+        }
+    }
+
+    // The indices left when a composed tile fails; none when all succeed.
+    std::vector<int> composedPass(std::stop_token stop) const {
+        const auto& indices = request.indices;
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            if (stop.stop_requested()) return {};
+            auto image = source->frame(plan.times[static_cast<std::size_t>(indices[i])], plan.tolerance,
+                                       request.maxPixelSize, request.composition.get());
+            if (!image || !*image) {
+                if (request.onCompositionFailed && !stop.stop_requested())
+                    postToMain([stop, failed = request.onCompositionFailed] {
+                        if (!stop.stop_requested()) failed();
+                    });
+                return {indices.begin() + static_cast<std::ptrdiff_t>(i), indices.end()};
+            }
+            deliver(stop, indices[i], std::move(*image), true);
+        }
+        return {};
+    }
+
+    void run(std::stop_token stop) const {
+        // Placeholders: the nearest key frames, never cached.
+        if (plan.fastPass) plainPass(stop, request.indices, MediaTime::positiveInfinity, false);
+        if (!request.composition) return plainPass(stop, request.indices, plan.tolerance, true);
+        const auto remaining = composedPass(stop);
+        // A plain frame is not the requested look: shown, but not cached under it.
+        if (!remaining.empty()) plainPass(stop, remaining, plan.tolerance, false);
+    }
+};
+
+} // namespace
+
+FilmstripPlan FilmstripPlan::make(int count, double lower, double upper, bool quickFirst, bool composed) {
+    FilmstripPlan plan;
+    if (count < 1) return plan;
+    const double step = (upper - lower) / count;
+    for (int i = 0; i < count; ++i)
+        plan.times.push_back(MediaTime::makeWithSeconds(lower + step * (i + 0.5), kTileTimescale));
+    plan.tolerance = MediaTime::makeWithSeconds(step * 0.5, kTileTimescale);
+    plan.fastPass = quickFirst && (step * 0.5 < 0.5 || composed);
+    return plan;
+}
+
+FilmstripProvider::FilmstripProvider(std::shared_ptr<const FilmstripFrameSource> source, PostToMain postToMain)
+    : source_(std::move(source)), postToMain_(std::move(postToMain)) {}
+
+FilmstripProvider::~FilmstripProvider() { cancel(); }
+
+void FilmstripProvider::cancel() {
+    stop_.request_stop();
+    wait();
+}
+
+void FilmstripProvider::wait() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void FilmstripProvider::generate(Request request) {
+    cancel();
+    if (request.count < 1 || request.indices.empty() || !(request.lower < request.upper)) return;
+    const FilmstripPlan plan = FilmstripPlan::make(request.count, request.lower, request.upper, request.quickFirst,
+                                                   request.composition != nullptr);
+    auto generation = std::make_shared<const Generation>(Generation{source_, postToMain_, std::move(request), plan});
+    stop_ = std::stop_source();
+    worker_ = std::jthread([generation, stop = stop_.get_token()] { generation->run(stop); });
+}
+
+} // namespace tw

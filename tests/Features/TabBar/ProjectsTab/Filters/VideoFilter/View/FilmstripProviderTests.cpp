@@ -1,0 +1,199 @@
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FilmstripCache.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FilmstripProvider.h"
+
+#include "ClipFactory.h"
+#include "Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace tw::test {
+namespace {
+
+struct SourceCall {
+    double seconds;
+    bool composed;
+};
+
+// Answers at once with a 1 x 1 picture; composed frames fail from `failFrom` on.
+class FakeFrameSource final : public FilmstripFrameSource {
+public:
+    std::optional<double> failFrom;
+
+    std::expected<SharedImage, MediaError> frame(const MediaTime& time, const MediaTime&, const MediaSize&,
+                                                 const VideoComposition* composition) const override {
+        std::lock_guard lock(mutex_);
+        calls_.push_back({time.seconds(), composition != nullptr});
+        if (composition && failFrom && time.seconds() >= *failFrom) return std::unexpected(MediaError{});
+        return std::make_shared<const PixelBuffer>(1, 1);
+    }
+    std::vector<SourceCall> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::vector<SourceCall> calls_;
+};
+
+struct Delivery {
+    int index;
+    bool store;
+    friend bool operator==(const Delivery&, const Delivery&) = default;
+};
+
+// Deliveries wait in a queue until the test plays the main thread.
+struct ProviderFixture {
+    std::shared_ptr<FakeFrameSource> source = std::make_shared<FakeFrameSource>();
+    std::vector<std::function<void()>> mainQueue;
+    std::mutex mutex;
+    FilmstripProvider provider{source, [this](std::function<void()> task) {
+                                   std::lock_guard lock(mutex);
+                                   mainQueue.push_back(std::move(task));
+                               }};
+    std::vector<Delivery> delivered;
+    int failures = 0;
+
+    FilmstripProvider::Request request(std::vector<int> indices, int count = 6) {
+        return {.count = count,
+                .indices = std::move(indices),
+                .onCompositionFailed = [this] { ++failures; },
+                .onTile = [this](int index, SharedImage, bool store) { delivered.push_back({index, store}); },
+                .lower = 0,
+                .upper = 12,
+                .maxPixelSize = {100, 100}};
+    }
+    void runMain() {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(mutex);
+            tasks.swap(mainQueue);
+        }
+        for (auto& task : tasks) task();
+    }
+};
+
+TEST(FilmstripPlan, TilesSitMidSliceWithHalfASliceOfTolerance) {
+    const FilmstripPlan plan = FilmstripPlan::make(5, 0, 10, true, false);
+    std::vector<double> seconds;
+    for (const auto& t : plan.times) seconds.push_back(t.seconds());
+    EXPECT_EQ(seconds, (std::vector<double>{1, 3, 5, 7, 9}));
+    EXPECT_EQ(plan.times[0].timescale, 600);
+    EXPECT_EQ(plan.tolerance.seconds(), 1);
+    EXPECT_FALSE(plan.fastPass) << "a precise pass this loose is fast already";
+    EXPECT_TRUE(FilmstripPlan::make(5, 0, 10, true, true).fastPass) << "composed tiles are slow";
+    // A zoomed 3-second window: half a slice is 0.1875 s.
+    EXPECT_TRUE(FilmstripPlan::make(8, 2, 5, true, false).fastPass);
+    EXPECT_FALSE(FilmstripPlan::make(8, 2, 5, false, false).fastPass);
+}
+
+TEST(FilmstripProvider, NothingToDoOnlyCancels) {
+    ProviderFixture f;
+    f.provider.generate(f.request({0, 1}));
+    f.provider.generate(f.request({}));
+    f.provider.generate(f.request({0}, 0));
+    auto reversed = f.request({0});
+    reversed.lower = 12;
+    f.provider.generate(reversed);
+    EXPECT_FALSE(f.provider.isRunning());
+    f.runMain();
+    EXPECT_TRUE(f.delivered.empty()) << "the first generation was cancelled";
+}
+
+TEST(FilmstripProvider, PlainTilesAreFinal) {
+    ProviderFixture f;
+    f.provider.generate(f.request({1, 4}));
+    f.provider.wait();
+    f.runMain();
+    EXPECT_EQ(f.delivered, (std::vector<Delivery>{{1, true}, {4, true}}));
+    ASSERT_EQ(f.source->calls().size(), 2u);
+    EXPECT_EQ(f.source->calls()[1].seconds, 9);
+}
+
+TEST(FilmstripProvider, AFailingLookFallsBackToPlainTilesThatAreNotCached) {
+    ProviderFixture f;
+    f.source->failFrom = 5; // the third of six tiles, at 5 s
+    auto request = f.request({0, 1, 2, 3, 4, 5});
+    request.composition = std::make_shared<const VideoComposition>();
+    f.provider.generate(std::move(request));
+    f.provider.wait();
+    f.runMain();
+    EXPECT_EQ(f.failures, 1);
+    EXPECT_EQ(f.delivered,
+              (std::vector<Delivery>{{0, true}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}}));
+    const auto calls = f.source->calls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_TRUE(calls[2].composed);
+    EXPECT_FALSE(calls[3].composed);
+    EXPECT_EQ(calls[3].seconds, 5);
+}
+
+TEST(FilmstripProvider, QuickFirstShowsPlaceholdersBeforeThePrecisePass) {
+    ProviderFixture f;
+    auto request = f.request({0, 1}, 8);
+    request.quickFirst = true;
+    request.upper = 3;
+    f.provider.generate(std::move(request));
+    f.provider.wait();
+    f.runMain();
+    EXPECT_EQ(f.delivered, (std::vector<Delivery>{{0, false}, {1, false}, {0, true}, {1, true}}));
+}
+
+TEST(FilmstripProvider, ACancelledGenerationDeliversNothingMore) {
+    ProviderFixture f;
+    f.provider.generate(f.request({0, 1, 2}));
+    f.provider.wait();
+    f.provider.cancel();
+    f.runMain();
+    EXPECT_TRUE(f.delivered.empty());
+}
+
+TEST(FilmstripProvider, LiveFramesComeAtTheTileSize) {
+    TemporaryDirectory folder{"tintwell-filmstrip"};
+    const auto file = folder.path() / "clip.mp4";
+    ASSERT_TRUE(writeClip(file, ClipSpec{.frameCount = 30}));
+    auto asset = Asset::open(file);
+    ASSERT_TRUE(asset);
+    std::vector<std::function<void()>> queue;
+    std::mutex mutex;
+    FilmstripProvider provider(FilmstripFrameSource::live(std::make_shared<const Asset>(std::move(*asset))),
+                               [&](std::function<void()> task) {
+                                   std::lock_guard lock(mutex);
+                                   queue.push_back(std::move(task));
+                               });
+    std::vector<SharedImage> tiles(3);
+    provider.generate({.count = 3,
+                       .indices = {0, 1, 2},
+                       .onTile = [&](int index, SharedImage image, bool) { tiles[static_cast<std::size_t>(index)] = image; },
+                       .lower = 0,
+                       .upper = 1,
+                       .maxPixelSize = {32, 24}});
+    provider.wait();
+    for (auto& task : queue) task();
+    for (const auto& tile : tiles) {
+        ASSERT_TRUE(tile);
+        EXPECT_LE(tile->width, 32);
+        EXPECT_LE(tile->height, 24);
+    }
+}
+
+TEST(FilmstripCache, KeepsTheFortyLatestStripsAndTheFailedLooks) {
+    FilmstripCache cache;
+    auto first = cache.stripOrNew("a");
+    first->tiles[0] = std::make_shared<const PixelBuffer>(1, 1);
+    EXPECT_EQ(cache.stripOrNew("a"), first);
+    for (int i = 0; i < 39; ++i) cache.stripOrNew("s" + std::to_string(i));
+    EXPECT_TRUE(cache.strip("a")) << "touched last, so kept";
+    cache.stripOrNew("one more");
+    EXPECT_EQ(cache.count(), FilmstripCache::countLimit);
+    EXPECT_FALSE(cache.strip("s0"));
+    EXPECT_EQ(cache.strip("a")->tiles.size(), 1u);
+    EXPECT_FALSE(cache.hasFailed("clip.mp4look"));
+    cache.markFailed("clip.mp4look");
+    EXPECT_TRUE(cache.hasFailed("clip.mp4look"));
+}
+
+} // namespace
+} // namespace tw::test
