@@ -105,7 +105,11 @@ RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
     (*reader)->startReading();
     (*writer)->startWriting();
     (*writer)->startSession(MediaTime::zero);
-    while (auto frame = (*output)->copyNextFrame()) (*input)->append(frame->pixels, frame->presentationTime);
+    // Spent frames go back to the reader, as the export hands its own back.
+    while (auto frame = (*output)->copyNextFrame()) {
+        (*input)->append(frame->pixels, frame->presentationTime);
+        (*output)->recycle(std::move(frame->pixels));
+    }
     (void)(*writer)->finishWriting();
     return watch.elapsed();
 }

@@ -145,14 +145,18 @@ class GradingQueue {
 public:
     static constexpr std::size_t kAhead = 3;
 
-    GradingQueue(const ProExportFrameTransform& transform, const ProExportVideoAppend& append)
-        : transform_(transform), append_(append) {}
+    using Recycle = std::function<void(MediaPixelBuffer&&)>;
+
+    // `recycle` takes each source frame back once it is graded.
+    GradingQueue(const ProExportFrameTransform& transform, const ProExportVideoAppend& append, Recycle recycle)
+        : transform_(transform), append_(append), recycle_(std::move(recycle)) {}
 
     bool push(DecodedVideoFrame&& frame) {
         auto shared = std::make_shared<DecodedVideoFrame>(std::move(frame));
         auto graded = std::make_shared<std::optional<MediaPixelBuffer>>();
         auto done = grader_.async([this, shared, graded] {
             *graded = transform_(shared->pixels, shared->presentationTime);
+            recycle_(std::move(shared->pixels));
         });
         pending_.push_back({shared->presentationTime, std::move(done), std::move(graded)});
         return pending_.size() <= kAhead || appendOldest();
@@ -185,6 +189,7 @@ private:
 
     const ProExportFrameTransform& transform_;
     const ProExportVideoAppend& append_;
+    Recycle recycle_;
     std::deque<Pending> pending_;
     SerialQueue grader_{"proexport.grading"};
 };
@@ -286,7 +291,9 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
     if (environment.wrapVideoAppend) append = environment.wrapVideoAppend(std::move(append));
 
     std::vector<std::jthread> threads;
-    GradingQueue grading(transform, append);
+    GradingQueue grading(transform, append, [output = session.videoOutput](MediaPixelBuffer&& spent) {
+        output->recycle(std::move(spent));
+    });
     threads.emplace_back([&, output = session.videoOutput, input = session.videoInput] {
         PumpSource<DecodedVideoFrame> source{[output] { return output->copyNextFrame(); }, reachedEnd};
         // Frames graded ahead are written before the input is finished; a failed

@@ -86,4 +86,18 @@ MediaPixelBuffer MediaPixelBuffer::make(MediaPixelFormat format, int width, int 
     return buffer;
 }
 
+bool MediaPixelBuffer::hasTightLayout() const {
+    if (isEmpty()) return false;
+    for (int p = 0; p < 3; ++p) {
+        if (p >= planeCount(format)) {
+            if (!planes[p].empty()) return false;
+            continue;
+        }
+        const PlaneShape shape = planeShape(format, p, width, height);
+        if (strides[p] != shape.rowBytes || planes[p].size() != shape.rowBytes * static_cast<std::size_t>(shape.rows))
+            return false;
+    }
+    return true;
+}
+
 } // namespace tw

@@ -40,6 +40,8 @@ struct MediaPixelBuffer {
 
     // Zero-filled planes with tight strides; sides of 4:2:x formats must be even.
     static MediaPixelBuffer make(MediaPixelFormat format, int width, int height);
+    // Whether the planes and strides are exactly those `make` gives this shape.
+    bool hasTightLayout() const;
 
     std::uint8_t* row(int plane, int y) { return planes[plane].data() + strides[plane] * static_cast<std::size_t>(y); }
     const std::uint8_t* row(int plane, int y) const {

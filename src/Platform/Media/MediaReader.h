@@ -66,6 +66,9 @@ public:
     ~MediaReaderVideoOutput() override;
     // Frames in presentation order; none once drained, failed or cancelled.
     std::optional<DecodedVideoFrame> copyNextFrame();
+    // A spent frame's planes back for a later frame of the same shape; callable
+    // from any thread.
+    void recycle(MediaPixelBuffer&& frame);
 
 private:
     std::optional<MediaError> start(const std::filesystem::path& file, const MediaTimeRange& range) override;

@@ -31,6 +31,7 @@ struct MediaReaderVideoOutput::State {
     MediaTimeRange range;
     std::unique_ptr<DecodeStream> stream;
     SwsPtr scaler;
+    MediaFramePool pool;
 };
 
 MediaReaderVideoOutput::MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings)
@@ -59,7 +60,7 @@ std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
         if (endsBefore(time, duration, state_->range.start)) continue;
         const int width = state_->settings.width > 0 ? state_->settings.width : (*frame)->width;
         const int height = state_->settings.height > 0 ? state_->settings.height : (*frame)->height;
-        auto pixels = convert(viewOf(**frame), state_->settings.pixelFormat, width, height, state_->scaler);
+        auto pixels = convert(viewOf(**frame), state_->settings.pixelFormat, width, height, state_->scaler, &state_->pool);
         if (!pixels) {
             fail(MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"});
             return std::nullopt;
@@ -68,6 +69,8 @@ std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
     }
     return std::nullopt;
 }
+
+void MediaReaderVideoOutput::recycle(MediaPixelBuffer&& frame) { state_->pool.recycle(std::move(frame)); }
 
 // ---------------------------------------------------------------- audio
 

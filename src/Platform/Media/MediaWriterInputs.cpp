@@ -69,7 +69,11 @@ void finishInput(Shared& input, MediaWriter::Impl& writer) {
     if (writer.status == MediaWriterStatus::writing) writer.writeHeaderIfReadyLocked();
 }
 
-FramePtr encoderFrame(const Shared& input) {
+// A frame for the encoder over a pooled buffer: a fresh one per frame would be
+// page-faulted anew each time. As with av_frame_get_buffer, it is not cleared:
+// the scaler writes every sample of the picture.
+FramePtr encoderFrame(Shared& input) {
+    constexpr int kAlign = 64;
     FramePtr frame = makeFrame();
     const AVCodecContext* enc = input.encoder.get();
     frame->format = enc->pix_fmt;
@@ -79,7 +83,17 @@ FramePtr encoderFrame(const Shared& input) {
     frame->color_trc = enc->color_trc;
     frame->colorspace = enc->colorspace;
     frame->color_range = enc->color_range;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+    if (!input.framePool) {
+        const int bytes = av_image_get_buffer_size(enc->pix_fmt, enc->width, enc->height, kAlign);
+        if (bytes <= 0) return nullptr;
+        input.framePool.reset(av_buffer_pool_init(static_cast<std::size_t>(bytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr));
+        if (!input.framePool) return nullptr;
+    }
+    frame->buf[0] = av_buffer_pool_get(input.framePool.get());
+    if (!frame->buf[0]) return nullptr;
+    if (av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, enc->pix_fmt, enc->width, enc->height,
+                             kAlign) < 0)
+        return nullptr;
     return frame;
 }
 

@@ -128,13 +128,13 @@ bool scale(const PlaneView& src, const MutablePlaneView& dst, SwsPtr& cache) {
 }
 
 std::optional<MediaPixelBuffer> convert(const PlaneView& src, MediaPixelFormat format, int width, int height,
-                                        SwsPtr& cache) {
+                                        SwsPtr& cache, MediaFramePool* pool) {
     if (format == MediaPixelFormat::rgbaHalf) {
         auto wide = convert(src, MediaPixelFormat::rgba16, width, height, cache);
         if (!wide) return std::nullopt;
         return halfFromRGBA16(*wide);
     }
-    MediaPixelBuffer out = MediaPixelBuffer::make(format, width, height);
+    MediaPixelBuffer out = pool ? pool->acquire(format, width, height) : MediaPixelBuffer::make(format, width, height);
     out.colorTags = src.tags;
     if (!isRGB(format) && !out.colorTags.fullRange) out.colorTags.fullRange = false;
     if (!scale(src, mutableViewOf(out), cache)) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Media/MediaFramePool.h"
 #include "Platform/Media/MediaPixelBuffer.h"
 #include "Platform/Media/detail/FFmpeg.h"
 
@@ -38,8 +39,9 @@ MutablePlaneView mutableViewOf(AVFrame& frame);
 // keeps the swscale context between calls of one stream.
 bool scale(const PlaneView& src, const MutablePlaneView& dst, SwsPtr& cache);
 
-// Into a new buffer of `format` (half floats go through 16-bit RGBA).
+// Into a new buffer of `format` (half floats go through 16-bit RGBA), taken
+// from `pool` when one is given (the scaler writes every byte of it).
 std::optional<MediaPixelBuffer> convert(const PlaneView& src, MediaPixelFormat format, int width, int height,
-                                        SwsPtr& cache);
+                                        SwsPtr& cache, MediaFramePool* pool = nullptr);
 
 } // namespace tw::media_detail

@@ -32,6 +32,8 @@ struct MediaWriterInput::Shared {
     std::int64_t ticksPerFrame = 0;
     std::int64_t lastPts = INT64_MIN;
     media_detail::SwsPtr scaler;
+    // Buffers of the encoder's frames, reused once the encoder lets go of them.
+    media_detail::BufferPoolPtr framePool;
 
     // Audio.
     media_detail::SwrPtr resampler;
