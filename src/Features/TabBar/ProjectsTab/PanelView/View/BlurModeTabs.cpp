@@ -34,6 +34,8 @@ BlurModeTabs::BlurModeTabs(std::vector<BlurMode> modes, QWidget* parent) : QWidg
         column->setContentsMargins(0, 6, 0, 0);
         column->setSpacing(6);
         auto* label = new QLabel(modeTitle(modes_[i]), button);
+        // Inside a button a label would draw in the button-text colour, not the one set below.
+        label->setForegroundRole(QPalette::WindowText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setAlignment(Qt::AlignCenter);
         auto* underline = new QWidget(button);
