@@ -1,0 +1,19 @@
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelGridTraits.h"
+
+#include <QWidget>
+
+namespace tw {
+
+PanelGridInputs panelGridInputs(const QWidget* panel, const PlatformTraits& traits, bool verticalBarEdge) {
+    const QWidget* top = panel->window();
+    const QSize windowSize = top ? top->size() : panel->size();
+    return PanelGridInputs{
+        .width = static_cast<double>(panel->width()),
+        .layoutClass = windowLayoutClass(traits, windowSize),
+        .bothSizeClassesRegular = horizontalSizeClass(windowSize.width()) == SizeClass::regular &&
+                                  verticalSizeClass(windowSize.height()) == SizeClass::regular,
+        .verticalBarEdge = verticalBarEdge,
+    };
+}
+
+} // namespace tw
