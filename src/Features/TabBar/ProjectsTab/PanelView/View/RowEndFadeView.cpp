@@ -18,6 +18,7 @@ RowEndFadeView::RowEndFadeView(QWidget* parent) : QWidget(parent) {
 void RowEndFadeView::attach(QAbstractScrollArea* scrollView, QWidget* container, Edge edge, int length) {
     if (scrollView_) scrollView_->removeEventFilter(this);
     scrollView_ = scrollView;
+    watchedObject_ = scrollView;
     edge_ = edge;
     length_ = length;
     setParent(container);
@@ -55,7 +56,9 @@ void RowEndFadeView::place() {
 }
 
 bool RowEndFadeView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scrollView_) {
+    // Compared as plain objects: while the scroll area is being destroyed its
+    // filter still sees events, and treating it as a scroll area then is undefined.
+    if (watched == watchedObject_ && scrollView_) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize: place(); updateVisibility(); break;

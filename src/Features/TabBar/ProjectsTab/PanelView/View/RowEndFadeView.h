@@ -39,6 +39,7 @@ private:
     void place();
 
     QPointer<QAbstractScrollArea> scrollView_;
+    const QObject* watchedObject_ = nullptr;
     Edge edge_ = Edge::trailing;
     int length_ = 0;
 };
