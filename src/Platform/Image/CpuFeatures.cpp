@@ -15,4 +15,16 @@ bool cpuHasAvx2Fma() {
 #endif
 }
 
+bool cpuHasAvx512() {
+#if defined(__x86_64__)
+    // TINTWELL_DISABLE_AVX512=1 keeps to the AVX2 rows, to compare or measure them.
+    static const bool has = cpuHasAvx2Fma() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+                            std::getenv("TINTWELL_DISABLE_AVX512") == nullptr;
+    return has;
+#else
+    return false;
+#endif
+}
+
 } // namespace tw

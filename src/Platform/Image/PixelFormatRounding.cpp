@@ -1,5 +1,7 @@
 #include "Platform/Image/PixelFormatRounding.h"
 
+#include "Platform/Image/CpuFeatures.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -30,6 +32,17 @@ __attribute__((target("avx,f16c"))) void roundToHalfF16c(float* values, std::siz
         _mm256_storeu_ps(values + i, _mm256_cvtph_ps(half));
     }
     roundToHalfPortable(values + i, count - i);
+}
+
+// Sixteen at a time, the same conversion as F16C's; the zero-masked forms
+// because GCC 12 warns about the plain ones' "undefined" source.
+__attribute__((target("avx512f"))) void roundToHalfAvx512(float* values, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i half = _mm512_maskz_cvtps_ph(0xFFFF, _mm512_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT);
+        _mm512_storeu_ps(values + i, _mm512_maskz_cvtph_ps(0xFFFF, half));
+    }
+    roundToHalfF16c(values + i, count - i);
 }
 
 bool cpuHasF16c() {
@@ -66,6 +79,10 @@ float roundToHalf(float value) {
 
 void roundToHalf(float* values, std::size_t floatCount) {
 #if TW_HAVE_F16C_PATH
+    if (cpuHasAvx512()) {
+        roundToHalfAvx512(values, floatCount);
+        return;
+    }
     if (cpuHasF16c()) {
         roundToHalfF16c(values, floatCount);
         return;

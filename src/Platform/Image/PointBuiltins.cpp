@@ -1,19 +1,53 @@
 #include "Platform/Image/BuiltinKernels.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/SimdFloat4.h"
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tw {
 
 namespace {
+
+void exposurePixels(const float* in, float* out, int first, int count, float gain) {
+    const simd::Float4 scale{gain, gain, gain, 1.0f};
+    for (int i = first; i < count; ++i) simd::store(out + 4 * i, simd::load(in + 4 * i) * scale);
+}
+
+#if defined(__x86_64__)
+// Four or two pixels per product: the same single multiply per value (alpha by
+// 1, exactly), so every path gives the same floats.
+__attribute__((target("avx512f"))) int exposureAvx512(const float* in, float* out, int count, float gain) {
+    const __m512 scale = _mm512_setr_ps(gain, gain, gain, 1, gain, gain, gain, 1, gain, gain, gain, 1, gain, gain, gain, 1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) _mm512_storeu_ps(out + 4 * i, _mm512_mul_ps(_mm512_loadu_ps(in + 4 * i), scale));
+    return i;
+}
+
+__attribute__((target("avx2"))) int exposureAvx2(const float* in, float* out, int count, float gain) {
+    const __m256 scale = _mm256_setr_ps(gain, gain, gain, 1, gain, gain, gain, 1);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) _mm256_storeu_ps(out + 4 * i, _mm256_mul_ps(_mm256_loadu_ps(in + 4 * i), scale));
+    return i;
+}
+#endif
 
 // exposure: rgb * 2^ev in linear light, alpha kept.
 void exposureSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
                   const void* payload) {
     const float gain = static_cast<const ExposurePayload*>(payload)->gain;
-    const simd::Float4 scale{gain, gain, gain, 1.0f};
-    for (int i = 0; i < count; ++i) simd::store(out + 4 * i, simd::load(in[0] + 4 * i) * scale);
+    int done = 0;
+#if defined(__x86_64__)
+    if (cpuHasAvx512())
+        done = exposureAvx512(in[0], out, count, gain);
+    else if (cpuHasAvx2Fma())
+        done = exposureAvx2(in[0], out, count, gain);
+#endif
+    exposurePixels(in[0], out, done, count, gain);
 }
 
 // Colour matrix on non-premultiplied RGBA: each output channel is the dot

@@ -3,6 +3,7 @@
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/ParallelTiles.h"
 #include "Platform/Image/YCbCrAvx2.h"
+#include "Platform/Image/YCbCrAvx512.h"
 #include "Platform/Image/YCbCrMath.h"
 
 #include <cmath>
@@ -154,20 +155,96 @@ void YCbCrDecoder::portableRows(const YCbCrPlanes& planes, const MutableFloatRow
 
 namespace lanes = ycbcr::avx2;
 
-// The decoder's rows eight pixels at a time, lane for lane the portable
-// arithmetic; pixels a table cannot answer are decoded by decodePixel.
+namespace wide = ycbcr::avx512;
+
+// The decoder's rows eight pixels at a time (sixteen with AVX-512 for the power
+// curves), lane for lane the portable arithmetic; pixels a curve cannot answer
+// are decoded by decodePixel.
 struct YCbCrDecoderFastRows {
     // Answers the pixel columns it decoded (none when the layout or encoding
-    // keeps to the portable rows).
+    // keeps to the portable rows). `widest` allows the AVX-512 rows.
     static int decode(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out, int firstRow,
-                      int endRow) {
+                      int endRow, bool widest) {
         const YCbCrLayout& layout = planes.layout;
         if (layout.sampling == ChromaSampling::yuv444 || (!d.transfer_ && !d.power_) || !cpuHasAvx2Fma()) return 0;
         if (d.encoding_.transfer == VideoTransfer::hlg && (!d.hlgGainNear_ || !d.hlgGain_)) return 0;
+        if (widest && d.power_ && layout.width >= 16 && cpuHasAvx512()) return rows16(d, planes, out, firstRow, endRow);
         return rows(d, planes, out, firstRow, endRow);
     }
 
 private:
+    TW_YCBCR_AVX512_INLINE static __m512 gamutRow16(const YCbCrDecoder& d, std::size_t k, __m512 r, __m512 g, __m512 b) {
+        const auto& m = d.gamutF_;
+        return wide::add(wide::add(wide::mul(wide::splat(m[k]), r), wide::mul(wide::splat(m[k + 1]), g)),
+                         wide::mul(wide::splat(m[k + 2]), b));
+    }
+
+    // rows() for the power curves, sixteen pixels at a time.
+    TW_YCBCR_AVX512 static int rows16(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out,
+                                      int firstRow, int endRow) {
+        const YCbCrLayout& layout = planes.layout;
+        const wide::Power16 curve = wide::loadPower(*d.power_);
+        const ycbcr::CodeScale scale = ycbcr::codeScale(d.encoding_.range, d.bitDepth_);
+        const __m512 lumaOffset = wide::splat(scale.lumaOffset), lumaStep = wide::splat(1.0f / scale.lumaScale);
+        const __m512 chromaOffset = wide::splat(scale.chromaOffset);
+        const __m512 chromaStep = wide::splat(1.0f / scale.chromaScale);
+        const __m512 crToR = wide::splat(d.crToR_), cbToG = wide::splat(d.cbToG_);
+        const __m512 crToG = wide::splat(d.crToG_), cbToB = wide::splat(d.cbToB_);
+        const bool bytes = d.bitDepth_ <= 8;
+        const std::size_t sampleBytes = bytes ? 1 : 2;
+        const int shift = layout.highBitAligned ? 16 - d.bitDepth_ : 0;
+        const bool semiPlanar = layout.arrangement == PlaneArrangement::semiPlanar;
+        const int chromaShiftY = layout.sampling == ChromaSampling::yuv420 ? 1 : 0;
+        const int groups = layout.width / 16;
+        for (int y = firstRow; y < endRow; ++y) {
+            const std::uint8_t* lumaRow = planes.data[0] + planes.strides[0] * static_cast<std::size_t>(y);
+            const auto cy = static_cast<std::size_t>(y >> chromaShiftY);
+            const std::uint8_t* cbRow = planes.data[1] + planes.strides[1] * cy;
+            const std::uint8_t* crRow = semiPlanar ? cbRow : planes.data[2] + planes.strides[2] * cy;
+            for (int group = 0; group < groups; ++group) {
+                const std::size_t x = 16 * static_cast<std::size_t>(group);
+                const std::size_t cx = x / 2;
+                const __m512i yCode = wide::widenSamples(lumaRow + sampleBytes * x, 16, bytes, shift);
+                __m512i cbCode, crCode;
+                if (semiPlanar)
+                    wide::loadHalvedChroma(cbRow + sampleBytes * 2 * cx, nullptr, true, bytes, shift, cbCode, crCode);
+                else
+                    wide::loadHalvedChroma(cbRow + sampleBytes * cx, crRow + sampleBytes * cx, false, bytes, shift,
+                                           cbCode, crCode);
+                const __m512 yn = wide::mul(wide::sub(wide::toFloat(yCode), lumaOffset), lumaStep);
+                const __m512 cb = wide::mul(wide::sub(wide::toFloat(cbCode), chromaOffset), chromaStep);
+                const __m512 cr = wide::mul(wide::sub(wide::toFloat(crCode), chromaOffset), chromaStep);
+                int fix = 0;
+                __m512 r = wide::power(curve, wide::add(yn, wide::mul(crToR, cr)), fix);
+                __m512 g = wide::power(curve, wide::add(wide::add(yn, wide::mul(cbToG, cb)), wide::mul(crToG, cr)), fix);
+                __m512 b = wide::power(curve, wide::add(yn, wide::mul(cbToB, cb)), fix);
+                if (d.gamut_) {
+                    const __m512 r2 = gamutRow16(d, 0, r, g, b), g2 = gamutRow16(d, 3, r, g, b);
+                    b = gamutRow16(d, 6, r, g, b);
+                    r = r2, g = g2;
+                }
+                float* pixel = out.pixel(static_cast<int>(x), y);
+                wide::storeRgba(pixel, r, g, b);
+                if (fix) patch16(d, fix, yCode, cbCode, crCode, pixel);
+            }
+        }
+        return 16 * groups;
+    }
+
+    TW_YCBCR_AVX512 static void patch16(const YCbCrDecoder& d, int fix, __m512i yCode, __m512i cbCode, __m512i crCode,
+                                        float* pixels) {
+        alignas(64) int ys[16], cbs[16], crs[16];
+        _mm512_store_si512(ys, yCode);
+        _mm512_store_si512(cbs, cbCode);
+        _mm512_store_si512(crs, crCode);
+        for (; fix != 0; fix &= fix - 1) {
+            const int k = __builtin_ctz(static_cast<unsigned>(fix));
+            const Float3 rgb = d.decodePixel(ys[k], cbs[k], crs[k]);
+            float* p = pixels + 4 * k;
+            p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2];
+        }
+    }
+
     struct Curves {
         lanes::Power8 power;
         lanes::Table8 transfer, gainNear, gain;
@@ -300,7 +377,7 @@ private:
 #else
 
 struct YCbCrDecoderFastRows {
-    static int decode(const YCbCrDecoder&, const YCbCrPlanes&, const MutableFloatRows&, int, int) { return 0; }
+    static int decode(const YCbCrDecoder&, const YCbCrPlanes&, const MutableFloatRows&, int, int, bool) { return 0; }
 };
 
 #endif
@@ -313,7 +390,9 @@ std::expected<void, YCbCrError> YCbCrDecoder::check(const YCbCrPlanes& planes) c
 
 void YCbCrDecoder::decodeRows(const YCbCrPlanes& planes, int firstRow, int endRow, const MutableFloatRows& out,
                               CodePath path) const {
-    const int done = path == CodePath::fastest ? YCbCrDecoderFastRows::decode(*this, planes, out, firstRow, endRow) : 0;
+    const int done = path == CodePath::portable
+                         ? 0
+                         : YCbCrDecoderFastRows::decode(*this, planes, out, firstRow, endRow, path == CodePath::fastest);
     if (bitDepth_ > 8)
         portableRows<std::uint16_t>(planes, out, firstRow, endRow, done);
     else

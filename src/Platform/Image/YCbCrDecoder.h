@@ -26,9 +26,10 @@ class YCbCrDecoder {
 public:
     YCbCrDecoder(VideoColorEncoding encoding, int bitDepth);
 
-    // Which rows decode a frame: AVX2 ones where the CPU and the layout allow
-    // (the same floats, bit for bit), or always the portable ones.
-    enum class CodePath { fastest, portable };
+    // Which rows decode a frame: the widest vector ones the CPU and the layout
+    // allow (AVX-512 for BT.709 and sRGB, else AVX2), AVX2 ones at most, or
+    // always the portable ones. All give the same floats, bit for bit.
+    enum class CodePath { fastest, avx2, portable };
 
     // `out` is resized to the frame when it differs; its pixels are replaced.
     std::expected<void, YCbCrError> decode(const YCbCrPlanes& planes, PixelBuffer& out, int maxThreads = 0,

@@ -3,6 +3,7 @@
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/ParallelTiles.h"
 #include "Platform/Image/YCbCrAvx2.h"
+#include "Platform/Image/YCbCrAvx512.h"
 #include "Platform/Image/YCbCrMath.h"
 
 #include <algorithm>
@@ -167,6 +168,86 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
     return 8 * groups;
 }
 
+namespace wide = ycbcr::avx512;
+
+TW_YCBCR_AVX512_INLINE wide::Rgb16 signal16(const wide::Power16& curve, const wide::Matrix16* gamut, wide::Rgb16 v,
+                                            int& fix) {
+    if (gamut) v = wide::apply(*gamut, v);
+    return {wide::power(curve, v.r, fix), wide::power(curve, v.g, fix), wide::power(curve, v.b, fix)};
+}
+
+TW_YCBCR_AVX512 void patch(wide::Rgb16& s, int fix, const float* first, int step, const YCbCrEncoder& encoder) {
+    alignas(64) float r[16], g[16], b[16];
+    _mm512_store_ps(r, s.r);
+    _mm512_store_ps(g, s.g);
+    _mm512_store_ps(b, s.b);
+    for (; fix != 0; fix &= fix - 1) {
+        const int k = __builtin_ctz(static_cast<unsigned>(fix));
+        const float* p = first + 4 * step * k;
+        const Float3 exact = encoder.signal({p[0], p[1], p[2]});
+        r[k] = exact[0], g[k] = exact[1], b[k] = exact[2];
+    }
+    s = {_mm512_load_ps(r), _mm512_load_ps(g), _mm512_load_ps(b)};
+}
+
+// encodeRowsAvx2 sixteen chroma columns at a time, for the power curves.
+TW_YCBCR_AVX512 int encodeRowsAvx512(const FastRows& f, const YCbCrEncoder& encoder, const FloatRows& pixels,
+                                     const MutableYCbCrPlanes& out, int firstRow, int endRow) {
+    const int groups = out.layout.chromaWidth() / 16;
+    const wide::Power16 curve = wide::loadPower(*f.power);
+    wide::Matrix16 matrix;
+    if (f.gamut) matrix = wide::loadMatrix(f.gamut);
+    const wide::Matrix16* gamut = f.gamut ? &matrix : nullptr;
+    const __m512 kr = wide::splat(f.kr), kg = wide::splat(f.kg), kb = wide::splat(f.kb);
+    const __m512 cbFactor = wide::splat(f.cbFactor), crFactor = wide::splat(f.crFactor);
+    const __m512 share = wide::splat(f.blockShare);
+    const __m512 lumaOffset = wide::splat(f.scale.lumaOffset), lumaScale = wide::splat(f.scale.lumaScale);
+    const __m512 chromaOffset = wide::splat(f.scale.chromaOffset), chromaScale = wide::splat(f.scale.chromaScale);
+    const __m512 maxCode = wide::splat(static_cast<float>(f.scale.maxCode));
+    const __m512i maxCodeInt = _mm512_set1_epi32(f.scale.maxCode);
+    const std::size_t sampleBytes = f.bytes ? 1 : 2;
+    for (int cy = firstRow; cy < endRow; ++cy) {
+        std::uint8_t* cbRow = out.data[1] + out.strides[1] * static_cast<std::size_t>(cy);
+        std::uint8_t* crRow = f.semiPlanar ? cbRow : out.data[2] + out.strides[2] * static_cast<std::size_t>(cy);
+        for (int group = 0; group < groups; ++group) {
+            const int x = 32 * group;
+            __m512 cbSum = _mm512_setzero_ps(), crSum = _mm512_setzero_ps();
+            for (int dy = 0; dy < f.blockH; ++dy) {
+                const int y = cy * f.blockH + dy;
+                const float* p = pixels.pixel(x, y);
+                wide::Rgb16 even, odd;
+                wide::loadPairs(p, even, odd);
+                int fixEven = 0, fixOdd = 0;
+                wide::Rgb16 se = signal16(curve, gamut, even, fixEven);
+                wide::Rgb16 so = signal16(curve, gamut, odd, fixOdd);
+                if (fixEven) patch(se, fixEven, p, 2, encoder);
+                if (fixOdd) patch(so, fixOdd, p + 4, 2, encoder);
+                const __m512 lumaEven = wide::add(wide::add(wide::mul(kr, se.r), wide::mul(kg, se.g)), wide::mul(kb, se.b));
+                const __m512 lumaOdd = wide::add(wide::add(wide::mul(kr, so.r), wide::mul(kg, so.g)), wide::mul(kb, so.b));
+                cbSum = wide::add(cbSum, wide::mul(wide::sub(se.b, lumaEven), cbFactor));
+                crSum = wide::add(crSum, wide::mul(wide::sub(se.r, lumaEven), crFactor));
+                cbSum = wide::add(cbSum, wide::mul(wide::sub(so.b, lumaOdd), cbFactor));
+                crSum = wide::add(crSum, wide::mul(wide::sub(so.r, lumaOdd), crFactor));
+                const __m512i luma =
+                    wide::interleaveWords(wide::quantise(lumaEven, lumaOffset, lumaScale, maxCode, maxCodeInt),
+                                          wide::quantise(lumaOdd, lumaOffset, lumaScale, maxCode, maxCodeInt));
+                std::uint8_t* lumaRow = out.data[0] + out.strides[0] * static_cast<std::size_t>(y);
+                wide::storeWords32(lumaRow + sampleBytes * static_cast<std::size_t>(x), luma, f.bytes, f.shift);
+            }
+            const __m512i cb = wide::quantise(wide::mul(cbSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
+            const __m512i cr = wide::quantise(wide::mul(crSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
+            const std::size_t cx = 16 * static_cast<std::size_t>(group);
+            if (f.semiPlanar) {
+                wide::storeWords32(cbRow + sampleBytes * 2 * cx, wide::interleaveWords(cb, cr), f.bytes, f.shift);
+            } else {
+                wide::storeWords16(cbRow + sampleBytes * cx, wide::words(cb), f.bytes, f.shift);
+                wide::storeWords16(crRow + sampleBytes * cx, wide::words(cr), f.bytes, f.shift);
+            }
+        }
+    }
+    return 16 * groups;
+}
+
 #endif
 
 } // namespace
@@ -243,7 +324,7 @@ void YCbCrEncoder::encodeChromaRows(const FloatRows& pixels, const MutableYCbCrP
 }
 
 int YCbCrEncoder::encodeChromaRowsFast(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow,
-                                       int endRow) const {
+                                       int endRow, CodePath path) const {
 #if defined(__x86_64__)
     const YCbCrLayout& layout = out.layout;
     // HLG codes through the OOTF and linear has no table: they keep the portable rows.
@@ -263,9 +344,12 @@ int YCbCrEncoder::encodeChromaRowsFast(const FloatRows& pixels, const MutableYCb
                         blockH,
                         bitDepth_ <= 8,
                         layout.arrangement == PlaneArrangement::semiPlanar};
+    // The table-read curves (PQ) keep to AVX2, whose gathers the wider rows would not speed up.
+    if (power_ && path == CodePath::fastest && layout.chromaWidth() >= 16 && cpuHasAvx512())
+        return encodeRowsAvx512(rows, *this, pixels, out, firstRow, endRow);
     return encodeRowsAvx2(rows, *this, pixels, out, firstRow, endRow);
 #else
-    (void)pixels, (void)out, (void)firstRow, (void)endRow;
+    (void)pixels, (void)out, (void)firstRow, (void)endRow, (void)path;
     return 0;
 #endif
 }
@@ -282,7 +366,7 @@ void YCbCrEncoder::encodeRows(const FloatRows& pixels, int firstRow, int endRow,
     const int blockH = out.layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
     const int first = firstRow / blockH;
     const int end = endRow / blockH;
-    const int done = path == CodePath::fastest ? encodeChromaRowsFast(pixels, out, first, end) : 0;
+    const int done = path == CodePath::portable ? 0 : encodeChromaRowsFast(pixels, out, first, end, path);
     if (bitDepth_ > 8)
         encodeChromaRows<std::uint16_t>(pixels, out, first, end, done);
     else

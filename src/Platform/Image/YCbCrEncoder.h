@@ -21,9 +21,10 @@ class YCbCrEncoder {
 public:
     YCbCrEncoder(VideoColorEncoding encoding, int bitDepth);
 
-    // Which rows code a frame: AVX2 ones where the CPU and the encoding allow
-    // (the same codes, bit for bit), or always the portable ones.
-    enum class CodePath { fastest, portable };
+    // Which rows code a frame: the widest vector ones the CPU and the encoding
+    // allow (AVX-512 for BT.709 and sRGB, else AVX2), AVX2 ones at most, or
+    // always the portable ones. All give the same codes, bit for bit.
+    enum class CodePath { fastest, avx2, portable };
 
     // `out.layout` gives the size, depth and arrangement; it must match the pixels.
     std::expected<void, YCbCrError> encode(const PixelBuffer& pixels, const MutableYCbCrPlanes& out,
@@ -49,8 +50,10 @@ private:
     template <typename Sample>
     void encodeChromaRows(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow,
                           int firstColumn) const;
-    // The same in groups of eight chroma columns; answers the columns it coded.
-    int encodeChromaRowsFast(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow) const;
+    // The same in groups of eight chroma columns (sixteen with AVX-512, unless
+    // `path` says AVX2); answers the columns it coded.
+    int encodeChromaRowsFast(const FloatRows& pixels, const MutableYCbCrPlanes& out, int firstRow, int endRow,
+                             CodePath path) const;
 
     VideoColorEncoding encoding_;
     int bitDepth_;

@@ -93,6 +93,12 @@ TEST(HalfRounding, spanVersionAgreesWithTheScalarOneOnASweep) {
     std::vector<float> rounded = values;
     roundToHalf(rounded.data(), rounded.size());
     for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(rounded[i], roundToHalf(values[i])) << values[i];
+    // Counts that leave every vector width a tail, starting off any alignment.
+    for (std::size_t count = 1; count <= 40; ++count) {
+        std::vector<float> part(values.begin() + 3, values.begin() + 3 + static_cast<std::ptrdiff_t>(count));
+        roundToHalf(part.data(), part.size());
+        for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(part[i], roundToHalf(values[3 + i])) << count << " values";
+    }
 }
 
 TEST(FormatRounding, eightBitFormatsQuantiseAndClamp) {

@@ -1,8 +1,9 @@
-// The Y'CbCr coders' AVX2 rows against their portable rows: the same codes
-// and the same floats, bit for bit, for every encoding, depth, sampling and
-// arrangement the fast rows take, on values that reach every branch of the
-// curves (the table, the line below it, values only the exact curve answers,
-// NaN and infinities) and on a width that leaves columns to the portable tail.
+// The Y'CbCr coders' vector rows (AVX-512 and AVX2, each where this CPU has
+// it) against their portable rows: the same codes and the same floats, bit for
+// bit, for every encoding, depth, sampling and arrangement the fast rows take,
+// on values that reach every branch of the curves (the table, the line below
+// it, values only the exact curve answers, NaN and infinities) and on widths
+// that leave columns to the portable tail.
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/YCbCrDecoder.h"
 #include "Platform/Image/YCbCrEncoder.h"
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tw::test {
@@ -64,6 +67,15 @@ PixelBuffer testPixels(int width, int height) {
     return pixels;
 }
 
+// The vector paths this CPU runs, each to be held to the portable one.
+template <typename CodePath>
+std::vector<std::pair<const char*, CodePath>> vectorPaths() {
+    std::vector<std::pair<const char*, CodePath>> paths;
+    if (cpuHasAvx512()) paths.emplace_back("AVX-512", CodePath::fastest);
+    if (cpuHasAvx2Fma()) paths.emplace_back("AVX2", CodePath::avx2);
+    return paths;
+}
+
 struct Case {
     const char* name;
     VideoColorEncoding encoding;
@@ -74,7 +86,8 @@ struct Case {
 };
 
 TEST(YCbCrEncoderPaths, FastRowsWriteThePortableCodesBitForBit) {
-    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "no AVX2 on this CPU";
+    const auto paths = vectorPaths<YCbCrEncoder::CodePath>();
+    if (paths.empty()) GTEST_SKIP() << "no AVX2 on this CPU";
     using enum ChromaSampling;
     using enum PlaneArrangement;
     const VideoColorEncoding bt709{YCbCrCoefficients::bt709, VideoRange::video, VideoPrimaries::rec709, VideoTransfer::bt709};
@@ -94,14 +107,16 @@ TEST(YCbCrEncoderPaths, FastRowsWriteThePortableCodesBitForBit) {
         {"PQ BT.2020 10-bit 4:2:2 planar", pq2020, 10, yuv422, planar, false},
         {"BT.709 curve, BT.2020 primaries, 8-bit 4:2:0", bt709In2020, 8, yuv420, planar, false},
     };
-    // 38 wide: two groups of eight chroma columns and three left to the portable rows.
-    const PixelBuffer pixels = testPixels(38, 6);
+    // 70 wide: 35 chroma columns, two groups of sixteen (four of eight) and
+    // three left to the portable rows.
+    const PixelBuffer pixels = testPixels(70, 6);
+    for (const auto& [pathName, path] : paths)
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const YCbCrLayout layout{38, 6, c.bitDepth, c.highBits, c.sampling, c.arrangement};
+        SCOPED_TRACE(std::string(pathName) + ", " + c.name);
+        const YCbCrLayout layout{70, 6, c.bitDepth, c.highBits, c.sampling, c.arrangement};
         const YCbCrEncoder encoder(c.encoding, c.bitDepth);
         Planes fast(layout), portable(layout);
-        ASSERT_TRUE(encoder.encode(pixels, fast.view, 0, YCbCrEncoder::CodePath::fastest).has_value());
+        ASSERT_TRUE(encoder.encode(pixels, fast.view, 0, path).has_value());
         ASSERT_TRUE(encoder.encode(pixels, portable.view, 0, YCbCrEncoder::CodePath::portable).has_value());
         for (std::size_t plane = 0; plane < fast.bytes.size(); ++plane) {
             const std::vector<std::uint8_t>& a = fast.bytes[plane];
@@ -136,7 +151,8 @@ void fillRandomCodes(Planes& planes, int bitDepth) {
 }
 
 TEST(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
-    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "no AVX2 on this CPU";
+    const auto paths = vectorPaths<YCbCrDecoder::CodePath>();
+    if (paths.empty()) GTEST_SKIP() << "no AVX2 on this CPU";
     using enum ChromaSampling;
     using enum PlaneArrangement;
     const VideoColorEncoding bt709{YCbCrCoefficients::bt709, VideoRange::video, VideoPrimaries::rec709, VideoTransfer::bt709};
@@ -145,6 +161,8 @@ TEST(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
                                      VideoTransfer::hlg};
     const VideoColorEncoding pq2020Full{YCbCrCoefficients::bt2020NonConstant, VideoRange::full, VideoPrimaries::bt2020,
                                         VideoTransfer::pq};
+    const VideoColorEncoding bt709In2020{YCbCrCoefficients::bt2020NonConstant, VideoRange::video, VideoPrimaries::bt2020,
+                                         VideoTransfer::bt709};
     const Case cases[] = {
         {"BT.709 8-bit 4:2:0 planar", bt709, 8, yuv420, planar, false},
         {"BT.709 8-bit 4:2:0 semi-planar", bt709, 8, yuv420, semiPlanar, false},
@@ -153,17 +171,19 @@ TEST(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
         {"HLG BT.2020 10-bit 4:2:0 semi-planar, high bits", hlg2020, 10, yuv420, semiPlanar, true},
         {"HLG BT.2020 10-bit 4:2:0 planar", hlg2020, 10, yuv420, planar, false},
         {"PQ BT.2020 full 10-bit 4:2:2 planar", pq2020Full, 10, yuv422, planar, false},
+        {"BT.709 curve, BT.2020 primaries, 10-bit 4:2:0 semi-planar", bt709In2020, 10, yuv420, semiPlanar, false},
     };
+    for (const auto& [pathName, path] : paths)
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // 38 wide: four groups of eight pixels and six left to the portable rows.
+        SCOPED_TRACE(std::string(pathName) + ", " + c.name);
+        // 38 wide: two groups of sixteen pixels (four of eight) and six left to the portable rows.
         Planes coded({38, 6, c.bitDepth, c.highBits, c.sampling, c.arrangement});
         fillRandomCodes(coded, c.bitDepth);
         const YCbCrPlanes planes{coded.layout, {coded.view.data[0], coded.view.data[1], coded.view.data[2]},
                                  coded.view.strides};
         const YCbCrDecoder decoder(c.encoding, c.bitDepth);
         PixelBuffer fast, portable;
-        ASSERT_TRUE(decoder.decode(planes, fast, 0, YCbCrDecoder::CodePath::fastest).has_value());
+        ASSERT_TRUE(decoder.decode(planes, fast, 0, path).has_value());
         ASSERT_TRUE(decoder.decode(planes, portable, 0, YCbCrDecoder::CodePath::portable).has_value());
         for (std::size_t i = 0; i < fast.rgba.size(); ++i)
             ASSERT_EQ(std::memcmp(&fast.rgba[i], &portable.rgba[i], sizeof(float)), 0)
