@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducer.h"
+
+// Opening projects in the editors, what the editors on the stack report back,
+// and the export screen's closing.
+namespace tw::projects_cases {
+
+using Action = ProjectsReducer::Action;
+using State = ProjectsReducer::State;
+namespace pa = ProjectsActions;
+
+Effect<Action> handle(State& state, const pa::projectSelected&);
+Effect<Action> handle(State& state, const pa::navigateToImageFilter&);
+Effect<Action> handle(State& state, const pa::navigateToVideoFilter&);
+Effect<Action> handle(State& state, const pa::changeMedia&);
+Effect<Action> handle(State& state, const pa::path&);
+Effect<Action> handle(State& state, const pa::exportAction&);
+Effect<Action> handle(State& state, const pa::exportShown&);
+
+} // namespace tw::projects_cases

@@ -1,0 +1,91 @@
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsListCases.h"
+
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
+#include "Platform/Dependencies/DateGenerator.h"
+#include "Platform/Dependencies/UUIDGenerator.h"
+
+#include <algorithm>
+
+namespace tw::projects_cases {
+
+using Effect_ = Effect<Action>;
+
+Effect_ handle(State&, const pa::onAppear&) { return Effect_::send(Action{pa::sort{}}); }
+
+Effect_ handle(State& state, const pa::loadProjects&) { return loadProjectsEffect(state.projectSort()); }
+
+Effect_ handle(State& state, const pa::projectsLoaded& loaded) {
+    state.set(State::projectsKey, loaded.value);
+    state.set(State::hasLoadedProjectsKey, true);
+    return loadingFinishedAfter(kLoadingFinishedAfterLoad);
+}
+
+Effect_ handle(State& state, const pa::batchesLoaded& loaded) {
+    state.set(State::batchesKey, loaded.value);
+    state.set(State::hasLoadedBatchesKey, true);
+    if (!state.hasLoadedProjects()) return Effect_::none();
+    const auto before = state.batches();
+    projects_batch::pruneBatchGroups(state);
+    Effect_ store = state.batches() == before ? Effect_::none() : projects_batch::batchWorkEffect(state);
+    return Effect_::merge(std::move(store), projects_batch::loadDeferredSharedClipIDs(state));
+}
+
+Effect_ handle(State& state, const pa::loadingFinished&) {
+    state.set(State::isLoadingKey, false);
+    state.set(State::isOpeningProjectKey, false);
+    state.set(State::pickerSelectionKey, {});
+    state.set(State::originalVideoDownloadKey, std::nullopt);
+    state.set(State::pickerImportStatusKey, std::nullopt);
+    if (auto held = state.heldImportFailures()) {
+        state.set(State::heldImportFailuresKey, std::nullopt);
+        projects_batch::presentImportFailures(*held, state);
+    }
+    return Effect_::none();
+}
+
+Effect_ handle(State& state, const pa::sort&) {
+    const ProjectSort sort = state.projectSort();
+    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) { sort.sort(projects); });
+    return Effect_::none();
+}
+
+Effect_ handle(State& state, const pa::setSortType& chosen) {
+    state.modify(State::projectSortKey, [&](ProjectSort& sort) { sort.sortBy = chosen.value; });
+    return sortEffect();
+}
+
+Effect_ handle(State& state, const pa::setSortOrder& chosen) {
+    state.modify(State::projectSortKey, [&](ProjectSort& sort) { sort.order = chosen.value; });
+    return sortEffect();
+}
+
+Effect_ handle(State&, const pa::saveProject& save) { return saveProjectEffect(save.value); }
+
+Effect_ handle(State& state, const pa::saveProjects&) { return saveProjectsEffect(state.projects()); }
+
+Effect_ handle(State&, const pa::deleteProject& remove) { return deleteProjectEffect(remove.value); }
+
+Effect_ handle(State& state, const pa::projectDeleted& deleted) {
+    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) {
+        std::erase_if(projects, [&](const ProjectData& p) { return p.id == deleted.value; });
+    });
+    state.modify(State::selectedProjectIDsKey, [&](std::set<UUID>& ids) { ids.erase(deleted.value); });
+    if (!state.batchGroup(deleted.value)) return Effect_::none();
+    projects_batch::pruneBatchGroups(state);
+    return projects_batch::batchWorkEffect(state);
+}
+
+Effect_ handle(State& state, const pa::copyProject& copy) {
+    ProjectData duplicate = copy.value.makeCopy(dependency<UUIDKey>()(), dependency<DateKey>()());
+    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) { projects.push_back(duplicate); });
+    return copyProjectEffect(std::move(duplicate));
+}
+
+Effect_ handle(State& state, const pa::versionUpdate& update) {
+    if (update.value) state.set(State::whatIsNewKey, State::WhatIsNew(WhatIsNewReducer::State{}));
+    return Effect_::none();
+}
+
+} // namespace tw::projects_cases

@@ -1,0 +1,112 @@
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPickerImportEffects.h"
+
+#include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImport.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
+#include "Platform/Dependencies/ClockKey.h"
+
+namespace tw {
+
+namespace pa = ProjectsActions;
+using Action = ProjectsReducer::Action;
+using ProjectsEffect = Effect<Action>;
+using CancelID = ProjectsReducer::CancelID;
+
+namespace {
+
+PickerImportCallbacks sendingCallbacks(const Send<Action>& send, std::stop_token stop, bool isPhoto) {
+    return {
+        [send, stop, isPhoto](bool isInCloud, std::optional<std::int64_t> size) {
+            if (!stop.stop_requested()) send(Action{pa::pickerImportStarted{isInCloud, size, isPhoto}});
+        },
+        [send, stop](double fraction) {
+            if (!stop.stop_requested()) send(Action{pa::pickerImportProgress{fraction}});
+        },
+    };
+}
+
+} // namespace
+
+ProjectsEffect pickerSelectionEffect(PhotosPickerItem item) {
+    return ProjectsEffect::run([item = std::move(item)](Send<Action> send, std::stop_token stop) {
+        const bool video = isPickedVideo(dependency<PhotoLibraryImportClient>(), item);
+        if (stop.stop_requested()) return;
+        if (video) send(Action{pa::handleVideoSelection{item}});
+        else send(Action{pa::handleImageSelection{item}});
+    });
+}
+
+ProjectsEffect imageImportEffect(PhotosPickerItem item) {
+    return ProjectsEffect::run([item = std::move(item)](Send<Action> send, std::stop_token stop) {
+               auto result = importPickedImage(dependency<PhotoLibraryImportClient>(),
+                                               *dependency<ProjectsCrashReporterKey>(), item,
+                                               sendingCallbacks(send, stop, /*isPhoto*/ true), stop);
+               if (stop.stop_requested()) return discardImportedFile(importedFile(result));
+               send(Action{pa::handleImageImportResult{std::move(result)}});
+           })
+        .cancellable(CancelID::pickerImport, /*cancelInFlight*/ true);
+}
+
+ProjectsEffect videoImportEffect(PhotosPickerItem item, bool isCellular) {
+    return ProjectsEffect::run([item = std::move(item), isCellular](Send<Action> send, std::stop_token stop) {
+               auto reporter = dependency<ProjectsCrashReporterKey>();
+               auto result = importPickedVideo(dependency<PhotoLibraryImportClient>(), *reporter, item, isCellular,
+                                               sendingCallbacks(send, stop, /*isPhoto*/ false), stop);
+               if (stop.stop_requested()) return discardImportedFile(importedFile(result));
+               if (auto* ready = std::get_if<VideoImportResult::videoState>(&result.value))
+                   return send(Action{pa::handleVideoImportResult{ready->state, ready->appleLogFromOriginal}});
+               if (auto* prompt = std::get_if<VideoImportResult::promptOriginalDownload>(&result.value))
+                   return send(Action{pa::promptOriginalVideoDownload{prompt->pending}});
+               const auto& picker = std::get<VideoImportResult::pickerFallback>(result.value);
+               logVideoImportFallback(*reporter, picker.reason, picker.fileSize);
+               send(Action{pa::handleVideoImportResult{picker.state, std::nullopt}});
+           })
+        .cancellable(CancelID::pickerImport, /*cancelInFlight*/ true);
+}
+
+ProjectsEffect originalVideoDownloadEffect(PendingOriginalVideoImport pending) {
+    return ProjectsEffect::run([pending = std::move(pending)](Send<Action> send, std::stop_token stop) {
+               auto reporter = dependency<ProjectsCrashReporterKey>();
+               const auto progress = [send, stop](double fraction) {
+                   if (!stop.stop_requested()) send(Action{pa::originalVideoDownloadProgress{fraction}});
+               };
+               VideoState state = downloadOriginalVideo(dependency<PhotoLibraryImportClient>(), *reporter,
+                                                        pending.assetIdentifier, progress, stop);
+               if (stop.stop_requested()) return discardImportedFile(importedFile(state));
+               if (std::holds_alternative<VideoState::Failure>(state.value()))
+                   logVideoImportFallback(*reporter, fallback_reason::originalDownloadFailed, pending.fileSize);
+               send(Action{pa::originalVideoDownloadFinished{std::move(state)}});
+           })
+        .cancellable(CancelID::originalVideoDownload, /*cancelInFlight*/ true);
+}
+
+ProjectsEffect pickerVideoVersionEffect(PendingOriginalVideoImport pending) {
+    return ProjectsEffect::run([pending = std::move(pending)](Send<Action> send, std::stop_token stop) {
+               auto reporter = dependency<ProjectsCrashReporterKey>();
+               const auto library = dependency<PhotoLibraryImportClient>();
+               logVideoImportFallback(*reporter, fallback_reason::userSelectedPickerVersion, pending.fileSize);
+               const auto asset = fetchVideoAsset(library, pending.assetIdentifier);
+               VideoState state = importPickerVersion(library, *reporter, pending.item, asset,
+                                                      sendingCallbacks(send, stop, /*isPhoto*/ false), stop);
+               if (stop.stop_requested()) return discardImportedFile(importedFile(state));
+               send(Action{pa::handleVideoImportResult{std::move(state), std::nullopt}});
+           })
+        .cancellable(CancelID::pickerImport, /*cancelInFlight*/ true);
+}
+
+ProjectsEffect pickerImportSlowEffect(bool isICloud) {
+    const auto delay = isICloud ? kPickerImportSlowDelayCloud : kPickerImportSlowDelayLocal;
+    return ProjectsEffect::run([delay](Send<Action> send, std::stop_token stop) {
+               if (!dependency<ClockKey>()->sleep(delay, stop)) return;
+               send(Action{pa::pickerImportSlow{}});
+           })
+        .cancellable(CancelID::pickerImportSlow, /*cancelInFlight*/ true);
+}
+
+ProjectsEffect photosPickerClosedEffect() {
+    return ProjectsEffect::run([](Send<Action> send, std::stop_token stop) {
+        (void)dependency<ClockKey>()->sleep(kPhotosPickerClosedDelay, stop);
+        if (!stop.stop_requested()) send(Action{pa::photosPickerClosed{}});
+    });
+}
+
+} // namespace tw

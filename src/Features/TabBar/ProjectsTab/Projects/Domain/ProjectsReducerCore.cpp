@@ -1,0 +1,22 @@
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducer.h"
+
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducerCases.h"
+
+#include <variant>
+
+namespace tw {
+
+namespace projects_cases {
+
+template <class Case>
+Effect<ProjectsReducer::Action> handle(ProjectsReducer::State&, const Case&) {
+    return Effect<ProjectsReducer::Action>::none();
+}
+
+} // namespace projects_cases
+
+Effect<ProjectsReducer::Action> ProjectsReducer::reduceCore(State& state, const Action& action) {
+    return std::visit([&](const auto& payload) { return projects_cases::handle(state, payload); }, action);
+}
+
+} // namespace tw

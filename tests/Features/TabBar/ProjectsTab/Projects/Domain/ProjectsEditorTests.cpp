@@ -1,0 +1,170 @@
+#include "ProjectsTestSupport.h"
+
+#include "Platform/Image/IO/ImageEncoder.h"
+
+#include "Platform/Foundation/Localizer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tw::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+BitmapImage still() { return BitmapImage{solidImage(8, 6)}; }
+
+PAction toElement(StackElementID id, ImageReducer::Action action) {
+    return PAction{pa::path{StackElementAction<ProjectsPath::Action>{id, ProjectsPath::imageFilterAction{std::move(action)}}}};
+}
+
+// Pushes one photo editor the way opening a listed project does.
+void openListedPhoto(TestStore<PState, PAction>& store, TestClock& clock, const ProjectData& project) {
+    store.send(PAction{pa::navigateToImageFilter{still(), project}}, [&](PState& s) { s.set(PState::pathKey, store.state().path()); });
+    clock.advance(400ms);
+    store.receive<pa::loadingFinished>();
+}
+
+TEST(ProjectsEditor, ASecondTapWhileOpeningIsIgnored) {
+    ProjectsFixture f;
+    const auto clip = clipProject();
+    PState initial = f.state();
+    initial.set(PState::isOpeningProjectKey, true);
+    auto store = f.store(std::move(initial));
+    store.send(PAction{pa::projectSelected{clip}});
+}
+
+TEST(ProjectsEditor, AnUnreadablePhotoOnlyLiftsTheLoader) {
+    ProjectsFixture f;
+    auto store = f.store();
+    store.send(PAction{pa::projectSelected{photoProject("missing.jpg")}},
+               [](PState& s) { s.set(PState::isOpeningProjectKey, true); });
+    store.receive<pa::loadingFinished>([](PState& s) { s.set(PState::isOpeningProjectKey, false); });
+}
+
+TEST(ProjectsEditor, AReadablePhotoOpensItsEditor) {
+    ProjectsFixture f;
+    const auto file = f.home / "photo.png";
+    const auto bytes = encodePNG(*solidImage(6, 4));
+    ASSERT_TRUE(bytes.has_value());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
+                                                static_cast<std::streamsize>(bytes->size()));
+    auto project = ProjectData::make(ProjectType::image(file));
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {project});
+    auto store = f.store(std::move(initial));
+    store.send(PAction{pa::projectSelected{project}}, [](PState& s) { s.set(PState::isOpeningProjectKey, true); });
+    store.receive<pa::navigateToImageFilter>([&](PState& s) {
+        s.set(PState::isOpeningProjectKey, false);
+        s.set(PState::pathKey, store.state().path());
+    });
+    EXPECT_EQ(store.state().path().size(), 1u);
+    f.clock->advance(400ms);
+    store.receive<pa::loadingFinished>();
+}
+
+TEST(ProjectsEditor, ANewProjectIsSavedWithAReducedPreviewOnce) {
+    ProjectsFixture f;
+    const auto project = photoProject();
+    auto store = f.store();
+    store.send(PAction{pa::navigateToImageFilter{BitmapImage{solidImage(800, 600)}, project}},
+               [&](PState& s) { s.set(PState::pathKey, store.state().path()); });
+    store.receive<pa::saveProject>([](const pa::saveProject& save) {
+        return save.value.previewImage && save.value.previewImage->width == 400;
+    });
+    store.receive<pa::projectSaved>();
+    f.clock->advance(400ms);
+    store.receive<pa::loadingFinished>();
+}
+
+TEST(ProjectsEditor, AMediaChangeKeepsTheProjectIdAndSavesIt) {
+    ProjectsFixture f;
+    const auto old = photoProject("old.jpg");
+    const auto replacement = photoProject("new.jpg");
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {old});
+    initial.set(PState::projectToMediaChangeKey, old);
+    auto store = f.store(std::move(initial));
+    store.send(PAction{pa::navigateToImageFilter{still(), replacement}}, [&](PState& s) {
+        s.set(PState::pathKey, store.state().path());
+        s.set(PState::projectToMediaChangeKey, std::nullopt);
+    });
+    store.receive<pa::saveProject>([&](const pa::saveProject& save) {
+        return save.value.id == old.id && save.value.type == replacement.type;
+    });
+    store.receive<pa::projectSaved>();
+    f.clock->advance(400ms);
+    store.receive<pa::loadingFinished>();
+}
+
+TEST(ProjectsEditor, PopToBackClosesTheEditorAndThoseAboveIt) {
+    ProjectsFixture f;
+    const auto a = photoProject("a.jpg");
+    const auto b = photoProject("b.jpg");
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {a, b});
+    auto store = f.store(std::move(initial));
+    openListedPhoto(store, *f.clock, a);
+    openListedPhoto(store, *f.clock, b);
+    const auto first = store.state().path().ids().front();
+    store.send(toElement(first, image_action::popToBack{}), [](PState& s) { s.set(PState::pathKey, PState::Stack{}); });
+    // What the closing editor still sends reaches the core only.
+    store.skipReceivedActions();
+    // The element is gone: its late action reaches the core only.
+    store.send(toElement(first, image_action::showOriginalImage{true}));
+}
+
+TEST(ProjectsEditor, ExportFromThePhotoEditorAndBack) {
+    ProjectsFixture f;
+    const auto a = photoProject("a.jpg");
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {a});
+    auto store = f.store(std::move(initial));
+    openListedPhoto(store, *f.clock, a);
+    const auto id = store.state().path().ids().back();
+    store.send(toElement(id, image_action::navigateToExport{still(), CurrentBaseLog::regular, std::nullopt}),
+               [&](PState& s) {
+                   s.set(PState::exportStateKey, store.state().exportState());
+                   s.set(PState::exportShownKey, true);
+               });
+    EXPECT_EQ(store.state().exportState()->error().title(), localized("error.generic.title"));
+    store.send(PAction{pa::exportShown{true}});
+    store.send(PAction{pa::exportAction{export_action::navigateBack{}}}, [](PState& s) {
+        s.set(PState::exportShownKey, false);
+        s.set(PState::exportStateKey, std::nullopt);
+    });
+}
+
+TEST(ProjectsEditor, SyncSwitchedOnOnlyAsksForConfirmation) {
+    ProjectsFixture f;
+    const auto a = photoProject("a.jpg");
+    const auto b = photoProject("b.jpg");
+    const auto group = batchOf({a.id, b.id});
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {a, b});
+    initial.set(PState::batchesKey, {group});
+    auto store = f.store(std::move(initial));
+    store.send(toElement(StackElementID{99}, image_action::batchSyncChanged{true, a}), [&](PState& s) {
+        s.set(PState::batchSyncConfirmationKey, BatchSyncConfirmation{group.id, a, 2});
+    });
+    store.send(PAction{pa::batchSyncDismissed{}}, [](PState& s) { s.set(PState::batchSyncConfirmationKey, std::nullopt); });
+}
+
+TEST(ProjectsEditor, SavedProjectsReplaceTheirEntryOrAreAppended) {
+    ProjectsFixture f;
+    auto a = photoProject("a.jpg");
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {a});
+    auto store = f.store(std::move(initial));
+    auto edited = a;
+    edited.editDate = Date::fromSecondsSince1970(1'800'000'000);
+    const auto fresh = photoProject("b.jpg");
+    store.send(toElement(StackElementID{7}, image_action::projectSaved{edited}),
+               [&](PState& s) { s.set(PState::projectsKey, {edited}); });
+    store.send(toElement(StackElementID{7}, image_action::projectSaved{fresh}),
+               [&](PState& s) { s.set(PState::projectsKey, {edited, fresh}); });
+}
+
+} // namespace
+} // namespace tw::test
