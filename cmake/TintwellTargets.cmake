@@ -89,3 +89,26 @@ macro(tw_subdirs)
     endif()
   endforeach()
 endmacro()
+
+# Translation units that take several gigabytes to compile (the projects
+# feature and what includes its whole state) share a job pool sized to the
+# machine's memory, so a parallel build does not run out of it.
+cmake_host_system_information(RESULT _tw_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR _tw_heavy_jobs "${_tw_memory_mib} / 8192")
+if(_tw_heavy_jobs LESS 1)
+  set(_tw_heavy_jobs 1)
+endif()
+# Linking a test program with its debug information takes a few gigabytes too.
+math(EXPR _tw_link_jobs "${_tw_memory_mib} / 4096")
+if(_tw_link_jobs LESS 1)
+  set(_tw_link_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS tw_heavy=${_tw_heavy_jobs} tw_link=${_tw_link_jobs})
+set(CMAKE_JOB_POOL_LINK tw_link)
+function(tw_heavy)
+  foreach(target IN LISTS ARGN)
+    if(TARGET ${target})
+      set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE tw_heavy)
+    endif()
+  endforeach()
+endfunction()

@@ -83,9 +83,15 @@ struct ChildPath {
 
     template <class ParentAction>
     ParentAction embed(ChildAction child) const {
-        Wrapper wrapper{};
-        wrapper.*member_ = std::move(child);
-        return CasePath<ParentAction, Wrapper>::embed(std::move(wrapper));
+        if constexpr (std::is_default_constructible_v<Wrapper>) {
+            Wrapper wrapper{};
+            wrapper.*member_ = std::move(child);
+            return CasePath<ParentAction, Wrapper>::embed(std::move(wrapper));
+        } else {
+            // A child action without a default (its first case carries a binding)
+            // goes straight into the wrapper's one member.
+            return CasePath<ParentAction, Wrapper>::embed(Wrapper{std::move(child)});
+        }
     }
     template <class ParentAction>
     const ChildAction* extract(const ParentAction& action) const {

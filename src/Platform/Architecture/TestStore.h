@@ -72,6 +72,9 @@ public:
     TestStore(State initial, Reducer<State, Action> reducer, TestStoreOptions<State> options = {})
         : core_(std::make_shared<Core>(std::move(initial), std::move(reducer), std::move(options))) {
         core_->connect();
+        if constexpr (!std::equality_comparable<State>) {
+            if (!core_->options.equal) fail("give TestStoreOptions::equal for a state without ==", std::source_location::current());
+        }
     }
 
     ~TestStore() {
@@ -279,10 +282,7 @@ private:
     bool equal(const State& a, const State& b) const {
         if (core_->options.equal) return core_->options.equal(a, b);
         if constexpr (std::equality_comparable<State>) return a == b;
-        else {
-            static_assert(std::equality_comparable<State>, "give TestStoreOptions::equal for a state without ==");
-            return false;
-        }
+        else return false; // the constructor has reported the missing comparison
     }
 
     std::shared_ptr<Core> core_;

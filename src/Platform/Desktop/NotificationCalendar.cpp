@@ -1,5 +1,7 @@
 #include "Platform/Desktop/NotificationCalendar.h"
 
+#include "Platform/Dependencies/CalendarKey.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,14 +30,7 @@ bool within(const std::optional<std::int64_t>& value, std::int64_t low, std::int
 
 } // namespace
 
-NotificationCalendar NotificationCalendar::current() {
-    return {[](Date date) {
-        const auto seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970()));
-        std::tm parts{};
-        if (::localtime_r(&seconds, &parts) == nullptr) return std::int32_t{0};
-        return static_cast<std::int32_t>(parts.tm_gmtoff);
-    }};
-}
+NotificationCalendar NotificationCalendar::current() { return {Calendar::current().secondsFromGMT}; }
 
 NotificationCalendar NotificationCalendar::fixedOffset(std::int32_t seconds) {
     return {[seconds](Date) { return seconds; }};

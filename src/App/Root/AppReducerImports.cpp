@@ -1,0 +1,110 @@
+#include "App/Root/AppReducer.h"
+#include "App/Root/ImportURL.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
+
+#include "Platform/Architecture/CasePath.h"
+
+namespace tw {
+
+namespace {
+
+using Feature = AppReducer;
+using State = Feature::State;
+using Action = Feature::Action;
+
+Action toProjects(ProjectsReducer::Action action) {
+    return Action{Feature::tabBar{TabBarReducer::Action{TabBarReducer::projects{std::move(action)}}}};
+}
+
+bool isFilesCopyFinished(const Action& action) {
+    const auto* tab = extract<Feature::tabBar>(action);
+    if (!tab) return false;
+    const auto* projects = extract<TabBarReducer::projects>(tab->action);
+    if (!projects) return false;
+    const auto* files = extract<ProjectsActions::filesImport>(projects->action);
+    return files && is<FilesImportActions::copyFinished>(files->action);
+}
+
+// The importer's own verdict on the media says "unsupported"; a file-system or
+// store failure does not.
+bool isUnsupported(const MediaImportFailure& failure) { return std::holds_alternative<MediaImportError>(failure); }
+
+void selectProjectsTab(State& state) {
+    state.modify(State::tabBarKey,
+                 [](TabBarReducer::State& tab) { tab.set(TabBarReducer::State::selectedTabKey, TabPage::projects); });
+}
+
+} // namespace
+
+Effect<Action> AppReducer::reduceImports(State& state, const Action& action) const {
+    if (const auto* opened = extract<Feature::openURL>(action)) {
+        const auto identifier = bundleIdentifier ? bundleIdentifier : Bundle::main().infoString("CFBundleIdentifier");
+        if (!isImportURL(opened->url, identifier)) return Effect<Action>::none();
+        state.set(State::hasPendingImportsKey, true);
+        return Effect<Action>::send(Action{checkPendingImports{}});
+    }
+    if (is<Feature::checkPendingImports>(action)) {
+        auto client = mediaImport();
+        return Effect<Action>::run([client](Send<Action> send, std::stop_token stop) {
+            const bool has = client.hasPending();
+            if (!stop.stop_requested()) send(Action{pendingImportsChecked{has}});
+        });
+    }
+    if (const auto* checked = extract<Feature::pendingImportsChecked>(action)) {
+        // A drain under way has taken what the check saw; its own end checks again.
+        if (state.isDrainingImports()) return Effect<Action>::none();
+        state.set(State::hasPendingImportsKey, checked->value);
+        // Found during the splash, the onboarding or a copy from Files, they wait.
+        if (checked->value && state.appState() == AppState::mainFlow && !state.tabBar().projects().filesImport())
+            return Effect<Action>::send(Action{drainPendingImports{}});
+        return Effect<Action>::none();
+    }
+    if (isFilesCopyFinished(action)) return Effect<Action>::send(Action{drainPendingImports{}});
+    if (is<Feature::drainPendingImports>(action)) {
+        if (state.appState() != AppState::mainFlow || state.isDrainingImports()) return Effect<Action>::none();
+        state.set(State::isDrainingImportsKey, true);
+        const auto& projects = state.tabBar().projects();
+        if (projects.path().empty() && !isBusyOrPresenting(projects)) selectProjectsTab(state);
+        const bool makesPreviews = !exportPresentation(state.tabBar().projects());
+        auto client = mediaImport();
+        return Effect<Action>::run([client, makesPreviews](Send<Action> send, std::stop_token stop) {
+            send(toProjects(ProjectsReducer::Action{ProjectsActions::mediaImportStarted{}}));
+            client.prepareDrain();
+            std::vector<MediaImportOutcome> outcomes;
+            while (auto next = client.importNext(makesPreviews)) outcomes.push_back(std::move(*next));
+            std::vector<UUID> ids;
+            for (const auto& outcome : outcomes)
+                if (const auto* media = outcome.importedMedia()) ids.push_back(media->project.id);
+            // One item opens in its editor; several are grouped and shown in the grid.
+            const bool opensEditor = ids.size() == 1;
+            for (auto& outcome : outcomes) {
+                if (stop.stop_requested()) return;
+                send(Action{importOutcome{std::move(outcome), opensEditor}});
+            }
+            if (stop.stop_requested()) return;
+            if (ids.size() >= 2) send(toProjects(ProjectsReducer::Action{ProjectsActions::groupSharedProjects{ids}}));
+            if (!stop.stop_requested()) send(Action{drainFinished{}});
+        });
+    }
+    if (const auto* result = extract<Feature::importOutcome>(action)) {
+        if (const auto* media = result->outcome.importedMedia()) {
+            if (!result->shouldOpenEditor) selectProjectsTab(state);
+            return Effect<Action>::send(
+                toProjects(ProjectsReducer::Action{ProjectsActions::mediaImported{*media, result->shouldOpenEditor}}));
+        }
+        const auto* failed = result->outcome.failure();
+        return Effect<Action>::send(toProjects(
+            ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failed->fileName, isUnsupported(failed->error)}}));
+    }
+    if (is<Feature::drainFinished>(action)) {
+        state.set(State::isDrainingImportsKey, false);
+        state.set(State::hasPendingImportsKey, false);
+        // What arrived while the drain ran is picked up by the next check.
+        return Effect<Action>::merge(
+            Effect<Action>::send(toProjects(ProjectsReducer::Action{ProjectsActions::mediaImportFinished{}})),
+            Effect<Action>::send(Action{checkPendingImports{}}));
+    }
+    return Effect<Action>::none();
+}
+
+} // namespace tw

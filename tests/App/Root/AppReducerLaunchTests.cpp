@@ -1,0 +1,165 @@
+#include "AppRootFixture.h"
+
+namespace {
+
+using tw::test::AppRootFixture;
+using Feature = AppRootFixture::Feature;
+using State = AppRootFixture::State;
+using Action = AppRootFixture::Action;
+using Flow = Feature::AppState;
+
+const Action splashReady{Feature::splash{tw::SplashReducer::Action{tw::SplashReducer::authorizationSucceeded{}}}};
+const Action configReady{Feature::remoteConfig{tw::RemoteConfigReducer::Action{tw::RemoteConfigReducer::allConfigsFetched{}}}};
+
+TEST(AppRootState, TheVersionCheckComparesWithTheLastLaunchAndRecordsTheRunningVersion) {
+    struct Case {
+        std::optional<std::string> stored;  // "lastVersion" before the launch
+        std::optional<std::string> bundled; // the bundle's short version
+        bool updated;
+        std::string recorded;
+    };
+    for (const Case& c : {Case{std::nullopt, "0.1.0", true, "0.1.0"}, Case{std::nullopt, "1.0.0", false, "1.0.0"},
+                          Case{"0.1.0", "0.1.0", false, "0.1.0"}, Case{"0.1.0", "0.2.0", true, "0.2.0"},
+                          Case{"0.1.0", std::nullopt, true, "1.0.0"}}) {
+        SCOPED_TRACE(c.recorded);
+        AppRootFixture f;
+        if (c.stored) ASSERT_TRUE(f.defaults.setString("lastVersion", *c.stored));
+        const State state = f.state(c.bundled);
+        EXPECT_EQ(state.isVersionUpdated(), c.updated);
+        EXPECT_EQ(state.splash().isVersionUpdated(), c.updated);
+        EXPECT_EQ(f.defaults.string("lastVersion"), c.recorded);
+        EXPECT_EQ(state.appState(), Flow::splashFlow);
+        EXPECT_FALSE(state.onboarding().has_value());
+    }
+}
+
+TEST(AppRootState, StoredCountersReadTheirDefaultsWhenMissingOrOfAnotherType) {
+    AppRootFixture f;
+    ASSERT_TRUE(f.defaults.setString("coldAppOpenings", "many"));
+    const State state = f.state();
+    EXPECT_FALSE(state.isUserOnboarded.wrappedValue());
+    EXPECT_EQ(state.coldAppOpeningsCount.wrappedValue(), 0);
+    EXPECT_EQ(state.appOpenDays.wrappedValue(), 0);
+    EXPECT_EQ(state.lastAppOpenDay.wrappedValue(), 0);
+}
+
+TEST(AppReducer, DayKeysNameTheCalendarDay) {
+    const tw::Calendar utc = tw::Calendar::fixedOffset(0);
+    EXPECT_EQ(Feature::dayKey(utc.day(tw::Date::fromSecondsSince1970(1767139200))), 20251231); // 2025-12-31
+    EXPECT_EQ(Feature::dayKey(utc.day(tw::Date::fromSecondsSince1970(1767225600))), 20260101);
+    // 23:30 UTC on 31 December is already 1 January an hour east.
+    const auto lateEvening = tw::Date::fromSecondsSince1970(1767225600 - 1800);
+    EXPECT_EQ(Feature::dayKey(tw::Calendar::fixedOffset(3600).day(lateEvening)), 20260101);
+}
+
+// The splash and the remote configuration may report in either order; only
+// the second report leaves the splash.
+TEST(AppReducer, AnOnboardedUserReachesTheMainFlowOnceBothHaveReported) {
+    for (const bool splashFirst : {true, false}) {
+        SCOPED_TRACE(splashFirst);
+        AppRootFixture f;
+        ASSERT_TRUE(f.defaults.setBool("isOnboardingCompleted", true));
+        ASSERT_TRUE(f.defaults.setInteger("lastAppOpenDay", 20261224));
+        f.projects->projects = {tw::ProjectData::make(tw::ProjectType::image("p.jpg"))};
+        auto store = f.store(f.state(), /*exhaustive*/ false);
+        const bool updated = store.state().isVersionUpdated();
+        if (splashFirst) {
+            store.send(splashReady, [](State& s) { s.set(State::passToMainKey, true); });
+            EXPECT_EQ(store.effectsInFlight(), 0u) << "the configuration has not reported yet";
+            store.send(configReady, [](State& s) { s.set(State::isRemoteConfigReadyKey, true); });
+        } else {
+            store.send(configReady, [](State& s) { s.set(State::isRemoteConfigReadyKey, true); });
+            EXPECT_EQ(store.effectsInFlight(), 0u) << "the splash has not reported yet";
+            store.send(splashReady, [](State& s) { s.set(State::passToMainKey, true); });
+        }
+        store.receive<Feature::pendingImportsChecked>();
+        store.finish();
+        // The version signal first, then the projects, then the flow, then the import check.
+        EXPECT_EQ(f.seenAmong({"tabBar.receivedVersionUpdate", "projectsPreloaded", "tabBar.projects.batchesLoaded",
+                               "changeAppState", "checkPendingImports"}),
+                  (std::vector<std::string>{"tabBar.receivedVersionUpdate", "projectsPreloaded",
+                                            "tabBar.projects.batchesLoaded", "changeAppState", "checkPendingImports"}));
+        EXPECT_EQ(f.seenAmong({"tabBar.projects.versionUpdate"}).size(), 1u);
+        const auto& state = store.state();
+        EXPECT_EQ(state.appState(), Flow::mainFlow);
+        EXPECT_EQ(state.tabBar().isVersionUpdate(), updated);
+        EXPECT_EQ(state.tabBar().projects().projects(), f.projects->projects);
+        EXPECT_TRUE(state.tabBar().projects().hasLoadedProjects());
+        EXPECT_EQ(f.defaults.integer("coldAppOpenings"), 1);
+        EXPECT_EQ(f.defaults.integer("appOpenDays"), 1) << "the first opening on the 25th";
+        EXPECT_EQ(f.defaults.integer("lastAppOpenDay"), 20261225);
+    }
+}
+
+TEST(AppReducer, OneReportAloneKeepsTheSplash) {
+    AppRootFixture f;
+    auto store = f.store(f.state());
+    store.send(splashReady, [](State& s) { s.set(State::passToMainKey, true); });
+    store.send(splashReady);
+    store.finish();
+    EXPECT_EQ(store.state().appState(), Flow::splashFlow);
+    EXPECT_EQ(f.projects->fetches, 0);
+}
+
+TEST(AppReducer, ASecondReportAfterTheSwitchCountsAnotherOpeningOnTheSameDay) {
+    AppRootFixture f;
+    ASSERT_TRUE(f.defaults.setBool("isOnboardingCompleted", true));
+    auto store = f.store(f.state(), /*exhaustive*/ false);
+    store.send(splashReady);
+    store.send(configReady);
+    store.receive<Feature::pendingImportsChecked>();
+    store.send(splashReady);
+    store.receive<Feature::pendingImportsChecked>();
+    store.finish();
+    EXPECT_EQ(f.defaults.integer("coldAppOpenings"), 2);
+    EXPECT_EQ(f.defaults.integer("appOpenDays"), 1);
+    EXPECT_EQ(f.projects->fetches, 2);
+}
+
+TEST(AppReducer, AnOpeningToTakeInSharedMediaCountsNothingAndDrainsOnceInTheMainFlow) {
+    AppRootFixture f;
+    ASSERT_TRUE(f.defaults.setBool("isOnboardingCompleted", true));
+    f.imports.waiting.push_back(tw::test::importedOutcome(tw::UUID::random()));
+    auto store = f.store(f.state(), /*exhaustive*/ false);
+    store.send(Action{Feature::openURL{"APP.TINTWELL.TINTWELL://import"}},
+               [](State& s) { s.set(State::hasPendingImportsKey, true); });
+    store.receive<Feature::pendingImportsChecked>();
+    EXPECT_FALSE(store.state().isDrainingImports()) << "found during the splash, they wait";
+    store.send(splashReady);
+    store.send(configReady);
+    store.receive<Feature::drainFinished>();
+    store.receive<Feature::pendingImportsChecked>();
+    store.finish();
+    EXPECT_EQ(f.defaults.integer("coldAppOpenings"), std::nullopt);
+    EXPECT_EQ(f.defaults.integer("appOpenDays"), std::nullopt);
+    EXPECT_EQ(f.imports.prepared, 1);
+    EXPECT_FALSE(store.state().hasPendingImports());
+}
+
+TEST(AppReducer, ANewUserIsOnboardedAndThenReachesTheMainFlow) {
+    AppRootFixture f;
+    f.projects->fails = true; // the flow moves on without projects
+    auto store = f.store(f.state());
+    store.send(splashReady, [](State& s) { s.set(State::passToMainKey, true); });
+    store.send(configReady, [](State& s) { s.set(State::isRemoteConfigReadyKey, true); });
+    store.receive<Feature::changeAppState>([&](State& s) {
+        s.set(State::appStateKey, Flow::onboardingFlow);
+        s.set(State::onboardingKey, tw::OnboardingReducer::State(f.defaults));
+    });
+    EXPECT_EQ(f.projects->fetches, 0);
+    store.send(Action{Feature::onboarding{tw::OnboardingReducer::Action{tw::OnboardingReducer::finishOnboarding{}}}});
+    EXPECT_EQ(f.defaults.boolValue("isOnboardingCompleted"), true) << "marked before the projects are fetched";
+    store.receive<Feature::changeAppState>([](State& s) {
+        s.set(State::appStateKey, Flow::mainFlow);
+        s.set(State::onboardingKey, std::nullopt);
+    });
+    store.receive<Feature::checkPendingImports>();
+    store.receive<Feature::pendingImportsChecked>();
+    store.finish();
+    EXPECT_EQ(f.projects->fetches, 1);
+    EXPECT_FALSE(store.state().tabBar().projects().hasLoadedProjects()) << "the fetch failed";
+    EXPECT_EQ(f.defaults.integer("coldAppOpenings"), std::nullopt) << "onboarding launches count nothing";
+    EXPECT_TRUE(f.seenAmong({"tabBar.receivedVersionUpdate"}).empty());
+}
+
+} // namespace
