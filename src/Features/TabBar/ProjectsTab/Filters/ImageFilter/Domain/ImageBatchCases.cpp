@@ -99,8 +99,7 @@ ImageEffect batchSyncTapped(State& state) {
 }
 
 ImageEffect applyCopiedGrade(State& state, const image_action::applyCopiedGrade& grade) {
-    PresetData preset = presetFromProject(grade.look, state.panelState().editCollection(), dependency<UUIDKey>()(),
-                                          dependency<DateKey>().now());
+    PresetData preset = presetFromProject(grade.look, dependency<UUIDKey>()(), dependency<DateKey>().now());
     return sendToPanel(PanelActions::applyLook{std::move(preset), grade.look.appliedPresetId, grade.crop});
 }
 

@@ -15,9 +15,6 @@ namespace {
 
 using Session = std::optional<BatchSession>;
 
-// A pasted grade is applied as a look that is never stored under this name.
-constexpr const char* kCopiedGradeName = "Copied grade";
-
 ProjectData currentProject(const State& state) { return state.panelState().makeUpdatedProject(false); }
 
 bool canOpen(const ProjectData& target) {
@@ -69,11 +66,7 @@ VideoEffect handle(State& state, const va::batchClipMenu& menu) {
 }
 
 VideoEffect handle(State& state, const va::applyCopiedGrade& grade) {
-    PresetData look = presetFromProject(grade.look, state.panelState().editCollection(), dependency<UUIDKey>()(),
-                                        dependency<DateKey>().now());
-    // The source profile belongs to each clip's own footage, never to a grade.
-    std::erase_if(look.editCollection, [](const EditCollection& e) { return e.option == EditOption::source; });
-    look.name = kCopiedGradeName;
+    PresetData look = presetFromProject(grade.look, dependency<UUIDKey>()(), dependency<DateKey>().now());
     return sendPanel(PanelActions::applyLook{std::move(look), grade.look.appliedPresetId, grade.crop});
 }
 

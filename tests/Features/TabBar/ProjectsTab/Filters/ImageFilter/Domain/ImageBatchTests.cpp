@@ -168,13 +168,18 @@ TEST(ImageBatchRequests, ABatchOfOneExportsThePhotoOnScreen) {
     store.receive<ia::navigateToExport>();
 }
 
-TEST(ImageBatchRequests, ACopiedGradeIsAppliedAsALookWithOnlyThePanelsTools) {
+// The whole grade is pasted, tools the photo has not touched included, but
+// never the copied clip's own source profile.
+TEST(ImageBatchRequests, ACopiedGradeIsAppliedAsALookWithoutTheSourceProfile) {
     ImageFixture f;
     ProjectData look = photoProject("look");
     look.filterDataName = "Noir";
     look.filterIntensity = 80;
     look.appliedPresetId = UUID::random();
-    look.editCollection = {EditCollection{.option = EditOption::exposure, .intensity = 12}};
+    look.editCollection = {EditCollection{.option = EditOption::exposure, .intensity = 12},
+                           EditCollection{.option = EditOption::source, .intensity = 1},
+                           EditCollection{.option = EditOption::vignette, .intensity = 30}};
+    const std::vector<EditCollection> pasted{look.editCollection[0], look.editCollection[2]};
     CropState crop = CropState::identity();
     crop.quarterTurns = 1;
     ImageStore store(f.state(), f.loggingPanel(), f.options());
@@ -183,7 +188,7 @@ TEST(ImageBatchRequests, ACopiedGradeIsAppliedAsALookWithOnlyThePanelsTools) {
         const auto* apply = extract<pa::applyLook>(p.action);
         return apply && apply->presetID == look.appliedPresetId && apply->crop == crop &&
                apply->preset.filterName == look.filterDataName && apply->preset.filterIntensity == 80 &&
-               apply->preset.editCollection == look.editCollection &&
+               apply->preset.editCollection == pasted && apply->preset.name == "Copied grade" &&
                apply->preset.createdAt == ImageFixture::fixedDate();
     });
 }
