@@ -98,8 +98,9 @@ math(EXPR _tw_heavy_jobs "${_tw_memory_mib} / 8192")
 if(_tw_heavy_jobs LESS 1)
   set(_tw_heavy_jobs 1)
 endif()
-# Linking a test program with its debug information takes a few gigabytes too.
-math(EXPR _tw_link_jobs "${_tw_memory_mib} / 4096")
+# Linking a test program with its debug information (or under the sanitizers)
+# takes a few gigabytes too.
+math(EXPR _tw_link_jobs "${_tw_memory_mib} / 6144")
 if(_tw_link_jobs LESS 1)
   set(_tw_link_jobs 1)
 endif()
