@@ -16,10 +16,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +42,34 @@ std::filesystem::path benchFolder() {
     return folder;
 }
 
+// Footage-like frames: a lit gradient that pans, bars that cross it and
+// sensor-like grain on every pixel, so the encoders spend their bits as they
+// do on camera footage rather than on flat colour, which they code for almost
+// nothing (and which would make any grade look expensive beside them).
+MediaPixelBuffer footageFrame(int width, int height, int index) {
+    MediaPixelBuffer frame = MediaPixelBuffer::make(MediaPixelFormat::bgra8, width, height);
+    const auto level = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = frame.row(0, y);
+        const bool band = y > height / 3 && y < 2 * height / 3;
+        for (int x = 0; x < width; ++x) {
+            const int u = x + 6 * index;
+            std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                              static_cast<std::uint32_t>(index) * 83492791u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            h ^= h >> 15;
+            const int grain = static_cast<int>(h & 15) - 8;
+            const int base = 40 + (u % width) * 150 / width + (band && ((u / 160) & 1) ? 50 : 0) + grain;
+            row[4 * x + 0] = level(base - y * 30 / height);
+            row[4 * x + 1] = level(base);
+            row[4 * x + 2] = level(base + y * 40 / height);
+            row[4 * x + 3] = 255;
+        }
+    }
+    return frame;
+}
+
 const Asset& clip(int frames) {
     static std::map<int, Asset> clips;
     auto found = clips.find(frames);
@@ -47,9 +81,15 @@ const Asset& clip(int frames) {
     recipe.height = 1080;
     recipe.frameCount = frames;
     recipe.colorTags = {"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", false};
+    recipe.frames = [](int index) { return footageFrame(1920, 1080, index); };
+    recipe.bitRate = 40'000'000; // camera-like: the grain survives into the source
     if (!test::writeClip(file, recipe)) std::abort();
     return clips.emplace(frames, *Asset::open(file)).first->second;
 }
+
+// Long enough that the encoders' start and flush do not dominate; libx265,
+// the slowest by far, gets half as many frames.
+int clipFrames(ProExportCodec codec) { return codec == ProExportCodec::hevc ? 30 : 60; }
 
 VideoGrade benchGrade() {
     VideoGrade grade;
@@ -93,6 +133,35 @@ VideoEncoderSettings bareSettings(ProExportCodec codec) {
     return makeProExportVideoSettings(request);
 }
 
+// Decoded frames handed from the reading thread to the encoding one, a few
+// at a time: the export decodes ahead of its encoder the same way, so both
+// runs overlap decoding with encoding and differ only by the grade.
+class FrameHandOff {
+public:
+    static constexpr std::size_t kAhead = 3;
+
+    void put(std::optional<DecodedVideoFrame> frame) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return frames_.size() < kAhead; });
+        frames_.push_back(std::move(frame));
+        changed_.notify_all();
+    }
+
+    std::optional<DecodedVideoFrame> take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !frames_.empty(); });
+        auto frame = std::move(frames_.front());
+        frames_.pop_front();
+        changed_.notify_all();
+        return frame;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::optional<DecodedVideoFrame>> frames_;
+};
+
 RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
     std::filesystem::remove(out);
     const Stopwatch watch;
@@ -105,8 +174,13 @@ RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
     (*reader)->startReading();
     (*writer)->startWriting();
     (*writer)->startSession(MediaTime::zero);
+    FrameHandOff handOff;
+    std::jthread decoding([&] {
+        while (auto frame = (*output)->copyNextFrame()) handOff.put(std::move(frame));
+        handOff.put(std::nullopt);
+    });
     // Spent frames go back to the reader, as the export hands its own back.
-    while (auto frame = (*output)->copyNextFrame()) {
+    while (auto frame = handOff.take()) {
         (*input)->append(frame->pixels, frame->presentationTime);
         (*output)->recycle(std::move(frame->pixels));
     }
@@ -132,8 +206,12 @@ RunTime runGraded(ProExportCodec codec, const Asset& asset, const std::filesyste
 
 void BM_ProExportVsBareEncoder(benchmark::State& state) {
     const auto codec = static_cast<ProExportCodec>(state.range(0));
-    const Asset& asset = clip(codec == ProExportCodec::hevc ? 10 : 30);
+    const Asset& asset = clip(clipFrames(codec));
     const auto out = benchFolder() / "out.mov";
+    // One untimed round first: the first run of a process pays for the LUT
+    // library, the codecs' own set-up and a fresh heap, whichever run it is.
+    runBare(codec, asset, out);
+    runGraded(codec, asset, out);
     RunTime bare, graded, pipeline;
     for (auto _ : state) {
         bare += runBare(codec, asset, out);
@@ -160,7 +238,7 @@ BENCHMARK(BM_ProExportVsBareEncoder)
     ->Arg(static_cast<int>(ProExportCodec::hevc))
     ->Arg(static_cast<int>(ProExportCodec::h264))
     ->Arg(static_cast<int>(ProExportCodec::proRes))
-    ->Iterations(2)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -202,10 +280,11 @@ RunTime encode(ProExportCodec codec, const std::vector<DecodedVideoFrame>& frame
 // picture (more contrast and colour to code) rather than the grading.
 void BM_EncoderOnGradedFrames(benchmark::State& state) {
     const auto codec = static_cast<ProExportCodec>(state.range(0));
-    const Asset& asset = clip(codec == ProExportCodec::hevc ? 10 : 30);
+    const Asset& asset = clip(clipFrames(codec));
     const auto out = benchFolder() / "encoded.mov";
     const auto source = framesOf(codec, asset, false);
     const auto graded = framesOf(codec, asset, true);
+    encode(codec, source, out); // untimed, as above
     RunTime bare, gradedRun;
     for (auto _ : state) {
         bare += encode(codec, source, out);
@@ -222,7 +301,7 @@ BENCHMARK(BM_EncoderOnGradedFrames)
     ->Arg(static_cast<int>(ProExportCodec::hevc))
     ->Arg(static_cast<int>(ProExportCodec::h264))
     ->Arg(static_cast<int>(ProExportCodec::proRes))
-    ->Iterations(2)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

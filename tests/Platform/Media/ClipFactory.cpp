@@ -113,7 +113,7 @@ std::expected<void, MediaError> writeClip(const std::filesystem::path& file, con
     video.width = recipe.width;
     video.height = recipe.height;
     video.frameDuration = recipe.frameDuration;
-    video.averageBitRate = 4'000'000;
+    video.averageBitRate = recipe.bitRate;
     video.bitDepth = recipe.bitDepth;
     video.proResProfile = recipe.proResProfile;
     video.preset = "ultrafast";
@@ -142,7 +142,7 @@ std::expected<void, MediaError> writeClip(const std::filesystem::path& file, con
         return std::unexpected(failure(writer));
     if (audioInput && !appendSine(*audioInput, recipe)) return std::unexpected(failure(writer));
     for (int i = 0; i < recipe.frameCount; ++i) {
-        MediaPixelBuffer frame = patternFrame(recipe.width, recipe.height, i);
+        MediaPixelBuffer frame = recipe.frames ? recipe.frames(i) : patternFrame(recipe.width, recipe.height, i);
         frame.colorTags = recipe.colorTags;
         if (!(*videoInput)->append(frame, recipe.firstFrameTime + recipe.frameDuration * i))
             return std::unexpected(failure(writer));

@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct ClipSpec {
     MediaTime firstFrameTime = MediaTime::zero;
     std::vector<MetadataItem> metadata;
     bool fastStart = false;
+    // Frames to write in place of the numbered pattern (benchmarks want
+    // footage-like detail), at this bit rate.
+    std::function<MediaPixelBuffer(int index)> frames;
+    std::int64_t bitRate = 4'000'000;
 };
 
 std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe);
