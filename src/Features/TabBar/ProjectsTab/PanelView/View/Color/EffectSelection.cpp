@@ -85,8 +85,4 @@ std::vector<std::vector<std::optional<std::size_t>>> gridPlaces(std::size_t coun
     return rows;
 }
 
-bool prefersPanelGridLayout(double width, bool regularTablet, bool regularBesideVerticalBar) {
-    return width > 0 && width < 500 && (regularTablet || regularBesideVerticalBar);
-}
-
 } // namespace tw

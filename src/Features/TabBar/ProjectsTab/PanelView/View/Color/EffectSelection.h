@@ -75,9 +75,4 @@ std::string effectTitle(ComplexShit kind);
 // empty places (no index).
 std::vector<std::vector<std::optional<std::size_t>>> gridPlaces(std::size_t count, std::size_t columns);
 
-// The shared narrow-panel test: a width above 0 and below 500 points on a
-// regular-regular tablet window, or beside a vertical system bar in a
-// regular-regular window.
-bool prefersPanelGridLayout(double width, bool regularTablet, bool regularBesideVerticalBar);
-
 } // namespace tw

@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Color/CrossDissolve.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Color/EffectTileView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Color/PanelWindowClass.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/PanelGridLayout.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/EffectSliderRow.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/RowEndFadeView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/UnidirectionalSliderView.h"
@@ -222,8 +223,7 @@ void EffectsPanelUIView::showEvent(QShowEvent* event) {
 }
 
 void EffectsPanelUIView::applyLayoutMode() {
-    const bool wantsGrid =
-        prefersPanelGridLayout(width(), isInRegularTabletWindow(this, traits_), isBesideVerticalSystemBar(this));
+    const bool wantsGrid = prefersPanelGridLayout(panelGridInputs(this, traits_, isBesideVerticalSystemBar(this)));
     if (appliedGridLayout_ != wantsGrid) {
         const bool first = !appliedGridLayout_;
         appliedGridLayout_ = wantsGrid;

@@ -6,7 +6,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/EmptyPresetCell.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/CategoryPager.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/LookPanelLayoutRules.h"
-#include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelGridTraits.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/PanelGridLayout.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PresetCell.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/TileStrip.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/RowEndFadeView.h"

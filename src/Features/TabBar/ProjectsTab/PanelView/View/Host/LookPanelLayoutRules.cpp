@@ -4,12 +4,6 @@
 
 namespace tw {
 
-bool prefersPanelGridLayout(const PanelGridInputs& inputs) {
-    if (!(inputs.width > 0 && inputs.width < 500)) return false;
-    if (inputs.layoutClass == WindowLayoutClass::tabletRegular) return true;
-    return inputs.bothSizeClassesRegular && inputs.verticalBarEdge;
-}
-
 LookPanelLayoutRules::RowMetrics LookPanelLayoutRules::rowMetrics(WindowLayoutClass layoutClass,
                                                                   std::optional<double> windowHeight) {
     const bool shortWindow = layoutClass != WindowLayoutClass::phone && windowHeight && *windowHeight < shortWindowHeight;

@@ -1,24 +1,11 @@
 #pragma once
 
+#include "Features/TabBar/ProjectsTab/PanelView/View/PanelGridLayout.h"
 #include "UI/WindowLayout.h"
 
 #include <optional>
 
 namespace tw {
-
-// What decides between the panels' row and grid layouts. The vertical bar
-// edge is the window's side-bar placement, which a desktop window does not
-// report; it stays false unless the window system tells otherwise.
-struct PanelGridInputs {
-    double width = 0;
-    WindowLayoutClass layoutClass = WindowLayoutClass::phone;
-    bool bothSizeClassesRegular = false;
-    bool verticalBarEdge = false;
-};
-
-// The grid (and the host's larger titles) only in a narrow panel (0 < width <
-// 500) of a regular tablet window, or of a regular window beside a side bar.
-bool prefersPanelGridLayout(const PanelGridInputs& inputs);
 
 // The look panel's geometry rules, in points.
 struct LookPanelLayoutRules {

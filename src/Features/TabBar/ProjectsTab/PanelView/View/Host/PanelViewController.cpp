@@ -1,7 +1,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelViewController.h"
 
 #include "Features/TabBar/ProjectsTab/PanelView/View/CustomizableSegmentControl.h"
-#include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelGridTraits.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/PanelGridLayout.h"
 #include "UI/KitColors.h"
 #include "UI/Typeface.h"
 

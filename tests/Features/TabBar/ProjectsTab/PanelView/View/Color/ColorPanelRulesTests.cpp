@@ -216,13 +216,5 @@ TEST(EffectSelectionTest, GridRowsOfThreeEndWithEmptyPlaces) {
     EXPECT_TRUE(gridPlaces(0, 3).empty());
 }
 
-TEST(EffectSelectionTest, GridOnlyForPanelsNarrowerThan500InLargeWindows) {
-    EXPECT_TRUE(prefersPanelGridLayout(499, true, false));
-    EXPECT_FALSE(prefersPanelGridLayout(500, true, false));
-    EXPECT_FALSE(prefersPanelGridLayout(0, true, false));
-    EXPECT_FALSE(prefersPanelGridLayout(300, false, false));
-    EXPECT_TRUE(prefersPanelGridLayout(300, false, true));
-}
-
 } // namespace
 } // namespace tw

@@ -1,8 +1,14 @@
-#include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelGridTraits.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/PanelGridLayout.h"
 
 #include <QWidget>
 
 namespace tw {
+
+bool prefersPanelGridLayout(const PanelGridInputs& inputs) {
+    if (!(inputs.width > 0 && inputs.width < 500)) return false;
+    if (inputs.layoutClass == WindowLayoutClass::tabletRegular) return true;
+    return inputs.bothSizeClassesRegular && inputs.verticalBarEdge;
+}
 
 PanelGridInputs panelGridInputs(const QWidget* panel, const PlatformTraits& traits, bool verticalBarEdge) {
     const QWidget* top = panel->window();
