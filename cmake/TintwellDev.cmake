@@ -9,9 +9,11 @@ if(TINTWELL_WERROR)
 endif()
 
 if(TINTWELL_SANITIZE)
-  # Line tables only (-g1): the sanitizers' reports still name file and line,
-  # and the build stays a fraction of its full-debug size on disk.
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
+  # No debug information (-g0): the sanitizers' reports still name each frame's
+  # function from the symbol table. Even line tables carried some 200 MB of
+  # template names per unit of the features' reducers, which took the build to
+  # 37 GB on disk; rebuild with -g locally to see file and line.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g0)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
