@@ -41,14 +41,18 @@ State::State(UserDefaults& store, const Bundle& bundle, TabBarReducer::State tab
       splashStorage_{SplashReducer::State(checkVersion(store, bundle), store)}, tabBarStorage_{std::move(tabBarState)},
       isVersionUpdatedStorage_{splashStorage_.value.isVersionUpdatedStorage_.value}, defaults(&store) {}
 
+// The tab bar's composition (the whole projects feature under it) is built once,
+// inside TabBarReducer::reduce; the few pieces left here are cheap to assemble,
+// and they capture this reducer's own dependencies.
 Effect<Action> AppReducer::reduce(State& state, const Action& action) const {
+    static const TabBarReducer tabBarFeature;
     SplashReducer splashFeature;
     splashFeature.preparation = splashPreparation;
     const Reducer<State, Action> body = combine<State, Action>(
         [this](State& s, const Action& a) { return reduceOwn(s, a); },
         scope<State, Action>(State::splashKey, ChildPath(&Feature::splash::action), splashFeature),
         scope<State, Action>(State::remoteConfigKey, ChildPath(&Feature::remoteConfig::action), RemoteConfigReducer{}),
-        scope<State, Action>(State::tabBarKey, ChildPath(&Feature::tabBar::action), TabBarReducer::body()),
+        scope<State, Action>(State::tabBarKey, ChildPath(&Feature::tabBar::action), tabBarFeature),
         ifLet<State, Action>(NoParent{}, State::onboardingKey, ChildPath(&Feature::onboarding::action),
                              OnboardingReducer{}));
     return body.reduce(state, action);
