@@ -3,6 +3,9 @@
 #include "Persistence/Records/SharedImage.h"
 #include "Platform/Foundation/UUID.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tw {
@@ -15,6 +18,10 @@ struct BatchStripClip {
     bool isCurrent = false;
     bool isCover = false;
     bool hasOwnLook = false; // keeps its own look while the batch follows one
+    // Not in the batch's own-look set; whether the batch shares a look at all
+    // is the strip's `syncLook`, and the views combine the two.
+    bool followsLook = true;
+    std::optional<double> length; // seconds a clip plays (its trim when shorter); none for photos
 
     friend bool operator==(const BatchStripClip&, const BatchStripClip&) = default;
 };
@@ -23,6 +30,13 @@ struct BatchStripClip {
 struct BatchStripState {
     std::vector<BatchStripClip> clips;
     bool syncLook = false;
+    UUID groupID;
+    UUID currentID;
+    bool canPasteGrade = false;
+    std::optional<UUID> coverID;
+    std::string itemNoun; // "photo" or "clip": picks the texts
+    std::int64_t memberCount = 0; // ids in the batch, with or without a project
+    bool isRenderingThumbnails = false;
 
     friend bool operator==(const BatchStripState&, const BatchStripState&) = default;
 };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Persistence/Projects/ProjectsRepositoryProtocol.h"
+#include "Persistence/Records/ProjectData.h"
+#include "Platform/Foundation/UUID.h"
+#include "Platform/Services/CrashReporter.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace tw {
+
+// The one writer of edited batch members. Several effects push edits of the
+// same projects at nearly the same time (a look spread to a batch, a member
+// left in the editor, a save); the writer keeps only the newest edit per
+// project, drops an edit older than one it has already accepted for that
+// project, and writes whatever is pending in passes, one pass at a time.
+//
+// Generations come from batchWriteGeneration(), drawn in the reducer when the
+// edit is asked for, so a later request wins whatever order effects run in.
+class BatchEditsWriter {
+public:
+    explicit BatchEditsWriter(CrashReporter* crashReporter = nullptr); // none: CrashReporter::shared()
+
+    BatchEditsWriter(const BatchEditsWriter&) = delete;
+    BatchEditsWriter& operator=(const BatchEditsWriter&) = delete;
+
+    // The writer of the process, made on first use and never released.
+    static BatchEditsWriter& shared();
+
+    // Records the edits; when no pass is running, runs passes on this thread
+    // until nothing is pending (edits other threads submit meanwhile
+    // included), else returns at once and the running loop writes them.
+    // Blocks; call it from an effect. Failures are recorded, never returned.
+    void submit(const std::vector<ProjectData>& edits, std::uint64_t generation,
+                const ProjectsRepositoryProtocol& repository);
+
+private:
+    // Takes everything pending, or stops the loop when nothing is.
+    bool takePending(std::vector<ProjectData>& pass);
+    // Failures are recorded with the crash reporter and the loop goes on.
+    void writePass(const std::vector<ProjectData>& pass, const ProjectsRepositoryProtocol& repository);
+
+    CrashReporter& crashReporter_;
+    std::mutex mutex_;
+    std::map<UUID, ProjectData> pending_;
+    std::map<UUID, std::uint64_t> newest_; // never shrinks: a stale edit stays stale after a write
+    bool isWriting_ = false;
+};
+
+} // namespace tw

@@ -1,0 +1,110 @@
+#include "BatchTestSupport.h"
+#include "Persistence/Projects/ProjectsStoreFixture.h"
+
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tw {
+namespace {
+
+// Records each pass as (project id -> look name) and can fail a pass or run
+// something while a pass is being written.
+class PassRecorder final : public ProjectsRepositoryProtocol {
+public:
+    using Pass = std::map<UUID, std::optional<std::string>>;
+
+    mutable std::vector<Pass> passes;
+    std::function<void(std::size_t pass)> duringPass;
+    std::set<std::size_t> failingPasses;
+    std::set<std::size_t> throwingPasses;
+
+    ProjectStoreResult<void> saveBatchEdits(const std::vector<ProjectData>& projects) const override {
+        Pass pass;
+        for (const ProjectData& p : projects) pass[p.id] = p.filterDataName;
+        passes.push_back(pass);
+        const std::size_t index = passes.size() - 1;
+        if (duringPass) duringPass(index);
+        if (throwingPasses.contains(index)) throw std::runtime_error("disk vanished");
+        if (failingPasses.contains(index)) return std::unexpected(ProjectPersistenceError::imageEncodingFailed);
+        return {};
+    }
+
+    ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override { return {}; }
+    ProjectStoreResult<void> saveProject(const ProjectData&) const override { return {}; }
+    ProjectStoreResult<void> storePreviewData(const Bytes&, const UUID&) const override { return {}; }
+    ProjectStoreResult<void> deleteProject(const ProjectData&) const override { return {}; }
+    void cleanUpOrphanedFiles() const override {}
+};
+
+ProjectData withLook(ProjectData project, std::string look) {
+    project.filterDataName = std::move(look);
+    return project;
+}
+
+class BatchEditsWriterTest : public ::testing::Test {
+protected:
+    CrashReporter reporter;
+    BatchEditsWriter writer{&reporter};
+    PassRecorder repository;
+    ProjectData a = test::clipProject("a.mov"), b = test::clipProject("b.mov");
+};
+
+TEST_F(BatchEditsWriterTest, AnOlderGenerationNeverOverwritesANewerOne) {
+    writer.submit({withLook(a, "five")}, 5, repository);
+    writer.submit({withLook(a, "three")}, 3, repository);
+    writer.submit({withLook(a, "five again"), withLook(a, "five last")}, 5, repository);
+    ASSERT_EQ(repository.passes.size(), 2u) << "the stale edit is dropped even after the newer one was written";
+    EXPECT_EQ(repository.passes[0].at(a.id), "five");
+    EXPECT_EQ(repository.passes[1].at(a.id), "five last") << "one generation: the later edit replaces the earlier";
+}
+
+// Submits that arrive while a pass is written return at once; their edits go
+// into the next pass, the newest per project, and a failed pass stops nothing.
+TEST_F(BatchEditsWriterTest, EditsArrivingDuringAPassAreCoalescedIntoTheNext) {
+    repository.failingPasses = {0};
+    repository.duringPass = [&](std::size_t pass) {
+        if (pass != 0) return;
+        writer.submit({withLook(a, "second"), withLook(b, "second")}, 2, repository);
+        writer.submit({withLook(b, "third")}, 3, repository);
+        writer.submit({withLook(a, "stale")}, 1, repository);
+        EXPECT_EQ(repository.passes.size(), 1u) << "nested submits wrote nothing themselves";
+    };
+    writer.submit({withLook(a, "first")}, 1, repository);
+
+    ASSERT_EQ(repository.passes.size(), 2u);
+    EXPECT_EQ(repository.passes[1], (PassRecorder::Pass{{a.id, "second"}, {b.id, "third"}}));
+    const auto entries = reporter.recentEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["userInfo"]["operation"], "batch_look_write");
+
+    repository.throwingPasses = {2};
+    writer.submit({withLook(a, "thrown")}, 4, repository);
+    writer.submit({withLook(a, "after")}, 5, repository);
+    EXPECT_EQ(repository.passes.size(), 4u) << "the writer is idle again after a failure";
+    EXPECT_EQ(reporter.recentEntries().size(), 2u);
+}
+
+TEST(BatchEditsWriterStore, WritesLooksIntoTheStoredProjects) {
+    test::StoreFixture store;
+    const auto repository = store.repository();
+    ProjectData a = store.photo("a.jpg"), b = store.photo("b.jpg");
+    ASSERT_TRUE(repository.saveProject(a));
+    ASSERT_TRUE(repository.saveProject(b));
+
+    BatchEditsWriter writer{&store.reporter};
+    writer.submit({withLook(a, "Portra"), withLook(b, "Portra")}, 7, repository);
+    writer.submit({withLook(b, "Older")}, 6, repository);
+    EXPECT_EQ(store.record(a.id)->filterName, "Portra");
+    EXPECT_EQ(store.record(b.id)->filterName, "Portra");
+    EXPECT_TRUE(store.errors().empty());
+}
+
+} // namespace
+} // namespace tw
