@@ -1,0 +1,331 @@
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
+
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorScrollView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
+#include "Platform/Foundation/Localizer.h"
+#include "Rendering/LutLoader.h"
+#include "UI/BitmapImageConversion.h"
+#include "UI/Core/RenderedImage.h"
+#include "UI/SizeGuardedImageView.h"
+#include "UI/ToastView.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include <tuple>
+#include <utility>
+
+namespace tw {
+
+namespace ia = image_action;
+
+namespace {
+
+constexpr int kLongPressMilliseconds = 100;
+constexpr int kThumbnailSide = 200;
+constexpr double kToastSeconds = 2.5;
+constexpr int kToastDismissMilliseconds = 500;
+
+struct SameBitmap {
+    bool operator()(const BitmapImage& a, const BitmapImage& b) const { return a.isSameImage(b); }
+};
+struct SamePreview {
+    bool operator()(const std::optional<Image>& a, const std::optional<Image>& b) const {
+        return a.has_value() == b.has_value() && (!a || a->isSameImage(*b));
+    }
+};
+
+// A handler that skips the value delivered when the subscription starts.
+template <class Value, class Handler>
+auto droppingFirst(Handler handler) {
+    return [handler = std::move(handler), first = true](const Value& value) mutable {
+        if (std::exchange(first, false)) return;
+        handler(value);
+    };
+}
+
+SharedImage thumbnail(const std::optional<Image>& preview) {
+    if (!preview) return nullptr;
+    const auto bitmap = makeBitmapImage(*preview, LutLoader::shared().sharedContext());
+    if (!bitmap) return nullptr;
+    QImage image = qImage(*bitmap);
+    if (std::max(image.width(), image.height()) > kThumbnailSide)
+        image = image.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return bitmapImage(image).pixels;
+}
+
+} // namespace
+
+// --- Appearing and disappearing ----------------------------------------------
+
+void ImageFilterViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return; // the window came back; the screen never left
+    bindStore();
+    if (!toolbarObserved_) {
+        toolbarObserved_ = true;
+        observeToolbar();
+    }
+}
+
+void ImageFilterViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    cancellables_.clear();
+    filteredImageView_->applyImage(std::nullopt);
+    originalImageView_->setImage(std::nullopt);
+    originalImageCrop_.reset();
+    send(ia::onDisappear{});
+}
+
+void ImageFilterViewController::bindStore() {
+    cancellables_.clear();
+    const QPointer<ImageFilterViewController> self(this);
+    using Strip = std::tuple<std::optional<BatchStripState>, bool, bool>;
+    cancellables_.push_back(StoreFieldObserver::observe<Strip>(
+        this, [this] { return Strip{state().batchStrip(), panel().isCropping(), panel().hasActiveMask()}; },
+        [self](const Strip& v) {
+            if (self) self->refreshBatchStrip(std::get<0>(v), std::get<1>(v), std::get<2>(v));
+        }));
+    cancellables_.push_back(StoreFieldObserver::observe<int>(
+        this, [this] { return state().batchSwitchFailures(); }, droppingFirst<int>([self](int) {
+            if (self) self->batchSwitchFailed();
+        })));
+    cancellables_.push_back(StoreFieldObserver::observe<BitmapImage>(
+        this, [this] { return state().image(); }, droppingFirst<BitmapImage>([self](const BitmapImage&) {
+            if (self) self->newSourceImage();
+        }),
+        SameBitmap{}));
+    cancellables_.push_back(StoreFieldObserver::observe<std::optional<Image>>(
+        this, [this] { return state().previewImage(); },
+        [self](const std::optional<Image>& preview) {
+            if (self) self->applyPreview(preview);
+        },
+        SamePreview{}));
+    cancellables_.push_back(StoreFieldObserver::observe<bool>(
+        this, [this] { return state().showOriginalImage(); },
+        [self](bool original) {
+            if (!self) return;
+            self->originalImageView_->setVisible(original);
+            self->filteredImageView_->setVisible(!original);
+        }));
+    using Motion = std::tuple<bool, std::optional<EditCollection>, bool>;
+    cancellables_.push_back(StoreFieldObserver::observe<Motion>(
+        this,
+        [this] { return Motion{panel().isMotionEffectActive(), panel().motionEditEntry(), panel().isSliderEditing()}; },
+        [self](const Motion&) {
+            if (self) self->updateOverlays();
+        }));
+    using Masks = std::tuple<std::optional<UUID>, std::vector<Mask>, bool, double, bool, bool, bool>;
+    cancellables_.push_back(StoreFieldObserver::observe<Masks>(
+        this,
+        [this] {
+            const PanelReducerState& p = panel();
+            return Masks{p.activeMaskID(),         p.masks(),           p.isMaskShapingSelected(), p.brushSize(),
+                         p.isMaskOverlayVisible(), p.isBrushSubtracting(), p.isMaskRegionVisible()};
+        },
+        [self](const Masks&) {
+            if (self) self->updateOverlays();
+        }));
+    using Crop = std::tuple<bool, CropState, std::optional<Rect2D>, Size2D>;
+    cancellables_.push_back(StoreFieldObserver::observe<Crop>(
+        this,
+        [this] {
+            const PanelReducerState& p = panel();
+            return Crop{p.isCropping(), p.crop(), p.cropDialBaseRect(), p.mediaSize()};
+        },
+        [self](const Crop&) {
+            if (self) self->cropChanged();
+        }));
+    cancellables_.push_back(StoreFieldObserver::observe<CropState>(
+        this, [this] { return panel().renderedCrop(); },
+        [self](const CropState&) {
+            if (self) self->cropRendered();
+        }));
+}
+
+void ImageFilterViewController::cropRendered() {
+    if (!cropFreezeView_) return;
+    if (!(panel().renderedCrop() == panel().effectiveCrop())) return;
+    options_.scheduler->schedule(std::chrono::milliseconds(50), this, [this] { endCropFreeze(); });
+}
+
+// The photo the user asked for could not be opened: the strip shows the
+// session as it stands and an alert says why nothing changed.
+void ImageFilterViewController::batchSwitchFailed() {
+    refreshBatchStrip(state().batchStrip(), panel().isCropping(), panel().hasActiveMask());
+    const QString title = QString::fromStdString(localized("batch.strip.cant_open_title_photo"));
+    const QString message = QString::fromStdString(localized("batch.strip.cant_open_message_photo"));
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
+    alert->addButton(QString::fromStdString(localized("projects.batch.ok")), QMessageBox::AcceptRole);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    switchFailureAlert_ = alert;
+    alert->open();
+}
+
+void ImageFilterViewController::newSourceImage() {
+    originalImageView_->setImage(state().image());
+    originalImageCrop_.reset();
+    updateOriginalImageForCrop();
+    setNeedsLayout();
+}
+
+void ImageFilterViewController::applyPreview(const std::optional<Image>& preview) {
+    const std::optional<UUID> peek = panel().peekedMaskID();
+    const QPointer<ImageFilterViewController> self(this);
+    filteredImageView_->applyImage(preview, [self, peek](std::optional<ImageDrawError>) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, peek] {
+                if (self && self->panel().renderedPeekMaskID() != peek)
+                    self->sendPanel(PanelActions::maskPeekRendered{peek});
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageFilterViewController::cropChanged() {
+    if (!(panel().renderedCrop() == panel().effectiveCrop())) freezeCropDisplay();
+    if (!cropFreezeView_) applyCropZoom(true);
+    updateOverlays();
+    if (!panel().isCropping()) updateOriginalImageForCrop();
+}
+
+// --- Toolbar and presentations -----------------------------------------------
+
+void ImageFilterViewController::observeToolbar() {
+    // Tracking only reads; acting afterwards keeps what the presented screens
+    // read out of this subscription.
+    toolbarObservation_ = observeOnEventLoop(
+        this,
+        [this] {
+            (void)panel().hasEdits();
+            (void)panel().showSavePresetSheet();
+            (void)panel().showPresetSavedToast();
+            (void)state().showsSavePresetPrompt();
+        },
+        [this] { observeToolbar(); });
+    syncToolbarAndPresentations();
+}
+
+void ImageFilterViewController::syncToolbarAndPresentations() {
+    const bool shows = showsSavePreset();
+    savePresetButtonBackground_->setVisible(shows);
+    savePresetButton_->setVisible(shows);
+    updateHistoryControlsPlacement(shows);
+    if (panel().showSavePresetSheet()) {
+        if (!isPresetSheetPresented_) {
+            isPresetSheetPresented_ = true;
+            presentSavePresetSheet();
+        }
+    } else {
+        isPresetSheetPresented_ = false;
+    }
+    if (state().showsSavePresetPrompt() && !savePresetPrompt_) presentSavePresetPrompt();
+    if (panel().showPresetSavedToast()) showPresetSavedToast();
+}
+
+void ImageFilterViewController::presentSavePresetSheet() {
+    auto* sheet = new SavePresetViewController(panelStore_, this, options_.scheduler);
+    sheet->thumbnailImage = thumbnail(panel().currentFilteredPreview);
+    const QPointer<SavePresetViewController> guarded(sheet);
+    sheet->dismiss = [guarded](bool) {
+        if (!guarded) return;
+        guarded->hide();
+        guarded->deleteLater();
+    };
+    // The medium detent: a sheet over the lower half of the screen.
+    sheet->setGeometry(0, height() / 2, width(), height() - height() / 2);
+    sheet->installEventFilter(this);
+    sheet->show();
+    sheet->raise();
+    sheet->setPresented(true);
+    savePresetSheet_ = sheet;
+}
+
+void ImageFilterViewController::presentSavePresetPrompt() {
+    auto* prompt = new SavePresetPromptViewController(options_.scheduler);
+    const QPointer<ImageFilterViewController> self(this);
+    prompt->onSave = [self] {
+        if (self) self->send(ia::savePresetPromptAccepted{});
+    };
+    prompt->onSkip = [self] {
+        if (self) self->send(ia::savePresetPromptDeclined{});
+    };
+    savePresetPrompt_ = prompt;
+    prompt->present(this);
+}
+
+void ImageFilterViewController::showPresetSavedToast() {
+    ToastView::presetSaved(options_.scheduler)->show(this, kToastSeconds);
+    const QPointer<ImageFilterViewController> self(this);
+    options_.scheduler->schedule(std::chrono::milliseconds(kToastDismissMilliseconds), this, [self] {
+        if (self) self->sendPanel(PanelActions::dismissPresetSavedToast{});
+    });
+}
+
+void ImageFilterViewController::presentationControllerDidDismiss() {
+    if (panel().showSavePresetSheet()) sendPanel(PanelActions::dismissSavePresetSheet{});
+}
+
+// --- Buttons and gestures ----------------------------------------------------
+
+void ImageFilterViewController::backButtonTapped() { send(ia::popToBack{}); }
+
+void ImageFilterViewController::saveButtonTapped() { send(ia::saveButtonTapped{}); }
+
+void ImageFilterViewController::savePresetButtonTapped() {
+    if (hapticsClient_.generateFeedback) hapticsClient_.generateFeedback(ImpactFeedbackStyle::light);
+    sendPanel(PanelActions::savePresetButtonTapped{});
+}
+
+void ImageFilterViewController::handleLongPress(bool began) {
+    send(ia::showOriginalImage{began});
+}
+
+void ImageFilterViewController::handleDoubleTap(QPointF inImage) {
+    if (scrollView_->zoomScale() > 1.0) {
+        scrollView_->setZoomScale(1.0);
+        return;
+    }
+    const double w = scrollView_->width() / 2.0;
+    const double h = scrollView_->height() / 2.0;
+    scrollView_->zoomToRect(QRectF(inImage.x() - w / 2, inImage.y() - h / 2, w, h));
+}
+
+bool ImageFilterViewController::eventFilter(QObject* watched, QEvent* event) {
+    // The event type comes first: the sheet's own teardown passes through here
+    // too, when it may no longer be read as a sheet.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        savePresetSheet_ && watched == savePresetSheet_.data()) {
+        // Escape sends the sheet away the way a swipe does.
+        savePresetSheet_->removeEventFilter(this);
+        savePresetSheet_->hide();
+        savePresetSheet_->deleteLater();
+        presentationControllerDidDismiss();
+        return true;
+    }
+    if (watched != imageContainerView()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && longPressEnabled_) {
+        const int generation = ++longPressGeneration_;
+        options_.scheduler->schedule(std::chrono::milliseconds(kLongPressMilliseconds), this, [this, generation] {
+            if (generation != longPressGeneration_) return;
+            longPressBegan_ = true;
+            handleLongPress(true);
+        });
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ++longPressGeneration_;
+        if (std::exchange(longPressBegan_, false)) handleLongPress(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tw

@@ -1,0 +1,464 @@
+#include "../../../../PanelView/Domain/State/PanelTestSupport.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorScrollView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+#include "PanelViewTesting.h"
+#include "Platform/Architecture/CaseName.h"
+#include "Platform/Architecture/ManualExecutor.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Rendering/LutLoader.h"
+#include "UI/Core/ImageOrientation.h"
+#include "UI/SizeGuardedImageView.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace tw {
+namespace {
+
+namespace ia = image_action;
+namespace A = PanelActions;
+using State = ImageReducerState;
+using Action = ImageReducerAction;
+using Screen = ImageFilterViewController;
+using Strings = std::vector<std::string>;
+
+// A photo editor screen over a store whose reducer records every action and
+// applies only bindings: the test sets the state the reducers would set and
+// sees what the screen sends.
+struct ScreenHarness {
+    test::TemporaryDirectory folder{"tintwell-photo-editor-screen"};
+    UserDefaults defaults{folder / "UserDefaults.json"};
+    test::PanelTestLoader loader;
+    test::KitClock clock;
+    test::HapticsRecorder haptics;
+    std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
+    std::shared_ptr<std::vector<Action>> sent = std::make_shared<std::vector<Action>>();
+    std::optional<Store<State, Action>> store;
+    std::unique_ptr<Screen> screen;
+
+    ScreenHarness() { test::kitApplication(); }
+
+    static Screen::Options options(PlatformTraits traits = PlatformTraits::desktop()) {
+        Screen::Options o;
+        o.traits = traits;
+        // A plain look panel keeps the screen's tests off the preview renders.
+        PanelFactories factories;
+        factories.filters = [](auto, QWidget* parent) { return HostedPanel{new QWidget(parent), {}}; };
+        o.panel.factories = factories;
+        o.background = [](std::function<void()> job) { job(); };
+        return o;
+    }
+
+    State makeState(int photos = 1) {
+        State state(BitmapImage::make(PixelBuffer(400, 300), 1.0, ImageOrientation::up, false),
+                    test::photoState(loader.loader()), defaults);
+        if (photos > 1) {
+            BatchSession session;
+            for (int i = 0; i < photos; ++i) {
+                ProjectData project = test::imageProject();
+                project.id = UUID::random();
+                session.projects.append(project);
+            }
+            session.currentID = session.projects.elements().front().id;
+            state.set(State::batchSessionKey, std::move(session));
+        }
+        return state;
+    }
+
+    void open(QSize size = {1200, 800}, Screen::Options o = options(), int photos = 1) {
+        Reducer<State, Action> recording([sent = sent](State& s, const Action& a) {
+            sent->push_back(a);
+            if (auto* binding = std::get_if<BindingAction<State>>(&a)) binding->apply(s);
+            return Effect<Action>::none();
+        });
+        store.emplace(makeState(photos), std::move(recording), StoreOptions{.executor = main});
+        o.scheduler = clock.scheduler;
+        screen = test::withHaptics(haptics, [&] { return std::make_unique<Screen>(*store, nullptr, o); });
+        screen->resize(size);
+        screen->show();
+        settle();
+        sent->clear();
+    }
+
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            main->runUntilIdle();
+            test::KitClock::flush();
+        }
+    }
+
+    template <class Key>
+    void set(Key key, typename Key::Value value) {
+        store->send(Action{BindingAction<State>::set(key, std::move(value))});
+        settle();
+        sent->clear();
+    }
+    // Changes the panel state as the panel reducer would.
+    template <class Edit>
+    void editPanel(Edit edit) {
+        PanelReducerState panel = store->state().panelState();
+        edit(panel);
+        set(State::panelStateKey, std::move(panel));
+    }
+
+    Strings sentNames() const {
+        Strings names;
+        for (const Action& a : *sent) {
+            if (auto* p = std::get_if<ia::panel>(&a)) names.push_back("panel." + std::string(caseNameOf(p->action)));
+            else names.emplace_back(caseNameOf(a));
+        }
+        return names;
+    }
+    template <class Case>
+    const Case* sentPanel() const {
+        for (const Action& a : *sent)
+            if (auto* p = std::get_if<ia::panel>(&a))
+                if (auto* c = std::get_if<Case>(&p->action)) return c;
+        return nullptr;
+    }
+};
+
+PanelReducerState& withEdit(PanelReducerState& panel) {
+    EditCollection exposure;
+    exposure.option = EditOption::exposure;
+    exposure.intensity = 40;
+    panel.set(PanelReducerState::editCollectionKey, std::vector<EditCollection>{exposure});
+    return panel;
+}
+
+TEST(ImageFilterScreen, LaysOutSplitOrStackedAndAppliesOnlyChangedLayouts) {
+    ScreenHarness h;
+    h.open({1200, 800});
+    ASSERT_TRUE(h.screen->lastAppliedLayout());
+    EXPECT_TRUE(h.screen->lastAppliedLayout()->isSplit);
+    // The panel column sits at the trailing side, the picture beside it.
+    EXPECT_EQ(h.screen->panelViewController()->geometry().left(), 1200 - 340);
+    EXPECT_EQ(h.screen->scrollView()->geometry().right() + 1, 1200 - 352);
+    // The mask overlay stops short of the panel column.
+    EXPECT_EQ(h.screen->maskOverlayView()->mask().boundingRect().width(), 1200 - 352 + 12);
+    const int applied = h.screen->appliedLayoutCount();
+    h.screen->viewDidLayoutSubviews();
+    h.screen->viewDidLayoutSubviews();
+    EXPECT_EQ(h.screen->appliedLayoutCount(), applied);
+    // A phone-sized window stacks the picture over a 340-point panel.
+    ScreenHarness phone;
+    phone.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    EXPECT_FALSE(phone.screen->lastAppliedLayout()->isSplit);
+    EXPECT_EQ(phone.screen->panelViewController()->geometry(), QRect(0, 844 - 340, 390, 340));
+    EXPECT_EQ(phone.screen->scrollView()->geometry(), QRect(0, 0, 390, 844 - 340));
+    EXPECT_EQ(phone.screen->reelView()->height(), 0);
+    EXPECT_TRUE(phone.screen->maskOverlayView()->mask().isEmpty());
+    // The classic look keeps its own back and export buttons.
+    ASSERT_NE(phone.screen->backButton(), nullptr);
+    EXPECT_EQ(phone.screen->backButton()->geometry(), QRect(16, 8, 44, 44));
+    EXPECT_EQ(phone.screen->saveButton()->geometry(), QRect(390 - 56, 10, 40, 40));
+    EXPECT_EQ(h.screen->backButton(), nullptr);
+}
+
+TEST(ImageFilterScreen, SavePresetShowsWithEditsAndMovesTheHistory) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    EXPECT_FALSE(h.screen->savePresetButtonBackground()->isVisible());
+    EXPECT_FALSE(h.screen->isHistoryBesideSavePreset());
+    h.editPanel([](PanelReducerState& p) { withEdit(p); });
+    EXPECT_TRUE(h.screen->savePresetButtonBackground()->isVisible());
+    EXPECT_TRUE(h.screen->isHistoryBesideSavePreset());
+    EXPECT_EQ(h.screen->historyControlsView()->geometry().right() + 1,
+              h.screen->savePresetButtonBackground()->geometry().left() - 8);
+    // The button: a light tap, then the panel's save-preset flow.
+    QTest::mouseClick(h.screen->savePresetButton(), Qt::LeftButton);
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"panel.savePresetButtonTapped"}));
+    EXPECT_EQ(*h.haptics.impacts, std::vector<ImpactFeedbackStyle>{ImpactFeedbackStyle::light});
+}
+
+TEST(ImageFilterScreen, ButtonsAndTheLongPressSendTheirActions) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    QTest::mouseClick(h.screen->backButton(), Qt::LeftButton);
+    QTest::mouseClick(h.screen->saveButton(), Qt::LeftButton);
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"popToBack", "saveButtonTapped"}));
+    h.sent->clear();
+    QWidget* image = h.screen->filteredImageView();
+    QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    h.clock.advance(std::chrono::milliseconds(120));
+    QTest::mouseMove(image, QPoint(140, 120));
+    QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, QPoint(140, 120));
+    h.settle();
+    ASSERT_EQ(h.sentNames(), (Strings{"showOriginalImage", "showOriginalImage"}));
+    EXPECT_TRUE(std::get<ia::showOriginalImage>((*h.sent)[0]).isPressing);
+    EXPECT_FALSE(std::get<ia::showOriginalImage>((*h.sent)[1]).isPressing);
+    // A quick click shows nothing; the state's flag swaps the two pictures.
+    h.sent->clear();
+    QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    h.clock.advance(std::chrono::milliseconds(200));
+    EXPECT_TRUE(h.sentNames().empty());
+    h.set(State::showOriginalImageKey, true);
+    EXPECT_TRUE(h.screen->originalImageView()->isVisible());
+    EXPECT_FALSE(h.screen->filteredImageView()->isVisible());
+}
+
+TEST(ImageFilterScreen, DoubleTapZoomsInAroundTheTapAndBackOut) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    EditorScrollView* scroll = h.screen->scrollView();
+    QTest::mouseDClick(scroll, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2.0);
+    QTest::mouseDClick(scroll, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.0);
+    // The crop tool turns the double tap off.
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, true); });
+    EXPECT_FALSE(scroll->doubleTapEnabled);
+    EXPECT_FALSE(scroll->panEnabled);
+}
+
+TEST(ImageFilterScreen, MaskOverlayFollowsTheActiveMask) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    MaskOverlayView* overlay = h.screen->maskOverlayView();
+    EXPECT_FALSE(overlay->isVisible());
+    Mask shape(MaskShape::radial);
+    h.editPanel([&](PanelReducerState& p) {
+        p.set(PanelReducerState::mediaSizeKey, Size2D{400, 300});
+        p.set(PanelReducerState::masksKey, std::vector<Mask>{shape});
+        p.set(PanelReducerState::activeMaskIDKey, shape.id);
+    });
+    ASSERT_TRUE(overlay->isVisible());
+    ASSERT_TRUE(overlay->controller);
+    EXPECT_EQ(overlay->controller->viewSize, (Size2D{overlay->mediaRect.width(), overlay->mediaRect.height()}));
+    EXPECT_DOUBLE_EQ(overlay->mediaRect.width(), 390);
+    EXPECT_FALSE(h.screen->scrollView()->pinchEnabled);
+    EXPECT_TRUE(h.screen->scrollView()->doubleTapEnabled);
+    // A drag on the shape reaches the panel as geometry and editing flags.
+    const QPointF centre = overlay->mediaRect.center();
+    overlay->touchesBegan({{1, centre}});
+    overlay->touchesMoved({{1, centre + QPointF(10, 0)}});
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"panel.sliderFilterIntensityChanged", "panel.maskGeometryChanged"}));
+    // An echo of the old geometry does not pull the shape back mid-drag.
+    const MaskGeometry dragged = overlay->controller->geometry;
+    h.editPanel([&](PanelReducerState& p) { p.set(PanelReducerState::brushSizeKey, 100.0); });
+    EXPECT_EQ(overlay->controller->geometry, dragged);
+    EXPECT_FLOAT_EQ(overlay->brushWidth, 0.3f);
+    overlay->touchesEnded({{1, centre + QPointF(10, 0)}});
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"panel.maskGeometryChanged", "panel.sliderFilterIntensityChanged"}));
+    // A brush mask has no controller; no mask hides the overlay.
+    Mask brush = Mask::newBrush();
+    h.editPanel([&](PanelReducerState& p) {
+        p.set(PanelReducerState::masksKey, std::vector<Mask>{shape, brush});
+        p.set(PanelReducerState::activeMaskIDKey, brush.id);
+    });
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_FALSE(overlay->controller);
+    h.editPanel([&](PanelReducerState& p) { p.set(PanelReducerState::activeMaskIDKey, std::nullopt); });
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST(ImageFilterScreen, BlurCentreAndCropOverlaysFollowTheirTools) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    EXPECT_FALSE(h.screen->blurCenterOverlayView()->isVisible());
+    EXPECT_EQ(h.screen->blurCenterOverlayView()->center01, (Point2D{0.5, 0.5}));
+    // A drag whose effect went away ends, and says so once.
+    h.screen->blurCenterOverlayView()->isDragging = true;
+    h.screen->updateOverlays();
+    h.screen->updateOverlays();
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"panel.sliderFilterIntensityChanged"}));
+    EXPECT_FALSE(h.screen->blurCenterOverlayView()->isDragging);
+    // The crop overlay waits for the zoom-out and a render of the whole frame.
+    h.editPanel([](PanelReducerState& p) {
+        p.set(PanelReducerState::mediaSizeKey, Size2D{400, 300});
+        p.set(PanelReducerState::isCroppingKey, true);
+    });
+    EXPECT_TRUE(h.screen->isCropZoomed());
+    EXPECT_LT(h.screen->scrollView()->zoomScale(), 1.0);
+    EXPECT_TRUE(h.screen->cropOverlayView()->isVisible());
+    EXPECT_TRUE(h.screen->cropOverlayView()->geometry.has_value());
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, false); });
+    EXPECT_FALSE(h.screen->isCropZoomed());
+    EXPECT_DOUBLE_EQ(h.screen->scrollView()->zoomScale(), 1.0);
+    EXPECT_FALSE(h.screen->cropOverlayView()->isVisible());
+}
+
+TEST(ImageFilterScreen, ACropChangeFreezesThePictureUntilItsRenderArrives) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    CropState cropped = CropState::identity();
+    cropped.rect = Rect2D{0.1, 0.1, 0.5, 0.5};
+    h.editPanel([&](PanelReducerState& p) {
+        p.set(PanelReducerState::mediaSizeKey, Size2D{400, 300});
+        p.set(PanelReducerState::cropKey, cropped);
+    });
+    ASSERT_NE(h.screen->cropFreezeView(), nullptr);
+    EXPECT_EQ(h.screen->cropFreezeView()->geometry(), h.screen->scrollView()->geometry());
+    // The render of that crop ends the freeze shortly after.
+    h.editPanel([&](PanelReducerState& p) { p.set(PanelReducerState::renderedCropKey, cropped); });
+    EXPECT_NE(h.screen->cropFreezeView(), nullptr);
+    h.clock.advance(std::chrono::milliseconds(60));
+    h.settle();
+    EXPECT_EQ(h.screen->cropFreezeView(), nullptr);
+    // Without a render the freeze still ends after 1.2 s.
+    CropState other = cropped;
+    other.rect = Rect2D{0.2, 0.2, 0.5, 0.5};
+    h.editPanel([&](PanelReducerState& p) { p.set(PanelReducerState::cropKey, other); });
+    ASSERT_NE(h.screen->cropFreezeView(), nullptr);
+    QWidget* first = h.screen->cropFreezeView();
+    h.clock.advance(std::chrono::milliseconds(1190));
+    EXPECT_EQ(h.screen->cropFreezeView(), first);
+    h.clock.advance(std::chrono::milliseconds(20));
+    EXPECT_NE(h.screen->cropFreezeView(), first);
+}
+
+TEST(ImageFilterScreen, OpeningTheCropToolFliesThePictureAndIsNotCutShort) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    CropState cropped = CropState::identity();
+    cropped.rect = Rect2D{0.25, 0.25, 0.5, 0.5};
+    h.editPanel([&](PanelReducerState& p) {
+        p.set(PanelReducerState::mediaSizeKey, Size2D{400, 300});
+        p.set(PanelReducerState::cropKey, cropped);
+        p.set(PanelReducerState::renderedCropKey, cropped);
+    });
+    ASSERT_EQ(h.screen->cropFreezeView(), nullptr);
+    // The whole frame is not rendered yet: the cropped picture flies into its place in it.
+    h.editPanel([&](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, true); });
+    ASSERT_NE(h.screen->cropZoomTransition(), nullptr);
+    EXPECT_EQ(h.screen->cropFreezeView(), h.screen->cropZoomTransition()->view());
+    EXPECT_FALSE(h.screen->cropOverlayView()->isVisible());
+    // The safety timer comes while the flight still runs: the freeze waits for it.
+    h.clock.advance(std::chrono::milliseconds(1510));
+    EXPECT_NE(h.screen->cropFreezeView(), nullptr);
+    EXPECT_TRUE(h.screen->cropZoomTransition()->isAnimating());
+}
+
+TEST(ImageFilterScreen, TheUngradedPictureShowsOnlyTheNewestCrop) {
+    ScreenHarness h;
+    std::vector<std::function<void()>> jobs;
+    Screen::Options o = ScreenHarness::options(PlatformTraits::classicPhone());
+    o.background = [&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); };
+    h.open({390, 844}, o);
+    const auto crop = [](double side) {
+        CropState c = CropState::identity();
+        c.rect = Rect2D{0, 0, side, side};
+        return c;
+    };
+    h.editPanel([&](PanelReducerState& p) {
+        p.set(PanelReducerState::mediaSizeKey, Size2D{400, 300});
+        p.set(PanelReducerState::cropKey, crop(0.5));
+    });
+    h.editPanel([&](PanelReducerState& p) { p.set(PanelReducerState::cropKey, crop(0.25)); });
+    ASSERT_EQ(jobs.size(), 2u);
+    // The older render finishes last and must not win.
+    jobs[1]();
+    jobs[0]();
+    h.settle();
+    const PanelReducerState& panel = h.store->state().panelState();
+    const auto newest = LutLoader::shared().renderCroppedImage(
+        *panel.originalImage(), exifOrientation(panel.originalImageOrientation()), crop(0.25));
+    ASSERT_TRUE(newest);
+    ASSERT_TRUE(h.screen->originalImageView()->image());
+    EXPECT_EQ(h.screen->originalImageView()->image()->pixelWidth(), newest->width);
+    EXPECT_EQ(h.screen->originalImageView()->image()->pixelHeight(), newest->height);
+    // Back to no crop: the working picture, without a render.
+    h.editPanel([&](PanelReducerState& p) { p.set(PanelReducerState::cropKey, CropState::identity()); });
+    EXPECT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(h.screen->originalImageView()->image()->pixelWidth(), 400);
+}
+
+TEST(ImageFilterScreen, BatchStripReservesRoomAndTheSaveButtonOffersBothExports) {
+    ScreenHarness h;
+    h.open({390, 660}, ScreenHarness::options(PlatformTraits::classicPhone()), 3);
+    EXPECT_EQ(h.screen->reelView()->height(), 56);
+    EXPECT_EQ(h.screen->scrollView()->height(), 660 - 340 - 56);
+    ASSERT_NE(h.screen->saveButtonMenu(), nullptr);
+    const auto actions = h.screen->saveButtonMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    actions[0]->trigger();
+    actions[1]->trigger();
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"saveButtonTapped", "exportThisClip"}));
+    // On a short screen the crop tool takes the strip's room.
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, true); });
+    EXPECT_DOUBLE_EQ(h.screen->stripHeight(), 0);
+    EXPECT_EQ(h.screen->reelView()->height(), 0);
+    // A failed switch (not the first value) says so.
+    EXPECT_EQ(h.screen->switchFailureAlert(), nullptr);
+    h.set(State::batchSwitchFailuresKey, 1);
+    ASSERT_NE(h.screen->switchFailureAlert(), nullptr);
+    EXPECT_TRUE(h.screen->switchFailureAlert()->isVisible());
+    // A single photo gives no menu.
+    ScreenHarness single;
+    single.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    EXPECT_EQ(single.screen->saveButtonMenu(), nullptr);
+}
+
+TEST(ImageFilterScreen, PresentationsFollowTheStateOnce) {
+    ScreenHarness h;
+    h.open();
+    h.set(State::showsSavePresetPromptKey, true);
+    SavePresetPromptViewController* prompt = h.screen->savePresetPrompt();
+    ASSERT_NE(prompt, nullptr);
+    h.set(State::showOriginalImageKey, true);
+    EXPECT_EQ(h.screen->savePresetPrompt(), prompt);
+    prompt->onSave();
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"savePresetPromptAccepted"}));
+    // The preset-saved toast asks for its own dismissal half a second later.
+    h.sent->clear();
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::showPresetSavedToastKey, true); });
+    h.clock.advance(std::chrono::milliseconds(520));
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"panel.dismissPresetSavedToast"}));
+    // The sheet sent away while still wanted asks the panel to close it, once.
+    h.editPanel([](PanelReducerState& p) {
+        p.set(PanelReducerState::showPresetSavedToastKey, false);
+        p.set(PanelReducerState::showSavePresetSheetKey, true);
+    });
+    ASSERT_NE(h.screen->presentedSavePresetSheet(), nullptr);
+    QTest::keyClick(h.screen->presentedSavePresetSheet(), Qt::Key_Escape);
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"panel.dismissSavePresetSheet"}));
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::showSavePresetSheetKey, false); });
+    h.screen->presentationControllerDidDismiss();
+    h.settle();
+    EXPECT_TRUE(h.sentNames().empty());
+}
+
+TEST(ImageFilterScreen, DisappearingReleasesPicturesAndTellsTheEditor) {
+    ScreenHarness h;
+    h.open();
+    ASSERT_TRUE(h.screen->originalImageView()->image());
+    h.screen->hide();
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"onDisappear"}));
+    EXPECT_FALSE(h.screen->originalImageView()->image());
+    // Bindings are gone while hidden; a new source picture arrives on the next appearance.
+    h.set(State::imageKey, BitmapImage::make(PixelBuffer(10, 10)));
+    EXPECT_FALSE(h.screen->originalImageView()->image());
+    h.screen->show();
+    h.settle();
+    h.set(State::imageKey, BitmapImage::make(PixelBuffer(12, 10)));
+    ASSERT_TRUE(h.screen->originalImageView()->image());
+    EXPECT_EQ(h.screen->originalImageView()->image()->pixelWidth(), 12);
+}
+
+} // namespace
+} // namespace tw
