@@ -1,0 +1,371 @@
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
+
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/MaskYieldingControlsView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoEditorNotices.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
+#include "Platform/Foundation/Localizer.h"
+#include "UI/LogConversionNotice.h"
+#include "UI/AssetImages.h"
+#include "UI/BitmapImageConversion.h"
+#include "UI/Core/BitmapImage.h"
+#include "UI/SystemSymbols.h"
+#include "UI/Tween.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include <cstring>
+#include <tuple>
+
+namespace tw {
+
+namespace va = video_action;
+
+namespace {
+
+constexpr auto seconds(double s) {
+    return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(s));
+}
+
+QImage toQImage(const MediaPixelBuffer& pixels) {
+    if (pixels.format != MediaPixelFormat::bgra8 || pixels.width <= 0 || pixels.height <= 0) return {};
+    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height; ++y)
+        std::memcpy(image.scanLine(y), pixels.row(0, y), static_cast<std::size_t>(pixels.width) * 4);
+    return image;
+}
+
+} // namespace
+
+void VideoFilterViewController::bindStore() {
+    using Observer = StoreFieldObserver;
+    auto& subs = cancellables_;
+    subs.push_back(Observer::observe<bool>(
+        this,
+        [this] {
+            const auto& p = panel();
+            return p.stabilizationProgress().has_value() && p.isStabilizing();
+        },
+        [this](bool active) { stabilizationScanChanged(active); }));
+    using Strip = std::tuple<bool, bool, bool, bool>;
+    subs.push_back(Observer::observe<Strip>(
+        this,
+        [this] {
+            const auto& p = panel();
+            return Strip{state().batchStrip().has_value(), p.isTrimming(), p.isCropping(), p.hasActiveMask()};
+        },
+        [this](const Strip& strip) {
+            const auto& [has, trimming, cropping, mask] = strip;
+            batchStripChanged(has, trimming || cropping || mask);
+        }));
+    // The same still object with the same loading flag is no change.
+    using Still = std::pair<const PixelBuffer*, bool>;
+    subs.push_back(Observer::observe<Still>(
+        this, [this] { return Still{state().batchExportStill().get(), state().isLoading()}; },
+        [this](const Still&) { batchExportStillChanged(state().batchExportStill(), state().isLoading()); }));
+    subs.push_back(Observer::observe<bool>(
+        this, [this] { return panel().isTrimming(); }, [this](bool trimming) { trimModeChanged(trimming); }));
+    subs.push_back(Observer::observe<bool>(
+        this, [this] { return state().isLoading(); }, [this](bool loading) { loadingChanged(loading); }));
+    subs.push_back(Observer::observe<bool>(
+        this, [this] { return state().shouldPlay(); }, [this](bool) { updatePlayButtonImage(); }));
+    using Time = std::tuple<double, double, std::optional<TrimRange>>;
+    subs.push_back(Observer::observe<Time>(
+        this, [this] { return Time{state().videoPosition(), state().videoDuration(), panel().trim()}; },
+        [this](const Time&) { timeChanged(); }));
+    subs.push_back(Observer::observe<bool>(
+        this, [this] { return state().isPlayerFullScreen(); }, [this](bool fs) { fullscreenChanged(fs); }));
+    bindOverlayInputs();
+    subs.push_back(Observer::observe<const PlayerItem*>(
+        this, [this] { return state().item().get(); }, [this](const PlayerItem*) { followFrames(); }));
+
+    // The transient things raised by flags: prompt, sheet, toast and notices.
+    VideoEditorNotices::Screen screen;
+    screen.read = [this] {
+        const auto& p = panel();
+        return VideoEditorNotices::Flags{state().showsSavePresetPrompt(), p.showSavePresetSheet(),
+                                         p.showPresetSavedToast(), p.showsLogConversionNotice(),
+                                         p.showsStabilizationTrimNotice()};
+    };
+    screen.send = [this](VideoEditorNotices::Acknowledgement acknowledgement) {
+        namespace pa = PanelActions;
+        using A = VideoEditorNotices::Acknowledgement;
+        switch (acknowledgement) {
+        case A::presetSavedToast: sendPanel(pa::dismissPresetSavedToast{}); break;
+        case A::logConversionNotice: sendPanel(pa::logConversionNoticeShown{}); break;
+        case A::stabilizationTrimNotice: sendPanel(pa::stabilizationTrimNoticeShown{}); break;
+        }
+    };
+    screen.updateSavePresetButtonState = [this] { updateSavePresetButtonState(); };
+    screen.presentSavePresetPrompt = [this]() -> QWidget* {
+        auto* prompt = new SavePresetPromptViewController(options_.scheduler);
+        QPointer self(this);
+        prompt->onSave = [self] {
+            if (self) self->store_.send(va::savePresetPromptAccepted{});
+        };
+        prompt->onSkip = [self] {
+            if (self) self->store_.send(va::savePresetPromptDeclined{});
+        };
+        prompt->present(window());
+        return prompt;
+    };
+    screen.presentSavePresetSheet = [this] {
+        auto* sheet = new SavePresetViewController(panelStore_, window(), options_.scheduler);
+        sheet->thumbnailImage = panel().projectPreviewImage();
+        sheet->setGeometry(window()->rect());
+        sheet->show();
+        sheet->raise();
+        sheet->setPresented(true);
+    };
+    screen.toastHost = [this] { return static_cast<QWidget*>(this); };
+    screen.noticeHost = [this] { return window(); };
+    screen.navigationBar = [] { return static_cast<QWidget*>(nullptr); };
+    screen.backButton = [this] { return static_cast<QWidget*>(backButton_); };
+    notices_ = new VideoEditorNotices(this, std::move(screen), options_.scheduler);
+}
+
+void VideoFilterViewController::bindOverlayInputs() {
+    using Motion = std::tuple<bool, std::optional<EditCollection>, bool>;
+    cancellables_.push_back(StoreFieldObserver::observe<Motion>(
+        this,
+        [this] {
+            const auto& p = panel();
+            return Motion{p.isMotionEffectActive(), p.motionEditEntry(), p.isSliderEditing()};
+        },
+        [this](const Motion&) { syncOverlays(trackingLink_); }));
+    using Masks = std::tuple<std::optional<UUID>, std::vector<Mask>, bool, double, bool, bool, bool>;
+    cancellables_.push_back(StoreFieldObserver::observe<Masks>(
+        this,
+        [this] {
+            const auto& p = panel();
+            return Masks{p.activeMaskID(),         p.masks(),           p.isMaskShapingSelected(), p.brushSize(),
+                         p.isMaskOverlayVisible(), p.isBrushSubtracting(), p.isMaskRegionVisible()};
+        },
+        [this](const Masks&) { syncOverlays(trackingLink_); }));
+    using Crop = std::tuple<bool, CropState, std::optional<Rect2D>, Size2D>;
+    cancellables_.push_back(StoreFieldObserver::observe<Crop>(
+        this,
+        [this] {
+            const auto& p = panel();
+            return Crop{p.isCropping(), p.crop(), p.cropDialBaseRect(), p.mediaSize()};
+        },
+        [this](const Crop&) {
+            updateCropZoom();
+            syncOverlays(trackingLink_);
+        }));
+    // The crop frame shows again once the render has caught up with the edit.
+    cancellables_.push_back(StoreFieldObserver::observe<CropState>(
+        this, [this] { return panel().renderedCrop(); }, [this](const CropState&) { syncOverlays(trackingLink_); }));
+}
+
+// The player's frames come through the frame observer of the current item;
+// the first frame of a size is the item's presentation size.
+void VideoFilterViewController::followFrames() {
+    if (framePublisher_) framePublisher_->cancel(frameToken_);
+    framePublisher_.reset();
+    const auto& observer = state().playerFrameObserver;
+    if (!observer) return;
+    framePublisher_ = observer->sharedPublisher();
+    QPointer self(this);
+    frameToken_ = framePublisher_->subscribe([self](const PublishedFrame& frame) {
+        if (!frame.pixels || !self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, pixels = frame.pixels] {
+                if (!self) return;
+                QImage image = toQImage(*pixels);
+                if (image.isNull()) return;
+                const QSizeF size = image.size();
+                self->playerView_->setFrame(std::move(image));
+                if (size != self->knownVideoSize_) self->applyVideoSize(size);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void VideoFilterViewController::stabilizationScanChanged(bool active) {
+    auto* scan = stabilizationScanView_;
+    if (active) {
+        scan->show();
+        scan->setScanning(true);
+        scanFade_->start(scan->opacity(), 1, seconds(0.35), AnimationCurve::easeInOut,
+                         [scan](double v) { scan->setOpacity(v); });
+        return;
+    }
+    const double delay = scan->beginFinish();
+    QPointer self(this);
+    scanFade_->start(
+        scan->opacity(), 0, seconds(0.45), AnimationCurve::easeInOut, [scan](double v) { scan->setOpacity(v); },
+        [self] {
+            // A scan that started again meanwhile keeps the overlay.
+            if (!self || self->stabilizationScanView_->opacity() != 0) return;
+            self->stabilizationScanView_->setScanning(false);
+            self->stabilizationScanView_->hide();
+        },
+        seconds(delay));
+}
+
+void VideoFilterViewController::trimModeChanged(bool trimming) {
+    if (trimming) trimBand_->show();
+    const double from = viewAlpha(trimBand_);
+    QPointer self(this);
+    trimFade_->start(
+        from, trimming ? 1 : 0, seconds(0.25), AnimationCurve::easeInOut,
+        [self](double v) {
+            if (!self) return;
+            setViewAlpha(self->trimBand_, v);
+            setViewAlpha(self->playerSlider_, 1 - v);
+        },
+        [self] {
+            // The state at the end decides, not the value that started the fade.
+            if (self && !self->panel().isTrimming()) self->trimBand_->hide();
+        });
+    playerSlider_->setAttribute(Qt::WA_TransparentForMouseEvents, trimming);
+    applyLayout(appliedProgress_);
+    updateFullscreenButton();
+}
+
+void VideoFilterViewController::loadingChanged(bool loading) {
+    const bool showCover = state().autoplays() && loading;
+    loadingCoverShown_ = showCover;
+    loadingContainerView_->setVisible(showCover);
+    if (showCover) loadingContainerView_->raise();
+    setViewAlpha(controlsContainerView_, showCover ? 0 : frames_.controlsAlpha);
+    controlsContainerView_->setAttribute(Qt::WA_TransparentForMouseEvents, loading);
+}
+
+void VideoFilterViewController::timeChanged() {
+    const auto display = VideoTimeDisplay::make(state().videoPosition(), state().videoDuration(), panel().trim());
+    timeLabel_->setText(QString::fromStdString(display.text));
+    playerSlider_->setValue(display.shown);
+    playerSlider_->maxValue = display.total;
+    placeControlsRow();
+}
+
+void VideoFilterViewController::updatePlayButtonImage() {
+    playImage_ = state().shouldPlay() ? "Pause" : "Play";
+    playPauseButton_->setIcon(QIcon(assetPixmap(playImage_.toStdString(), QSize(32, 32), QColor(Qt::white))));
+}
+
+void VideoFilterViewController::updateFullscreenButton() {
+    if (panel().isTrimming()) {
+        fullscreenImage_ = "checkmark";
+        fullscreenButton_->setIcon(QIcon(systemSymbolPixmap("checkmark", QSize(17, 17), Qt::white)));
+        fullscreenButton_->setAccessibleName(QString::fromStdString(localized("edit.trim.done")));
+        return;
+    }
+    fullscreenImage_ = state().isPlayerFullScreen() ? "Minimize" : "Face Scan Square";
+    fullscreenButton_->setIcon(QIcon(assetPixmap(fullscreenImage_.toStdString(), QSize(32, 32), QColor(Qt::white))));
+    fullscreenButton_->setAccessibleName({});
+}
+
+void VideoFilterViewController::fullscreenChanged(bool fullscreen) {
+    updateFullscreenButton();
+    applyFullscreenChrome();
+    const double target = fullscreen ? 1 : 0;
+    if (target == appliedProgress_) return;
+    settleLayout(target, 0.3);
+    if (!panel().isCropping()) scrollView_->setZoomScale(1);
+}
+
+void VideoFilterViewController::settleLayout(double target, double duration) {
+    if (!layoutTracked_) {
+        layoutTracked_ = true;
+        beginMaskOverlayTracking();
+    }
+    QPointer self(this);
+    layoutTween_->start(
+        appliedProgress_, target, seconds(duration), AnimationCurve::easeInOut,
+        [self](double p) {
+            if (self) self->applyLayout(p);
+        },
+        [self] {
+            if (!self) return;
+            self->centerScrollContent();
+            self->stopLayoutAnimation();
+            self->updateCropZoom();
+        });
+}
+
+// Ends a running layout animation where it is, closing its overlay tracking.
+void VideoFilterViewController::stopLayoutAnimation() {
+    layoutTween_->stop();
+    if (!layoutTracked_) return;
+    layoutTracked_ = false;
+    endMaskOverlayTracking();
+}
+
+// The desktop window has no navigation bar of the screen's own: in the older
+// look the back and save buttons stand in for it.
+void VideoFilterViewController::applyFullscreenChrome() {
+    const bool fullscreen = state().isPlayerFullScreen();
+    const bool landscape = width() > height();
+    const bool chromeHidden = fullscreen && (landscape || inSideBar());
+    for (QToolButton* button : {backButton_, saveButton_}) {
+        if (!button) continue;
+        setViewAlpha(button, chromeHidden ? 0 : 1);
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, chromeHidden);
+    }
+    setViewAlpha(savePresetButtonBackground_, fullscreen ? 0 : 1);
+    setViewAlpha(savePresetButton_, fullscreen ? 0 : 1);
+    savePresetButton_->setAttribute(Qt::WA_TransparentForMouseEvents, fullscreen);
+}
+
+// The strip keeps its height while a panel tool is in use, except on a
+// short window, where it gives the room to the tool.
+void VideoFilterViewController::batchStripChanged(bool hasStrip, bool toolsActive) {
+    batchStripView_->setVisible(hasStrip);
+    batchStripView_->setAttribute(Qt::WA_TransparentForMouseEvents, toolsActive);
+    const double h = !hasStrip || (toolsActive && height() < 700) ? 0 : VideoEditorGeometry::batchStripHeight;
+    if (h == stripHeight_) return;
+    stripHeight_ = h;
+    applyLayout(appliedProgress_);
+}
+
+// A still of the current frame covers the player while the clip is lent to a
+// batch export, until the player has reloaded, and at most 3 s after the
+// still is withdrawn while loading goes on.
+void VideoFilterViewController::batchExportStillChanged(const SharedImage& still, bool loading) {
+    if (still) {
+        if (batchExportStillView_) return;
+        auto* cover = new VideoPlayerView(scrollView_);
+        cover->setFrame(qImage(BitmapImage{still}));
+        cover->setGeometry(scrollView_->rect());
+        cover->show();
+        cover->raise();
+        batchExportStillView_ = cover;
+        return;
+    }
+    if (!batchExportStillView_) return;
+    if (!loading) {
+        fadeOutBatchExportStill();
+        return;
+    }
+    QPointer self(this);
+    QPointer<QWidget> view = batchExportStillView_.data();
+    options_.scheduler->schedule(seconds(3.0), this, [self, view] {
+        if (self && view && self->batchExportStillView_ == view) self->fadeOutBatchExportStill();
+    });
+}
+
+void VideoFilterViewController::fadeOutBatchExportStill() {
+    QPointer<QWidget> view = batchExportStillView_.data();
+    batchExportStillView_.clear();
+    if (!view) return;
+    auto* fade = new Tween(view, options_.scheduler);
+    fade->start(
+        1, 0, seconds(0.25), AnimationCurve::easeOut, [view](double v) { setViewAlpha(view, v); },
+        [view] {
+            if (view) view->deleteLater();
+        },
+        seconds(0.1));
+}
+
+} // namespace tw

@@ -1,0 +1,134 @@
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
+
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
+#include "UI/Tween.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <chrono>
+
+namespace tw {
+
+namespace va = video_action;
+
+void VideoFilterViewController::backButtonTapped() { store_.send(va::popToBack{}); }
+
+void VideoFilterViewController::saveButtonTapped() { store_.send(va::saveButtonTapped{}); }
+
+void VideoFilterViewController::playButtonTapped() {
+    lightImpact();
+    store_.send(va::playButtonTapped{});
+}
+
+void VideoFilterViewController::savePresetButtonTapped() {
+    lightImpact();
+    sendPanel(PanelActions::savePresetButtonTapped{});
+}
+
+// While trimming the control is the checkmark that ends trimming.
+void VideoFilterViewController::fullscreenButtonTapped() {
+    lightImpact();
+    if (panel().isTrimming()) {
+        sendPanel(PanelActions::exitTrim{});
+        return;
+    }
+    store_.send(va::fullScreenButtonTapped{});
+}
+
+void VideoFilterViewController::handleLongPress(bool pressing) { store_.send(va::updateImageToPresent{pressing}); }
+
+void VideoFilterViewController::handleDoubleTap(QPointF at) {
+    if (scrollView_->zoomScale() > 1) {
+        scrollView_->setZoomScale(1);
+        centerScrollContent();
+        return;
+    }
+    const double w = scrollView_->width() / 2.0;
+    const double h = scrollView_->height() / 2.0;
+    scrollView_->zoomToRect(QRectF(at.x() - w / 2, at.y() - h / 2, w, h));
+}
+
+void VideoFilterViewController::handleControlsPan(PanPhase phase, double translationY, double velocityY) {
+    if (panel().isTrimming()) return;
+    const auto g = geometry();
+    const double span = g.panelHeight() + stripHeight_;
+    const double base = state().isPlayerFullScreen() ? 1 : 0;
+    const double travel = translationY - initialPanY_;
+    switch (phase) {
+    case PanPhase::began:
+        initialPanY_ = translationY;
+        stopLayoutAnimation();
+        return;
+    case PanPhase::changed:
+        applyLayout(std::clamp(FullscreenDrag::progress(base, travel, span), 0.0, 1.0));
+        return;
+    case PanPhase::ended:
+    case PanPhase::cancelled: {
+        const bool toFullscreen = FullscreenDrag::targetsFullscreen(base, travel, span, velocityY);
+        if (toFullscreen == (base == 1)) {
+            settleLayout(base, 0.3);
+            return;
+        }
+        lightImpact();
+        store_.send(va::fullScreenButtonTapped{});
+        return;
+    }
+    }
+}
+
+bool VideoFilterViewController::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == playerContainerView_ && type == QEvent::Resize) {
+        for (QWidget* child : {static_cast<QWidget*>(playerView_), static_cast<QWidget*>(stabilizationScanView_),
+                               longPressOverlay_})
+            child->setGeometry(playerContainerView_->rect());
+        return false;
+    }
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse) return QWidget::eventFilter(watched, event);
+    if (watched == longPressOverlay_) {
+        if (longPressEnabled_ && type == QEvent::MouseButtonPress) handleLongPress(true);
+        if (longPressEnabled_ && type == QEvent::MouseButtonRelease) handleLongPress(false);
+        return false;
+    }
+    const bool isScroll = watched == scrollView_;
+    if (isScroll && type == QEvent::MouseButtonDblClick) {
+        if (doubleTapEnabled_) handleDoubleTap(playerContainerView_->mapFromGlobal(mouse->globalPosition()));
+        return true;
+    }
+    if (isScroll && !fullscreenPanEnabled_) return false;
+    if (!isScroll && watched != fullscreenDragArea_) return false;
+    auto& drag = isScroll ? scrollDrag_ : areaDrag_;
+    const QPointF at = mouse->globalPosition();
+    const auto now = options_.scheduler->now();
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        // Zoomed in, a drag on the video pans the content instead.
+        if (isScroll && scrollView_->zoomScale() > 1) return false;
+        drag = MouseDrag{at, at, now, 0, false};
+        handleControlsPan(PanPhase::began, 0, 0);
+        return isScroll;
+    }
+    if (!drag) return false;
+    if (type == QEvent::MouseMove) {
+        const double dt = std::chrono::duration<double>(now - drag->lastTime).count();
+        if (dt > 0) drag->velocityY = (at.y() - drag->lastAt.y()) / dt;
+        drag->lastAt = at;
+        drag->lastTime = now;
+        drag->moved = true;
+        handleControlsPan(PanPhase::changed, at.y() - drag->pressedAt.y(), drag->velocityY);
+        return isScroll;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        const MouseDrag ended = *drag;
+        drag.reset();
+        if (ended.moved) handleControlsPan(PanPhase::ended, at.y() - ended.pressedAt.y(), ended.velocityY);
+        return isScroll;
+    }
+    return false;
+}
+
+} // namespace tw

@@ -1,0 +1,427 @@
+#include "ScreenHarness.h"
+
+#include "Features/TabBar/ProjectsTab/ExportOptions/View/ProExportOptionsView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/MaskYieldingControlsView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/MaskOverlaySurface.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tw::test {
+namespace {
+
+TrimRange range(double start, double end) { return {MediaTime::make(start * 600, 600), MediaTime::make(end * 600, 600)}; }
+
+TEST(VideoFilterViewController, StartsTheEditorAndBuildsItsControls) {
+    for (const bool glass : {true, false}) {
+        ScreenHarness h;
+        VideoFilterViewController::Options options;
+        options.traits = glass ? PlatformTraits::desktop() : PlatformTraits::classicPhone();
+        h.open(options);
+        auto& s = *h.screen;
+        // The panel host starts the panel; the screen starts the editor last.
+        EXPECT_EQ(h.takeSent(), (Names{"panel.onAppear", "onAppear"}));
+        // The newer look carries the buttons on their glass plates and leaves
+        // back and save to the navigation bar.
+        EXPECT_EQ(s.playPauseButton()->parentWidget(), glass ? s.playButtonBackground() : s.controlsContainerView());
+        EXPECT_EQ(s.fullscreenButton()->parentWidget(),
+                  glass ? s.fullscreenButtonBackground() : s.controlsContainerView());
+        EXPECT_EQ(s.backButton() != nullptr, !glass);
+        EXPECT_EQ(s.saveButton() != nullptr, !glass);
+        EXPECT_EQ(s.stripHeight(), 0);
+        EXPECT_EQ(s.playButtonImage(), "Play");
+        EXPECT_EQ(s.fullscreenButtonImage(), "Face Scan Square");
+        EXPECT_TRUE(s.trimBand()->isHidden());
+        EXPECT_TRUE(s.stabilizationScanView()->isHidden());
+        // Stacked phone layout: the controls row sits on the 340-point panel.
+        EXPECT_EQ(s.controlsContainerView()->geometry(), QRect(0, 844 - 340 - 100, 390, 100));
+        EXPECT_EQ(s.panelViewController()->geometry(), QRect(0, 844 - 340, 390, 340));
+        if (!glass) {
+            QTest::mouseClick(s.backButton(), Qt::LeftButton);
+            QTest::mouseClick(s.saveButton(), Qt::LeftButton);
+            h.settle();
+            EXPECT_EQ(h.takeSent(), (Names{"popToBack", "saveButtonTapped"}));
+            EXPECT_EQ(*h.impacts, 0);
+        }
+    }
+}
+
+TEST(VideoFilterViewController, ControlsSendTheirActions) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    h.takeSent();
+    QTest::mouseClick(s.playPauseButton(), Qt::LeftButton);
+    QTest::mouseClick(s.fullscreenButton(), Qt::LeftButton);
+    h.settle();
+    EXPECT_EQ(h.takeSent(), (Names{"playButtonTapped", "fullScreenButtonTapped"}));
+    EXPECT_EQ(*h.impacts, 2);
+
+    // The slider's value counts from the start of the kept range.
+    s.playerSlider()->onValueChanged(12.5);
+    h.settle();
+    ASSERT_TRUE(h.last<va::seekVideo>());
+    EXPECT_DOUBLE_EQ(h.last<va::seekVideo>()->to, 12.5);
+    h.setPanel(Panel::trimKey, range(3, 20));
+    s.playerSlider()->onValueChanged(12.5);
+    h.settle();
+    EXPECT_DOUBLE_EQ(h.last<va::seekVideo>()->to, 15.5);
+    h.takeSent();
+
+    QTest::mousePress(s.longPressOverlay(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(s.longPressOverlay(), Qt::LeftButton, {}, QPoint(5, 5));
+    h.settle();
+    const auto names = h.takeSent();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "updateImageToPresent");
+    EXPECT_EQ(names[1], "updateImageToPresent");
+}
+
+TEST(VideoFilterViewController, MirrorsPlaybackAndTime) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    h.set(Video::shouldPlayKey, true);
+    EXPECT_EQ(s.playButtonImage(), "Pause");
+    h.set(Video::videoDurationKey, 10.0);
+    h.set(Video::videoPositionKey, 4.2);
+    EXPECT_EQ(s.timeLabel()->text(), "00:05/00:10");
+    EXPECT_DOUBLE_EQ(s.playerSlider()->value(), 4.2);
+    EXPECT_DOUBLE_EQ(s.playerSlider()->maxValue, 10);
+    h.setPanel(Panel::trimKey, range(3, 8));
+    EXPECT_EQ(s.timeLabel()->text(), "00:02/00:05");
+    h.set(Video::videoPositionKey, 9.0);
+    EXPECT_EQ(s.timeLabel()->text(), "00:05/00:05");
+}
+
+TEST(VideoFilterViewController, SavePresetControlFollowsEditsAndSideBar) {
+    for (const bool sideBar : {false, true}) {
+        ScreenHarness h;
+        VideoFilterViewController::Options options;
+        options.verticalBarEdge = sideBar;
+        h.open(options);
+        auto& s = *h.screen;
+        EXPECT_TRUE(s.savePresetButton()->isHidden());
+        EditCollection exposure;
+        exposure.option = EditOption::exposure;
+        exposure.intensity = 0.4;
+        h.setPanel(Panel::editCollectionKey, std::vector<EditCollection>{exposure});
+        EXPECT_EQ(s.savePresetButton()->isHidden(), sideBar);
+        EXPECT_EQ(s.savePresetButtonBackground()->isHidden(), sideBar);
+        EXPECT_EQ(s.historyControlsView()->isShownInSideBar(), sideBar);
+        if (sideBar) {
+            EXPECT_TRUE(s.historyControlsView()->isHidden());
+            EXPECT_TRUE(s.historyControlsView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        } else {
+            QTest::mouseClick(s.savePresetButton(), Qt::LeftButton);
+            h.settle();
+            EXPECT_EQ(h.takeSent().back(), "panel.savePresetButtonTapped");
+        }
+    }
+}
+
+TEST(VideoFilterViewController, TrimModeSwapsSliderForBand) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    h.setPanel(Panel::isTrimmingKey, true);
+    EXPECT_EQ(s.controlsContainerView()->height(), 126);
+    EXPECT_EQ(s.playerSlider()->height(), 44);
+    EXPECT_FALSE(s.trimBand()->isHidden());
+    EXPECT_TRUE(s.playerSlider()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(s.fullscreenButtonImage(), "checkmark");
+    h.advance(0.3);
+    EXPECT_DOUBLE_EQ(viewAlpha(s.trimBand()), 1);
+    EXPECT_DOUBLE_EQ(viewAlpha(s.playerSlider()), 0);
+
+    // While trimming the checkmark ends trimming instead of entering fullscreen.
+    h.takeSent();
+    QTest::mouseClick(s.fullscreenButton(), Qt::LeftButton);
+    h.settle();
+    EXPECT_EQ(h.takeSent(), Names{"panel.exitTrim"});
+
+    // Trimming off and on again before the fade ends keeps the band.
+    h.setPanel(Panel::isTrimmingKey, false);
+    h.advance(0.1);
+    h.setPanel(Panel::isTrimmingKey, true);
+    h.advance(0.3);
+    EXPECT_FALSE(s.trimBand()->isHidden());
+    h.setPanel(Panel::isTrimmingKey, false);
+    EXPECT_EQ(s.controlsContainerView()->height(), 100);
+    EXPECT_EQ(s.fullscreenButtonImage(), "Face Scan Square");
+    h.advance(0.3);
+    EXPECT_TRUE(s.trimBand()->isHidden());
+    EXPECT_FALSE(s.playerSlider()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(VideoFilterViewController, LoadingCoversOnlyAnAutoplayingClip) {
+    for (const bool autoplays : {true, false}) {
+        ScreenHarness h;
+        h.open();
+        auto& s = *h.screen;
+        h.set(Video::autoplaysKey, autoplays);
+        h.set(Video::isLoadingKey, false);
+        h.set(Video::isLoadingKey, true);
+        EXPECT_EQ(s.loadingContainerView()->isHidden(), !autoplays);
+        EXPECT_TRUE(s.controlsContainerView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        h.set(Video::isLoadingKey, false);
+        EXPECT_TRUE(s.loadingContainerView()->isHidden());
+        EXPECT_FALSE(s.controlsContainerView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+}
+
+TEST(VideoFilterViewController, StabilisationScanFadesWithTheAnalysis) {
+    ScreenHarness h;
+    h.open();
+    auto& scan = *h.screen->stabilizationScanView();
+    h.setPanel(Panel::isStabilizingKey, true);
+    EXPECT_TRUE(scan.isHidden()) << "no progress yet";
+    h.setPanel(Panel::stabilizationProgressKey, 0.1);
+    EXPECT_FALSE(scan.isHidden());
+    h.advance(0.4);
+    EXPECT_DOUBLE_EQ(scan.opacity(), 1);
+    h.setPanel(Panel::isStabilizingKey, false);
+    h.advance(1.0);
+    EXPECT_DOUBLE_EQ(scan.opacity(), 0);
+    EXPECT_TRUE(scan.isHidden());
+    EXPECT_FALSE(scan.isScanning());
+}
+
+TEST(VideoFilterViewController, FullscreenFollowsTheStoreAndTheDrag) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    h.set(Video::isPlayerFullScreenKey, true);
+    h.advance(0.35);
+    EXPECT_DOUBLE_EQ(s.appliedFullscreenProgress(), 1);
+    EXPECT_EQ(s.fullscreenButtonImage(), "Minimize");
+    EXPECT_DOUBLE_EQ(viewAlpha(s.panelViewController()), 0);
+    h.set(Video::isPlayerFullScreenKey, false);
+    h.advance(0.35);
+    EXPECT_DOUBLE_EQ(s.appliedFullscreenProgress(), 0);
+    h.takeSent();
+
+    using Phase = VideoFilterViewController::PanPhase;
+    // A slow drag down short of the midpoint follows the finger, then settles back.
+    s.handleControlsPan(Phase::began, 0, 0);
+    s.handleControlsPan(Phase::changed, 100, 50);
+    EXPECT_DOUBLE_EQ(s.appliedFullscreenProgress(), 100.0 / 340);
+    s.handleControlsPan(Phase::ended, 100, 50);
+    h.advance(0.35);
+    EXPECT_DOUBLE_EQ(s.appliedFullscreenProgress(), 0);
+    EXPECT_TRUE(h.takeSent().empty());
+    // A fast flick after a short drag switches.
+    s.handleControlsPan(Phase::began, 0, 0);
+    s.handleControlsPan(Phase::ended, 20, 900);
+    h.settle();
+    EXPECT_EQ(h.takeSent(), Names{"fullScreenButtonTapped"});
+    // No fullscreen drag while trimming.
+    h.setPanel(Panel::isTrimmingKey, true);
+    h.takeSent();
+    s.handleControlsPan(Phase::began, 0, 0);
+    s.handleControlsPan(Phase::ended, 20, 900);
+    h.settle();
+    EXPECT_TRUE(h.takeSent().empty());
+}
+
+TEST(VideoFilterViewController, OverlaysTakeTheTouchPathsTheyNeed) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    s.applyVideoSize({64, 48});
+    h.settle();
+    Mask shape(MaskShape::radial);
+    Mask brush = Mask::newBrush();
+    h.setPanel(Panel::masksKey, std::vector<Mask>{shape, brush});
+    h.setPanel(Panel::activeMaskIDKey, std::optional<UUID>(shape.id));
+    auto& mask = *s.maskOverlayView();
+    EXPECT_FALSE(mask.isHidden());
+    ASSERT_TRUE(mask.controller);
+    EXPECT_EQ(mask.activeMask->id, shape.id);
+    EXPECT_TRUE(s.controlsContainerView()->yieldsToMask());
+    EXPECT_FALSE(s.scrollView()->pinchEnabled);
+    EXPECT_FALSE(s.scrollView()->panEnabled);
+    h.takeSent();
+    QTest::mousePress(s.longPressOverlay(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(s.longPressOverlay(), Qt::LeftButton, {}, QPoint(5, 5));
+    h.settle();
+    EXPECT_TRUE(h.takeSent().empty()) << "no press-and-hold over an active mask";
+    // Double-click zoom stays on with a mask, goes off while cropping.
+    QTest::mouseDClick(s.scrollView(), Qt::LeftButton, {}, s.scrollView()->rect().center());
+    EXPECT_GT(s.scrollView()->zoomScale(), 1);
+    QTest::mouseDClick(s.scrollView(), Qt::LeftButton, {}, s.scrollView()->rect().center());
+    EXPECT_DOUBLE_EQ(s.scrollView()->zoomScale(), 1);
+
+    // A shape mask being dragged keeps the geometry the gesture made.
+    const Size2D view = mask.controller->viewSize;
+    EXPECT_GT(view.width, 0);
+    EXPECT_EQ(mask.controller->beginGesture({Point2D{view.width / 2, view.height / 2}}), MaskHandle::body);
+    const MaskGeometry dragged = mask.controller->geometry;
+    auto moved = shape;
+    auto geometry = *shape.geometry();
+    geometry.centre[0] += 0.2f;
+    moved.setGeometry(geometry);
+    h.setPanel(Panel::masksKey, std::vector<Mask>{moved, brush});
+    EXPECT_EQ(mask.controller->geometry, dragged);
+
+    // A brush mask under shaping paints, with no gesture controller.
+    h.setPanel(Panel::activeMaskIDKey, std::optional<UUID>(brush.id));
+    h.setPanel(Panel::isMaskShapingSelectedKey, true);
+    EXPECT_FALSE(mask.controller);
+    EXPECT_TRUE(mask.isPainting);
+    h.setPanel(Panel::brushSizeKey, 100.0);
+    EXPECT_FLOAT_EQ(mask.brushWidth, 0.3f);
+
+    h.setPanel(Panel::activeMaskIDKey, std::optional<UUID>());
+    EXPECT_TRUE(mask.isHidden());
+    EXPECT_TRUE(s.scrollView()->pinchEnabled);
+    h.setPanel(Panel::isCroppingKey, true);
+    EXPECT_FALSE(s.scrollView()->pinchEnabled);
+    const double cropZoom = s.scrollView()->zoomScale();
+    QTest::mouseDClick(s.scrollView(), Qt::LeftButton, {}, s.scrollView()->rect().center());
+    EXPECT_DOUBLE_EQ(s.scrollView()->zoomScale(), cropZoom) << "no double-click zoom while cropping";
+    h.setPanel(Panel::mediaSizeKey, Size2D{64, 48});
+    EXPECT_FALSE(s.cropOverlayView()->isHidden());
+    EXPECT_TRUE(s.cropOverlayView()->isActive);
+}
+
+TEST(VideoFilterViewController, CropToolFitsTheWholeFrameAndTracksOverlays) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    h.set(Video::isLoadingKey, false);
+    s.applyVideoSize({64, 48});
+    h.settle();
+    // Tracking without a mask or the crop tool only counts the request.
+    s.beginMaskOverlayTracking();
+    EXPECT_EQ(s.maskOverlayTrackingRequests(), 1);
+    EXPECT_FALSE(s.isTrackingMaskOverlay());
+    s.endMaskOverlayTracking();
+    s.endMaskOverlayTracking();
+    EXPECT_EQ(s.maskOverlayTrackingRequests(), 0);
+
+    h.setPanel(Panel::isCroppingKey, true);
+    EXPECT_TRUE(s.isCropZoomed());
+    // The fit area lies 30 points below the top, 22 above the slider and 24
+    // in from the sides: 342 x 360 for a 390 x 292.5 picture.
+    const auto area = s.videoFitArea();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(*area, QRectF(24, 30, 342, 360));
+    EXPECT_NEAR(s.scrollView()->zoomScale(), 342 / 390.0, 1e-9);
+    s.beginMaskOverlayTracking();
+    EXPECT_TRUE(s.isTrackingMaskOverlay());
+    h.advance(0.05);
+    s.endMaskOverlayTracking();
+    EXPECT_FALSE(s.isTrackingMaskOverlay());
+
+    h.setPanel(Panel::isCroppingKey, false);
+    EXPECT_FALSE(s.isCropZoomed());
+    EXPECT_DOUBLE_EQ(s.scrollView()->zoomScale(), 1);
+}
+
+TEST(VideoFilterViewController, ExportCardFollowsThePresentation) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    EXPECT_EQ(s.exportCard(), nullptr);
+    const ExportSizeRules everySize([](ProExportCodec, int, int, int) { return true; });
+    h.set(Video::exportOptionsKey,
+          Video::ExportOptions(ExportOptionState(ExportOptionInputs{.sizes = everySize}, h.defaults)));
+    ASSERT_NE(s.exportCard(), nullptr);
+    EXPECT_EQ(s.exportCard()->geometry(), s.rect());
+    // A card the store closed goes without sending anything.
+    h.takeSent();
+    h.set(Video::exportOptionsKey, Video::ExportOptions());
+    EXPECT_EQ(s.exportCard(), nullptr);
+    EXPECT_TRUE(h.takeSent().empty());
+}
+
+TEST(VideoFilterViewController, BatchExportStillCoversThePlayerUntilItReloads) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    const SharedImage still = std::make_shared<const PixelBuffer>(4, 3);
+    h.set(Video::batchExportStillKey, still);
+    QPointer<QWidget> cover = s.batchExportStillView();
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->parentWidget(), s.scrollView());
+    // A second still does not replace the first.
+    h.set(Video::batchExportStillKey, SharedImage(std::make_shared<const PixelBuffer>(4, 3)));
+    EXPECT_EQ(s.batchExportStillView(), cover.data());
+    // Withdrawn while the player still loads: it goes after 3 s all the same.
+    h.set(Video::isLoadingKey, true);
+    h.set(Video::batchExportStillKey, SharedImage());
+    h.advance(2.9);
+    EXPECT_EQ(s.batchExportStillView(), cover.data());
+    h.advance(0.2);
+    EXPECT_EQ(s.batchExportStillView(), nullptr);
+    EXPECT_TRUE(cover) << "still fading";
+    h.advance(0.5);
+    EXPECT_FALSE(cover);
+
+    // Withdrawn once loaded: it fades at once.
+    h.set(Video::isLoadingKey, false);
+    h.set(Video::batchExportStillKey, still);
+    cover = s.batchExportStillView();
+    h.set(Video::batchExportStillKey, SharedImage());
+    EXPECT_EQ(s.batchExportStillView(), nullptr);
+    h.advance(0.5);
+    EXPECT_FALSE(cover);
+}
+
+TEST(VideoFilterViewController, TransientFlagsAreAcknowledged) {
+    ScreenHarness h;
+    h.open();
+    h.takeSent();
+    h.setPanel(Panel::showsLogConversionNoticeKey, true);
+    h.setPanel(Panel::showsStabilizationTrimNoticeKey, true);
+    h.setPanel(Panel::showPresetSavedToastKey, true);
+    h.advance(0.6);
+    const auto names = h.takeSent();
+    for (const char* acknowledgement :
+         {"panel.dismissPresetSavedToast", "panel.logConversionNoticeShown", "panel.stabilizationTrimNoticeShown"})
+        EXPECT_NE(std::find(names.begin(), names.end(), acknowledgement), names.end()) << acknowledgement;
+    // The recording store lowers nothing itself; do what the panel would.
+    h.setPanel(Panel::showPresetSavedToastKey, false);
+    h.setPanel(Panel::showsLogConversionNoticeKey, false);
+    h.setPanel(Panel::showsStabilizationTrimNoticeKey, false);
+
+    // The prompt's buttons answer the editor.
+    h.set(Video::showsSavePresetPromptKey, true);
+    SavePresetPromptViewController* prompt = nullptr;
+    for (QWidget* child : h.screen->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<SavePresetPromptViewController*>(child)) prompt = found;
+    ASSERT_TRUE(prompt);
+    h.takeSent();
+    prompt->saveTapped();
+    h.advance(0.5);
+    EXPECT_EQ(h.takeSent(), Names{"savePresetPromptAccepted"});
+}
+
+TEST(VideoFilterViewController, LeavingEndsTheSubscriptions) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    h.takeSent();
+    s.viewWillDisappear();
+    h.settle();
+    EXPECT_EQ(h.takeSent(), Names{"onDisappear"});
+    h.set(Video::shouldPlayKey, true);
+    EXPECT_EQ(s.playButtonImage(), "Play");
+}
+
+} // namespace
+} // namespace tw::test
