@@ -5,6 +5,15 @@
 
 namespace tw {
 
+namespace {
+
+// Set on an effect's thread when that thread itself released the last owner of
+// the runtime (a store dropped from inside one of its own effects): it cannot
+// join itself, so it is let go, and it touches nothing of the runtime again.
+thread_local bool runtimeReleasedOnThisThread = false;
+
+} // namespace
+
 EffectRuntime::EffectRuntime(DependencyValues dependencies, Issue onIssue)
     : dependencies_(std::move(dependencies)), onIssue_(std::move(onIssue)) {}
 
@@ -24,7 +33,14 @@ void EffectRuntime::shutdown() {
             finished_.clear();
         }
         if (running.empty()) return;
-        for (auto& [id, thread] : running) thread.join();
+        for (auto& [id, thread] : running) {
+            if (id == std::this_thread::get_id()) {
+                runtimeReleasedOnThisThread = true;
+                thread.detach();
+            } else {
+                thread.join();
+            }
+        }
     }
 }
 
@@ -84,18 +100,21 @@ bool EffectRuntime::spawn(const std::shared_ptr<Context>& context, std::function
     if (shuttingDown_ || context->token().stop_requested()) return false;
     ++inFlight_;
     activity_->begin();
-    std::thread thread([this, context, work = std::move(work)] {
+    // The thread keeps its own share of what it uses while the work runs: the
+    // work may release the runtime itself (see shutdown).
+    std::thread thread([this, context, work = std::move(work), dependencies = dependencies_, activity = activity_] {
         {
-            DependencyScope dependencyScope(dependencies_);
-            ActivityTracker::Scope activityScope(activity_.get());
+            DependencyScope dependencyScope(dependencies);
+            ActivityTracker::Scope activityScope(activity.get());
             try {
                 work(context->token());
             } catch (const std::exception& e) {
-                reportIssue(std::string("An effect failed: ") + e.what());
+                if (!runtimeReleasedOnThisThread) reportIssue(std::string("An effect failed: ") + e.what());
             } catch (...) {
-                reportIssue("An effect failed with an unknown exception");
+                if (!runtimeReleasedOnThisThread) reportIssue("An effect failed with an unknown exception");
             }
         }
+        if (runtimeReleasedOnThisThread) return;
         finished(std::this_thread::get_id());
     });
     const auto id = thread.get_id();

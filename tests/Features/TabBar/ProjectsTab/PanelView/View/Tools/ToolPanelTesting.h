@@ -6,6 +6,8 @@
 #include "Platform/Architecture/ManualExecutor.h"
 #include "Platform/Architecture/Store.h"
 
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,14 @@ struct ToolPanelHarness {
             return PanelReducer{}.reduce(s, a);
         });
         store.emplace(std::move(state), std::move(reducer), StoreOptions{.executor = main});
+    }
+
+    // An effect still running (a preview render) holds the store and uses the
+    // loader: it finishes before either goes.
+    ~ToolPanelHarness() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (store && store->hasEffectsInFlight() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
     }
 
     const State& state() const { return store->state(); }
