@@ -136,8 +136,4 @@ Rect2D aspectFit(double aspect, const Rect2D& bounds) {
     return {bounds.x + (bounds.width - width) / 2, bounds.y + (bounds.height - height) / 2, width, height};
 }
 
-float brushWidth(double brushSize) {
-    return static_cast<float>(brushSize) / 100.0f * 0.288f + 0.012f;
-}
-
 } // namespace tw::editor_layout

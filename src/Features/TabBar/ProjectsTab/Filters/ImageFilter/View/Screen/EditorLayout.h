@@ -82,9 +82,5 @@ double cropZoomScale(double fittedWidth, double fittedHeight, Size2D bounds, dou
 // A rectangle of `aspect` (width over height) centred inside `bounds`.
 Rect2D aspectFit(double aspect, const Rect2D& bounds);
 
-// The width of a new brush stroke, a fraction of the media height, from the
-// panel's brush size (0 to 100).
-float brushWidth(double brushSize);
-
 } // namespace editor_layout
 } // namespace tw

@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMaskCases.h"
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
@@ -60,7 +61,7 @@ void ImageFilterViewController::updateMaskOverlay(const PanelReducerState& p, co
     const bool painting = p.isMaskShapingSelected() && p.activeMask() &&
                           std::holds_alternative<BrushStrokes>(p.activeMask()->source);
     overlay.mediaRect = media;
-    overlay.brushWidth = editor_layout::brushWidth(p.brushSize());
+    overlay.brushWidth = brushStrokeWidth(p.brushSize());
     overlay.brushSubtracts = p.isBrushSubtracting();
     overlay.showRegion = p.isMaskRegionVisible();
     overlay.overlayVisible = p.isMaskOverlayVisible();

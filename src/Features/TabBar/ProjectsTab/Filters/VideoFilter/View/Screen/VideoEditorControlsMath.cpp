@@ -35,6 +35,4 @@ bool FullscreenDrag::targetsFullscreen(double base, double travel, double span, 
     return std::clamp(progress(base, travel, span), 0.0, 1.0) > 0.5;
 }
 
-float maskBrushWidth(double brushSize) { return static_cast<float>(brushSize / 100) * 0.288f + 0.012f; }
-
 } // namespace tw

@@ -31,8 +31,4 @@ struct FullscreenDrag {
     static bool targetsFullscreen(double base, double travel, double span, double velocityY);
 };
 
-// The brush's width for the mask overlay, as a fraction of the picture:
-// 0.012 at size 0 to 0.3 at size 100.
-float maskBrushWidth(double brushSize);
-
 } // namespace tw

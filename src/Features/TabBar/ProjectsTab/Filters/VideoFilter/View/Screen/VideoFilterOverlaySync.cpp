@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMaskCases.h"
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
@@ -53,7 +54,7 @@ void VideoFilterViewController::syncOverlays(bool) {
     const auto active = p.activeMask();
     const bool painting = p.isMaskShapingSelected() && active && active->isBrush();
     mask.mediaRect = media;
-    mask.brushWidth = maskBrushWidth(p.brushSize());
+    mask.brushWidth = brushStrokeWidth(p.brushSize());
     mask.brushSubtracts = p.isBrushSubtracting();
     mask.showRegion = p.isMaskRegionVisible();
     mask.overlayVisible = p.isMaskOverlayVisible();

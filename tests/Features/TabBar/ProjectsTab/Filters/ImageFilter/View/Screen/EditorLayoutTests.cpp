@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorLayout.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMaskCases.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,8 @@ TEST(EditorLayout, CropZoomFramesTheBoxAndBrushWidthSpansItsRange) {
     EXPECT_DOUBLE_EQ(el::cropZoomScale(800, 600, {1000, 600}, 30, 0), 460.0 / 600);
     // The half height never drops under 40 points.
     EXPECT_DOUBLE_EQ(el::cropZoomScale(100, 400, {1000, 100}, 30, 0), 80.0 / 400);
-    EXPECT_FLOAT_EQ(el::brushWidth(0), 0.012f);
-    EXPECT_FLOAT_EQ(el::brushWidth(100), 0.3f);
+    EXPECT_FLOAT_EQ(brushStrokeWidth(0), 0.012f);
+    EXPECT_FLOAT_EQ(brushStrokeWidth(100), 0.3f);
 }
 
 } // namespace
