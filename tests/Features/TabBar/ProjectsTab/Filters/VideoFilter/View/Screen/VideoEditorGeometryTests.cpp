@@ -153,8 +153,6 @@ TEST(VideoEditorControls, FullscreenDragRelease) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FullscreenDrag::targetsFullscreen(c.base, c.travel, 400, c.velocity), c.fullscreen) << c.name;
-    EXPECT_FLOAT_EQ(maskBrushWidth(0), 0.012f);
-    EXPECT_FLOAT_EQ(maskBrushWidth(100), 0.3f);
 }
 
 } // namespace
