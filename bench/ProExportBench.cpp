@@ -7,6 +7,7 @@
 // benchmarks below tell the grade's costs apart from the encoder's.
 #include "ClipFactory.h"
 
+#include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
@@ -18,13 +19,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -133,38 +131,7 @@ VideoEncoderSettings bareSettings(ProExportCodec codec) {
     return makeProExportVideoSettings(request);
 }
 
-// Decoded frames handed from the reading thread to the encoding one, a few
-// at a time: the export decodes ahead of its encoder the same way, so both
-// runs overlap decoding with encoding and differ only by the grade.
-class FrameHandOff {
-public:
-    static constexpr std::size_t kAhead = 3;
-
-    void put(std::optional<DecodedVideoFrame> frame) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return frames_.size() < kAhead; });
-        frames_.push_back(std::move(frame));
-        changed_.notify_all();
-    }
-
-    std::optional<DecodedVideoFrame> take() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !frames_.empty(); });
-        auto frame = std::move(frames_.front());
-        frames_.pop_front();
-        changed_.notify_all();
-        return frame;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::optional<DecodedVideoFrame>> frames_;
-};
-
-RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
-    std::filesystem::remove(out);
-    const Stopwatch watch;
+void encodeBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
     auto reader = MediaReader::make(asset);
     const bool tenBit = codec == ProExportCodec::proRes;
     auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID,
@@ -174,10 +141,12 @@ RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
     (*reader)->startReading();
     (*writer)->startWriting();
     (*writer)->startSession(MediaTime::zero);
-    FrameHandOff handOff;
+    // Decoding runs a few frames ahead on a thread of its own, as in the
+    // export, so both runs overlap decoding with encoding.
+    BoundedHandOff<DecodedVideoFrame> handOff(3);
     std::jthread decoding([&] {
-        while (auto frame = (*output)->copyNextFrame()) handOff.put(std::move(frame));
-        handOff.put(std::nullopt);
+        while (auto frame = (*output)->copyNextFrame()) handOff.put(std::move(*frame));
+        handOff.close();
     });
     // Spent frames go back to the reader, as the export hands its own back.
     while (auto frame = handOff.take()) {
@@ -185,6 +154,13 @@ RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
         (*output)->recycle(std::move(frame->pixels));
     }
     (void)(*writer)->finishWriting();
+}
+
+RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
+    std::filesystem::remove(out);
+    const Stopwatch watch;
+    // The reader and writer are released inside the timing, as the export's are.
+    encodeBare(codec, asset, out);
     return watch.elapsed();
 }
 

@@ -1,5 +1,6 @@
 #include "Video/ProExport.h"
 
+#include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
 #include "Rendering/SerialQueue.h"
@@ -141,6 +142,8 @@ ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, co
 // at a time (each stage already runs on every core): frames graded side by
 // side would only add working buffers, 33 MB each at 1080p, all page-faulted
 // anew by each export.
+constexpr std::size_t kDecodeAhead = 3;
+
 class GradingQueue {
 public:
     static constexpr std::size_t kAhead = 3;
@@ -291,21 +294,34 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
     if (environment.wrapVideoAppend) append = environment.wrapVideoAppend(std::move(append));
 
     std::vector<std::jthread> threads;
-    GradingQueue grading(transform, append, [output = session.videoOutput](MediaPixelBuffer&& spent) {
-        output->recycle(std::move(spent));
+    // Decoding runs a few frames ahead on a thread of its own, so it overlaps
+    // grading and encoding instead of adding to each frame's time. The reading
+    // side is the gated pump; the coding side stops as soon as a cancel stops
+    // the gate, and marks the input finished only after every frame was read.
+    auto decoded = std::make_shared<BoundedHandOff<DecodedVideoFrame>>(kDecodeAhead);
+    threads.emplace_back([&, decoded, output = session.videoOutput, input = session.videoInput] {
+        GradingQueue grading(transform, append, [output](MediaPixelBuffer&& spent) {
+            output->recycle(std::move(spent));
+        });
+        std::int64_t coded = 0;
+        while (auto frame = decoded->take()) {
+            if (gate.isStopped() || !grading.push(std::move(*frame))) {
+                if (!gate.isStopped()) videoDrainFailed = true;
+                decoded->abort();
+                return;
+            }
+            progress.frameAppended(++coded);
+        }
+        if (!decoded->closed() || gate.isStopped()) return;
+        if (!grading.drain()) videoDrainFailed = true;
+        else if (hooks.canMarkFinished && hooks.canMarkFinished()) input->markAsFinished();
     });
-    threads.emplace_back([&, output = session.videoOutput, input = session.videoInput] {
+    threads.emplace_back([&, decoded, output = session.videoOutput] {
         PumpSource<DecodedVideoFrame> source{[output] { return output->copyNextFrame(); }, reachedEnd};
-        // Frames graded ahead are written before the input is finished; a failed
-        // one fails the writer's input like a failed append.
-        PumpSink<DecodedVideoFrame> sink{[&](DecodedVideoFrame&& frame) { return grading.push(std::move(frame)); },
-                                         [&, input] {
-                                             if (!grading.drain()) videoDrainFailed = true;
-                                             input->markAsFinished();
-                                         }};
-        PumpOptions<DecodedVideoFrame> options{"proexport.video", {},
-                                               [&](std::int64_t count) { progress.frameAppended(count); }};
-        results[0] = runPump(std::move(source), std::move(sink), gate, hooks, std::move(options));
+        PumpSink<DecodedVideoFrame> sink{[decoded](DecodedVideoFrame&& frame) { return decoded->put(std::move(frame)); },
+                                         [decoded] { decoded->close(); }};
+        results[0] = runPump(std::move(source), std::move(sink), gate, hooks, PumpOptions<DecodedVideoFrame>{"proexport.video"});
+        decoded->abort(); // after a close this changes nothing; else it frees the coding side
     });
     for (std::size_t i = 0; i < session.passThrough.size(); ++i) {
         threads.emplace_back([&, i, pair = session.passThrough[i]] {
