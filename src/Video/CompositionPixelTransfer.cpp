@@ -137,11 +137,14 @@ std::optional<YCbCrPlanes> planesOf(const MediaPixelBuffer& frame) {
     return planes;
 }
 
-// A new frame the encoder codes straight into (skipping the 16-bit RGB detour
-// and the scaler), with its planes; none when the encoder cannot take the size.
-std::optional<std::pair<MediaPixelBuffer, MutableYCbCrPlanes>> yCbCrFrame(ImageSize size, MediaPixelFormat format) {
+// A frame the encoder codes straight into (skipping the 16-bit RGB detour and
+// the scaler), with its planes; none when the encoder cannot take the size. A
+// pooled frame keeps its old bytes: every caller codes every sample of it.
+std::optional<std::pair<MediaPixelBuffer, MutableYCbCrPlanes>> yCbCrFrame(ImageSize size, MediaPixelFormat format,
+                                                                          MediaFramePool* pool = nullptr) {
     if (size.isEmpty() || size.width % 2 != 0 || size.height % 2 != 0) return std::nullopt;
-    MediaPixelBuffer out = MediaPixelBuffer::make(format, size.width, size.height);
+    MediaPixelBuffer out = pool ? pool->acquire(format, size.width, size.height)
+                                : MediaPixelBuffer::make(format, size.width, size.height);
     const auto layout = layoutOf(out);
     if (!layout || layout->bitDepth != (bitsPerComponent(format) > 8 ? 10 : 8)) return std::nullopt;
     MutableYCbCrPlanes planes{*layout, {}, {}};
@@ -221,9 +224,10 @@ std::optional<Image> workingSpaceRows(const MediaPixelBuffer& frame) {
     return Image::fromRows(std::move(*rows));
 }
 
-std::optional<CodedFrameTarget> codedFrameTarget(ImageSize size, MediaPixelFormat format, const ColorTagSet& tags) {
+std::optional<CodedFrameTarget> codedFrameTarget(ImageSize size, MediaPixelFormat format, const ColorTagSet& tags,
+                                                 MediaFramePool* pool) {
     if (format == MediaPixelFormat::rgbaHalf || format == MediaPixelFormat::bgra8) return std::nullopt;
-    auto frame = yCbCrFrame(size, format);
+    auto frame = yCbCrFrame(size, format, pool);
     if (!frame) return std::nullopt;
     const YCbCrEncoder& encoder = cached<YCbCrEncoder>(encodingOfTags(tags), frame->second.layout.bitDepth);
     auto sink = YCbCrRowSink::make(encoder, frame->second);

@@ -6,6 +6,7 @@
 #include "Platform/Image/YCbCrFrame.h"
 #include "Platform/Media/ColorTagSet.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaFramePool.h"
 #include "Platform/Media/MediaPixelBuffer.h"
 
 #include <expected>
@@ -40,11 +41,13 @@ std::optional<Image> workingSpaceRows(const MediaPixelBuffer& frame);
 // working-space rows straight into its planes (the codes encodeFromWorkingSpace
 // gives). None where encodeFromWorkingSpace would not code Y'CbCr planes
 // directly (half floats, BGRA, odd sizes). The sink writes into the planes'
-// storage, which moving the frame keeps.
+// storage, which moving the frame keeps. With a pool, the frame is one of its
+// spent ones when it has one of that shape.
 struct CodedFrameTarget {
     MediaPixelBuffer frame;
     YCbCrRowSink sink;
 };
-std::optional<CodedFrameTarget> codedFrameTarget(ImageSize size, MediaPixelFormat format, const ColorTagSet& tags);
+std::optional<CodedFrameTarget> codedFrameTarget(ImageSize size, MediaPixelFormat format, const ColorTagSet& tags,
+                                                 MediaFramePool* pool = nullptr);
 
 } // namespace tw

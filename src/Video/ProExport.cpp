@@ -124,7 +124,8 @@ std::filesystem::path temporarySibling(const std::filesystem::path& outputURL) {
 }
 
 ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, const ProExportRequest& request,
-                                       const ProExportPlanned& planned, const ProExportEnvironment& environment) {
+                                       const ProExportPlanned& planned, const ProExportEnvironment& environment,
+                                       const std::shared_ptr<MediaFramePool>& gradedFrames) {
     if (environment.frameTransform) return *environment.frameTransform;
     GradedFrameRenderer::Input input{std::move(loader), request.grade,
                                      StabilizationPlan::buildWarps(request.stabilization.strength,
@@ -134,7 +135,7 @@ ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, co
                                      ImageSize{planned.video.settings.width, planned.video.settings.height}};
     auto renderer = std::make_shared<const GradedFrameRenderer>(std::move(input), GradedFrameRenderer::Budget::fullSize);
     return makeGradedFrameTransform(std::move(renderer), planned.video.settings.colorTags,
-                                    gradedFrameFormat(planned.video.settings));
+                                    gradedFrameFormat(planned.video.settings), gradedFrames);
 }
 
 // Grades a few frames ahead of the encoder, so grading and encoding overlap;
@@ -150,9 +151,12 @@ public:
 
     using Recycle = std::function<void(MediaPixelBuffer&&)>;
 
-    // `recycle` takes each source frame back once it is graded.
-    GradingQueue(const ProExportFrameTransform& transform, const ProExportVideoAppend& append, Recycle recycle)
-        : transform_(transform), append_(append), recycle_(std::move(recycle)) {}
+    // `recycle` takes each source frame back once it is graded, `recycleGraded`
+    // each graded one once the writer has it.
+    GradingQueue(const ProExportFrameTransform& transform, const ProExportVideoAppend& append, Recycle recycle,
+                 Recycle recycleGraded)
+        : transform_(transform), append_(append), recycle_(std::move(recycle)),
+          recycleGraded_(std::move(recycleGraded)) {}
 
     bool push(DecodedVideoFrame&& frame) {
         auto shared = std::make_shared<DecodedVideoFrame>(std::move(frame));
@@ -187,12 +191,16 @@ private:
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
         oldest.done.wait();
-        return *oldest.graded && append_(**oldest.graded, oldest.time);
+        if (!*oldest.graded) return false;
+        const bool appended = append_(**oldest.graded, oldest.time);
+        recycleGraded_(std::move(**oldest.graded));
+        return appended;
     }
 
     const ProExportFrameTransform& transform_;
     const ProExportVideoAppend& append_;
     Recycle recycle_;
+    Recycle recycleGraded_;
     std::deque<Pending> pending_;
     SerialQueue grader_{"proexport.grading"};
 };
@@ -283,7 +291,8 @@ bool readerStillDelivers(const MediaReader& reader) {
 
 std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& gate, const PumpHooks& hooks,
                                  const ProExportFrameTransform& transform, const ProExportProgress& progress,
-                                 const ProExportPlanned& planned, const ProExportEnvironment& environment) {
+                                 const ProExportPlanned& planned, const ProExportEnvironment& environment,
+                                 const std::shared_ptr<MediaFramePool>& gradedFrames) {
     std::vector<PumpResult> results(1 + session.passThrough.size());
     std::atomic<bool> videoDrainFailed{false};
     auto reader = session.reader;
@@ -300,9 +309,11 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
     // the gate, and marks the input finished only after every frame was read.
     auto decoded = std::make_shared<BoundedHandOff<DecodedVideoFrame>>(kDecodeAhead);
     threads.emplace_back([&, decoded, output = session.videoOutput, input = session.videoInput] {
-        GradingQueue grading(transform, append, [output](MediaPixelBuffer&& spent) {
-            output->recycle(std::move(spent));
-        });
+        GradingQueue grading(
+            transform, append, [output](MediaPixelBuffer&& spent) { output->recycle(std::move(spent)); },
+            [gradedFrames](MediaPixelBuffer&& spent) {
+                if (gradedFrames) gradedFrames->recycle(std::move(spent));
+            });
         std::int64_t coded = 0;
         while (auto frame = decoded->take()) {
             if (gate.isStopped() || !grading.push(std::move(*frame))) {
@@ -378,7 +389,11 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
     if (!opened) return std::unexpected(opened.error());
     ProExportSession& session = *opened;
     // After the writer took its settings: frames are coded under its final tags.
-    const ProExportFrameTransform transform = frameTransform(loader, request, *planned, environment);
+    // Graded frames go back to the grade once the writer has them: fresh ones
+    // would cost their zero-fill and page faults on every frame.
+    const auto gradedFrames =
+        environment.frameTransform ? nullptr : std::make_shared<MediaFramePool>(GradingQueue::kAhead + 2);
+    const ProExportFrameTransform transform = frameTransform(loader, request, *planned, environment, gradedFrames);
     const ProExportProgress progress(planned->nominalFrameRate, planned->range.range.duration.seconds(), report);
 
     auto gate = std::make_shared<ReaderTeardownGate>();
@@ -412,7 +427,7 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
         [&handle, writer = session.writer] {
             return !handle->cancelled() && writer->status() == MediaWriterStatus::writing;
         }};
-    const auto pumps = runPumps(session, *gate, hooks, transform, progress, *planned, environment);
+    const auto pumps = runPumps(session, *gate, hooks, transform, progress, *planned, environment, gradedFrames);
     // Frames graded after the loader went away are blank: the movie must not pass for graded.
     if (!environment.frameTransform && loader.expired()) return fail(ProExportError::Code::loaderReleased);
     if (auto finished = finish(session, *handle, pumps); !finished) return finished;

@@ -38,16 +38,20 @@ MediaPixelFormat gradedFrameFormat(const VideoEncoderSettings& settings) {
 }
 
 ProExportFrameTransform makeGradedFrameTransform(std::shared_ptr<const GradedFrameRenderer> renderer,
-                                                 ColorTagSet outputTags, MediaPixelFormat format) {
+                                                 ColorTagSet outputTags, MediaPixelFormat format,
+                                                 std::shared_ptr<MediaFramePool> gradedFrames) {
     if (!outputTags.fullRange) outputTags.fullRange = false;
-    return [renderer = std::move(renderer), tags = std::move(outputTags), format, pool = std::make_shared<BufferPool>()](
+    return [renderer = std::move(renderer), tags = std::move(outputTags), format, pool = std::make_shared<BufferPool>(),
+            gradedFrames = std::move(gradedFrames)](
                const MediaPixelBuffer& source, const MediaTime& time) -> std::optional<MediaPixelBuffer> {
         if (renderer->input().loader.expired()) return std::nullopt;
         // Per-pixel grades run decode, grade and coding per band of rows, in
         // cache, straight into the frame to encode.
         if (auto rows = workingSpaceRows(source)) {
-            auto target = codedFrameTarget(renderer->gradedSize(rows->size()), format, tags);
+            auto target = codedFrameTarget(renderer->gradedSize(rows->size()), format, tags, gradedFrames.get());
             if (target && renderer->renderRows(*rows, time, target->sink)) return std::move(target->frame);
+            // A grade that needs whole frames leaves the frame unused.
+            if (target && gradedFrames) gradedFrames->recycle(std::move(target->frame));
         }
         PooledPixels decoded(*pool, {source.width, source.height});
         if (!decodeToWorkingSpace(source, *decoded)) return std::nullopt;

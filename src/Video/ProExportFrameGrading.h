@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Media/ColorTagSet.h"
+#include "Platform/Media/MediaFramePool.h"
 #include "Platform/Media/MediaPixelBuffer.h"
 #include "Platform/Media/VideoEncoderSettings.h"
 #include "Video/GradedFrameRenderer.h"
@@ -25,8 +26,10 @@ MediaPixelFormat gradedFrameFormat(const VideoEncoderSettings& settings);
 // it into `format` under `outputTags` (the writer's final tags, so pixels
 // always match the tags even after a BT.709 fallback). A per-pixel grade runs
 // all three per band of rows, in cache; others go through whole frames. Both
-// give the same codes.
+// give the same codes. Graded frames come from `gradedFrames` when given, so
+// the caller hands each back there once the encoder has it.
 ProExportFrameTransform makeGradedFrameTransform(std::shared_ptr<const GradedFrameRenderer> renderer,
-                                                 ColorTagSet outputTags, MediaPixelFormat format);
+                                                 ColorTagSet outputTags, MediaPixelFormat format,
+                                                 std::shared_ptr<MediaFramePool> gradedFrames = nullptr);
 
 } // namespace tw

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tw {
 namespace {
 
@@ -66,6 +69,16 @@ TEST(ProExportFrameGrading, GradedFramesMatchTheWholeFramePathByRowsOrNot) {
                 encodeFromWorkingSpace(renderer->renderPixels(*decodeToWorkingSpace(source), time), format, tags);
             EXPECT_EQ(graded->colorTags, tags);
             for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(graded->planes[p], expected->planes[p]) << "plane " << p;
+
+            // A spent frame handed back is coded over whole: none of its old bytes show.
+            auto frames = std::make_shared<MediaFramePool>();
+            MediaPixelBuffer spent = MediaPixelBuffer::make(format, source.width, source.height);
+            for (auto& plane : spent.planes) std::fill(plane.begin(), plane.end(), std::uint8_t{0xA5});
+            frames->recycle(std::move(spent));
+            const auto reused = makeGradedFrameTransform(renderer, tags, format, frames)(source, time);
+            ASSERT_TRUE(reused.has_value());
+            EXPECT_EQ(frames->idleCount(), c.byRows ? 0u : 1u);
+            for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(reused->planes[p], expected->planes[p]) << "plane " << p;
         }
 }
 
