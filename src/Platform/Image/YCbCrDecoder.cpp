@@ -157,6 +157,43 @@ namespace lanes = ycbcr::avx2;
 
 namespace wide = ycbcr::avx512;
 
+// What both vector row loops take of a layout: the sample width and bit
+// position, and where each row's luma and chroma samples start.
+struct FastRowLayout {
+    FastRowLayout(const YCbCrPlanes& planes, int bitDepth)
+        : planes_(planes), bytes(bitDepth <= 8), sampleBytes(bytes ? 1 : 2),
+          shift(planes.layout.highBitAligned ? 16 - bitDepth : 0),
+          semiPlanar(planes.layout.arrangement == PlaneArrangement::semiPlanar),
+          chromaShiftY(planes.layout.sampling == ChromaSampling::yuv420 ? 1 : 0) {}
+
+    struct Row {
+        const std::uint8_t* luma;
+        const std::uint8_t* cb;
+        const std::uint8_t* cr;
+    };
+
+    Row row(int y) const {
+        const auto cy = static_cast<std::size_t>(y >> chromaShiftY);
+        const std::uint8_t* cb = planes_.data[1] + planes_.strides[1] * cy;
+        return {planes_.data[0] + planes_.strides[0] * static_cast<std::size_t>(y), cb,
+                semiPlanar ? cb : planes_.data[2] + planes_.strides[2] * cy};
+    }
+
+    // The chroma block of pixel x: interleaved pairs when semi-planar.
+    const std::uint8_t* cbAt(const Row& r, std::size_t x) const { return r.cb + sampleBytes * (semiPlanar ? x : x / 2); }
+    const std::uint8_t* crAt(const Row& r, std::size_t x) const { return semiPlanar ? nullptr : r.cr + sampleBytes * (x / 2); }
+
+private:
+    const YCbCrPlanes& planes_;
+
+public:
+    const bool bytes;
+    const std::size_t sampleBytes;
+    const int shift;
+    const bool semiPlanar;
+    const int chromaShiftY;
+};
+
 // The decoder's rows eight pixels at a time (sixteen with AVX-512 for the power
 // curves), lane for lane the portable arithmetic; pixels a curve cannot answer
 // are decoded by decodePixel.
@@ -190,27 +227,16 @@ private:
         const __m512 chromaStep = wide::splat(1.0f / scale.chromaScale);
         const __m512 crToR = wide::splat(d.crToR_), cbToG = wide::splat(d.cbToG_);
         const __m512 crToG = wide::splat(d.crToG_), cbToB = wide::splat(d.cbToB_);
-        const bool bytes = d.bitDepth_ <= 8;
-        const std::size_t sampleBytes = bytes ? 1 : 2;
-        const int shift = layout.highBitAligned ? 16 - d.bitDepth_ : 0;
-        const bool semiPlanar = layout.arrangement == PlaneArrangement::semiPlanar;
-        const int chromaShiftY = layout.sampling == ChromaSampling::yuv420 ? 1 : 0;
+        const FastRowLayout rows(planes, d.bitDepth_);
         const int groups = layout.width / 16;
         for (int y = firstRow; y < endRow; ++y) {
-            const std::uint8_t* lumaRow = planes.data[0] + planes.strides[0] * static_cast<std::size_t>(y);
-            const auto cy = static_cast<std::size_t>(y >> chromaShiftY);
-            const std::uint8_t* cbRow = planes.data[1] + planes.strides[1] * cy;
-            const std::uint8_t* crRow = semiPlanar ? cbRow : planes.data[2] + planes.strides[2] * cy;
+            const FastRowLayout::Row row = rows.row(y);
             for (int group = 0; group < groups; ++group) {
                 const std::size_t x = 16 * static_cast<std::size_t>(group);
-                const std::size_t cx = x / 2;
-                const __m512i yCode = wide::widenSamples(lumaRow + sampleBytes * x, 16, bytes, shift);
+                const __m512i yCode = wide::widenSamples(row.luma + rows.sampleBytes * x, 16, rows.bytes, rows.shift);
                 __m512i cbCode, crCode;
-                if (semiPlanar)
-                    wide::loadHalvedChroma(cbRow + sampleBytes * 2 * cx, nullptr, true, bytes, shift, cbCode, crCode);
-                else
-                    wide::loadHalvedChroma(cbRow + sampleBytes * cx, crRow + sampleBytes * cx, false, bytes, shift,
-                                           cbCode, crCode);
+                wide::loadHalvedChroma(rows.cbAt(row, x), rows.crAt(row, x), rows.semiPlanar, rows.bytes, rows.shift,
+                                       cbCode, crCode);
                 const __m512 yn = wide::mul(wide::sub(wide::toFloat(yCode), lumaOffset), lumaStep);
                 const __m512 cb = wide::mul(wide::sub(wide::toFloat(cbCode), chromaOffset), chromaStep);
                 const __m512 cr = wide::mul(wide::sub(wide::toFloat(crCode), chromaOffset), chromaStep);
@@ -321,27 +347,16 @@ private:
         const __m256 chromaStep = _mm256_set1_ps(1.0f / scale.chromaScale);
         const __m256 crToR = _mm256_set1_ps(d.crToR_), cbToG = _mm256_set1_ps(d.cbToG_);
         const __m256 crToG = _mm256_set1_ps(d.crToG_), cbToB = _mm256_set1_ps(d.cbToB_);
-        const bool bytes = d.bitDepth_ <= 8;
-        const std::size_t sampleBytes = bytes ? 1 : 2;
-        const int shift = layout.highBitAligned ? 16 - d.bitDepth_ : 0;
-        const bool semiPlanar = layout.arrangement == PlaneArrangement::semiPlanar;
-        const int chromaShiftY = layout.sampling == ChromaSampling::yuv420 ? 1 : 0;
+        const FastRowLayout rows(planes, d.bitDepth_);
         const int groups = layout.width / 8;
         for (int y = firstRow; y < endRow; ++y) {
-            const std::uint8_t* lumaRow = planes.data[0] + planes.strides[0] * static_cast<std::size_t>(y);
-            const auto cy = static_cast<std::size_t>(y >> chromaShiftY);
-            const std::uint8_t* cbRow = planes.data[1] + planes.strides[1] * cy;
-            const std::uint8_t* crRow = semiPlanar ? cbRow : planes.data[2] + planes.strides[2] * cy;
+            const FastRowLayout::Row row = rows.row(y);
             for (int group = 0; group < groups; ++group) {
                 const std::size_t x = 8 * static_cast<std::size_t>(group);
-                const std::size_t cx = x / 2;
-                const __m256i yCode = lanes::loadLuma(lumaRow + sampleBytes * x, bytes, shift);
+                const __m256i yCode = lanes::loadLuma(row.luma + rows.sampleBytes * x, rows.bytes, rows.shift);
                 __m256i cbCode, crCode;
-                if (semiPlanar)
-                    lanes::loadHalvedChroma(cbRow + sampleBytes * 2 * cx, nullptr, true, bytes, shift, cbCode, crCode);
-                else
-                    lanes::loadHalvedChroma(cbRow + sampleBytes * cx, crRow + sampleBytes * cx, false, bytes, shift,
-                                            cbCode, crCode);
+                lanes::loadHalvedChroma(rows.cbAt(row, x), rows.crAt(row, x), rows.semiPlanar, rows.bytes, rows.shift,
+                                        cbCode, crCode);
                 // The code tables hold (code - offset) * (1 / scale); the same product here.
                 const __m256 yn = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(yCode), lumaOffset), lumaStep);
                 const __m256 cb = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(cbCode), chromaOffset), chromaStep);
