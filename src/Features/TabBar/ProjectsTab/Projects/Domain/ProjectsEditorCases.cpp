@@ -86,16 +86,18 @@ Effect_ commonEditorAction(State& state, StackElementID id, const typename Edito
         const BatchGroup batch = *group;
         std::optional<std::set<UUID>> only;
         if (request->only) only = std::set<UUID>(request->only->begin(), request->only->end());
+        const bool wasPresented = state.batchExport().isPresented();
         std::vector<Effect_> effects{projects_batch::syncBatchFromSource(request->current, true, false, state),
                                      projects_batch::startBatchExport(batch, std::move(only), state)};
-        if (state.batchExport().isPresented() && isVideo)
+        // The editor lends its player only to a sheet this request opened.
+        if (!wasPresented && state.batchExport().isPresented() && isVideo)
             effects.push_back(sendToElement<VideoReducer::Action>(id, video_action::prepareForBatchExport{}));
         return Effect_::merge(std::move(effects));
     }
     if (const auto* clip = std::get_if<typename Ns::batchClipRequested>(&action))
-        return projects_batch::reduceBatchEditorAction(clip->action, clip->clipIDs, clip->current, state);
+        return projects_batch::handleBatchClipRequest(clip->action, clip->clipIDs, clip->current, id, state);
     if (const auto* left = std::get_if<typename Ns::batchClipLeft>(&action))
-        return projects_batch::removeClipFromBatch(left->value, state);
+        return projects_batch::handleBatchClipLeft(left->value, state);
     if (const auto* sync = std::get_if<typename Ns::batchSyncChanged>(&action)) {
         const BatchGroup* group = state.batchGroup(sync->current.id);
         if (!group) return Effect_::none();

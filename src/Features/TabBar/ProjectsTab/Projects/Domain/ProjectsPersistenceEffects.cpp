@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 #include "Platform/Services/Logger.h"
@@ -105,10 +106,9 @@ ProjectsEffect savePreparedBatchClipEffect(ProjectData project, bool throughBatc
                                                                                               std::stop_token stop) {
         const auto repository = dependency<ProjectsRepositoryKey>();
         // Edits made meanwhile go in as batch edits, which keep the record's
-        // other fields. The generation orders them once the shared batch
-        // writer serialises these writes; until then they go straight in.
-        (void)generation;
-        if (throughBatchWriter) (void)repository->saveBatchEdits({project});
+        // other fields, through the one writer: a newer edit of the same clip
+        // that reached it first is not overwritten by this late one.
+        if (throughBatchWriter) BatchEditsWriter::shared().submit({project}, generation, *repository);
         else (void)repository->saveProject(project);
         if (!stop.stop_requested()) send(Action{pa::deferredClipSaved{project.id}});
     });

@@ -160,10 +160,13 @@ TEST(ProjectsEditor, SavedProjectsReplaceTheirEntryOrAreAppended) {
     auto edited = a;
     edited.editDate = Date::fromSecondsSince1970(1'800'000'000);
     const auto fresh = photoProject("b.jpg");
+    // Each save sorts the list again.
     store.send(toElement(StackElementID{7}, image_action::projectSaved{edited}),
                [&](PState& s) { s.set(PState::projectsKey, {edited}); });
+    store.receive<pa::sort>();
     store.send(toElement(StackElementID{7}, image_action::projectSaved{fresh}),
                [&](PState& s) { s.set(PState::projectsKey, {edited, fresh}); });
+    store.receive<pa::sort>();
 }
 
 } // namespace

@@ -229,8 +229,10 @@ TEST(ProjectsEntryPoints, SwipingThePermissionScreenAwayDropsAMediaChange) {
 
 TEST(ProjectsEntryPoints, BatchExportClosingEmptiesItsSlot) {
     ProjectsFixture f;
-    const auto group = batchOf({UUID::random(), UUID::random()});
+    const auto a = photoProject("a.jpg"), b = photoProject("b.jpg");
+    const auto group = batchOf({a.id, b.id});
     PState initial = f.state();
+    initial.set(PState::projectsKey, {a, b});
     initial.set(PState::batchesKey, {group});
     auto store = f.store(std::move(initial));
     store.send(PAction{pa::exportBatchTapped{group.id}},

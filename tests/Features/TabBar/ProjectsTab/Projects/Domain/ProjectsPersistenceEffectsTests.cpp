@@ -1,6 +1,8 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
+#include "Persistence/BatchGroups/BatchWriteGeneration.h"
 #include "Persistence/BatchGroups/InMemoryBatchGroupsRepository.h"
 #include "EffectHarness.h"
 #include "RecordingProjectsRepository.h"
@@ -115,6 +117,21 @@ TEST(ProjectsPersistenceEffects, APreparedClipIsSavedThroughTheWriterOnlyWhenEdi
     }
     EXPECT_EQ(f.repository->batchEdited().size(), 1u);
     EXPECT_EQ(f.repository->saved().size(), 1u);
+}
+
+TEST(ProjectsPersistenceEffects, APreparedClipSavedLateDoesNotOverwriteANewerBatchEdit) {
+    PersistenceFixture f;
+    const auto prepared = clipProject();
+    auto newer = prepared;
+    newer.editDate = Date::fromSecondsSince1970(1'800'000'000);
+    // The save was asked for first; the user's edit reached the writer first.
+    const auto saveGeneration = batchWriteGeneration().next();
+    BatchEditsWriter::shared().submit({newer}, batchWriteGeneration().next(), *f.repository);
+    auto store = f.store(on<pa::batchImportItemPrepared>([&] { return savePreparedBatchClipEffect(prepared, true, saveGeneration); }));
+    store.send(PAction{pa::batchImportItemPrepared{prepared, false}});
+    store.receive<pa::deferredClipSaved>();
+    ASSERT_EQ(f.repository->batchEdited().size(), 1u);
+    EXPECT_EQ(f.repository->batchEdited().front().editDate, newer.editDate);
 }
 
 TEST(ProjectsPersistenceEffects, ARenderedThumbnailIsStoredAsJPEG) {
