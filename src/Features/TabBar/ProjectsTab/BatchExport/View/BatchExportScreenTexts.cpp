@@ -42,16 +42,6 @@ bool includesAll(const BatchExportState& state) {
     return includedCount(state) == static_cast<std::int64_t>(state.clips().size());
 }
 
-// "2, 5 and 7", with the same localised conjunction as the feature's own notes.
-std::string joinedNumbers(std::span<const std::int64_t> numbers) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) text += i + 1 == numbers.size() ? " " + localized("batch.export.list_and") + " " : ", ";
-        text += number(numbers[i]);
-    }
-    return text;
-}
-
 const char* levelWordKey(BitrateLevel level) {
     switch (level) {
     case BitrateLevel::low: return "batch.export.bitrate_half";
@@ -166,7 +156,7 @@ std::optional<std::string> missingLookNote(const BatchExportState& state) {
         return filled(byKind(state, "batch.export.missing_filter_photo", "batch.export.missing_filter_clip"),
                       {number(numbers.front())});
     return filled(byKind(state, "batch.export.missing_filter_photos", "batch.export.missing_filter_clips"),
-                  {joinedNumbers(numbers)});
+                  {batch_export_texts::joinedList(numbers)});
 }
 
 std::string batchCountText(const BatchExportState& state) {
