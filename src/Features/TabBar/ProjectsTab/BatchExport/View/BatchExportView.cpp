@@ -13,6 +13,7 @@
 #include "UI/AssetImages.h"
 #include "UI/IconButton.h"
 #include "UI/KitColors.h"
+#include "UI/SheetCardParts.h"
 #include "UI/Tween.h"
 
 #include <QGridLayout>
@@ -36,37 +37,6 @@ namespace act = batch_export_action;
 namespace texts = batch_export_screen;
 using namespace batch_export_widgets;
 using Phase = BatchExportState::Phase;
-
-// The grab handle over the title: a short faint capsule.
-class GrabHandle : public QWidget {
-public:
-    explicit GrabHandle(QWidget* parent) : QWidget(parent) { setFixedHeight(10 + 4 + 16); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(white(0.25));
-        painter.drawRoundedRect(QRectF((width() - 38) / 2.0, 10, 38, 4), 2, 2);
-    }
-};
-
-// The card's own surface: the background colour with rounded top corners.
-class CardSurface : public QWidget {
-public:
-    explicit CardSurface(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipRect(rect());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 28), 28, 28);
-        painter.fillPath(path, assetColor(AssetColor::background));
-    }
-};
 
 QVBoxLayout* column(QWidget* owner, QMargins margins = {}) {
     auto* layout = new QVBoxLayout(owner);
@@ -94,7 +64,7 @@ BatchExportView::BatchExportView(BatchExportStore store, QWidget* parent, BatchE
 }
 
 void BatchExportView::build() {
-    card_ = new CardSurface(this);
+    card_ = new SheetCardSurface(this);
     QVBoxLayout* stack = column(card_, QMargins(20, 0, 20, 0));
     stack->addWidget(buildHeader());
     stack->addWidget(buildOptions());
@@ -108,7 +78,7 @@ void BatchExportView::build() {
 QWidget* BatchExportView::buildHeader() {
     header_ = new QWidget(card_);
     QVBoxLayout* stack = column(header_, QMargins(0, 0, 0, 18));
-    stack->addWidget(new GrabHandle(header_));
+    stack->addWidget(new SheetGrabHandle(header_));
     auto* titleRow = new QGridLayout();
     titleRow->setContentsMargins(0, 0, 0, 0);
     title_ = shrinkingLabel({}, "ClashDisplay-SemiBold", 22, Qt::white, header_);
