@@ -4,7 +4,11 @@
 #include "App/Analytics/AnalyticsAggregator.h"
 #include "App/Analytics/AnalyticsIdentity.h"
 #include "App/QtMainExecutor.h"
-#include "Features/RemoteConfig/RemoteConfigReducer.h"
+#include "App/QuitOnSignal.h"
+#include "App/Root/AppReducer.h"
+#include "App/RootView/DarkAppearance.h"
+#include "App/RootView/RootView.h"
+#include "Persistence/FileSystem/FileManagerService.h"
 #include "Platform/Architecture/Store.h"
 #include "Platform/Desktop/ApplicationActivation.h"
 #include "Platform/Desktop/NetworkMonitor.h"
@@ -18,6 +22,8 @@
 
 #include <QApplication>
 
+#include <string>
+
 namespace tw {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -25,19 +31,42 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(1280, 800);
 }
 
+namespace {
+
+using RootStore = Store<AppReducer::State, AppReducer::Action>;
+
+// Arguments that are URLs (a scheme before "://") are what the desktop hands
+// over when it opens one of the program's links.
+void forwardOpenedURLs(int argc, char** argv, const RootView& root) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto scheme = argument.find("://");
+        if (scheme != std::string::npos && scheme > 0) root.openURL(argument);
+    }
+}
+
+} // namespace
+
 int runTintwellApp(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintwell"));
     QApplication::setOrganizationName(QStringLiteral("Tintwell"));
+    applyDarkAppearance(app);
+    quitOnTerminationSignals();
     // Crash reports and the stores' main queue are process-wide; both are set up
     // before anything can report or send.
     CrashReporter::configureShared(AppPaths::shared());
     MainExecutor::setShared(std::make_shared<QtMainExecutor>(&app));
+    // The documents folder the service makes sure of exists before the first screen.
+    (void)FileManagerService::shared();
 
-    // Remote configuration runs as its own store until the root flow that hosts it arrives.
-    Store<RemoteConfigReducer::State, RemoteConfigReducer::Action> remoteConfig({}, RemoteConfigReducer{});
+    // The one root store of the run: the delegate, the root view and the flows
+    // all reach it. Made after the application and gone before it, so no effect
+    // outlives the event loop its actions go to.
+    RootStore root(AppReducer::State{}, AppReducer{});
     AppDelegate delegate;
-    delegate.didFinishLaunching([&] { remoteConfig.send(RemoteConfigReducer::fetchConfig{}); });
+    delegate.didFinishLaunching(
+        [&root] { root.send(AppReducer::Action{AppReducer::remoteConfig{RemoteConfigReducer::fetchConfig{}}}); });
 
     configureAnalyticsIdentity(dependency<AnalyticsAggregator>(), User::shared().userID(),
                                preferredLocalizations(Bundle::main().resourceRoot() / "strings", currentLocaleName()));
@@ -47,6 +76,9 @@ int runTintwellApp(int argc, char** argv) {
     const NotificationDeliveryTimer notifications(ScheduledNotificationCenter::shared());
 
     MainWindow window;
+    auto* rootView = new RootView(root, &window);
+    window.setCentralWidget(rootView);
+    forwardOpenedURLs(argc, argv, *rootView);
     window.show();
     return QApplication::exec();
 }

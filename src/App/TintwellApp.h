@@ -4,15 +4,16 @@
 
 namespace tw {
 
-// The program's top-level window. The flows it hosts arrive with the app shell;
-// until then it is an empty window titled with the product name.
+// The program's top-level window, titled with the product name; the root view
+// is its content for the whole run.
 class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 };
 
-// Runs the application: makes the main window, shows it and enters the event loop.
-// Returns the process exit code.
+// Runs the application: the one root store of the run, the launch services,
+// the main window with the root view, then the event loop. Returns the process
+// exit code.
 int runTintwellApp(int argc, char** argv);
 
 } // namespace tw

@@ -44,7 +44,7 @@ struct AppReducer {
         UserDefault<int> lastAppOpenDay;
         TW_TRACKED(AppState, appState, AppState::splashFlow);
         TW_TRACKED(RemoteConfigReducer::State, remoteConfig);
-        TW_TRACKED(SplashReducer::State, splash);
+        TW_TRACKED(SplashReducer::State, splash, SplashReducer::State());
         TW_TRACKED(TabBarReducer::State, tabBar);
         TW_TRACKED(std::optional<OnboardingReducer::State>, onboarding, std::nullopt);
         TW_TRACKED(bool, passToMain, false);

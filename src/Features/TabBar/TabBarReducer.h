@@ -23,7 +23,7 @@ struct TabBarReducer {
             : projectsStorage_{std::move(projects)}, settingsStorage_{std::move(settings)} {}
 
         TW_TRACKED(TabPage, selectedTab, TabPage::projects);
-        TW_TRACKED(ProjectsReducer::State, projects);
+        TW_TRACKED(ProjectsReducer::State, projects, ProjectsReducer::State());
         TW_TRACKED(SettingsReducer::State, settings);
         TW_TRACKED(bool, isVersionUpdate, false);
         TW_OBSERVABLE_STATE();

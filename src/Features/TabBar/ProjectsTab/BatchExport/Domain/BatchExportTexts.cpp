@@ -15,16 +15,6 @@ namespace {
 using Clip = BatchExportClip;
 using Kind = Clip::Status::Kind;
 
-// "2, 5 and 7": the desktop has no locale list formatter, so the conjunction is a localised word.
-std::string joinedList(std::span<const std::int64_t> numbers) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) text += i + 1 == numbers.size() ? " " + localized("batch.export.list_and") + " " : ", ";
-        text += std::to_string(numbers[i]);
-    }
-    return text;
-}
-
 std::string lowercased(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -87,6 +77,15 @@ double counted(const Clip& clip) {
 }
 
 } // namespace
+
+std::string joinedList(std::span<const std::int64_t> numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) text += i + 1 == numbers.size() ? " " + localized("batch.export.list_and") + " " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
 
 std::string subjectText(const BatchExportState& state, std::span<const std::int64_t> numbers) {
     const bool video = state.isVideoBatch();

@@ -12,6 +12,8 @@ namespace tw {
 // The texts and figures the sheet derives from the state, localised.
 namespace batch_export_texts {
 
+// "2, 5 and 7": the desktop has no locale list formatter, so the conjunction is a localised word.
+std::string joinedList(std::span<const std::int64_t> numbers);
 // "Clip 3", "all photos", "clips 2, 5 and 7" ...
 std::string subjectText(const BatchExportState& state, std::span<const std::int64_t> numbers);
 // Why some items will not get the pro codec or size asked for; none on the standard tab.

@@ -14,6 +14,7 @@
 #include "UI/IconButton.h"
 #include "UI/KitColors.h"
 #include "UI/MainButton.h"
+#include "UI/SheetCardParts.h"
 #include "UI/Typeface.h"
 #include "Video/ExportOptions/ExportEstimateText.h"
 #include "Video/ExportOptions/ExportOptionRules.h"
@@ -66,38 +67,6 @@ QLabel* heading(const char* key, QWidget* parent) {
     return label;
 }
 
-// The grab handle over the title: a short faint capsule.
-class GrabHandle : public QWidget {
-public:
-    explicit GrabHandle(QWidget* parent) : QWidget(parent) { setFixedHeight(10 + 4 + 16); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(white(0.25));
-        painter.drawRoundedRect(QRectF((width() - 38) / 2.0, 10, 38, 4), 2, 2);
-    }
-};
-
-// The card's own surface: the background colour with rounded top corners.
-class CardSurface : public QWidget {
-public:
-    explicit CardSurface(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Only the top corners round: the bottom ones sit below the clip.
-        painter.setClipRect(rect());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 28), 28, 28);
-        painter.fillPath(path, assetColor(AssetColor::background));
-    }
-};
-
 int indexIn(const std::vector<VideoQuality>& list, VideoQuality quality) {
     const auto found = std::ranges::find(list, quality);
     return found == list.end() ? 0 : static_cast<int>(found - list.begin());
@@ -114,7 +83,7 @@ ProExportOptionsView::ProExportOptionsView(OptionStore store, QWidget* parent, s
 }
 
 void ProExportOptionsView::build() {
-    card_ = new CardSurface(this);
+    card_ = new SheetCardSurface(this);
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(20, 0, 20, 0);
     column->setSpacing(0);
@@ -165,7 +134,7 @@ QWidget* ProExportOptionsView::buildHeader() {
     auto* stack = new QVBoxLayout(header_);
     stack->setContentsMargins(0, 0, 0, 18);
     stack->setSpacing(0);
-    stack->addWidget(new GrabHandle(header_));
+    stack->addWidget(new SheetGrabHandle(header_));
     auto* titleRow = new QGridLayout();
     titleRow->setContentsMargins(0, 0, 0, 0);
     QLabel* title = textLabel(QString::fromStdString(localized("export.options.title")), "ClashDisplay-SemiBold", 22,

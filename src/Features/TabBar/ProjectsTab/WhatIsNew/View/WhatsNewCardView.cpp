@@ -60,10 +60,12 @@ QVBoxLayout* padded(QVBoxLayout* into, int left, int top, int right, int bottom)
 } // namespace
 
 WhatsNewCardView::WhatsNewCardView(Store store, QWidget* parent, bool reduceMotion,
-                                   std::shared_ptr<MainScheduler> scheduler)
+                                   std::shared_ptr<MainScheduler> scheduler, WhatsNewVideoServices video)
     : QWidget(parent), store_(std::move(store)), reduceMotion_(reduceMotion), scheduler_(std::move(scheduler)),
+      video_(std::move(video)),
       tween_(new Tween(this, scheduler_)), card_(new QWidget(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    if (!video_.scheduler) video_.scheduler = scheduler_;
     card_->setObjectName("whatsNewCard");
     card_->setAttribute(Qt::WA_StyledBackground);
     card_->setStyleSheet(QString("#whatsNewCard { background-color: %1; border-radius: %2px; "
@@ -84,7 +86,7 @@ WhatsNewCardView::WhatsNewCardView(Store store, QWidget* parent, bool reduceMoti
 void WhatsNewCardView::buildFeature(QWidget* card, const WhatsNewFeature& feature) {
     auto* layout = static_cast<QVBoxLayout*>(card->layout());
     auto* mediaBlock = padded(layout, 16, 16, 16, 0);
-    auto* media = new WhatsNewMediaArea(feature, card);
+    auto* media = new WhatsNewMediaArea(feature, card, clock_, video_);
     mediaBlock->addWidget(media);
     auto* caption = new WhatsNewChapterCaption(feature, clock_, media);
     close_ = new WhatsNewCloseButton(media);

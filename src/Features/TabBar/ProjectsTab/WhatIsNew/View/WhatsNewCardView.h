@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewButtons.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewPageDots.h"
+#include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewVideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/WhatIsNewReducer.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/WhatsNewPlaybackClock.h"
 #include "Platform/Architecture/Store.h"
@@ -27,8 +28,10 @@ class WhatsNewCardView : public QWidget {
 public:
     using Store = tw::Store<WhatIsNewReducer::State, WhatIsNewReducer::Action>;
 
+    // The clips run on `video`; its scheduler, when null, is `scheduler`.
     WhatsNewCardView(Store store, QWidget* parent = nullptr, bool reduceMotion = false,
-                     std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared());
+                     std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared(),
+                     WhatsNewVideoServices video = {.clock = nullptr, .scheduler = nullptr});
 
     static constexpr int maximumCardWidth = 400;
     static constexpr int cardMargin = 14;
@@ -45,6 +48,7 @@ public:
     WhatsNewPrimaryButton* primaryButton() const { return primary_; }
     WhatsNewPlainButton* secondaryButton() const { return secondary_; }
     WhatsNewPageDots* pageDots() const { return dots_; }
+    WhatsNewMediaArea* mediaArea() const { return media_; }
     const std::shared_ptr<WhatsNewPlaybackClock>& clock() const { return clock_; }
 
     // Animates the card out, then sends `action`; a second call does nothing.
@@ -67,6 +71,7 @@ private:
     Store store_;
     bool reduceMotion_;
     std::shared_ptr<MainScheduler> scheduler_;
+    WhatsNewVideoServices video_;
     std::shared_ptr<WhatsNewPlaybackClock> clock_ = std::make_shared<WhatsNewPlaybackClock>();
     bool isShown_ = false;
     bool isLeaving_ = false;

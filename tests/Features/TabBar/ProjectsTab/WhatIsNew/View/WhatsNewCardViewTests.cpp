@@ -28,7 +28,8 @@ protected:
         };
         const tw::DependencyScope scope(values);
         store.emplace(std::move(state), tw::Reducer<State, Action>(recorder), tw::StoreOptions{.executor = main});
-        auto made = std::make_unique<tw::WhatsNewCardView>(*store, nullptr, reduceMotion, time.scheduler);
+        auto made = std::make_unique<tw::WhatsNewCardView>(*store, nullptr, reduceMotion, time.scheduler,
+                                                           tw::WhatsNewVideoServices{time.clock, time.scheduler});
         made->resize(390, 844);
         return made;
     }

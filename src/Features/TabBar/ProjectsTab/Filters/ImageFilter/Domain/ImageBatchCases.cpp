@@ -98,7 +98,7 @@ ImageEffect batchSyncTapped(State& state) {
     return ImageEffect::send(image_action::batchSyncChanged{!wasOn, state.panelState().makeUpdatedProject(false)});
 }
 
-ImageEffect applyCopiedGrade(State& state, const image_action::applyCopiedGrade& grade) {
+ImageEffect applyCopiedGrade(State&, const image_action::applyCopiedGrade& grade) {
     PresetData preset = presetFromProject(grade.look, dependency<UUIDKey>()(), dependency<DateKey>().now());
     return sendToPanel(PanelActions::applyLook{std::move(preset), grade.look.appliedPresetId, grade.crop});
 }

@@ -65,7 +65,7 @@ VideoEffect handle(State& state, const va::batchClipMenu& menu) {
     return sendNow(va::batchClipRequested{menu.action, menu.clipIDs, currentProject(state)});
 }
 
-VideoEffect handle(State& state, const va::applyCopiedGrade& grade) {
+VideoEffect handle(State&, const va::applyCopiedGrade& grade) {
     PresetData look = presetFromProject(grade.look, dependency<UUIDKey>()(), dependency<DateKey>().now());
     return sendPanel(PanelActions::applyLook{std::move(look), grade.look.appliedPresetId, grade.crop});
 }

@@ -4,7 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
-#include "Platform/Foundation/Localizer.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
 #include "Rendering/LutLoader.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/Core/RenderedImage.h"
@@ -96,6 +96,10 @@ void ImageFilterViewController::bindStore() {
         this, [this] { return state().batchSwitchFailures(); }, droppingFirst<int>([self](int) {
             if (self) self->batchSwitchFailed();
         })));
+    cancellables_.push_back(StoreFieldObserver::observe<EditSnapshot>(
+        this, [this] { return panel().currentSnapshot(); }, droppingFirst<EditSnapshot>([self](const EditSnapshot&) {
+            if (self) self->batchSwitcher_->refreshLiveLook();
+        })));
     cancellables_.push_back(StoreFieldObserver::observe<BitmapImage>(
         this, [this] { return state().image(); }, droppingFirst<BitmapImage>([self](const BitmapImage&) {
             if (self) self->newSourceImage();
@@ -155,17 +159,11 @@ void ImageFilterViewController::cropRendered() {
     options_.scheduler->schedule(std::chrono::milliseconds(50), this, [this] { endCropFreeze(); });
 }
 
-// The photo the user asked for could not be opened: the strip shows the
-// session as it stands and an alert says why nothing changed.
+// The photo the user asked for could not be opened: the switcher puts the
+// strip back as the session stands and says why nothing changed.
 void ImageFilterViewController::batchSwitchFailed() {
-    refreshBatchStrip(state().batchStrip(), panel().isCropping(), panel().hasActiveMask());
-    const QString title = QString::fromStdString(localized("batch.strip.cant_open_title_photo"));
-    const QString message = QString::fromStdString(localized("batch.strip.cant_open_message_photo"));
-    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
-    alert->addButton(QString::fromStdString(localized("projects.batch.ok")), QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    switchFailureAlert_ = alert;
-    alert->open();
+    batchSwitcher_->switchDidFail();
+    switchFailureAlert_ = batchSwitcher_->presentedAlert();
 }
 
 void ImageFilterViewController::newSourceImage() {

@@ -8,6 +8,8 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelView.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
@@ -36,6 +38,20 @@ constexpr double kVerticalRegularHeight = 600;
 
 ImageFilterViewController::Background liveBackground() {
     return [](std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); };
+}
+
+ImageReducer::Action batchAction(BatchEditorSwitcher::Request request) {
+    namespace rq = batch_switcher_request;
+    return std::visit(
+        [](auto&& r) -> ImageReducer::Action {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, rq::switchClip>) return ia::batchClipTapped{r.value};
+            else if constexpr (std::is_same_v<R, rq::exportSelected>) return ia::batchExportSelectedTapped{r.value};
+            else if constexpr (std::is_same_v<R, rq::clipAction>) return ia::batchClipMenu{r.action, r.clipIDs};
+            else if constexpr (std::is_same_v<R, rq::sync>) return ia::batchSyncTapped{};
+            else return ia::batchAddClipsTapped{};
+        },
+        std::move(request));
 }
 
 } // namespace
@@ -106,8 +122,7 @@ void ImageFilterViewController::setupViews() {
     savePresetButton_->setIconSize(QSize(24, 24));
     connect(savePresetButton_, &QToolButton::clicked, this, [this] { savePresetButtonTapped(); });
 
-    reelView_ = new QWidget(this);
-    reelView_->setObjectName("batchReel");
+    setupBatchSwitcher();
 
     PanelViewController::Options panelOptions = options_.panel;
     panelOptions.traits = options_.traits;
@@ -312,8 +327,28 @@ void ImageFilterViewController::updateHistoryControlsPlacement(bool showsSavePre
 
 // --- Batch strip -------------------------------------------------------------
 
+void ImageFilterViewController::setupBatchSwitcher() {
+    const QPointer<ImageFilterViewController> self(this);
+    BatchEditorSwitcher::Options options;
+    options.scheduler = options_.scheduler;
+    options.background = options_.background;
+    batchSwitcher_ = std::make_unique<BatchEditorSwitcher>(
+        this, [self]() -> std::optional<BatchStripState> { return self ? self->state().batchStrip() : std::nullopt; },
+        [self](BatchEditorSwitcher::Request request) {
+            if (self) self->send(batchAction(std::move(request)));
+        },
+        std::move(options));
+    batchSwitcher_->currentProject = [self]() -> std::optional<ProjectData> {
+        if (!self) return std::nullopt;
+        return self->panel().makeUpdatedProject(false);
+    };
+    reelView_ = batchSwitcher_->reel();
+    reelView_->setObjectName("batchReel");
+}
+
 void ImageFilterViewController::refreshBatchStrip(const std::optional<BatchStripState>& strip, bool isCropping,
                                                   bool hasActiveMask) {
+    batchSwitcher_->reel()->update(strip, true);
     updateSaveButtonMenu(strip);
     const bool busy = isCropping || hasActiveMask;
     updateStripHeight(strip, busy);

@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace tw {
 
+class BatchEditorSwitcher;
 class BlurCenterOverlayView;
 class CropOverlayView;
 class EditorScrollView;
@@ -103,6 +104,7 @@ public:
     HistoryControlsView* historyControlsView() const { return historyControlsView_; }
     PanelViewController* panelViewController() const { return panelViewController_; }
     QWidget* reelView() const { return reelView_; }
+    BatchEditorSwitcher* batchSwitcher() const { return batchSwitcher_.get(); }
     QToolButton* savePresetButton() const { return savePresetButton_; }
     QWidget* savePresetButtonBackground() const { return savePresetButtonBackground_; }
     QToolButton* backButton() const { return backButton_; }
@@ -131,6 +133,7 @@ private:
     void setupViews();
     void setupOverlays();
     void setupNavigationButtons();
+    void setupBatchSwitcher();
     void placeViews();
     void setNeedsLayout();
     void updateHistoryControlsPlacement(bool showsSavePreset);
@@ -219,6 +222,8 @@ private:
     bool cropZoomEnters_ = false;
     bool cropZoomEndPending_ = false;
     QPointer<SavePresetPromptViewController> savePresetPrompt_;
+    // Last, so it goes first and takes its reel with it.
+    std::unique_ptr<BatchEditorSwitcher> batchSwitcher_;
 };
 
 } // namespace tw

@@ -10,6 +10,8 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelView.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/LogConversionNotice.h"
 #include "UI/AssetImages.h"
@@ -19,10 +21,12 @@
 #include "UI/Tween.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace tw {
 
@@ -64,6 +68,20 @@ void VideoFilterViewController::bindStore() {
         [this](const Strip& strip) {
             const auto& [has, trimming, cropping, mask] = strip;
             batchStripChanged(has, trimming || cropping || mask);
+        }));
+    subs.push_back(Observer::observe<std::optional<BatchStripState>>(
+        this, [this] { return state().batchStrip(); },
+        [this](const std::optional<BatchStripState>& strip) { batchSwitcher_->reel()->update(strip, true); }));
+    // Only later changes of these two are news; the values present at binding are not.
+    subs.push_back(Observer::observe<int>(
+        this, [this] { return state().batchSwitchFailures(); },
+        [this, first = true](int) mutable {
+            if (!std::exchange(first, false)) batchSwitcher_->switchDidFail();
+        }));
+    subs.push_back(Observer::observe<EditSnapshot>(
+        this, [this] { return panel().currentSnapshot(); },
+        [this, first = true](const EditSnapshot&) mutable {
+            if (!std::exchange(first, false)) batchSwitcher_->refreshLiveLook();
         }));
     // The same still object with the same loading flag is no change.
     using Still = std::pair<const PixelBuffer*, bool>;
@@ -233,6 +251,7 @@ void VideoFilterViewController::trimModeChanged(bool trimming) {
 }
 
 void VideoFilterViewController::loadingChanged(bool loading) {
+    if (!loading) removeSwitchCover();
     const bool showCover = state().autoplays() && loading;
     loadingCoverShown_ = showCover;
     loadingContainerView_->setVisible(showCover);
@@ -323,10 +342,80 @@ void VideoFilterViewController::applyFullscreenChrome() {
 void VideoFilterViewController::batchStripChanged(bool hasStrip, bool toolsActive) {
     batchStripView_->setVisible(hasStrip);
     batchStripView_->setAttribute(Qt::WA_TransparentForMouseEvents, toolsActive);
+    BatchReelView* reel = batchSwitcher_->reel();
+    reel->contentAlphaForTools = toolsActive ? 0 : 1;
+    for (QWidget* part : {static_cast<QWidget*>(reel->gridButton()), static_cast<QWidget*>(reel->addButton()),
+                          static_cast<QWidget*>(reel->scrollView())})
+        setViewAlpha(part, reel->contentAlphaForTools);
     const double h = !hasStrip || (toolsActive && height() < 700) ? 0 : VideoEditorGeometry::batchStripHeight;
     if (h == stripHeight_) return;
     stripHeight_ = h;
     applyLayout(appliedProgress_);
+}
+
+namespace {
+
+VideoReducerAction batchAction(BatchEditorSwitcher::Request request) {
+    namespace rq = batch_switcher_request;
+    return std::visit(
+        [](auto&& r) -> VideoReducerAction {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, rq::switchClip>) return va::batchClipTapped{r.value};
+            else if constexpr (std::is_same_v<R, rq::exportSelected>) return va::batchExportSelectedTapped{r.value};
+            else if constexpr (std::is_same_v<R, rq::clipAction>) return va::batchClipMenu{r.action, r.clipIDs};
+            else if constexpr (std::is_same_v<R, rq::sync>) return va::batchSyncTapped{};
+            else return va::batchAddClipsTapped{};
+        },
+        std::move(request));
+}
+
+} // namespace
+
+void VideoFilterViewController::setupBatchSwitcher() {
+    const QPointer<VideoFilterViewController> self(this);
+    BatchEditorSwitcher::Options options;
+    options.scheduler = options_.scheduler;
+    batchSwitcher_ = std::make_unique<BatchEditorSwitcher>(
+        this, [self]() -> std::optional<BatchStripState> { return self ? self->state().batchStrip() : std::nullopt; },
+        [self](BatchEditorSwitcher::Request request) {
+            if (self) self->store_.send(batchAction(std::move(request)));
+        },
+        std::move(options));
+    batchSwitcher_->currentProject = [self]() -> std::optional<ProjectData> {
+        if (!self) return std::nullopt;
+        return self->panel().makeUpdatedProject(false);
+    };
+    batchSwitcher_->willSwitch = [self](const std::optional<BatchStripClip>& clip) {
+        if (self) self->showSwitchCover(clip);
+    };
+    batchSwitcher_->didFailSwitch = [self] {
+        if (!self) return;
+        self->removeSwitchCover();
+        self->timeChanged();
+    };
+    batchStripView_ = batchSwitcher_->reel();
+}
+
+// The coming clip's thumbnail hides the old clip's last frame until the new
+// one has loaded, and the controls start from the beginning.
+void VideoFilterViewController::showSwitchCover(const std::optional<BatchStripClip>& clip) {
+    playerSlider_->setValue(0);
+    if (!clip || !clip->thumbnail) return;
+    if (!switchCoverView_) {
+        auto* cover = new VideoPlayerView(scrollView_);
+        cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+        switchCoverView_ = cover;
+    }
+    auto* cover = static_cast<VideoPlayerView*>(switchCoverView_.data());
+    cover->setFrame(qImage(BitmapImage{clip->thumbnail}));
+    cover->setGeometry(scrollView_->rect());
+    cover->show();
+    cover->raise();
+}
+
+void VideoFilterViewController::removeSwitchCover() {
+    if (switchCoverView_) switchCoverView_->deleteLater();
+    switchCoverView_.clear();
 }
 
 // A still of the current frame covers the player while the clip is lent to a

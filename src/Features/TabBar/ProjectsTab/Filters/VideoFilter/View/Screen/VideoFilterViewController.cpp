@@ -13,6 +13,8 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelView.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/LogConversionNotice.h"
 #include "UI/AssetImages.h"
@@ -129,7 +131,7 @@ void VideoFilterViewController::setupViewHierarchy() {
     savePresetButton_->setIcon(QIcon(assetPixmap("BookmarkAdd", QSize(24, 24), QColor(Qt::white))));
     savePresetButton_->setIconSize(QSize(24, 24));
 
-    batchStripView_ = new QWidget(this);
+    setupBatchSwitcher();
     panelViewController_ = new PanelViewController(panelStore_, this, options_.panel);
     panelViewController_->updateSavePresetButtonState = [self = QPointer(this)] {
         if (self) self->updateSavePresetButtonState();

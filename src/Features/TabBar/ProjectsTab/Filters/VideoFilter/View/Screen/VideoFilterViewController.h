@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace tw {
 
+class BatchEditorSwitcher;
 class BlurCenterOverlayView;
 class CropOverlayView;
 class HistoryControlsView;
@@ -137,6 +138,9 @@ public:
     QToolButton* saveButton() const { return saveButton_; }
     TrimBandView* trimBand() const { return trimBand_; }
     QWidget* batchStripView() const { return batchStripView_; }
+    BatchEditorSwitcher* batchSwitcher() const { return batchSwitcher_.get(); }
+    // The coming clip's thumbnail over the player while the editor switches to it.
+    QWidget* switchCoverView() const { return switchCoverView_.data(); }
     QWidget* batchExportStillView() const { return batchExportStillView_.data(); }
     ProExportOptionsView* exportCard() const;
 
@@ -159,6 +163,9 @@ protected:
 
 private:
     void setupViewHierarchy();
+    void setupBatchSwitcher();
+    void showSwitchCover(const std::optional<BatchStripClip>& clip);
+    void removeSwitchCover();
     void setupGestures();
     void wireCallbacks();
     void bindStore();
@@ -231,6 +238,7 @@ private:
     TrimBandView* trimBand_ = nullptr;
     QWidget* batchStripView_ = nullptr;
     QPointer<QWidget> batchExportStillView_;
+    QPointer<QWidget> switchCoverView_;
     QPointer<ProExportOptionsView> exportCard_;
     VideoEditorNotices* notices_ = nullptr;
 
@@ -279,6 +287,8 @@ private:
     QString playImage_;
     std::shared_ptr<FramePublisher> framePublisher_;
     FramePublisher::Token frameToken_ = 0;
+    // Last, so it goes first and takes its reel with it.
+    std::unique_ptr<BatchEditorSwitcher> batchSwitcher_;
 };
 
 } // namespace tw

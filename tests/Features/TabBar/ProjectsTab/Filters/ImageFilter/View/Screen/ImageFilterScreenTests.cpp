@@ -7,6 +7,9 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelTile.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelView.h"
 #include "PanelViewTesting.h"
 #include "Platform/Architecture/CaseName.h"
 #include "Platform/Architecture/ManualExecutor.h"
@@ -17,6 +20,7 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -408,6 +412,27 @@ TEST(ImageFilterScreen, BatchStripReservesRoomAndTheSaveButtonOffersBothExports)
     ScreenHarness single;
     single.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
     EXPECT_EQ(single.screen->saveButtonMenu(), nullptr);
+}
+
+TEST(ImageFilterScreen, TheBatchReelShowsTheSessionAndSendsItsGestures) {
+    ScreenHarness h;
+    h.open({390, 660}, ScreenHarness::options(PlatformTraits::classicPhone()), 3);
+    BatchReelView* reel = h.screen->batchSwitcher()->reel();
+    EXPECT_EQ(h.screen->reelView(), reel);
+    ASSERT_TRUE(reel->strip());
+    ASSERT_EQ(reel->strip()->clips.size(), 3u);
+    EXPECT_EQ(reel->tileCount(), 3u);
+    const UUID second = reel->strip()->clips[1].id;
+    QWidget* viewport = reel->scrollView()->viewport();
+    const QPoint at = reel->trackView()->mapTo(viewport, reel->tile(second)->geometry().center());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    reel->onAddTapped();
+    reel->onClipAction(second, batch_clip_action::copyGrade{});
+    h.settle();
+    EXPECT_EQ(h.sentNames(), (Strings{"batchClipTapped", "batchAddClipsTapped", "batchClipMenu"}));
+    const auto* tapped = std::get_if<ia::batchClipTapped>(&h.sent->front());
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_EQ(tapped->value, second);
 }
 
 TEST(ImageFilterScreen, PresentationsFollowTheStateOnce) {

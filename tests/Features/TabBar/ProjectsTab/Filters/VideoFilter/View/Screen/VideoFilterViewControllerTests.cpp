@@ -11,6 +11,8 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
+#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelView.h"
 
 #include <QLabel>
 #include <QTest>
@@ -421,6 +423,47 @@ TEST(VideoFilterViewController, LeavingEndsTheSubscriptions) {
     EXPECT_EQ(h.takeSent(), Names{"onDisappear"});
     h.set(Video::shouldPlayKey, true);
     EXPECT_EQ(s.playButtonImage(), "Play");
+}
+
+TEST(VideoFilterViewController, ABatchSwitchRunsUnderTheComingClipsCover) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    BatchSession session;
+    session.itemNoun = "clip";
+    for (int i = 0; i < 2; ++i) {
+        ProjectData clip = videoProject();
+        clip.id = UUID::random();
+        clip.previewImage = std::make_shared<const PixelBuffer>(4, 3);
+        session.projects.append(clip);
+    }
+    const UUID first = session.projects.elements()[0].id;
+    const UUID second = session.projects.elements()[1].id;
+    session.currentID = first;
+    h.set(Video::batchSessionKey, session);
+    BatchReelView* reel = s.batchSwitcher()->reel();
+    EXPECT_EQ(s.batchStripView(), reel);
+    ASSERT_TRUE(reel->strip());
+    EXPECT_EQ(reel->strip()->clips.size(), 2u);
+    h.takeSent();
+
+    reel->onClipTapped(second);
+    h.settle();
+    EXPECT_EQ(h.takeSent(), (Names{"batchClipTapped"}));
+    ASSERT_NE(s.switchCoverView(), nullptr);
+    // The new clip has loaded: the cover goes.
+    h.set(Video::isLoadingKey, true);
+    h.set(Video::isLoadingKey, false);
+    EXPECT_EQ(s.switchCoverView(), nullptr);
+
+    // A switch the store could not make takes the cover away and says so.
+    reel->onClipTapped(second);
+    h.settle();
+    ASSERT_NE(s.switchCoverView(), nullptr);
+    h.set(Video::batchSwitchFailuresKey, 1);
+    EXPECT_EQ(s.switchCoverView(), nullptr);
+    EXPECT_NE(s.batchSwitcher()->presentedAlert(), nullptr);
+    EXPECT_EQ(reel->strip()->currentID, first);
 }
 
 } // namespace

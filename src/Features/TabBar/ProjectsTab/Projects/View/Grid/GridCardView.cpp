@@ -1,0 +1,175 @@
+#include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridCardView.h"
+
+#include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridSymbols.h"
+#include "UI/BitmapImageConversion.h"
+#include "UI/KitColors.h"
+#include "UI/Typeface.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tw {
+
+namespace {
+
+QPainterPath roundedShape(const QRectF& rect, qreal radius) {
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace
+
+GridCardView::GridCardView(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(cardHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void GridCardView::setLook(GridCardLook look) {
+    // Converting a preview is the costly part of a redraw; do it only when the
+    // record carries another still.
+    if (look.preview != look_.preview)
+        previewImage_ = look.preview ? qImage(BitmapImage{look.preview}) : QImage();
+    look_ = std::move(look);
+    setAccessibleDescription(QString::fromStdString(look_.stackAccessibleText));
+    update();
+}
+
+void GridCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = rect();
+    const QPainterPath shape = roundedShape(bounds, cornerRadius);
+
+    painter.save();
+    painter.setClipPath(shape);
+    QColor tile = Qt::gray;
+    tile.setAlphaF(0.2);
+    painter.fillPath(shape, tile);
+    paintPreview(painter, bounds);
+    if (look_.isMarked) {
+        QColor tint = assetColor(AssetColor::main);
+        tint.setAlphaF(0.25);
+        painter.fillPath(shape, tint);
+    }
+    painter.restore();
+
+    // The outline comes after the clip, so its 2-point stroke is drawn whole.
+    if (look_.isMarked) {
+        painter.setPen(QPen(assetColor(AssetColor::main), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+    paintDurationBadge(painter, bounds);
+    paintCorner(painter, bounds);
+}
+
+void GridCardView::paintPreview(QPainter& painter, const QRectF& bounds) {
+    if (previewImage_.isNull()) return;
+    // Scaled to fill: the image keeps its proportions and its overflow is cut.
+    const QSizeF imageSize = previewImage_.deviceIndependentSize();
+    if (imageSize.isEmpty()) return;
+    const qreal scale = std::max(bounds.width() / imageSize.width(), bounds.height() / imageSize.height());
+    const QSizeF drawn = imageSize * scale;
+    const QRectF target(bounds.center().x() - drawn.width() / 2, bounds.center().y() - drawn.height() / 2,
+                        drawn.width(), drawn.height());
+    painter.drawImage(target, previewImage_);
+}
+
+void GridCardView::paintDurationBadge(QPainter& painter, const QRectF& bounds) {
+    if (!look_.durationText) return;
+    const QString text = QString::fromStdString(*look_.durationText);
+    const QFont font = fontNamed("ClashDisplay-Regular", 14);
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(text) + 16, metrics.height() + 8);
+    const QRectF badge(bounds.right() - size.width(), bounds.bottom() - size.height(), size.width(), size.height());
+    painter.save();
+    if (look_.clipsDurationBadge) painter.setClipPath(roundedShape(badge, cornerRadius));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(badge, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+void GridCardView::paintCorner(QPainter& painter, const QRectF& bounds) {
+    switch (look_.corner) {
+    case GridCardLook::Corner::none: return;
+    case GridCardLook::Corner::selectionMark: paintSelectionMark(painter, bounds.topLeft() + QPointF(8, 8)); return;
+    case GridCardLook::Corner::videoSymbol:
+        painter.drawPixmap(bounds.topLeft() + QPointF(8, 4),
+                           gridSymbolPixmap("video.fill", {24, 24}, Qt::white, devicePixelRatioF()));
+        return;
+    case GridCardLook::Corner::stackBadge: paintStackBadge(painter, bounds.topLeft() + QPointF(8, 4)); return;
+    }
+}
+
+void GridCardView::paintSelectionMark(QPainter& painter, const QPointF& topLeft) {
+    const QRectF circle(topLeft, QSizeF(24, 24));
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    if (look_.markSelected) {
+        painter.setBrush(assetColor(AssetColor::main));
+        painter.drawEllipse(circle);
+        painter.drawPixmap(circle.adjusted(5, 5, -5, -5).toRect(),
+                           gridSymbolPixmap("checkmark", {14, 14}, Qt::black, devicePixelRatioF()));
+    } else {
+        painter.setBrush(QColor(0, 0, 0, 115));
+        painter.drawEllipse(circle);
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    painter.restore();
+}
+
+void GridCardView::paintStackBadge(QPainter& painter, const QPointF& topLeft) {
+    const QString count = QString::number(look_.stackCount);
+    const QFont font = fontNamed("ClashDisplay-Medium", 14);
+    const QFontMetricsF metrics(font);
+    const QRectF symbol(topLeft.x(), topLeft.y() + 3, 18, 18);
+    const QRectF text(symbol.right() + 4, topLeft.y(), metrics.horizontalAdvance(count) + 1, 24);
+    painter.save();
+    // A soft dark halo keeps the white badge legible on bright previews.
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0, 89));
+    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+        painter.drawText(text.translated(offset), Qt::AlignVCenter | Qt::AlignLeft, count);
+    painter.drawPixmap(symbol.toRect(), gridSymbolPixmap("rectangle.stack.fill", {18, 18}, Qt::white,
+                                                         devicePixelRatioF()));
+    painter.setPen(Qt::white);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, count);
+    painter.restore();
+}
+
+void GridCardView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    QWidget::mousePressEvent(event);
+}
+
+void GridCardView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool wasPressed = std::exchange(pressed_, false);
+    if (event->button() == Qt::LeftButton && wasPressed && rect().contains(event->position().toPoint()) && onTap)
+        onTap();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void GridCardView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap) {
+        onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GridCardView::contextMenuEvent(QContextMenuEvent* event) {
+    if (onContextMenu) onContextMenu(event->globalPos());
+}
+
+} // namespace tw

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace tw {
+
+// What takes the grid's place while there are no projects: the "Project"
+// artwork, a title and a subtitle, centred between flexible space. It has no
+// button; new projects start from the toolbar or the floating button.
+class ProjectsEmptyState : public QWidget {
+public:
+    explicit ProjectsEmptyState(QWidget* parent = nullptr);
+
+    QLabel* title() const { return title_; }
+    QLabel* subtitle() const { return subtitle_; }
+    QLabel* artwork() const { return artwork_; }
+
+private:
+    QLabel* artwork_;
+    QLabel* title_;
+    QLabel* subtitle_;
+};
+
+} // namespace tw
