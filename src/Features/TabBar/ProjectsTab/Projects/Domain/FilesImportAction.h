@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Common/Utils/MediaImport/FilesImportError.h"
 #include "Common/Utils/MediaImport/LargeCopy.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -24,7 +24,7 @@ struct fileStarted {
     std::optional<std::int64_t> fileSize;
 };
 struct fileProgress { double value = 0; };
-struct fileFailed { std::string fileName; std::error_code error; };
+struct fileFailed { std::string fileName; FilesImportFailure error; };
 struct largeCopyConfirmed {};
 struct largeCopyDeclined {};
 struct slow {};

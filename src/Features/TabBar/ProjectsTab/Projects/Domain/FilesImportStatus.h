@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Utils/MediaImport/ImportFailures.h"
-#include "Common/Utils/MediaImport/LargeCopy.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/LargeCopyWarning.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace tw {
 struct FilesImportStatus {
     std::vector<std::filesystem::path> files;
     // Present while the user is asked to confirm copying these large files.
-    std::optional<std::vector<LargeCopy>> largeCopyWarning;
+    std::optional<LargeCopyWarning> largeCopyWarning;
     std::int64_t index = 0;
     bool isPhoto = false;
     bool isICloud = false;

@@ -1,6 +1,10 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducer.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducerCases.h"
+// The batch import, its grouping into batches and the import from files.
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchImport.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFilesImport.h"
 
 #include <variant>
 
