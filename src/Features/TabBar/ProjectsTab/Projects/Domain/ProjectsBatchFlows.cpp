@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
+
 #include "Common/Utils/MediaImport/ImportedClipPreparer.h"
 #include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportOpening.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchClipEdits.h"
@@ -128,12 +130,13 @@ Effect_ batchWorkEffect(const State& state) {
 }
 
 Effect_ loadDeferredSharedClipIDs(State& state) {
-    std::vector<UUID> ids;
-    if (const auto stored = state.userDefaults->stringArray(kDeferredSharedClipIDsKey))
-        for (const auto& text : *stored)
-            if (auto id = UUID::fromString(text)) ids.push_back(*id);
-    state.set(State::deferredSharedClipIDsKey, std::move(ids));
-    return Effect_::none();
+    // Added to what this run already deferred, then prepared.
+    state.modify(State::deferredSharedClipIDsKey, [&](std::vector<UUID>& ids) {
+        if (const auto stored = state.userDefaults->stringArray(kDeferredSharedClipIDsKey))
+            for (const auto& text : *stored)
+                if (auto id = UUID::fromString(text); id && std::ranges::find(ids, *id) == ids.end()) ids.push_back(*id);
+    });
+    return ProjectsBatchGrouping::resumeDeferredSharedClips(state);
 }
 
 namespace {
@@ -478,8 +481,13 @@ Effect_ presentBatchExport(State& state) {
 
 std::string defaultBatchName(const State& state) {
     const auto format = localized("projects.batch.default_name", "Localizable");
+    // A text without its number placeholder would give every batch the same
+    // name and this search no end: the number then follows the text.
+    const bool numbered = formatLocalized(format, {"1"}) != formatLocalized(format, {"2"});
     for (int n = 1;; ++n) {
-        auto name = formatLocalized(format, {std::to_string(n)});
+        const std::string name = numbered ? formatLocalized(format, {std::to_string(n)})
+                                 : n == 1 ? format
+                                          : format + " " + std::to_string(n);
         if (std::ranges::none_of(state.batches(), [&](const BatchGroup& g) { return g.name == name; })) return name;
     }
 }

@@ -1,13 +1,10 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
 
-#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
-#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchGradeApplication.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchRules.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsImportCases.h"
-#include "Persistence/BatchGroups/BatchWriteGeneration.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
 #include "Platform/Foundation/Localizer.h"
@@ -63,24 +60,13 @@ std::vector<std::vector<UUID>> balancedChunks(const std::vector<UUID>& ids) {
 // The next free default name. A translation without the number's placeholder
 // would give every batch the same name, and the search for a free one would
 // never end: such names are told apart by a number after them.
-std::string newBatchName(const State& state) {
-    const std::string format = localized("projects.batch.default_name", "Localizable");
-    if (formatLocalized(format, {"1"}) != formatLocalized(format, {"2"})) return projects_batch::defaultBatchName(state);
-    const auto taken = [&](const std::string& name) {
-        return std::ranges::any_of(state.batches(), [&](const BatchGroup& g) { return g.name == name; });
-    };
-    if (!taken(format)) return format;
-    for (int n = 2;; ++n)
-        if (auto name = format + " " + std::to_string(n); !taken(name)) return name;
-}
-
 // New batches for one kind, appended in turn so each gets the next free default name.
 void makeBatches(const std::vector<ProjectData>& projects, State& state, std::vector<UUID>& made) {
     for (auto& chunk : balancedChunks(idsOf(projects))) {
         if (chunk.size() < kSmallestBatch) continue;
         BatchGroup group;
         group.id = dependency<UUIDKey>()();
-        group.name = newBatchName(state);
+        group.name = projects_batch::defaultBatchName(state);
         group.memberIDs = std::move(chunk);
         made.push_back(group.id);
         state.modify(State::batchesKey, [&](std::vector<BatchGroup>& batches) { batches.push_back(std::move(group)); });
@@ -119,20 +105,7 @@ std::optional<UUID> lookSource(const BatchGroup& before, const BatchGroup& after
 // Writes the look into the followers at once and hands the changed projects
 // to the batch writer; their thumbnails are stale until rendered again.
 Effect_ spreadLook(const ProjectData& look, const std::vector<UUID>& targets, State& state) {
-    const auto frames = state.batchFrames();
-    const Date now = dependency<DateKey>()();
-    BatchGradeApplication applied;
-    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) {
-        applied = applyGradeToBatch(look, targets, /*includesCrop*/ false, now, projects, frames);
-    });
-    if (applied.changed.empty()) return Effect_::none();
-    state.modify(State::staleBatchThumbnailIDsKey, [&](std::set<UUID>& stale) {
-        for (const auto& project : applied.changed) stale.insert(project.id);
-    });
-    const std::uint64_t generation = batchWriteGeneration().next();
-    return Effect_::run([changed = std::move(applied.changed), generation](Send<Action>, std::stop_token) {
-        BatchEditsWriter::shared().submit(changed, generation, *dependency<ProjectsRepositoryKey>());
-    });
+    return projects_batch::applyGradeToBatch(look, targets, /*includesCrop*/ false, dependency<DateKey>()(), state);
 }
 
 void appendDeferred(const std::vector<ProjectData>& clips, State& state) {

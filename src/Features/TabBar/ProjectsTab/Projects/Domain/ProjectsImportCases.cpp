@@ -23,9 +23,10 @@ void updateImport(State& state, F&& change) {
     state.modify(State::batchImportKey, [&](std::optional<BatchImportState>& progress) { change(*progress); });
 }
 
-// The graded thumbnail of a clip prepared late is rendered by the batch
-// thumbnail work, which is not part of this feature yet.
-Effect_ batchThumbnailWork(const UUID&) { return Effect_::none(); }
+// The graded thumbnail of a clip prepared late comes from the batch thumbnail work.
+Effect_ batchThumbnailWork(const UUID& id, State& state) {
+    return projects_batch::refreshBatchThumbnails({id}, std::nullopt, projects_batch::kSpreadThumbnailDelay, state);
+}
 
 } // namespace
 
@@ -104,12 +105,12 @@ Effect_ handle(State& state, const pa::batchImportItemPrepared& prepared) {
     const bool editedMeanwhile = kept.editDate != fresh.editDate;
     Effect_ thumbnails = Effect_::none();
     if (editedMeanwhile) {
-        if (kept.baseLog != formerLog) thumbnails = batchThumbnailWork(kept.id);
+        if (kept.baseLog != formerLog) thumbnails = batchThumbnailWork(kept.id, state);
     } else if (prepared.hasGradedThumbnail) {
         state.modify(State::renderedBatchThumbnailIDsKey, [&](std::set<UUID>& ids) { ids.insert(kept.id); });
         state.modify(State::staleBatchThumbnailIDsKey, [&](std::set<UUID>& ids) { ids.erase(kept.id); });
     } else {
-        thumbnails = batchThumbnailWork(kept.id);
+        thumbnails = batchThumbnailWork(kept.id, state);
     }
     projects_batch::refreshEditorBatchSession(state);
     const std::uint64_t generation = batchWriteGeneration().next();

@@ -49,11 +49,16 @@ Effect_ handle(State& state, const pa::batchSourceClosed&) {
     return Effect_::none();
 }
 
+// However the sheet goes, by its own close or dismissed from outside, the work
+// that waited for it runs and a video editor on top gets its player back.
 Effect_ handle(State& state, const pa::batchExport& batch) {
-    const auto* presented = std::get_if<Presented<BatchExportReducer::Action>>(&batch.action);
-    if (!presented) return Effect_::none();
-    const auto* delegate = std::get_if<BatchExportReducer::delegate>(&presented->action);
-    if (!delegate || !std::holds_alternative<BatchExportReducer::dismissed>(delegate->value)) return Effect_::none();
+    if (std::holds_alternative<Dismiss>(batch.action)) {
+        if (!state.batchExport().isPresented()) return Effect_::none();
+    } else {
+        const auto& presented = std::get<Presented<BatchExportReducer::Action>>(batch.action);
+        const auto* delegate = std::get_if<BatchExportReducer::delegate>(&presented.action);
+        if (!delegate || !std::holds_alternative<BatchExportReducer::dismissed>(delegate->value)) return Effect_::none();
+    }
     state.set(State::batchExportKey, State::BatchExport{});
     return projects_batch::presentBatchExport(state);
 }

@@ -189,6 +189,7 @@ private:
     ExportView* exportView_ = nullptr;
     std::optional<UUID> exportIdentity_;
     QWidget* batchExportCover_ = nullptr;
+    QPointer<QWidget> batchExport_;
     QWidget* galleryCover_ = nullptr;
     GalleryPermissionView* gallery_ = nullptr;
     QWidget* whatsNewCover_ = nullptr;

@@ -1,6 +1,7 @@
 // The projects screen's alerts, dialogs and covers.
 #include "Features/TabBar/ProjectsTab/Projects/View/ProjectsView.h"
 
+#include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportView.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportView.h"
 #include "Features/TabBar/ProjectsTab/GalleryPermission/View/GalleryPermissionView.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/ProjectsAlertTexts.h"
@@ -223,17 +224,22 @@ void ProjectsView::renderWhatsNew(const State& state) {
 }
 
 void ProjectsView::renderBatchExport(const State& state) {
-    // The projects feature still presents a stand-in for batch export, so the
-    // cover offers only a way out, which dismisses the presentation.
-    const bool presented = state.batchExport().isPresented();
-    batchExportCover_->setVisible(presented);
-    if (presented && batchExportCover_->findChildren<QPushButton*>().empty()) {
-        auto* close = new QPushButton(QString::fromStdString(cancelText()), batchExportCover_);
-        close->setObjectName("batchExportClose");
-        connect(close, &QPushButton::clicked, this, [this] { send(Action{pa::batchExport{Dismiss{}}}); });
-        batchExportCover_->layout()->addWidget(close);
-        static_cast<QVBoxLayout*>(batchExportCover_->layout())->addStretch();
+    const auto& slot = state.batchExport();
+    batchExportCover_->setVisible(slot.isPresented());
+    if (!slot.isPresented()) {
+        // The sheet's own close leads here from inside its callbacks: it goes
+        // once they have returned.
+        if (batchExport_) batchExport_->deleteLater();
+        batchExport_ = nullptr;
+        return;
     }
+    if (batchExport_) return;
+    auto kept = std::make_shared<const BatchExportState>(*slot);
+    auto childStore = store_.scope<BatchExportState, BatchExportAction>(
+        [kept](const State& s) -> const BatchExportState& { return s.batchExport() ? *s.batchExport() : *kept; },
+        [](BatchExportAction a) { return Action{pa::batchExport{Presented<BatchExportAction>{std::move(a)}}}; });
+    untracked([&] { batchExport_ = new BatchExportView(childStore, batchExportCover_, {}, options_.scheduler); });
+    batchExportCover_->layout()->addWidget(batchExport_);
 }
 
 } // namespace tw

@@ -227,20 +227,27 @@ TEST(ProjectsEntryPoints, SwipingThePermissionScreenAwayDropsAMediaChange) {
     });
 }
 
+// The sheet's own close and a dismissal from outside both empty the slot
+// through the same follow-up work.
 TEST(ProjectsEntryPoints, BatchExportClosingEmptiesItsSlot) {
-    ProjectsFixture f;
-    const auto a = photoProject("a.jpg"), b = photoProject("b.jpg");
-    const auto group = batchOf({a.id, b.id});
-    PState initial = f.state();
-    initial.set(PState::projectsKey, {a, b});
-    initial.set(PState::batchesKey, {group});
-    auto store = f.store(std::move(initial));
-    store.send(PAction{pa::exportBatchTapped{group.id}},
-               [&](PState& s) { s.set(PState::batchExportKey, store.state().batchExport()); });
-    ASSERT_TRUE(store.state().batchExport().isPresented());
-    store.send(PAction{pa::batchExport{Presented<BatchExportReducer::Action>{
-                   BatchExportReducer::delegate{BatchExportReducer::dismissed{}}}}},
-               [](PState& s) { s.set(PState::batchExportKey, PState::BatchExport{}); });
+    const PresentationAction<BatchExportReducer::Action> closings[] = {
+        Presented<BatchExportReducer::Action>{BatchExportReducer::delegate{BatchExportReducer::dismissed{}}},
+        Dismiss{}};
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.index());
+        ProjectsFixture f;
+        const auto a = photoProject("a.jpg"), b = photoProject("b.jpg");
+        const auto group = batchOf({a.id, b.id});
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {a, b});
+        initial.set(PState::batchesKey, {group});
+        auto store = f.store(std::move(initial));
+        store.send(PAction{pa::exportBatchTapped{group.id}},
+                   [&](PState& s) { s.set(PState::batchExportKey, store.state().batchExport()); });
+        ASSERT_TRUE(store.state().batchExport().isPresented());
+        store.send(PAction{pa::batchExport{closing}},
+                   [](PState& s) { s.set(PState::batchExportKey, PState::BatchExport{}); });
+    }
 }
 
 TEST(ProjectsGrid, BatchesCollapseAtTheirFirstMember) {
@@ -268,7 +275,7 @@ TEST(ProjectsGrid, BusyQueriesFollowTheirConditions) {
     const std::vector<Case> cases{
         {"default", [](PState&) {}, false, false, false},
         {"large-copy question", [](PState& s) {
-             s.set(PState::filesImportKey, FilesImportStatus{.largeCopyWarning = std::vector<LargeCopy>{}});
+             s.set(PState::filesImportKey, FilesImportStatus{.largeCopyWarning = LargeCopyWarning{}});
          }, false, false, true},
         {"batch import waiting for the cloud answer", [](PState& s) {
              s.set(PState::batchImportKey, BatchImportState{});

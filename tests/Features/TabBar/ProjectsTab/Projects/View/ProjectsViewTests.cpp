@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/View/ProjectsView.h"
 
 #include "../../PanelView/Domain/State/PanelTestSupport.h"
+#include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportView.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchRules.h"
@@ -264,9 +265,9 @@ TEST(ProjectsView, CoversFollowTheirStates) {
     h.set(State::galleryAccessKey, State::GalleryAccess{});
     EXPECT_EQ(h.view->galleryPermission(), nullptr);
 
-    BatchGroup group{.id = UUID::random(), .memberIDs = {UUID::random()}};
-    h.set(State::batchExportKey, State::BatchExport(BatchExportReducer::State(group, std::nullopt)));
+    h.set(State::batchExportKey, State::BatchExport(BatchExportState("Batch", {photo(), photo()})));
     EXPECT_TRUE(h.view->batchExportCover()->isVisible());
+    EXPECT_NE(h.view->batchExportCover()->findChild<BatchExportView*>(), nullptr);
     h.set(State::batchExportKey, State::BatchExport{});
     EXPECT_FALSE(h.view->batchExportCover()->isVisible());
 }

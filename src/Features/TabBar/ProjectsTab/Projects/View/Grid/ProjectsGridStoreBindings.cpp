@@ -143,7 +143,8 @@ FilesImportPicker* attachFilesImportPicker(QWidget& screen, ProjectsStore store,
 std::optional<LargeCopyQuestion> largeCopyQuestion(const ProjectsReducerState& state) {
     const auto& files = state.filesImport();
     if (!files || !files->largeCopyWarning) return std::nullopt;
-    return LargeCopyQuestion{*files->largeCopyWarning, true, std::nullopt};
+    const auto& warning = *files->largeCopyWarning;
+    return LargeCopyQuestion{warning.copies, warning.fitsInStorage, warning.availableStorage};
 }
 
 LargeCopyAlert* attachLargeCopyAlert(QWidget& screen, ProjectsStore store, LargeCopyQuestionReader question) {
