@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw::editor_layout {
 
@@ -126,7 +127,8 @@ double cropZoomScale(double fittedWidth, double fittedHeight, Size2D bounds, dou
 }
 
 Rect2D aspectFit(double aspect, const Rect2D& bounds) {
-    if (aspect <= 0 || bounds.width <= 0 || bounds.height <= 0) return {};
+    // An infinite aspect (a picture of no height) fits nowhere rather than as a line.
+    if (!(aspect > 0) || !std::isfinite(aspect) || bounds.width <= 0 || bounds.height <= 0) return {};
     double width = bounds.width;
     double height = width / aspect;
     if (height > bounds.height) {

@@ -79,7 +79,9 @@ double stripHeightTarget(bool hasStrip, bool toolsBusy, double viewHeight);
 // The zoom that frames the crop box: 24 points each side, clear of the top bar.
 double cropZoomScale(double fittedWidth, double fittedHeight, Size2D bounds, double topInset, double frameTop);
 
-// A rectangle of `aspect` (width over height) centred inside `bounds`.
+// A rectangle of `aspect` (width over height) centred inside `bounds`; empty
+// for an aspect that is not positive and finite. Both editors fit their
+// picture with it.
 Rect2D aspectFit(double aspect, const Rect2D& bounds);
 
 } // namespace editor_layout

@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorScrollView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlaySync.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
 #include "Rendering/Crop/CropGeometry.h"
@@ -22,10 +23,6 @@ namespace tw {
 namespace {
 
 constexpr double kBlurRadiusScale = 0.45;
-
-std::optional<UUID> maskID(const std::optional<Mask>& mask) {
-    return mask ? std::optional<UUID>(mask->id) : std::nullopt;
-}
 
 } // namespace
 
@@ -56,47 +53,7 @@ void ImageFilterViewController::updateOverlays() {
 }
 
 void ImageFilterViewController::updateMaskOverlay(const PanelReducerState& p, const QRectF& media) {
-    MaskOverlayView& overlay = *maskOverlayView_;
-    const std::optional<Mask> mask = p.maskInCropSpace();
-    const bool painting = p.isMaskShapingSelected() && p.activeMask() &&
-                          std::holds_alternative<BrushStrokes>(p.activeMask()->source);
-    overlay.mediaRect = media;
-    overlay.brushWidth = brushStrokeWidth(p.brushSize());
-    overlay.brushSubtracts = p.isBrushSubtracting();
-    overlay.showRegion = p.isMaskRegionVisible();
-    overlay.overlayVisible = p.isMaskOverlayVisible();
-    overlay.occludedRects.clear();
-    if (painting != overlay.isPainting) {
-        overlay.isPainting = painting;
-        overlay.stroke.clear();
-    }
-    if (maskID(mask) != maskID(overlay.activeMask)) overlay.cancelPeek();
-    const Size2D viewSize{media.width(), media.height()};
-    if (mask) {
-        if (const auto* shape = std::get_if<MaskGeometry>(&mask->source)) {
-            const bool sameMask = overlay.controller && overlay.activeMask && overlay.activeMask->id == mask->id;
-            if (!sameMask) {
-                overlay.controller.emplace(*shape, mask->feather, viewSize);
-            } else {
-                overlay.controller->viewSize = viewSize;
-                // A running drag owns the shape; state echoes must not pull it back.
-                if (overlay.controller->isIdle()) {
-                    overlay.controller->geometry = *shape;
-                    overlay.controller->feather = mask->feather;
-                }
-            }
-            overlay.controller->visibleRect = Rect2D{-media.x(), -media.y(), double(overlay.width()),
-                                                     double(overlay.height())};
-        } else {
-            overlay.controller.reset();
-        }
-        overlay.activeMask = mask;
-    } else {
-        overlay.activeMask.reset();
-        overlay.controller.reset();
-    }
-    overlay.setVisible(mask.has_value());
-    overlay.update();
+    syncMaskOverlay(*maskOverlayView_, p, media);
 }
 
 void ImageFilterViewController::updateBlurOverlay(const PanelReducerState& p, const QRectF& media) {

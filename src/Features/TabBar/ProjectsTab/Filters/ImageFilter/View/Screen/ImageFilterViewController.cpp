@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorScrollView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlaySync.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
@@ -148,18 +149,9 @@ void ImageFilterViewController::setupOverlays() {
     blurCenterOverlayView_->onEditingChanged = [self](bool editing) {
         if (self) self->sendPanel(PanelActions::sliderFilterIntensityChanged{editing});
     };
-    maskOverlayView_->onGeometryChanged = [self](UUID id, MaskGeometry geometry, float feather) {
-        if (self) self->sendPanel(PanelActions::maskGeometryChanged{id, geometry, feather});
-    };
-    maskOverlayView_->onEditingChanged = [self](bool editing) {
-        if (self) self->sendPanel(PanelActions::sliderFilterIntensityChanged{editing});
-    };
-    maskOverlayView_->onStrokeDrawn = [self](std::vector<Float2> points, float aspect) {
-        if (self) self->sendPanel(PanelActions::addBrushStroke{std::move(points), aspect});
-    };
-    maskOverlayView_->onPeekChanged = [self](bool peeking) {
-        if (self) self->sendPanel(PanelActions::peekActiveMask{peeking});
-    };
+    connectMaskOverlay(*maskOverlayView_, [self](PanelReducerAction action) {
+        if (self) self->sendPanel(std::move(action));
+    });
 }
 
 void ImageFilterViewController::setupNavigationButtons() {

@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducer.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropZoomTransition.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/CropZoomStage.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorLayout.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
@@ -155,11 +156,10 @@ private:
     void applyPreview(const std::optional<Image>& preview);
     void cropChanged();
     void cropRendered();
-    struct TransitionParts;
     bool beginRotateTransition();
     bool beginEnterCropTransition();
     bool beginLeaveCropTransition();
-    bool startCropZoomTransition(const TransitionParts& parts, bool enters);
+    bool startCropZoomTransition(const CropZoomParts& parts, bool enters);
     std::optional<QRectF> targetCropRect(double aspect) const;
     void finishCropZoomTransition();
     void presentSavePresetSheet();

@@ -19,12 +19,20 @@ QRectF centred(QPointF centre, double side) { return {centre.x() - side / 2, cen
 
 } // namespace
 
-double VideoEditorGeometry::panelHeight() const {
-    if (isTabletWindow && !isSplit() && height > 0 && height < 760) return 290;
-    if (!regularRegular || isSplit()) return 340;
-    // No window on the desktop reports a horizontal division.
-    return 370;
+EditorWindow VideoEditorGeometry::window() const {
+    EditorWindow w;
+    w.viewSize = {width, height};
+    w.horizontalRegular = regularRegular;
+    w.verticalRegular = regularRegular;
+    w.windowClass = !isTabletWindow ? 0 : regularRegular ? 1 : 2;
+    w.stripHeight = stripHeight;
+    // No window on the desktop reports a horizontal division: no reserved regions.
+    return w;
 }
+
+bool VideoEditorGeometry::isSplit() const { return editor_layout::isRegularLayout(window()); }
+
+double VideoEditorGeometry::panelHeight() const { return editor_layout::defaultPanelHeight(window()); }
 
 VideoEditorGeometry::Insets VideoEditorGeometry::fitted(double available, double reservedBottom, double centre,
                                                         Insets defaults) const {
@@ -134,10 +142,11 @@ VideoEditorGeometry::ControlsRow VideoEditorGeometry::controlsRow(QSizeF row, do
 }
 
 QSizeF fittedVideoSize(QSizeF video, QSizeF bounds) {
-    if (video.width() <= 0 || video.height() <= 0 || bounds.width() <= 0 || bounds.height() <= 0) return {};
-    const double aspect = video.width() / video.height();
-    if (aspect > bounds.width() / bounds.height()) return {bounds.width(), bounds.width() / aspect};
-    return {aspect * bounds.height(), bounds.height()};
+    if (video.height() <= 0) return {};
+    const Rect2D fitted =
+        editor_layout::aspectFit(video.width() / video.height(), {0, 0, bounds.width(), bounds.height()});
+    if (fitted.width <= 0 || fitted.height <= 0) return {};
+    return {fitted.width, fitted.height};
 }
 
 QMarginsF centringInsets(QSizeF content, QSizeF bounds) {

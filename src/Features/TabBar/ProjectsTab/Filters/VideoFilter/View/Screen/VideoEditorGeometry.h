@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorLayout.h"
+
 #include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
@@ -40,7 +42,7 @@ struct VideoEditorGeometry {
     // The picture's natural size; missing while either side is 0 or less.
     QSizeF videoSize;
 
-    bool isSplit() const { return regularRegular && width > height; }
+    bool isSplit() const;
     bool hasVideoSize() const { return videoSize.width() > 0 && videoSize.height() > 0; }
     double panelHeight() const;
     Insets regularVideoInsets() const;
@@ -89,12 +91,14 @@ struct VideoEditorGeometry {
                                    QSizeF timeLabelSize);
 
 private:
+    // The window as the photo editor's layout rules see it, which share the panel's sizes.
+    EditorWindow window() const;
     // The fit of the video between `top` (the top safe inset) and a reserved
     // bottom, around a centre line; `defaults` when there is nothing to fit.
     Insets fitted(double available, double reservedBottom, double centre, Insets defaults) const;
 };
 
-// The video aspect fitted inside `bounds` (the scroll view's size).
+// The video fitted inside `bounds` (the scroll view's size), by the editors' one fit.
 QSizeF fittedVideoSize(QSizeF video, QSizeF bounds);
 // The content insets that centre `content` inside `bounds`.
 QMarginsF centringInsets(QSizeF content, QSizeF bounds);

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
 
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/MaskYieldingControlsView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/CropsMatch.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
@@ -175,12 +176,17 @@ void VideoFilterViewController::bindOverlayInputs() {
             return Crop{p.isCropping(), p.crop(), p.cropDialBaseRect(), p.mediaSize()};
         },
         [this](const Crop&) {
-            updateCropZoom();
+            if (!cropsMatch(panel().renderedCrop(), panel().effectiveCrop())) beginCropFreeze();
+            if (!cropFreezeView_) updateCropZoom(true);
             syncOverlays(trackingLink_);
         }));
     // The crop frame shows again once the render has caught up with the edit.
     cancellables_.push_back(StoreFieldObserver::observe<CropState>(
-        this, [this] { return panel().renderedCrop(); }, [this](const CropState&) { syncOverlays(trackingLink_); }));
+        this, [this] { return panel().renderedCrop(); },
+        [this](const CropState&) {
+            renderedCropChanged();
+            syncOverlays(trackingLink_);
+        }));
 }
 
 // The player's frames come through the frame observer of the current item;

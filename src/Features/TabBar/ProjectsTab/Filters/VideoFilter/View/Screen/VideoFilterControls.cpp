@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
 
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
@@ -96,10 +97,13 @@ bool VideoFilterViewController::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const bool isScroll = watched == scrollView_;
-    if (isScroll && type == QEvent::MouseButtonDblClick) {
+    // The mask overlay lies over the picture, yet double-click zoom stays on with a mask.
+    const bool overPicture = isScroll || watched == maskOverlayView_;
+    if (overPicture && type == QEvent::MouseButtonDblClick) {
         if (doubleTapEnabled_) handleDoubleTap(playerContainerView_->mapFromGlobal(mouse->globalPosition()));
         return true;
     }
+    if (watched == maskOverlayView_) return false;
     if (isScroll && !fullscreenPanEnabled_) return false;
     if (!isScroll && watched != fullscreenDragArea_) return false;
     auto& drag = isScroll ? scrollDrag_ : areaDrag_;

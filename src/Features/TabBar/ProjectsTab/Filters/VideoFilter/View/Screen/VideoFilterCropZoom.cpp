@@ -4,6 +4,9 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
+#include "UI/Tween.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -58,7 +61,7 @@ std::optional<QRectF> VideoFilterViewController::videoFitArea() const {
     return QRectF(left - s.x(), top - s.y(), right - left, bottom - top);
 }
 
-void VideoFilterViewController::updateCropZoom() {
+void VideoFilterViewController::updateCropZoom(bool animated) {
     const bool cropping = panel().isCropping();
     if (!cropping && !isCropZoomed_) return;
     const QSizeF content = scrollView_->contentBaseSize();
@@ -70,10 +73,58 @@ void VideoFilterViewController::updateCropZoom() {
         target = std::min({area->width() / content.width(), area->height() / content.height(), 1.0});
         scrollView_->minimumZoomScale = std::min(target, 0.4);
     }
+    if (!animated) {
+        stopCropZoomAnimation();
+        isCropZoomed_ = cropping;
+        if (std::abs(scrollView_->zoomScale() - target) > 0.001) scrollView_->setZoomScale(target);
+        centerScrollContent();
+        syncOverlays(false);
+        return;
+    }
+    if (isCropZoomed_ == cropping && std::abs(scrollView_->zoomScale() - target) <= 0.001) {
+        centerScrollContent();
+        return;
+    }
+    stopCropZoomAnimation();
     isCropZoomed_ = cropping;
-    if (std::abs(scrollView_->zoomScale() - target) > 0.001) scrollView_->setZoomScale(target);
-    centerScrollContent();
-    syncOverlays(false);
+    cropZoomTracked_ = true;
+    beginMaskOverlayTracking();
+    QPointer self(this);
+    cropZoomTween_->start(
+        scrollView_->zoomScale(), target, std::chrono::milliseconds(250), AnimationCurve::easeInOut,
+        [self](double scale) {
+            if (!self) return;
+            self->scrollView_->setZoomScale(scale);
+            self->centerScrollContent();
+        },
+        [self] {
+            if (!self) return;
+            self->cropZoomTracked_ = false;
+            self->endMaskOverlayTracking();
+            self->syncOverlays(false);
+        });
+}
+
+// A zoom cut short still closes the overlay tracking it opened.
+void VideoFilterViewController::stopCropZoomAnimation() {
+    cropZoomTween_->stop();
+    if (!cropZoomTracked_) return;
+    cropZoomTracked_ = false;
+    endMaskOverlayTracking();
+}
+
+std::optional<QRectF> VideoFilterViewController::videoRect(double aspect) const {
+    const double w = scrollView_->width();
+    const double h = scrollView_->height();
+    const auto area = videoFitArea();
+    if (w <= 0 || h <= 0 || !area) return std::nullopt;
+    const QSizeF fitted = fittedVideoSize({aspect, 1}, {w, h});
+    if (fitted.width() <= 0 || fitted.height() <= 0) return std::nullopt;
+    const double scale = std::min({area->width() / fitted.width(), area->height() / fitted.height(), 1.0});
+    const QSizeF size = fitted * scale;
+    const double x = std::max(0.0, area->center().x() - size.width() / 2);
+    const double y = std::max(0.0, area->center().y() - size.height() / 2);
+    return QRectF(QPointF(x, y) + scrollView_->pos(), size);
 }
 
 } // namespace tw

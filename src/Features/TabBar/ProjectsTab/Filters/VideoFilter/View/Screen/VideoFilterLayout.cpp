@@ -6,12 +6,13 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/MaskYieldingControlsView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ControlPlate.h"
-#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/MaskOverlaySurface.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+#include "UI/Tween.h"
 #include "UI/WindowLayout.h"
 
 #include <QLabel>
@@ -71,7 +72,8 @@ void VideoFilterViewController::layoutPass() {
         currentVideoSize_ = {};
         applyVideoSize(video);
     }
-    if (isCropZoomed_ || panel().isCropping()) updateCropZoom();
+    // A running crop zoom places the picture itself.
+    if ((isCropZoomed_ || panel().isCropping()) && !cropZoomTween_->isRunning()) updateCropZoom();
     centerScrollContent();
     syncOverlays(trackingLink_);
 }
@@ -165,6 +167,8 @@ void VideoFilterViewController::applyVideoSize(QSizeF size) {
     scrollView_->setContentBaseSize(fittedVideoSize(size, bounds));
     centerScrollContent();
     syncOverlays(false);
+    // The item's new size may be the one a crop freeze waits for.
+    renderedCropChanged();
 }
 
 void VideoFilterViewController::centerScrollContent() {

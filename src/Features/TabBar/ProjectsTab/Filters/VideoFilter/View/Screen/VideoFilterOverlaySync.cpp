@@ -5,7 +5,9 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/MaskYieldingControlsView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
-#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/MaskOverlaySurface.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlaySync.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/CropsMatch.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
@@ -17,20 +19,7 @@ namespace tw {
 
 namespace {
 
-// The picture shown and the picture being edited agree: only the parity of
-// the quarter turns and the rectangle count.
-bool cropsMatch(const CropState& a, const CropState& b) {
-    constexpr double tolerance = 1e-6;
-    return (a.quarterTurns % 2 == 0) == (b.quarterTurns % 2 == 0) &&
-           std::abs(a.rect.minX() - b.rect.minX()) < tolerance && std::abs(a.rect.minY() - b.rect.minY()) < tolerance &&
-           std::abs(a.rect.width - b.rect.width) < tolerance && std::abs(a.rect.height - b.rect.height) < tolerance;
-}
-
 Rect2D rect2D(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-std::optional<UUID> idOf(const std::optional<Mask>& mask) {
-    return mask ? std::optional<UUID>(mask->id) : std::nullopt;
-}
 
 } // namespace
 
@@ -40,54 +29,17 @@ void VideoFilterViewController::syncOverlays(bool) {
     const auto rectOf = [this](const QWidget* view, QRectF local) {
         return QRectF(local.translated(view->mapTo(this, QPoint()) - maskOverlayView_->pos()));
     };
-    const Rect2D media = rect2D(rectOf(playerView_, QRectF(playerView_->rect())));
 
-    std::vector<Rect2D> occluded;
+    std::vector<QRectF> occluded;
     if (controlsContainerView_->isVisible() && viewAlpha(controlsContainerView_) > 0.01) {
         const double h = PlayerSliderView::sliderHeight;
-        occluded.push_back(rect2D(rectOf(playerSlider_, QRectF(0, (playerSlider_->height() - h) / 2,
-                                                                playerSlider_->width(), h))));
+        occluded.push_back(
+            rectOf(playerSlider_, QRectF(0, (playerSlider_->height() - h) / 2, playerSlider_->width(), h)));
     }
 
-    // The mask overlay.
-    auto& mask = *maskOverlayView_;
-    const auto active = p.activeMask();
-    const bool painting = p.isMaskShapingSelected() && active && active->isBrush();
-    mask.mediaRect = media;
-    mask.brushWidth = brushStrokeWidth(p.brushSize());
-    mask.brushSubtracts = p.isBrushSubtracting();
-    mask.showRegion = p.isMaskRegionVisible();
-    mask.overlayVisible = p.isMaskOverlayVisible();
-    mask.occludedRects = occluded;
-    if (painting != mask.isPainting) {
-        mask.isPainting = painting;
-        mask.stroke.clear();
-    }
-    const auto shown = p.maskInCropSpace();
-    if (idOf(shown) != idOf(mask.activeMask)) mask.cancelPeek();
-    const Size2D viewSize{media.width, media.height};
-    if (!shown) {
-        mask.activeMask.reset();
-        mask.controller.reset();
-    } else if (const auto shape = shown->geometry(); !shape) {
-        mask.controller.reset();
-        mask.activeMask = shown;
-    } else {
-        if (!mask.controller || idOf(mask.activeMask) != shown->id) {
-            mask.controller.emplace(*shape, shown->feather, viewSize);
-        } else {
-            mask.controller->viewSize = viewSize;
-            // During a gesture the controller keeps the geometry the gesture made.
-            if (mask.controller->isIdle()) {
-                mask.controller->geometry = *shape;
-                mask.controller->feather = shown->feather;
-            }
-        }
-        mask.controller->visibleRect = Rect2D{-media.x, -media.y, double(mask.width()), double(mask.height())};
-        mask.activeMask = shown;
-    }
-    mask.setVisible(shown.has_value());
-    mask.update();
+    const QRectF mediaRect = rectOf(playerView_, QRectF(playerView_->rect()));
+    const Rect2D media = rect2D(mediaRect);
+    syncMaskOverlay(*maskOverlayView_, p, mediaRect, std::move(occluded));
 
     // The motion blur's centre.
     auto& blur = *blurCenterOverlayView_;
@@ -110,9 +62,27 @@ void VideoFilterViewController::syncOverlays(bool) {
     blur.setVisible(blurActive);
     blur.updateLayers();
 
-    // The crop frame, shown only once the picture on screen is the one being edited.
+    // A crop the player has not rendered yet: the old picture stands in.
+    const bool rendered = cropsMatch(p.renderedCrop(), p.effectiveCrop());
+    if (!rendered && !cropFreezeView_) beginCropFreeze();
+    // A freeze that keeps the box leaves it as it stood when the freeze began.
+    if (!cropFreezeKeepsBox_) syncCropOverlay(p, media, rendered);
+
+    // The touch paths the overlays take over.
+    const bool yields = p.hasActiveMask() || p.isCropping();
+    controlsContainerView_->setYieldsToMask(yields);
+    controlsContainerView_->setYieldingViews({fullscreenDragArea_});
+    longPressEnabled_ = !yields;
+    fullscreenPanEnabled_ = !yields;
+    scrollView_->pinchEnabled = !yields;
+    doubleTapEnabled_ = !p.isCropping();
+    scrollView_->panEnabled = !yields;
+}
+
+// The crop frame, shown only once the picture on screen is the one being edited.
+void VideoFilterViewController::syncCropOverlay(const PanelReducerState& p, const Rect2D& media, bool rendered) {
     auto& crop = *cropOverlayView_;
-    const bool settled = p.isCropping() && cropsMatch(p.renderedCrop(), p.effectiveCrop());
+    const bool settled = p.isCropping() && !cropFreezeView_ && rendered;
     const bool cropActive = settled && p.mediaSize().width > 0 && media.width > 0;
     crop.isActive = cropActive;
     crop.setVisible(cropActive);
@@ -126,16 +96,6 @@ void VideoFilterViewController::syncOverlays(bool) {
     crop.geometry.reset();
     if (p.mediaSize().width > 0) crop.geometry.emplace(crop.crop, p.mediaSize());
     crop.redraw();
-
-    // The touch paths the overlays take over.
-    const bool yields = p.hasActiveMask() || p.isCropping();
-    controlsContainerView_->setYieldsToMask(yields);
-    controlsContainerView_->setYieldingViews({fullscreenDragArea_});
-    longPressEnabled_ = !yields;
-    fullscreenPanEnabled_ = !yields;
-    scrollView_->pinchEnabled = !yields;
-    doubleTapEnabled_ = !p.isCropping();
-    scrollView_->panEnabled = !yields;
 }
 
 } // namespace tw

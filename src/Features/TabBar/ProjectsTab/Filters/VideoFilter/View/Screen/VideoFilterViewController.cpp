@@ -2,10 +2,11 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlaySync.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/MaskYieldingControlsView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ControlPlate.h"
-#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/MaskOverlaySurface.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoEditorNotices.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
@@ -58,6 +59,7 @@ VideoFilterViewController::VideoFilterViewController(VideoStore store, QWidget* 
     scanFade_ = new Tween(this, options_.scheduler);
     trimFade_ = new Tween(this, options_.scheduler);
     layoutTween_ = new Tween(this, options_.scheduler);
+    cropZoomTween_ = new Tween(this, options_.scheduler);
     setupViewHierarchy();
     setupGestures();
     wireCallbacks();
@@ -92,12 +94,9 @@ void VideoFilterViewController::setupViewHierarchy() {
     longPressOverlay_->installEventFilter(this);
     stabilizationScanView_->raise();
 
-    if (options_.makeMaskOverlay) {
-        maskOverlayView_ = options_.makeMaskOverlay(this);
-    } else {
-        maskOverlayView_ = new MaskOverlaySurface(this);
-        maskOverlayView_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    }
+    maskOverlayView_ = new MaskOverlayView(this, options_.scheduler);
+    maskOverlayView_->hapticsClient = options_.haptics;
+    maskOverlayView_->installEventFilter(this);
     blurCenterOverlayView_ = new BlurCenterOverlayView(this);
     cropOverlayView_ = new CropOverlayView(this);
 
@@ -171,15 +170,10 @@ void VideoFilterViewController::wireCallbacks() {
             if (self) self->sendPanel(make(values...));
         };
     };
-    maskOverlayView_->onGeometryChanged = panelSender([](UUID id, MaskGeometry geometry, float feather) {
-        return PanelReducerAction{pa::maskGeometryChanged{id, geometry, feather}};
-    });
-    maskOverlayView_->onStrokeDrawn = panelSender([](std::vector<Float2> points, float aspect) {
-        return PanelReducerAction{pa::addBrushStroke{std::move(points), aspect}};
+    connectMaskOverlay(*maskOverlayView_, [self](PanelReducerAction action) {
+        if (self) self->sendPanel(std::move(action));
     });
     auto editing = panelSender([](bool on) { return PanelReducerAction{pa::sliderFilterIntensityChanged{on}}; });
-    maskOverlayView_->onEditingChanged = editing;
-    maskOverlayView_->onPeekChanged = panelSender([](bool on) { return PanelReducerAction{pa::peekActiveMask{on}}; });
     blurCenterOverlayView_->onCenterChanged = panelSender([](Point2D at) {
         return PanelReducerAction{pa::setBlurCenter{at.x, at.y}};
     });

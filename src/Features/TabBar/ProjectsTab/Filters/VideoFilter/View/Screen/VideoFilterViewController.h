@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerAction.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerState.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/CropZoomStage.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorGeometry.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/TrimBandView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelViewController.h"
@@ -28,8 +29,8 @@ namespace tw {
 class BatchEditorSwitcher;
 class BlurCenterOverlayView;
 class CropOverlayView;
+class MaskOverlayView;
 class HistoryControlsView;
-class MaskOverlaySurface;
 class MaskYieldingControlsView;
 class PlayerSliderView;
 class ProExportOptionsView;
@@ -53,7 +54,6 @@ class VideoFilterViewController : public QWidget {
 public:
     using VideoStore = Store<VideoReducerState, VideoReducerAction>;
     using PanelStore = Store<PanelReducerState, PanelReducerAction>;
-    using MaskOverlayFactory = std::function<MaskOverlaySurface*(QWidget* parent)>;
 
     struct Options {
         PlatformTraits traits = PlatformTraits::desktop();
@@ -64,8 +64,6 @@ public:
         PanelViewController::Options panel;
         TrimBandView::SourceFactory filmstripSource = &FilmstripFrameSource::live;
         StabilizationScanFeed* scanFeed = nullptr; // the shared feed when none
-        // Makes the mask editing overlay; a plain one that draws nothing when none.
-        MaskOverlayFactory makeMaskOverlay;
     };
 
     enum class PanPhase { began, changed, ended, cancelled };
@@ -103,11 +101,21 @@ public:
     void endMaskOverlayTracking();
     bool isTrackingMaskOverlay() const { return trackingLink_; }
     int maskOverlayTrackingRequests() const { return trackingRequests_; }
-    // Zooms out while the crop tool is open so the whole frame fits the video area.
-    void updateCropZoom();
+    // Zooms out while the crop tool is open so the whole frame fits the video
+    // area; animated, the overlays follow the zoom frame by frame.
+    void updateCropZoom(bool animated = false);
     bool isCropZoomed() const { return isCropZoomed_; }
     // The part of the scroll view the picture may take, in its coordinates; none when too small.
     std::optional<QRectF> videoFitArea() const;
+    // Where a picture of `aspect` (width over height) shows, in the screen's coordinates.
+    std::optional<QRectF> videoRect(double aspect) const;
+    // While the player re-renders a changed crop, a snapshot of the old
+    // picture (or a crop zoom flying it into its new place) stands in.
+    void beginCropFreeze();
+    void endCropFreeze();
+    QWidget* cropFreezeView() const { return cropFreezeView_.data(); }
+    CropZoomTransition* cropZoomTransition() const { return cropZoomTransition_.data(); }
+    bool cropFreezeKeepsBox() const { return cropFreezeKeepsBox_; }
     // Where the export card docks in the split arrangement; none otherwise and in fullscreen.
     std::optional<QRectF> exportCardFrame() const;
 
@@ -117,7 +125,7 @@ public:
     VideoPlayerView* playerView() const { return playerView_; }
     StabilizationScanView* stabilizationScanView() const { return stabilizationScanView_; }
     QWidget* longPressOverlay() const { return longPressOverlay_; }
-    MaskOverlaySurface* maskOverlayView() const { return maskOverlayView_; }
+    MaskOverlayView* maskOverlayView() const { return maskOverlayView_; }
     BlurCenterOverlayView* blurCenterOverlayView() const { return blurCenterOverlayView_; }
     CropOverlayView* cropOverlayView() const { return cropOverlayView_; }
     QWidget* loadingContainerView() const { return loadingContainerView_; }
@@ -191,6 +199,16 @@ private:
     void applyFullscreenChrome();
     void settleLayout(double target, double seconds);
     void scheduleTrackingTick(unsigned generation);
+    void syncCropOverlay(const PanelReducerState& panel, const Rect2D& media, bool rendered);
+    void stopCropZoomAnimation();
+    void renderedCropChanged();
+    QRectF playerRect() const;
+    bool makeRotationZoom();
+    bool makeEnterCropZoom();
+    bool makeLeaveCropZoom();
+    bool beginCropZoom(const CropZoomParts& parts, bool enters);
+    void scheduleCropFreezeTimeout(Clock::Duration delay);
+    void fadeOutFreeze(QWidget* view, double seconds, bool fadesCropIn, bool keepsBox);
     void stopLayoutAnimation();
 
     // The export options card.
@@ -216,7 +234,7 @@ private:
     VideoPlayerView* playerView_ = nullptr;
     StabilizationScanView* stabilizationScanView_ = nullptr;
     QWidget* longPressOverlay_ = nullptr;
-    MaskOverlaySurface* maskOverlayView_ = nullptr;
+    MaskOverlayView* maskOverlayView_ = nullptr;
     BlurCenterOverlayView* blurCenterOverlayView_ = nullptr;
     CropOverlayView* cropOverlayView_ = nullptr;
     QWidget* loadingContainerView_ = nullptr;
@@ -245,6 +263,14 @@ private:
     Tween* scanFade_ = nullptr;
     Tween* trimFade_ = nullptr;
     Tween* layoutTween_ = nullptr;
+    Tween* cropZoomTween_ = nullptr;
+    bool cropZoomTracked_ = false;
+    QPointer<QWidget> cropFreezeView_;
+    bool cropFreezeKeepsBox_ = false;
+    unsigned cropFreezeGeneration_ = 0;
+    QPointer<CropZoomTransition> cropZoomTransition_;
+    bool cropZoomEnters_ = false;
+    bool cropZoomEndPending_ = false;
 
     double stripHeight_ = 0;
     double appliedProgress_ = 0;

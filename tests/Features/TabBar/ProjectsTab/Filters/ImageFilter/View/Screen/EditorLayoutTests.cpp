@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 namespace tw {
@@ -87,6 +89,8 @@ TEST(EditorLayout, DegenerateSizesKeepTheSafeAreaInsets) {
     EXPECT_DOUBLE_EQ(insets.top, 24);
     EXPECT_DOUBLE_EQ(insets.bottom, 370 + 84);
     EXPECT_EQ(el::aspectFit(0, {0, 0, 100, 100}), Rect2D{});
+    // A picture of no height has an infinite aspect: it fits nowhere, not as a line.
+    EXPECT_EQ(el::aspectFit(std::numeric_limits<double>::infinity(), {0, 0, 100, 100}), Rect2D{});
     EXPECT_EQ(el::aspectFit(2, {0, 0, 100, 100}), (Rect2D{0, 25, 100, 50}));
 }
 

@@ -3,24 +3,29 @@
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/ProExportOptionsView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/BlurCenterOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/CropZoomTransition.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/MaskYieldingControlsView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/PlayerSliderView.h"
-#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/MaskOverlaySurface.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
 #include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
 #include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelView.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tw::test {
 namespace {
@@ -261,8 +266,9 @@ TEST(VideoFilterViewController, OverlaysTakeTheTouchPathsTheyNeed) {
     QTest::mouseRelease(s.longPressOverlay(), Qt::LeftButton, {}, QPoint(5, 5));
     h.settle();
     EXPECT_TRUE(h.takeSent().empty()) << "no press-and-hold over an active mask";
-    // Double-click zoom stays on with a mask, goes off while cropping.
-    QTest::mouseDClick(s.scrollView(), Qt::LeftButton, {}, s.scrollView()->rect().center());
+    // Double-click zoom stays on with a mask, through the mask overlay over the
+    // picture too; it goes off while cropping.
+    QTest::mouseDClick(&mask, Qt::LeftButton, {}, s.scrollView()->geometry().center());
     EXPECT_GT(s.scrollView()->zoomScale(), 1);
     QTest::mouseDClick(s.scrollView(), Qt::LeftButton, {}, s.scrollView()->rect().center());
     EXPECT_DOUBLE_EQ(s.scrollView()->zoomScale(), 1);
@@ -300,6 +306,63 @@ TEST(VideoFilterViewController, OverlaysTakeTheTouchPathsTheyNeed) {
     EXPECT_TRUE(s.cropOverlayView()->isActive);
 }
 
+TEST(VideoFilterViewController, MaskOverlayEditsReachTheStore) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    h.set(Video::isLoadingKey, false);
+    s.applyVideoSize({64, 48});
+    h.settle();
+    Mask shape(MaskShape::radial);
+    Mask brush = Mask::newBrush();
+    h.setPanel(Panel::masksKey, std::vector<Mask>{shape, brush});
+    h.setPanel(Panel::activeMaskIDKey, std::optional<UUID>(shape.id));
+    auto& mask = *s.maskOverlayView();
+    // The overlay lies over the player's picture, the slider's track kept clear.
+    const QRectF player(s.playerView()->mapTo(&s, QPoint()), QSizeF(s.playerView()->size()));
+    EXPECT_EQ(mask.mediaRect, player);
+    ASSERT_EQ(mask.occludedRects.size(), 1u);
+    EXPECT_LT(mask.occludedRects.front().top(), mask.height());
+    h.takeSent();
+
+    // Dragging the shape's body moves it through the store.
+    const QPointF centre = mask.mediaRect.center();
+    mask.touchesBegan({{1, centre}});
+    mask.touchesMoved({{1, centre + QPointF(10, 4)}});
+    mask.touchesEnded({{1, centre + QPointF(10, 4)}});
+    h.settle();
+    const auto lastPanel = [&]() -> const PanelReducerAction& {
+        for (auto it = h.sent->rbegin(); it != h.sent->rend(); ++it)
+            if (const auto* panel = std::get_if<va::panel>(&*it);
+                panel && !std::holds_alternative<pa::sliderFilterIntensityChanged>(panel->action))
+                return panel->action;
+        throw std::logic_error("no panel edit sent");
+    };
+    const auto* moved = std::get_if<pa::maskGeometryChanged>(&lastPanel());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->id, shape.id);
+    EXPECT_GT(moved->geometry.centre[0], shape.geometry()->centre[0]);
+    EXPECT_EQ(h.takeSent(), (Names{"panel.sliderFilterIntensityChanged", "panel.maskGeometryChanged",
+                                   "panel.maskGeometryChanged", "panel.sliderFilterIntensityChanged"}));
+
+    // A brush stroke arrives in picture fractions with the picture's aspect.
+    h.setPanel(Panel::activeMaskIDKey, std::optional<UUID>(brush.id));
+    h.setPanel(Panel::isMaskShapingSelectedKey, true);
+    h.takeSent();
+    mask.touchesBegan({{2, mask.mediaRect.topLeft()}});
+    mask.touchesMoved({{2, mask.mediaRect.center()}});
+    mask.touchesEnded({{2, mask.mediaRect.center()}});
+    h.settle();
+    const auto* stroke = std::get_if<pa::addBrushStroke>(&lastPanel());
+    ASSERT_NE(stroke, nullptr);
+    ASSERT_EQ(stroke->uvPoints.size(), 2u);
+    EXPECT_FLOAT_EQ(stroke->uvPoints[0][0], 0);
+    EXPECT_FLOAT_EQ(stroke->uvPoints[1][1], 0.5f);
+    EXPECT_FLOAT_EQ(stroke->aspect, float(mask.mediaRect.width() / mask.mediaRect.height()));
+    EXPECT_EQ(h.takeSent(), (Names{"panel.sliderFilterIntensityChanged", "panel.addBrushStroke",
+                                   "panel.sliderFilterIntensityChanged"}));
+}
+
 TEST(VideoFilterViewController, CropToolFitsTheWholeFrameAndTracksOverlays) {
     ScreenHarness h;
     h.open();
@@ -317,6 +380,14 @@ TEST(VideoFilterViewController, CropToolFitsTheWholeFrameAndTracksOverlays) {
 
     h.setPanel(Panel::isCroppingKey, true);
     EXPECT_TRUE(s.isCropZoomed());
+    // The zoom-out animates over a quarter second, the overlays following each frame.
+    EXPECT_TRUE(s.isTrackingMaskOverlay());
+    EXPECT_DOUBLE_EQ(s.scrollView()->zoomScale(), 1);
+    h.advance(0.1);
+    EXPECT_LT(s.scrollView()->zoomScale(), 1);
+    h.advance(0.2);
+    EXPECT_FALSE(s.isTrackingMaskOverlay());
+    EXPECT_EQ(s.maskOverlayTrackingRequests(), 0);
     // The fit area lies 30 points below the top, 22 above the slider and 24
     // in from the sides: 342 x 360 for a 390 x 292.5 picture.
     const auto area = s.videoFitArea();
@@ -331,7 +402,144 @@ TEST(VideoFilterViewController, CropToolFitsTheWholeFrameAndTracksOverlays) {
 
     h.setPanel(Panel::isCroppingKey, false);
     EXPECT_FALSE(s.isCropZoomed());
+    h.advance(0.3);
     EXPECT_DOUBLE_EQ(s.scrollView()->zoomScale(), 1);
+}
+
+// A screen showing a 64 x 48 clip whose crop tool may open.
+void openCropScreen(ScreenHarness& h) {
+    h.open();
+    h.set(Video::isLoadingKey, false);
+    h.screen->applyVideoSize({64, 48});
+    h.setPanel(Panel::mediaSizeKey, Size2D{64, 48});
+}
+
+CropState cropOf(Rect2D rect, int quarterTurns = 0) {
+    CropState crop = CropState::identity();
+    crop.rect = rect;
+    crop.quarterTurns = quarterTurns;
+    return crop;
+}
+
+// Lets the transition's zoom begin and run to its end.
+void finishFlight(CropZoomTransition& transition) {
+    transition.tick(1);
+    transition.tick(1.001);
+    ASSERT_NE(transition.zoomAnimation(), nullptr);
+    transition.zoomAnimation()->setCurrentTime(transition.zoomAnimation()->duration());
+}
+
+TEST(VideoFilterViewController, ACropChangeFreezesThePictureUntilTheRenderHasItsShape) {
+    ScreenHarness h;
+    openCropScreen(h);
+    auto& s = *h.screen;
+    ASSERT_EQ(s.cropFreezeView(), nullptr);
+    // Flips alone change nothing the player shows.
+    CropState flipped = CropState::identity();
+    flipped.flipH = true;
+    h.setPanel(Panel::cropKey, flipped);
+    EXPECT_EQ(s.cropFreezeView(), nullptr);
+
+    // A narrower crop: the old picture stands in until the player reports the new shape.
+    const CropState narrow = cropOf({0, 0, 0.5, 1});
+    h.setPanel(Panel::cropKey, narrow);
+    QPointer<QWidget> frozen = s.cropFreezeView();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->geometry(), s.scrollView()->geometry());
+    EXPECT_EQ(s.cropZoomTransition(), nullptr);
+    h.setPanel(Panel::renderedCropKey, narrow);
+    EXPECT_EQ(s.cropFreezeView(), frozen) << "the item still has the old size";
+    s.applyVideoSize({32, 48});
+    h.settle();
+    EXPECT_EQ(s.cropFreezeView(), nullptr);
+    ASSERT_TRUE(frozen);
+    h.advance(0.25);
+    EXPECT_FALSE(frozen) << "faded out and gone";
+
+    // A render that never comes is cut off after 1.2 s.
+    h.setPanel(Panel::cropKey, cropOf({0.1, 0, 0.5, 1}));
+    frozen = s.cropFreezeView();
+    ASSERT_NE(frozen, nullptr);
+    h.advance(1.19);
+    EXPECT_EQ(s.cropFreezeView(), frozen);
+    h.advance(0.02);
+    EXPECT_NE(s.cropFreezeView(), frozen);
+}
+
+TEST(VideoFilterViewController, AQuarterTurnFliesThePictureIntoPlaceAndEndsAfterTheFlight) {
+    // One more quarter turn turns the picture to the left, one fewer to the right.
+    for (const auto& [turns, leftwards] : {std::pair{1, true}, std::pair{3, false}}) {
+        SCOPED_TRACE(turns);
+        ScreenHarness h;
+        openCropScreen(h);
+        auto& s = *h.screen;
+        h.setPanel(Panel::isCroppingKey, true);
+        h.advance(0.3);
+        ASSERT_EQ(s.cropFreezeView(), nullptr);
+        ASSERT_FALSE(s.cropOverlayView()->isHidden());
+        const CropState turned = cropOf({0, 0, 1, 1}, turns);
+        h.setPanel(Panel::cropKey, turned);
+        CropZoomTransition* transition = s.cropZoomTransition();
+        ASSERT_NE(transition, nullptr);
+        EXPECT_EQ(s.cropFreezeView(), transition->view());
+        EXPECT_TRUE(s.cropOverlayView()->isHidden());
+
+        // The render and the item's new size arrive during the flight: the freeze waits for it.
+        h.setPanel(Panel::renderedCropKey, turned);
+        s.applyVideoSize({48, 64});
+        h.advance(1.6);
+        EXPECT_EQ(s.cropZoomTransition(), transition);
+        QPointer<QWidget> stage = transition->view();
+        finishFlight(*transition);
+        const QTransform final = transition->zooming()->zoomTransform();
+        EXPECT_NEAR(final.m11(), 0, 1e-9);
+        EXPECT_EQ(final.m12() < 0, leftwards);
+        h.settle();
+        EXPECT_EQ(s.cropZoomTransition(), nullptr);
+        EXPECT_EQ(s.cropFreezeView(), nullptr);
+        // The new box fades in as the stage fades out.
+        EXPECT_FALSE(s.cropOverlayView()->isHidden());
+        EXPECT_DOUBLE_EQ(viewAlpha(s.cropOverlayView()), 0);
+        h.advance(0.3);
+        EXPECT_DOUBLE_EQ(viewAlpha(s.cropOverlayView()), 1);
+        EXPECT_FALSE(stage);
+    }
+}
+
+TEST(VideoFilterViewController, OpeningAndClosingTheCropToolFlyBetweenCropAndWholeFrame) {
+    ScreenHarness h;
+    openCropScreen(h);
+    auto& s = *h.screen;
+    const CropState cropped = cropOf({0.25, 0.25, 0.5, 0.5});
+    h.setPanel(Panel::cropKey, cropped);
+    h.setPanel(Panel::renderedCropKey, cropped);
+    h.advance(0.3);
+    ASSERT_EQ(s.cropFreezeView(), nullptr);
+
+    // Opening: the cropped picture shrinks into its place within the whole frame.
+    h.setPanel(Panel::isCroppingKey, true);
+    CropZoomTransition* entering = s.cropZoomTransition();
+    ASSERT_NE(entering, nullptr);
+    finishFlight(*entering);
+    const QTransform in = entering->zooming()->zoomTransform();
+    EXPECT_LT(in.m11(), 1);
+    EXPECT_NEAR(in.m12(), 0, 1e-9);
+    // The whole frame's render arrives.
+    h.setPanel(Panel::renderedCropKey, h.store->state().panelState().effectiveCrop());
+    h.advance(0.3);
+    EXPECT_EQ(s.cropFreezeView(), nullptr);
+    ASSERT_FALSE(s.cropOverlayView()->isHidden());
+
+    // Closing: the crop region grows to fill the new picture.
+    h.setPanel(Panel::isCroppingKey, false);
+    CropZoomTransition* leaving = s.cropZoomTransition();
+    ASSERT_NE(leaving, nullptr);
+    finishFlight(*leaving);
+    EXPECT_GT(leaving->zooming()->zoomTransform().m11(), 1);
+    h.setPanel(Panel::renderedCropKey, cropped);
+    h.advance(0.3);
+    EXPECT_EQ(s.cropFreezeView(), nullptr);
+    EXPECT_TRUE(s.cropOverlayView()->isHidden());
 }
 
 TEST(VideoFilterViewController, ExportCardFollowsThePresentation) {
