@@ -133,9 +133,14 @@ TEST(ProjectsImportCases, APreparedClipKeepsTheUsersEditsAndTakesOnlyTheProfile)
     store.send(PAction{pa::batchImportItemPrepared{prepared, true}}, [&](PState& s) {
         auto kept = ImportedClipPreparer::reconcile(prepared, edited);
         s.set(PState::projectsKey, {kept});
+        // Its new profile changes its graded thumbnail: one is rendered again.
+        s.set(PState::staleBatchThumbnailIDsKey, {prepared.id});
     });
     store.receive<pa::deferredClipSaved>([&](const pa::deferredClipSaved& a) { return a.value == prepared.id; },
                                          [](PState& s) { s.set(PState::deferredSharedClipIDsKey, {}); });
+    f.clock->advance(std::chrono::milliseconds(250));
+    store.receive<pa::batchThumbnailFailed>([&](const pa::batchThumbnailFailed& a) { return a.value == prepared.id; },
+                                            [](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {}); });
     EXPECT_EQ(store.state().projects()[0].filterIntensity, 12);
     EXPECT_EQ(store.state().projects()[0].baseLog, CurrentBaseLog::appleLog);
     ASSERT_EQ(f.repository->batchEdited().size(), 1u) << "written through the batch writer";
