@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tw {
 
@@ -91,6 +93,72 @@ CropZoomTransition* buildCropZoomTransition(QWidget& host, const QRectF& picture
     if (overlays) container->stackUnder(overlays);
     container->show();
     return transition;
+}
+
+
+std::optional<CropZoomParts> rotationZoomParts(const PanelReducerState& p, const CropZoomScene& scene, QPixmap boxLines) {
+    const int k = ((p.effectiveCrop().turns() - p.renderedCrop().turns()) % 4 + 4) % 4;
+    if ((k != 1 && k != 3) || p.mediaSize().width <= 0 || scene.picture.isNull()) return std::nullopt;
+    const auto aspect = displayedCropAspect(p.effectiveCrop(), p.mediaSize());
+    const auto to = aspect ? scene.placed(*aspect) : std::nullopt;
+    if (!to) return std::nullopt;
+    CropZoomParts parts;
+    parts.picture = scene.picture;
+    parts.from = scene.pictureRect;
+    parts.to = *to;
+    parts.boxLines = std::move(boxLines);
+    parts.keepsBoxLines = true;
+    // One more quarter turn turns the picture a quarter to the left on screen.
+    parts.angle = k == 1 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+    parts.scale = std::min(parts.to.width() / parts.from.height(), parts.to.height() / parts.from.width());
+    return parts;
+}
+
+std::optional<CropZoomParts> enterCropZoomParts(const PanelReducerState& p, const CropZoomScene& scene) {
+    if (p.mediaSize().width <= 0 || scene.picture.isNull()) return std::nullopt;
+    CropState whole = p.crop();
+    whole.rect = Rect2D{0, 0, 1, 1};
+    const auto aspect = displayedCropAspect(whole, p.mediaSize());
+    const auto frame = aspect ? scene.placed(*aspect) : std::nullopt;
+    if (!frame || !hasCropZoomArea(*frame) || !hasCropZoomArea(scene.pictureRect)) return std::nullopt;
+    // Where the cropped picture lies within the whole frame about to show.
+    const Rect2D u = p.crop().displayRect(p.crop().rect);
+    CropZoomParts parts;
+    parts.picture = scene.picture;
+    parts.from = scene.pictureRect;
+    parts.to = QRectF(frame->x() + u.x * frame->width(), frame->y() + u.y * frame->height(), u.width * frame->width(),
+                      u.height * frame->height());
+    parts.scale = std::min(parts.to.width() / parts.from.width(), parts.to.height() / parts.from.height());
+    return parts;
+}
+
+std::optional<CropZoomParts> leaveCropZoomParts(const PanelReducerState& p, const CropZoomScene& scene,
+                                                const QRectF& box, QPixmap boxLines) {
+    if (p.mediaSize().width <= 0 || scene.picture.isNull() || !hasCropZoomArea(box)) return std::nullopt;
+    const auto aspect = displayedCropAspect(p.crop(), p.mediaSize());
+    const auto to = aspect ? scene.placed(*aspect) : std::nullopt;
+    if (!to) return std::nullopt;
+    CropZoomParts parts;
+    parts.from = box;
+    parts.picture = scene.picture;
+    parts.surroundings = scene.picture;
+    parts.to = *to;
+    parts.boxLines = std::move(boxLines);
+    parts.scale = std::min(parts.to.width() / parts.from.width(), parts.to.height() / parts.from.height());
+    return parts;
+}
+
+QWidget* frozenPictureSnapshot(QWidget& host, QWidget& picture, QWidget* overlays) {
+    const QPixmap snapshot = picture.grab();
+    if (snapshot.isNull()) return nullptr;
+    auto* frozen = new QLabel(&host);
+    frozen->setPixmap(snapshot);
+    frozen->setGeometry(picture.geometry());
+    frozen->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Right above the picture: the overlays come next in the stacking order.
+    if (overlays) frozen->stackUnder(overlays);
+    frozen->show();
+    return frozen;
 }
 
 } // namespace tw

@@ -24,16 +24,9 @@ void ImageFilterViewController::freezeCropDisplay() {
     if (panel().isCropping() ? beginRotateTransition() || beginEnterCropTransition() : beginLeaveCropTransition())
         return;
     if (cropFreezeView_) return;
-    const QPixmap snapshot = scrollView_->grab();
-    if (snapshot.isNull()) return;
+    QWidget* frozen = frozenPictureSnapshot(*this, *scrollView_, maskOverlayView_);
+    if (!frozen) return;
     cropFreezeKeepsBox_ = !cropOverlayView_->isHidden();
-    auto* frozen = new QLabel(this);
-    frozen->setPixmap(snapshot);
-    frozen->setGeometry(scrollView_->geometry());
-    frozen->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Right above the picture: the overlays come next in the stacking order.
-    frozen->stackUnder(maskOverlayView_);
-    frozen->show();
     cropFreezeView_ = frozen;
     const int generation = ++cropFreezeGeneration_;
     options_.scheduler->schedule(std::chrono::milliseconds(kFreezeTimeoutMilliseconds), this, [this, generation] {

@@ -28,63 +28,33 @@ std::optional<QRectF> ImageFilterViewController::targetCropRect(double aspect) c
                   s * f.width, s * f.height);
 }
 
+CropZoomScene ImageFilterViewController::cropZoomScene() const {
+    return {scrollView_->grab(), mediaRect(), [this](double aspect) { return targetCropRect(aspect); }};
+}
+
 bool ImageFilterViewController::beginRotateTransition() {
-    const PanelReducerState& p = panel();
-    const int k = ((p.effectiveCrop().turns() - p.renderedCrop().turns()) % 4 + 4) % 4;
-    if ((k != 1 && k != 3) || p.mediaSize().width <= 0) return false;
-    CropZoomParts parts;
-    parts.picture = scrollView_->grab();
-    if (parts.picture.isNull()) return false;
-    const auto aspect = displayedCropAspect(p.effectiveCrop(), p.mediaSize());
-    const auto to = aspect ? targetCropRect(*aspect) : std::nullopt;
-    if (!to) return false;
-    parts.to = *to;
-    parts.from = mediaRect();
-    if (!cropOverlayView_->isHidden()) parts.boxLines = cropOverlayView_->grab();
-    parts.keepsBoxLines = true;
-    parts.angle = k == 1 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
-    parts.scale = std::min(parts.to.height() / parts.from.width(), parts.to.width() / parts.from.height());
-    return startCropZoomTransition(parts, true);
+    const auto parts = rotationZoomParts(panel(), cropZoomScene(),
+                                         cropOverlayView_->isHidden() ? QPixmap() : cropOverlayView_->grab());
+    return parts && startCropZoomTransition(*parts, true);
 }
 
 bool ImageFilterViewController::beginEnterCropTransition() {
-    const PanelReducerState& p = panel();
-    if (p.mediaSize().width <= 0) return false;
-    CropZoomParts parts;
-    parts.picture = scrollView_->grab();
-    if (parts.picture.isNull()) return false;
-    CropState whole = p.crop();
-    whole.rect = Rect2D{0, 0, 1, 1};
-    const auto aspect = displayedCropAspect(whole, p.mediaSize());
-    const auto box = aspect ? targetCropRect(*aspect) : std::nullopt;
-    if (!box) return false;
-    const Rect2D u = p.crop().displayRect(p.crop().rect);
-    parts.to = QRectF(box->x() + u.x * box->width(), box->y() + u.y * box->height(), u.width * box->width(),
-                      u.height * box->height());
-    parts.from = mediaRect();
-    if (!hasCropZoomArea(parts.from)) return false;
-    parts.scale = std::min(parts.to.height() / parts.from.height(), parts.to.width() / parts.from.width());
-    return startCropZoomTransition(parts, true);
+    const auto parts = enterCropZoomParts(panel(), cropZoomScene());
+    return parts && startCropZoomTransition(*parts, true);
 }
 
 bool ImageFilterViewController::beginLeaveCropTransition() {
-    const PanelReducerState& p = panel();
-    if (!cropOverlayView_->isActive || cropOverlayView_->isHidden() || p.mediaSize().width <= 0) return false;
+    if (!cropOverlayView_->isActive || cropOverlayView_->isHidden()) return false;
     const Rect2D box = cropOverlayView_->drawn() ? cropOverlayView_->drawn()->box : Rect2D{};
-    CropZoomParts parts;
-    parts.from = QRectF(box.x, box.y, box.width, box.height);
-    parts.picture = scrollView_->grab();
-    parts.surroundings = scrollView_->grab();
-    if (parts.picture.isNull() || parts.surroundings.isNull()) return false;
-    const auto aspect = displayedCropAspect(p.crop(), p.mediaSize());
-    if (!aspect) return false;
-    const QRectF frame = scrollView_->geometry();
-    const Rect2D fitted = editor_layout::aspectFit(*aspect, {frame.x(), frame.y(), frame.width(), frame.height()});
-    parts.to = QRectF(fitted.x, fitted.y, fitted.width, fitted.height);
-    parts.boxLines = cropOverlayView_->grab();
-    if (!hasCropZoomArea(parts.from)) return false;
-    parts.scale = std::min(parts.to.width() / parts.from.width(), parts.to.height() / parts.from.height());
-    return startCropZoomTransition(parts, false);
+    CropZoomScene scene = cropZoomScene();
+    // Back to the picture's resting place: fitted to the whole picture area.
+    scene.placed = [frame = QRectF(scrollView_->geometry())](double aspect) -> std::optional<QRectF> {
+        const Rect2D fitted = editor_layout::aspectFit(aspect, {frame.x(), frame.y(), frame.width(), frame.height()});
+        return QRectF(fitted.x, fitted.y, fitted.width, fitted.height);
+    };
+    const auto parts =
+        leaveCropZoomParts(panel(), scene, QRectF(box.x, box.y, box.width, box.height), cropOverlayView_->grab());
+    return parts && startCropZoomTransition(*parts, false);
 }
 
 bool ImageFilterViewController::startCropZoomTransition(const CropZoomParts& parts, bool enters) {

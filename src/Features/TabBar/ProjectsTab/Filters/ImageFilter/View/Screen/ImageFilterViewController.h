@@ -156,6 +156,7 @@ private:
     void applyPreview(const std::optional<Image>& preview);
     void cropChanged();
     void cropRendered();
+    CropZoomScene cropZoomScene() const;
     bool beginRotateTransition();
     bool beginEnterCropTransition();
     bool beginLeaveCropTransition();

@@ -41,16 +41,9 @@ void VideoFilterViewController::beginCropFreeze() {
     if (cropFreezeView_) return;
     if (panel().isCropping() ? makeRotationZoom() || makeEnterCropZoom() : makeLeaveCropZoom()) return;
     if (cropFreezeView_) return;
-    const QPixmap snapshot = scrollView_->grab();
-    if (snapshot.isNull()) return;
+    QWidget* frozen = frozenPictureSnapshot(*this, *scrollView_, maskOverlayView_);
+    if (!frozen) return;
     cropFreezeKeepsBox_ = !cropOverlayView_->isHidden();
-    auto* frozen = new QLabel(this);
-    frozen->setPixmap(snapshot);
-    frozen->setGeometry(scrollView_->geometry());
-    frozen->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Right above the picture: the overlays come next in the stacking order.
-    frozen->stackUnder(maskOverlayView_);
-    frozen->show();
     cropFreezeView_ = frozen;
     scheduleCropFreezeTimeout(kFreezeTimeout);
 }
@@ -63,64 +56,28 @@ void VideoFilterViewController::scheduleCropFreezeTimeout(Clock::Duration delay)
     });
 }
 
+CropZoomScene VideoFilterViewController::cropZoomScene() const {
+    return {scrollView_->grab(), playerRect(), [this](double aspect) { return videoRect(aspect); }};
+}
+
 bool VideoFilterViewController::makeRotationZoom() {
-    const PanelReducerState& p = panel();
-    const int k = ((p.effectiveCrop().turns() - p.renderedCrop().turns()) % 4 + 4) % 4;
-    if ((k != 1 && k != 3) || p.mediaSize().width <= 0) return false;
-    CropZoomParts parts;
-    parts.picture = scrollView_->grab();
-    if (parts.picture.isNull()) return false;
-    const auto aspect = displayedCropAspect(p.effectiveCrop(), p.mediaSize());
-    const auto to = aspect ? videoRect(*aspect) : std::nullopt;
-    if (!to) return false;
-    parts.to = *to;
-    parts.from = playerRect();
-    if (!cropOverlayView_->isHidden()) parts.boxLines = cropOverlayView_->grab();
-    parts.keepsBoxLines = true;
-    // One more quarter turn turns the picture a quarter to the left on screen.
-    parts.angle = k == 1 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
-    parts.scale = std::min(parts.to.width() / parts.from.height(), parts.to.height() / parts.from.width());
-    return beginCropZoom(parts, true);
+    const auto parts = rotationZoomParts(panel(), cropZoomScene(),
+                                         cropOverlayView_->isHidden() ? QPixmap() : cropOverlayView_->grab());
+    return parts && beginCropZoom(*parts, true);
 }
 
 bool VideoFilterViewController::makeEnterCropZoom() {
-    const PanelReducerState& p = panel();
-    if (p.mediaSize().width <= 0) return false;
-    CropZoomParts parts;
-    parts.picture = scrollView_->grab();
-    if (parts.picture.isNull()) return false;
-    CropState whole = p.crop();
-    whole.rect = Rect2D{0, 0, 1, 1};
-    const auto aspect = displayedCropAspect(whole, p.mediaSize());
-    const auto frame = aspect ? videoRect(*aspect) : std::nullopt;
-    if (!frame) return false;
-    // Where the cropped picture lies within the whole frame about to show.
-    const Rect2D u = p.crop().displayRect(p.crop().rect);
-    parts.to = QRectF(frame->x() + u.x * frame->width(), frame->y() + u.y * frame->height(), u.width * frame->width(),
-                      u.height * frame->height());
-    parts.from = playerRect();
-    if (!hasCropZoomArea(parts.from) || !hasCropZoomArea(*frame)) return false;
-    parts.scale = std::min(parts.to.width() / parts.from.width(), parts.to.height() / parts.from.height());
-    return beginCropZoom(parts, true);
+    const auto parts = enterCropZoomParts(panel(), cropZoomScene());
+    return parts && beginCropZoom(*parts, true);
 }
 
 bool VideoFilterViewController::makeLeaveCropZoom() {
-    const PanelReducerState& p = panel();
     // Only right after the crop tool closed, while its box still shows.
-    if (!cropOverlayView_->isActive || cropOverlayView_->isHidden() || p.mediaSize().width <= 0) return false;
+    if (!cropOverlayView_->isActive || cropOverlayView_->isHidden()) return false;
     const Rect2D box = cropOverlayView_->drawn() ? cropOverlayView_->drawn()->box : Rect2D{};
-    CropZoomParts parts;
-    parts.from = QRectF(box.x, box.y, box.width, box.height);
-    parts.picture = scrollView_->grab();
-    parts.surroundings = scrollView_->grab();
-    if (parts.picture.isNull() || parts.surroundings.isNull()) return false;
-    const auto aspect = displayedCropAspect(p.crop(), p.mediaSize());
-    const auto to = aspect ? videoRect(*aspect) : std::nullopt;
-    if (!to || !hasCropZoomArea(parts.from)) return false;
-    parts.to = *to;
-    parts.boxLines = cropOverlayView_->grab();
-    parts.scale = std::min(parts.to.width() / parts.from.width(), parts.to.height() / parts.from.height());
-    return beginCropZoom(parts, false);
+    const auto parts = leaveCropZoomParts(panel(), cropZoomScene(), QRectF(box.x, box.y, box.width, box.height),
+                                          cropOverlayView_->grab());
+    return parts && beginCropZoom(*parts, false);
 }
 
 bool VideoFilterViewController::beginCropZoom(const CropZoomParts& parts, bool enters) {

@@ -203,6 +203,7 @@ private:
     void stopCropZoomAnimation();
     void renderedCropChanged();
     QRectF playerRect() const;
+    CropZoomScene cropZoomScene() const;
     bool makeRotationZoom();
     bool makeEnterCropZoom();
     bool makeLeaveCropZoom();
