@@ -2,8 +2,12 @@
 
 #include "UI/KitColors.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tw {
 
@@ -27,6 +31,36 @@ void SheetCardSurface::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 28), 28, 28);
     painter.fillPath(path, assetColor(AssetColor::background));
+}
+
+bool SheetHeaderDrag::filter(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        tracking_ = true;
+        started_ = false;
+        start_ = mouse->globalPosition();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!tracking_) return false;
+        const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - start_;
+        if (!started_ && std::hypot(moved.x(), moved.y()) < threshold_) return true;
+        started_ = true;
+        // An upward drag never lifts the card.
+        if (handlers_.moved) handlers_.moved(std::max(0.0, moved.y()));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!tracking_) return false;
+        tracking_ = false;
+        if (started_ && handlers_.released)
+            handlers_.released(static_cast<QMouseEvent*>(event)->globalPosition().y() - start_.y());
+        return true;
+    }
+    default: return false;
+    }
 }
 
 } // namespace tw

@@ -5,6 +5,7 @@
 #include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportWidgets.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/CodecChip.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/ExportOptionsTexts.h"
+#include "Features/TabBar/ProjectsTab/ExportOptions/View/ExportTabControl.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/SnapSlider.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/SnapStepLabels.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/CustomizableSegmentControl.h"
@@ -36,13 +37,7 @@ QVBoxLayout* column(QWidget* owner, int spacing = 0) {
 BatchExportOptionsSection::BatchExportOptionsSection(BatchExportSend send, QWidget* parent)
     : QWidget(parent), send_(std::move(send)) {
     QVBoxLayout* stack = column(this);
-    tabControl_ = new CustomizableSegmentControl({tabTitle(ExportOptionsTab::standard), tabTitle(ExportOptionsTab::pro)},
-                                                 this, PlatformTraits::classicPhone());
-    tabControl_->setFixedHeight(46);
-    tabControl_->setTitleFont(fontNamed("ClashDisplay-Regular", 16), false);
-    tabControl_->setTitleFont(fontNamed("ClashDisplay-SemiBold", 16), true);
-    tabControl_->setTitleColor(white(0.55), false);
-    tabControl_->setTitleColor(Qt::black, true);
+    tabControl_ = makeExportTabControl(this);
     tabControl_->onValueChanged = [this](int index) {
         const ExportOptionsTab tab = index == 1 ? ExportOptionsTab::pro : ExportOptionsTab::standard;
         // The control shows the store's tab until the reducer takes the new one.

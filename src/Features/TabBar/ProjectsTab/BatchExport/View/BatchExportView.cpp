@@ -269,51 +269,28 @@ void BatchExportView::dismiss() {
 }
 
 bool BatchExportView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == header_ && headerDrag(event)) return true;
+    if (watched == header_ && !dismissing_ && headerDrag_.filter(event)) return true;
     if (watched == card_ && event->type() == QEvent::LayoutRequest) placeCard();
     return QWidget::eventFilter(watched, event);
 }
 
-bool BatchExportView::headerDrag(QEvent* event) {
-    if (dismissing_) return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        dragTracking_ = true;
-        dragStarted_ = false;
-        dragStart_ = mouse->globalPosition();
-        return true;
+
+void BatchExportView::dragMoved(double offset) {
+    // Only the options may be dragged away.
+    if (!isOptionsPhase()) return;
+    dragOffset_ = offset;
+    slide_->stop();
+    presentedOffset_ = dragOffset_;
+    placeCard();
+}
+
+void BatchExportView::dragReleased(double travelled) {
+    if (isOptionsPhase() && travelled > dismissDistance) {
+        dismiss();
+        return;
     }
-    case QEvent::MouseMove: {
-        if (!dragTracking_) return false;
-        const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - dragStart_;
-        if (!dragStarted_ && std::hypot(moved.x(), moved.y()) < dragMinimumDistance) return true;
-        dragStarted_ = true;
-        // Only the options may be dragged away, and never upward.
-        if (isOptionsPhase()) {
-            dragOffset_ = std::max(0.0, moved.y());
-            slide_->stop();
-            presentedOffset_ = dragOffset_;
-            placeCard();
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!dragTracking_) return false;
-        dragTracking_ = false;
-        if (!dragStarted_) return true;
-        const double travelled = static_cast<QMouseEvent*>(event)->globalPosition().y() - dragStart_.y();
-        if (isOptionsPhase() && travelled > dismissDistance) {
-            dismiss();
-        } else {
-            dragOffset_ = 0;
-            if (presentedOffset_ != 0) slideTo(0, springBackMilliseconds);
-        }
-        return true;
-    }
-    default: return false;
-    }
+    dragOffset_ = 0;
+    if (presentedOffset_ != 0) slideTo(0, springBackMilliseconds);
 }
 
 } // namespace tw

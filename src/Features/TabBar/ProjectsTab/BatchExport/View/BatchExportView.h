@@ -9,6 +9,8 @@
 #include "UI/MainScheduler.h"
 
 #include <QPointF>
+#include "UI/SheetCardParts.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -94,7 +96,6 @@ private:
     void slideTo(double offset, int milliseconds);
     int optionsHeight(int width) const;
     bool isOptionsPhase() const;
-    bool headerDrag(QEvent* event);
     void send(BatchExportAction action) const { store_.send(std::move(action)); }
 
     BatchExportStore store_;
@@ -109,9 +110,11 @@ private:
     double dragOffset_ = 0;
     double presentedOffset_ = hiddenOffset;
     Tween* slide_ = nullptr;
-    bool dragTracking_ = false;
-    bool dragStarted_ = false;
-    QPointF dragStart_;
+    void dragMoved(double offset);
+    void dragReleased(double travelled);
+    SheetHeaderDrag headerDrag_{dragMinimumDistance,
+                                {[this](double offset) { dragMoved(offset); },
+                                 [this](double travelled) { dragReleased(travelled); }}};
 
     QWidget* card_ = nullptr;
     QWidget* header_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/BitrateSliderPosition.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/CodecChip.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/ExportOptionsTexts.h"
+#include "Features/TabBar/ProjectsTab/ExportOptions/View/ExportTabControl.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/SnapSlider.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/SnapStepLabels.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/CustomizableSegmentControl.h"
@@ -89,13 +90,7 @@ void ProExportOptionsView::build() {
     column->setSpacing(0);
     column->addWidget(buildHeader());
 
-    tabControl_ = new CustomizableSegmentControl({tabTitle(ExportOptionsTab::standard), tabTitle(ExportOptionsTab::pro)},
-                                                 card_, PlatformTraits::classicPhone());
-    tabControl_->setFixedHeight(46);
-    tabControl_->setTitleFont(fontNamed("ClashDisplay-Regular", 16), false);
-    tabControl_->setTitleFont(fontNamed("ClashDisplay-SemiBold", 16), true);
-    tabControl_->setTitleColor(white(0.55), false);
-    tabControl_->setTitleColor(Qt::black, true);
+    tabControl_ = makeExportTabControl(card_);
     tabControl_->onValueChanged = [this](int index) {
         const ExportOptionsTab tab = index == 1 ? ExportOptionsTab::pro : ExportOptionsTab::standard;
         // The control shows the store's tab until the reducer accepts the new one.
@@ -374,47 +369,24 @@ void ProExportOptionsView::beginDismiss() {
 }
 
 bool ProExportOptionsView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == header_ && headerDrag(event)) return true;
+    if (watched == header_ && !dismissing_ && headerDrag_.filter(event)) return true;
     if (watched == card_ && event->type() == QEvent::LayoutRequest) placeCard();
     return QWidget::eventFilter(watched, event);
 }
 
-bool ProExportOptionsView::headerDrag(QEvent* event) {
-    if (dismissing_) return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        dragTracking_ = true;
-        dragStarted_ = false;
-        dragStart_ = mouse->globalPosition();
-        return true;
+
+void ProExportOptionsView::dragMoved(double offset) {
+    dragOffset_ = offset;
+    placeCard();
+}
+
+void ProExportOptionsView::dragReleased(double travelled) {
+    if (travelled > dismissDistance) {
+        beginDismiss();
+        return;
     }
-    case QEvent::MouseMove: {
-        if (!dragTracking_) return false;
-        const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - dragStart_;
-        if (!dragStarted_ && std::hypot(moved.x(), moved.y()) < dragMinimumDistance) return true;
-        dragStarted_ = true;
-        // An upward drag never lifts the card.
-        dragOffset_ = std::max(0.0, moved.y());
-        placeCard();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!dragTracking_) return false;
-        dragTracking_ = false;
-        if (!dragStarted_) return true;
-        const double travelled = static_cast<QMouseEvent*>(event)->globalPosition().y() - dragStart_.y();
-        if (travelled > dismissDistance) {
-            beginDismiss();
-        } else {
-            dragOffset_ = 0;
-            placeCard();
-        }
-        return true;
-    }
-    default: return false;
-    }
+    dragOffset_ = 0;
+    placeCard();
 }
 
 } // namespace tw

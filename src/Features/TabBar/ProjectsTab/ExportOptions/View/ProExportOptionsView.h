@@ -7,6 +7,8 @@
 #include "UI/MainScheduler.h"
 
 #include <QPointF>
+#include "UI/SheetCardParts.h"
+
 #include <QWidget>
 
 #include <array>
@@ -96,7 +98,6 @@ private:
     void renderFooter(const ExportOptionState& state);
     void placeCard();
     void stepChosen(ExportOptionsTab tab, int index);
-    bool headerDrag(QEvent* event);
 
     OptionStore store_;
     std::shared_ptr<MainScheduler> scheduler_;
@@ -105,9 +106,11 @@ private:
     bool isShown_ = false;
     bool dismissing_ = false;
     double dragOffset_ = 0;
-    bool dragTracking_ = false;
-    bool dragStarted_ = false;
-    QPointF dragStart_;
+    void dragMoved(double offset);
+    void dragReleased(double travelled);
+    SheetHeaderDrag headerDrag_{dragMinimumDistance,
+                                {[this](double offset) { dragMoved(offset); },
+                                 [this](double travelled) { dragReleased(travelled); }}};
 
     QWidget* card_ = nullptr;
     QWidget* header_ = nullptr;
