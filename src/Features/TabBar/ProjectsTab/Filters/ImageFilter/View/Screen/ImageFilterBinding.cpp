@@ -4,7 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
-#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/View/BatchEditorSwitcher.h"
 #include "Rendering/LutLoader.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/Core/RenderedImage.h"

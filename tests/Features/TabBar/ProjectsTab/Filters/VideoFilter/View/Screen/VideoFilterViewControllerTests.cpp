@@ -13,8 +13,8 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
-#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchEditorSwitcher.h"
-#include "Features/TabBar/ProjectsTab/Projects/BatchView/BatchReelView.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/View/BatchEditorSwitcher.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/View/BatchReelView.h"
 
 #include <QLabel>
 #include <QPointer>
