@@ -7,6 +7,19 @@
 
 namespace tw {
 
+// What every bottom card of the app shares: a downward drag of its header
+// past `dismissDistance` closes it, counted once the pointer has moved
+// `dragMinimumDistance`; hidden, it waits `hiddenOffset` below its place; its
+// store hears of a close `dismissDelayMilliseconds` after the card starts to
+// leave; it is never wider than `maximumCardWidth`.
+struct SheetCardMetrics {
+    static constexpr double dismissDistance = 90;
+    static constexpr double dragMinimumDistance = 5;
+    static constexpr double hiddenOffset = 760;
+    static constexpr int dismissDelayMilliseconds = 300;
+    static constexpr int maximumCardWidth = 560;
+};
+
 // The grab handle over a bottom card's title: a short faint capsule.
 class SheetGrabHandle : public QWidget {
 public:

@@ -36,17 +36,12 @@ class Tween;
 // store 0.3 s after the card starts to leave. The card slides in, out and
 // back from a short drag on the scheduler's clock. It keeps no phase of its own:
 // it shows the store and sends its actions.
-class BatchExportView : public QWidget {
+class BatchExportView : public QWidget, public SheetCardMetrics {
 public:
     using BatchExportStore = Store<BatchExportState, BatchExportAction>;
 
-    static constexpr double dismissDistance = 90;
-    static constexpr double dragMinimumDistance = 5;
-    static constexpr double hiddenOffset = 760;
-    static constexpr int dismissDelayMilliseconds = 300;
     static constexpr int entranceMilliseconds = 360;
     static constexpr int springBackMilliseconds = 300;
-    static constexpr int maximumCardWidth = 560;
     // The card never covers the top of the window.
     static constexpr int topMargin = 40;
 

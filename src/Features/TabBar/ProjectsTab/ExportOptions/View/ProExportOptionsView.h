@@ -33,15 +33,9 @@ class SnapStepLabels;
 // actions; every decision about the options is the reducer's. The card is
 // dismissed by the backdrop, the close button or a downward drag of the
 // header past 90 points; `dismiss` reaches the store 0.3 s later.
-class ProExportOptionsView : public QWidget {
+class ProExportOptionsView : public QWidget, public SheetCardMetrics {
 public:
     using OptionStore = Store<ExportOptionState, ExportOptionAction>;
-
-    static constexpr double dismissDistance = 90;
-    static constexpr double dragMinimumDistance = 5;
-    static constexpr double hiddenOffset = 760;
-    static constexpr int dismissDelayMilliseconds = 300;
-    static constexpr int maximumCardWidth = 560;
 
     explicit ProExportOptionsView(OptionStore store, QWidget* parent = nullptr,
                                   std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared());

@@ -192,11 +192,9 @@ void ProjectsView::renderGallery(const State& state) {
         return;
     }
     if (gallery_) return;
-    auto kept = std::make_shared<const GalleryPermissionReducer::State>(*slot);
     auto childStore = store_.scope<GalleryPermissionReducer::State, GalleryPermissionReducer::Action>(
-        [kept](const State& s) -> const GalleryPermissionReducer::State& {
-            return s.galleryAccess() ? *s.galleryAccess() : *kept;
-        },
+        presentedChild(std::make_shared<const GalleryPermissionReducer::State>(*slot),
+                       [](const State& s) -> const auto& { return s.galleryAccess(); }),
         [](GalleryPermissionReducer::Action a) {
             return Action{pa::galleryAccess{Presented<GalleryPermissionReducer::Action>{std::move(a)}}};
         });
@@ -213,9 +211,9 @@ void ProjectsView::renderWhatsNew(const State& state) {
         return;
     }
     if (whatsNew_) return;
-    auto kept = std::make_shared<const WhatIsNewReducer::State>(*slot);
     auto childStore = store_.scope<WhatIsNewReducer::State, WhatIsNewReducer::Action>(
-        [kept](const State& s) -> const WhatIsNewReducer::State& { return s.whatIsNew() ? *s.whatIsNew() : *kept; },
+        presentedChild(std::make_shared<const WhatIsNewReducer::State>(*slot),
+                       [](const State& s) -> const auto& { return s.whatIsNew(); }),
         [](WhatIsNewReducer::Action a) {
             return Action{pa::whatIsNew{Presented<WhatIsNewReducer::Action>{std::move(a)}}};
         });
@@ -234,9 +232,9 @@ void ProjectsView::renderBatchExport(const State& state) {
         return;
     }
     if (batchExport_) return;
-    auto kept = std::make_shared<const BatchExportState>(*slot);
     auto childStore = store_.scope<BatchExportState, BatchExportAction>(
-        [kept](const State& s) -> const BatchExportState& { return s.batchExport() ? *s.batchExport() : *kept; },
+        presentedChild(std::make_shared<const BatchExportState>(*slot),
+                       [](const State& s) -> const auto& { return s.batchExport(); }),
         [](BatchExportAction a) { return Action{pa::batchExport{Presented<BatchExportAction>{std::move(a)}}}; });
     untracked([&] { batchExport_ = new BatchExportView(childStore, batchExportCover_, {}, options_.scheduler); });
     batchExportCover_->layout()->addWidget(batchExport_);
