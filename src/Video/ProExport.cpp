@@ -294,7 +294,7 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
                                  const ProExportPlanned& planned, const ProExportEnvironment& environment,
                                  const std::shared_ptr<MediaFramePool>& gradedFrames) {
     std::vector<PumpResult> results(1 + session.passThrough.size());
-    std::atomic<bool> videoDrainFailed{false};
+    std::atomic<bool> videoAppendFailed{false};
     auto reader = session.reader;
     auto reachedEnd = [reader] { return readerStillDelivers(*reader); };
     ProExportVideoAppend append = [input = session.videoInput](const MediaPixelBuffer& pixels, const MediaTime& time) {
@@ -317,14 +317,14 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
         std::int64_t coded = 0;
         while (auto frame = decoded->take()) {
             if (gate.isStopped() || !grading.push(std::move(*frame))) {
-                if (!gate.isStopped()) videoDrainFailed = true;
+                if (!gate.isStopped()) videoAppendFailed = true;
                 decoded->abort();
                 return;
             }
             progress.frameAppended(++coded);
         }
         if (!decoded->closed() || gate.isStopped()) return;
-        if (!grading.drain()) videoDrainFailed = true;
+        if (!grading.drain()) videoAppendFailed = true;
         else if (hooks.canMarkFinished && hooks.canMarkFinished()) input->markAsFinished();
     });
     threads.emplace_back([&, decoded, output = session.videoOutput] {
@@ -355,7 +355,7 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
         });
     }
     threads.clear(); // joins
-    if (videoDrainFailed) results[0].end = PumpEnd::appendFailed;
+    if (videoAppendFailed) results[0].end = PumpEnd::appendFailed;
     return results;
 }
 
