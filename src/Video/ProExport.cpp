@@ -1,6 +1,7 @@
 #include "Video/ProExport.h"
 
 #include "Platform/Collections/BoundedHandOff.h"
+#include "Platform/Collections/KeptThreads.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
 #include "Rendering/SerialQueue.h"
@@ -308,7 +309,16 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
     // side is the gated pump; the coding side stops as soon as a cancel stops
     // the gate, and marks the input finished only after every frame was read.
     auto decoded = std::make_shared<BoundedHandOff<DecodedVideoFrame>>(kDecodeAhead);
-    threads.emplace_back([&, decoded, output = session.videoOutput, input = session.videoInput] {
+    // The coding side feeds the encoder, which allocates its frame buffers on
+    // the thread that feeds it: on a kept thread they reuse the memory the
+    // previous export freed, where a fresh thread would page-fault them anew
+    // (at 1080p about a fifth of the time the first frames take to encode).
+    auto coding = KeptThreads::shared().run([&, decoded, output = session.videoOutput, input = session.videoInput] {
+        // However the coding side ends, the reading side is not left waiting on it.
+        struct Release {
+            BoundedHandOff<DecodedVideoFrame>& handOff;
+            ~Release() { handOff.abort(); }
+        } release{*decoded};
         GradingQueue grading(
             transform, append, [output](MediaPixelBuffer&& spent) { output->recycle(std::move(spent)); },
             [gradedFrames](MediaPixelBuffer&& spent) {
@@ -318,7 +328,6 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
         while (auto frame = decoded->take()) {
             if (gate.isStopped() || !grading.push(std::move(*frame))) {
                 if (!gate.isStopped()) videoAppendFailed = true;
-                decoded->abort();
                 return;
             }
             progress.frameAppended(++coded);
@@ -355,6 +364,7 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
         });
     }
     threads.clear(); // joins
+    coding.get();
     if (videoAppendFailed) results[0].end = PumpEnd::appendFailed;
     return results;
 }
