@@ -149,6 +149,8 @@ void encodeBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
         handOff.close();
     });
     // Spent frames go back to the reader, as the export hands its own back.
+    // Frames are appended on this long-lived thread, as the export appends on
+    // a kept one, so neither run page-faults the encoder's buffers afresh.
     while (auto frame = handOff.take()) {
         (*input)->append(frame->pixels, frame->presentationTime);
         (*output)->recycle(std::move(frame->pixels));
