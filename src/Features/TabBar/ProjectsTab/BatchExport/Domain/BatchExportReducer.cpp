@@ -39,9 +39,13 @@ const BatchExportClip* currentClip(const State& state) {
 
 RunEffect beginRun(State& state) {
     state.set(State::phaseKey, Phase::running);
-    return RunEffect::merge(BatchExportEffects::keepAwake(true),
-                            BatchExportEffects::lifecycle().cancellable(CancelID::lifecycle, true),
-                            RunEffect::send(Action{act::startNext{}}));
+    // The screen is kept awake before the first item starts: run side by side,
+    // a quick run could end (and let the screen sleep) before this took hold,
+    // leaving it awake after the run.
+    return RunEffect::concatenate(
+        BatchExportEffects::keepAwake(true),
+        RunEffect::merge(BatchExportEffects::lifecycle().cancellable(CancelID::lifecycle, true),
+                         RunEffect::send(Action{act::startNext{}})));
 }
 
 RunEffect finishRun(State& state) {

@@ -61,16 +61,21 @@ TEST(BatchClipRun, AHotMachineHoldsTheItemUntilItCoolsDown) {
     }
 }
 
+// Also when keeping the screen awake is slow: a run that ends at once must
+// still leave the screen free to sleep.
 TEST(BatchClipRun, AClipThatCannotBeReadFailsAndIsProbedFirstWhenItWasNot) {
-    test::FakeMachine m;
-    m.probed = std::nullopt;
-    Store store(m.makeState({test::videoProject()}), BatchExportReducer{}, m.options());
-    const auto id = started(store);
-    store.receive<act::sourceProbed>([&](State& s) {
-        s.modify(State::clipsKey, [&](State::Clips& c) { c[id].isProbed = true; });
-    });
-    failsWith(store, id, localized("batch.export.error_unreadable"));
-    EXPECT_EQ(m.log->taken().back(), "awake off");
+    for (const bool slowToKeepAwake : {false, true}) {
+        test::FakeMachine m;
+        m.probed = std::nullopt;
+        m.slowToKeepAwake = slowToKeepAwake;
+        Store store(m.makeState({test::videoProject()}), BatchExportReducer{}, m.options());
+        const auto id = started(store);
+        store.receive<act::sourceProbed>([&](State& s) {
+            s.modify(State::clipsKey, [&](State::Clips& c) { c[id].isProbed = true; });
+        });
+        failsWith(store, id, localized("batch.export.error_unreadable"));
+        EXPECT_EQ(m.log->taken().back(), "awake off") << "slow keep-awake: " << slowToKeepAwake;
+    }
 }
 
 TEST(BatchClipRun, AClipThatDoesNotFitTheDiskFailsBeforeItRenders) {

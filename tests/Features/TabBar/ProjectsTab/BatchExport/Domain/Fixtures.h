@@ -16,6 +16,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tw::test {
@@ -71,6 +72,8 @@ struct FakeMachine {
     bool appActive = true;
     // A save takes a second on the test clock.
     bool slowSaves = false;
+    // Turning the keep-awake on takes a moment of real time, as a busy machine may.
+    bool slowToKeepAwake = false;
     // A clip render runs until stopped, or ends with this error at once.
     bool endlessRenders = false;
     std::optional<ExportError> renderError;
@@ -124,7 +127,11 @@ struct FakeMachine {
                         return state;
                     },
                 .isApplicationActive = [active = appActive] { return active; },
-                .setIdleTimerDisabled = [log_](bool off) { log_->note(off ? "awake on" : "awake off"); },
+                .setIdleTimerDisabled =
+                    [log_, slow = slowToKeepAwake](bool off) {
+                        if (off && slow) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        log_->note(off ? "awake on" : "awake off");
+                    },
                 .beginBackgroundTask = [log_](std::string_view name, std::function<void()>) {
                     log_->note("begin " + std::string(name));
                     return BatchExportClient::BackgroundTaskID{7};
