@@ -255,9 +255,8 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     if (!reader) return fail(ProExportError::Code::readerFailed, reader.error());
     ProExportSession session;
     session.reader = std::move(*reader);
-    const bool tenBit = makeProExportVideoSettings(planned.videoRequest).bitDepth > 8;
-    auto videoOutput = session.reader->addVideoOutput(
-        planned.videoTrack.trackID, {tenBit ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p, 0, 0});
+    const MediaPixelFormat read = proExportReadFormat(planned.videoRequest, planned.facts, !environment.frameTransform);
+    auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, {read, 0, 0});
     if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
     session.videoOutput = *videoOutput;
     if (planned.range.applied) session.reader->setTimeRange(planned.range.range);

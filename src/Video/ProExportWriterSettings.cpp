@@ -107,6 +107,12 @@ VideoEncoderSettings makeProExportVideoSettings(const ProExportVideoRequest& req
     return settings;
 }
 
+MediaPixelFormat proExportReadFormat(const ProExportVideoRequest& request, const ProExportSourceFacts& source,
+                                     bool graded) {
+    const bool tenBit = graded ? source.isWide : makeProExportVideoSettings(request).bitDepth > 8;
+    return tenBit ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
+}
+
 std::string describe(const VideoEncoderSettings& s) {
     std::ostringstream text;
     text << "{codec: " << videoCodecName(s.codec) << ", width: " << s.width << ", height: " << s.height

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Media/ColorTagSet.h"
+#include "Platform/Media/MediaPixelBuffer.h"
 #include "Platform/Media/VideoEncoderSettings.h"
 #include "Platform/Services/CrashReporter.h"
 #include "Rendering/CurrentBaseLog.h"
@@ -56,6 +57,16 @@ struct ProExportVideoSettings {
 // 1.5 s; ProRes 422 HQ (prores_ks, 10-bit) with neither bitrate nor key-frame
 // interval, since its rate follows from the profile.
 VideoEncoderSettings makeProExportVideoSettings(const ProExportVideoRequest& request);
+
+// The depth the reader hands the export its frames at. Graded frames are read
+// as the grade's renderer reads its source: at 10 bits when it renders wide (a
+// 10-bit, HDR or log source), else at 8. The grade works in float and codes its
+// own frames for the encoder, so an 8-bit source read at 10 bits would only add
+// a conversion to every frame, and a 10-bit source read at 8 would lose its
+// depth before the grade. Frames passed on ungraded go to the encoder as read,
+// at its own depth.
+MediaPixelFormat proExportReadFormat(const ProExportVideoRequest& request, const ProExportSourceFacts& source,
+                                     bool graded);
 
 // The settings' own text, as the diagnostic record carries it.
 std::string describe(const VideoEncoderSettings& settings);

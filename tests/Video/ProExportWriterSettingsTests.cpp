@@ -168,6 +168,33 @@ TEST(ProExportWriterSettings, TheLiveCheckOpensTheEncoderAndRefusesUnknownTags) 
     EXPECT_FALSE(writerAcceptsVideoSettings(settings));
 }
 
+TEST(ProExportWriterSettings, GradedFramesAreReadAtTheSourcesDepthAndUngradedOnesAtTheEncoders) {
+    struct Case {
+        const char* name;
+        ProExportCodec codec;
+        bool encode10Bit;
+        bool wideSource;
+        bool graded;
+        MediaPixelFormat expected;
+    };
+    const Case cases[] = {
+        {"8-bit source to ProRes", ProExportCodec::proRes, false, false, true, MediaPixelFormat::yuv420p},
+        {"10-bit source to H.264", ProExportCodec::h264, false, true, true, MediaPixelFormat::yuv420p10},
+        {"10-bit source to HEVC Main 10", ProExportCodec::hevc, true, true, true, MediaPixelFormat::yuv420p10},
+        {"ungraded to ProRes", ProExportCodec::proRes, false, false, false, MediaPixelFormat::yuv420p10},
+        {"ungraded 10-bit source to H.264", ProExportCodec::h264, false, true, false, MediaPixelFormat::yuv420p},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProExportVideoRequest request = hlgRequest();
+        request.codec = c.codec;
+        request.encode10Bit = c.encode10Bit;
+        ProExportSourceFacts source = hlgSource();
+        source.isWide = c.wideSource;
+        EXPECT_EQ(proExportReadFormat(request, source, c.graded), c.expected);
+    }
+}
+
 TEST(ProExportError, NoSpaceSaysHowMuchToFree) {
     // Needed 1 GB, free 1 GB: the margin (15 % + 200 MB) is 350 MB short.
     const auto text = ProExportError::insufficientDiskSpace(1'000'000'000, 1'000'000'000).errorDescription();
