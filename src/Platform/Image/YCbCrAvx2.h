@@ -97,8 +97,13 @@ TW_YCBCR_AVX2 inline Power8 loadPower(const PowerTransfer& curve) {
     return r;
 }
 
-// Lanes past the octave table (NaN and infinities too) are added to `fix`.
-TW_YCBCR_AVX2_INLINE __m256 power(const Power8& r, __m256 x, int& fix) {
+// The curve itself, operation for operation PowerTransfer::operator().
+// `Checked`: lanes past the octave table (NaN and infinities too) are added to
+// `fix`. Unchecked, for lanes known to lie below PowerTransfer::lowOctavesLimit(),
+// the octave factor comes from the table's lower half alone (one permute and
+// no blend): the same floats, for less work.
+template <bool Checked>
+TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
     const __m256 sign = _mm256_and_ps(x, signMask);
     const __m256 a = _mm256_andnot_ps(signMask, x);
@@ -116,16 +121,39 @@ TW_YCBCR_AVX2_INLINE __m256 power(const Power8& r, __m256 x, int& fix) {
         odd = _mm256_add_ps(_mm256_mul_ps(odd, t2), r.polynomial[k - 1]);
     }
     const __m256 p = _mm256_add_ps(_mm256_mul_ps(odd, t), even);
-    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
-    const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
-    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
-                                          _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
+    __m256 scale;
+    if constexpr (Checked) {
+        const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
+        const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+        scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
+                                 _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
+    } else {
+        scale = _mm256_permutevar8x32_ps(r.lowOctaves, octave);
+    }
     const __m256 powered = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(scale, p), r.postScale), r.postOffset);
     const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
-    const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),
-                                             _mm256_cmpgt_epi32(octave, _mm256_set1_epi32(-1)));
-    fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, _mm256_castsi256_ps(inTable))) & 0xFF;
+    if constexpr (Checked) {
+        const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),
+                                                 _mm256_cmpgt_epi32(octave, _mm256_set1_epi32(-1)));
+        fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, _mm256_castsi256_ps(inTable))) & 0xFF;
+    }
     return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), sign);
+}
+
+TW_YCBCR_AVX2_INLINE __m256 power(const Power8& r, __m256 x, int& fix) { return powerLanes<true>(r, x, fix); }
+
+TW_YCBCR_AVX2_INLINE __m256 powerInLowOctaves(const Power8& r, __m256 x) {
+    int none = 0;
+    return powerLanes<false>(r, x, none);
+}
+
+// Whether every lane of the three lies below `limit` in magnitude (NaN does not).
+TW_YCBCR_AVX2_INLINE bool allBelow(__m256 limit, __m256 r, __m256 g, __m256 b) {
+    const __m256 signMask = _mm256_set1_ps(-0.0f);
+    const __m256 inR = _mm256_cmp_ps(_mm256_andnot_ps(signMask, r), limit, _CMP_LT_OQ);
+    const __m256 inG = _mm256_cmp_ps(_mm256_andnot_ps(signMask, g), limit, _CMP_LT_OQ);
+    const __m256 inB = _mm256_cmp_ps(_mm256_andnot_ps(signMask, b), limit, _CMP_LT_OQ);
+    return _mm256_movemask_ps(_mm256_and_ps(_mm256_and_ps(inR, inG), inB)) == 0xFF;
 }
 
 // Linear RGB through a 3 x 3 matrix of doubles, as color::Matrix3::apply:

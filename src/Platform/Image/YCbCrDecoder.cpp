@@ -6,6 +6,7 @@
 #include "Platform/Image/YCbCrAvx512.h"
 #include "Platform/Image/YCbCrMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,6 +78,18 @@ YCbCrDecoder::YCbCrDecoder(VideoColorEncoding encoding, int bitDepth)
     crToG_ = -k.kr * crToR_ / kg;
     if (gamut_)
         for (std::size_t i = 0; i < 9; ++i) gamutF_[i] = static_cast<float>(gamut_->m[i]);
+    if (power_) {
+        // Each of R', G' and B' is a sum of terms that each move one way with
+        // one code, in roundings that keep the order, so the corners of the
+        // code box bound them all.
+        float largest = 0;
+        for (const float yn : {luma_.front(), luma_.back()})
+            for (const float cb : {chroma_.front(), chroma_.back()})
+                for (const float cr : {chroma_.front(), chroma_.back()})
+                    largest = std::max({largest, std::fabs(yn + crToR_ * cr), std::fabs(yn + cbToG_ * cb + crToG_ * cr),
+                                        std::fabs(yn + cbToB_ * cb)});
+        powerInLowOctaves_ = largest < power_->lowOctavesLimit();
+    }
     hlgWeights_ = color::luminanceWeights(ycbcr::chromaticities(encoding.primaries));
     if (encoding.transfer == VideoTransfer::hlg) {
         hlgGainNear_.emplace(hlgGamma, 0.0f, kGainNearEnd, kGainSegments);
@@ -284,10 +297,16 @@ private:
         return v;
     }
 
-    // YCbCrDecoder::linearise over eight lanes.
+    // YCbCrDecoder::linearise over eight lanes. `LowOctaves`: the decoder's
+    // R'G'B' never leave the power curve's lower octaves, so its lanes are not checked.
+    template <bool LowOctaves>
     TW_YCBCR_AVX2_INLINE static void linearise(const YCbCrDecoder& d, const Curves& c, __m256& r, __m256& g,
                                                __m256& b, int& fix) {
-        if (c.usePower) {
+        if constexpr (LowOctaves) {
+            r = lanes::powerInLowOctaves(c.power, r);
+            g = lanes::powerInLowOctaves(c.power, g);
+            b = lanes::powerInLowOctaves(c.power, b);
+        } else if (c.usePower) {
             r = lanes::power(c.power, r, fix);
             g = lanes::power(c.power, g, fix);
             b = lanes::power(c.power, b, fix);
@@ -333,6 +352,13 @@ private:
 
     TW_YCBCR_AVX2 static int rows(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out,
                                   int firstRow, int endRow) {
+        return d.powerInLowOctaves_ ? rowsOf<true>(d, planes, out, firstRow, endRow)
+                                    : rowsOf<false>(d, planes, out, firstRow, endRow);
+    }
+
+    template <bool LowOctaves>
+    TW_YCBCR_AVX2 static int rowsOf(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out,
+                                    int firstRow, int endRow) {
         const YCbCrLayout& layout = planes.layout;
         const bool hlg = d.encoding_.transfer == VideoTransfer::hlg;
         const Curves curves{d.power_ ? lanes::loadPower(*d.power_) : lanes::Power8{},
@@ -365,7 +391,7 @@ private:
                 __m256 g = _mm256_add_ps(_mm256_add_ps(yn, _mm256_mul_ps(cbToG, cb)), _mm256_mul_ps(crToG, cr));
                 __m256 b = _mm256_add_ps(yn, _mm256_mul_ps(cbToB, cb));
                 int fix = 0;
-                linearise(d, curves, r, g, b, fix);
+                linearise<LowOctaves>(d, curves, r, g, b, fix);
                 float* pixel = out.pixel(static_cast<int>(x), y);
                 lanes::storeRgba(pixel, r, g, b);
                 if (fix) patch(d, fix, yCode, cbCode, crCode, pixel);

@@ -67,6 +67,8 @@ private:
     std::vector<float> chroma_; // code -> Cb or Cr
     float crToR_, cbToG_, crToG_, cbToB_;
     std::optional<ycbcr::PowerTransfer> power_; // BT.709, sRGB
+    // Every code triple's R'G'B' lies below the power curve's low-octave limit.
+    bool powerInLowOctaves_ = false;
     std::optional<color::SegmentTable> transfer_; // PQ, HLG
     // HLG's Ys^0.2, finer near black where the curve is steep.
     std::optional<color::SegmentTable> hlgGainNear_;

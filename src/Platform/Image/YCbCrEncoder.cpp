@@ -68,6 +68,8 @@ struct Curve8 {
     lanes::Power8 power;
     lanes::Table8 table;
     bool usePower;
+    // Magnitudes below this need no range check (none when 0).
+    __m256 lowOctavesLimit;
 };
 
 // One channel of eight pixels through the curve; lanes it cannot answer are
@@ -82,6 +84,11 @@ TW_YCBCR_AVX2_INLINE __m256 curve(const Curve8& c, __m256 x, int& fix) {
 
 TW_YCBCR_AVX2_INLINE lanes::Rgb8 signal8(const Curve8& c, const lanes::Matrix8* gamut, lanes::Rgb8 v, int& fix) {
     if (gamut) v = lanes::apply(*gamut, v);
+    // Graded pixels almost always lie in the curve's lower octaves, where no
+    // lane can fail the check: the same floats for less work.
+    if (c.usePower && lanes::allBelow(c.lowOctavesLimit, v.r, v.g, v.b))
+        return {lanes::powerInLowOctaves(c.power, v.r), lanes::powerInLowOctaves(c.power, v.g),
+                lanes::powerInLowOctaves(c.power, v.b)};
     return {curve(c, v.r, fix), curve(c, v.g, fix), curve(c, v.b, fix)};
 }
 
@@ -108,7 +115,7 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
     const Curve8 c{f.power ? lanes::loadPower(*f.power) : lanes::Power8{},
                    t ? lanes::loadTable(t->segments(), t->low(), t->high(), t->inverseStep(), t->lastSegment())
                      : lanes::Table8{},
-                   f.power != nullptr};
+                   f.power != nullptr, _mm256_set1_ps(f.power ? f.power->lowOctavesLimit() : 0.0f)};
     lanes::Matrix8 matrix;
     if (f.gamut) matrix = lanes::loadMatrix(f.gamut);
     const lanes::Matrix8* gamut = f.gamut ? &matrix : nullptr;

@@ -1,5 +1,8 @@
 #include "Platform/Image/YCbCrPowerTransfer.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tw::ycbcr {
@@ -11,6 +14,20 @@ namespace {
 float justAbove(float v) { return std::nextafter(v, std::numeric_limits<float>::infinity()); }
 
 } // namespace
+
+float PowerTransfer::lowOctavesLimit() const {
+    // The octave of |x| as operator() finds it, in the same float arithmetic.
+    const auto octaveOf = [&](float a) {
+        const float y = a * power.preScale + power.preOffset;
+        return static_cast<int>(std::bit_cast<std::uint32_t>(y) >> 23) - (127 + power.minExponent);
+    };
+    if (octaveOf(split) < 0) return 0.0f;
+    // The octave never falls as |x| grows (rounding keeps the order), so every
+    // magnitude from the split up to a limit whose octave is below 8 is too.
+    auto limit = static_cast<float>((std::ldexp(1.0, power.minExponent + 8) - power.preOffset) / power.preScale);
+    while (limit > split && octaveOf(limit) >= 8) limit = std::nextafter(limit, 0.0f);
+    return limit > split ? limit : 0.0f;
+}
 
 // BT.709: L = ((V + 0.099) / 1.099)^(1/0.45) from V = 0.081 on (y from 0.16);
 // sRGB: L = ((V + 0.055) / 1.055)^2.4 above V = 0.04045 (y from 0.09).

@@ -1,6 +1,8 @@
 // The coders' table-free BT.709 and sRGB curves against the curves computed in
 // double precision: the curves themselves, and the codes a frame gets when it
 // is decoded or coded through them (both code paths), at 8 and 10 bits.
+#include "Platform/Image/CpuFeatures.h"
+#include "Platform/Image/YCbCrAvx2.h"
 #include "Platform/Image/YCbCrDecoder.h"
 #include "Platform/Image/YCbCrEncoder.h"
 #include "Platform/Image/YCbCrMath.h"
@@ -9,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -72,6 +77,47 @@ TEST(YCbCrPowerTransfer, FollowsTheCurvesInDoublePrecision) {
     EXPECT_FALSE(ycbcr::encodingPowerTransfer(VideoTransfer::pq).has_value());
     EXPECT_FALSE(ycbcr::decodingPowerTransfer(VideoTransfer::hlg).has_value());
 }
+
+#if defined(__x86_64__)
+// Eight values through the vector rows' unchecked curve.
+TW_YCBCR_AVX2 void lowOctaveLanes(const ycbcr::PowerTransfer& curve, const float* in, float* out) {
+    _mm256_storeu_ps(out, ycbcr::avx2::powerInLowOctaves(ycbcr::avx2::loadPower(curve), _mm256_loadu_ps(in)));
+}
+
+// The vector rows skip the curve's range check below lowOctavesLimit(): up to
+// it (and on both sides of zero) the unchecked lanes must give the checked
+// curve's floats, or a limit set too high would code highlights wrongly.
+TEST(YCbCrPowerTransfer, TheUncheckedLanesMatchTheCurveUpToTheirLimit) {
+    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "no AVX2 on this CPU";
+    const std::pair<const char*, std::optional<ycbcr::PowerTransfer>> curves[] = {
+        {"BT.709 encode", ycbcr::encodingPowerTransfer(VideoTransfer::bt709)},
+        {"BT.709 decode", ycbcr::decodingPowerTransfer(VideoTransfer::bt709)},
+        {"sRGB encode", ycbcr::encodingPowerTransfer(VideoTransfer::sRGB)},
+        {"sRGB decode", ycbcr::decodingPowerTransfer(VideoTransfer::sRGB)},
+    };
+    for (const auto& [name, curve] : curves) {
+        SCOPED_TRACE(name);
+        const float limit = curve->lowOctavesLimit();
+        ASSERT_GT(limit, curve->split);
+        std::vector<float> values;
+        for (float x = curve->split * 0.5f; x < limit; x *= 1.0013f) values.push_back(x);
+        float justBelow = limit;
+        for (int k = 0; k < 8; ++k) values.push_back(justBelow = std::nextafter(justBelow, 0.0f));
+        values.push_back(curve->split);
+        const std::size_t count = values.size();
+        for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+        while (values.size() % 8 != 0) values.push_back(0.0f);
+        std::vector<float> lanes(values.size());
+        for (std::size_t i = 0; i < values.size(); i += 8) lowOctaveLanes(*curve, values.data() + i, lanes.data() + i);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            bool answered = true;
+            const float expected = (*curve)(values[i], answered);
+            ASSERT_TRUE(answered) << values[i];
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(lanes[i]), std::bit_cast<std::uint32_t>(expected)) << values[i];
+        }
+    }
+}
+#endif
 
 // 4:2:0 planar frames of 16-bit samples (only the low bits used at 8 bits).
 struct Frame {
