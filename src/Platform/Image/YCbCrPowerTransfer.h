@@ -21,14 +21,14 @@ struct PowerTransfer {
     float slope;
     color::PowerCurveApprox power;
 
-    // `answered` is cleared for values past the octave table (NaN and the
-    // infinities among them): the caller takes the exact curve for those.
     // The magnitude below which every value the power branch takes (at or
     // above the split) falls in the octave table's lower eight entries, so the
     // vector rows may skip their check for values known to be smaller; 0 when
     // the split itself falls below the table.
     float lowOctavesLimit() const;
 
+    // `answered` is cleared for values past the octave table (NaN and the
+    // infinities among them): the caller takes the exact curve for those.
     float operator()(float x, bool& answered) const {
         const float a = std::fabs(x);
         if (a < split) return std::copysign(a * slope, x);
