@@ -70,6 +70,10 @@ function(tw_test name)
       "#include <cstdlib>\nnamespace {\nconst bool environmentSet = [] {\n${env_lines}    return true;\n}();\n}\n")
     target_sources(${name} PRIVATE "${env_source}")
   endif()
+  # Discovery and every test run go through a small runner that retries a
+  # failed listing (see the script for why).
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/run-test-binary.sh")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
 
