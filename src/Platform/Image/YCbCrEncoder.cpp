@@ -50,6 +50,7 @@ int quantise(float normalised, float offset, float scale, int maxCode) {
 // What the vector rows read, as plain values (registers are made inside them).
 struct FastRows {
     const ycbcr::PowerTransfer* power; // or else the table
+    float lowOctavesLimit;
     const color::SegmentTable* table;
     const double* gamut; // null for Rec.709 primaries
     float kr, kg, kb, cbFactor, crFactor, blockShare;
@@ -115,7 +116,7 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
     const Curve8 c{f.power ? lanes::loadPower(*f.power) : lanes::Power8{},
                    t ? lanes::loadTable(t->segments(), t->low(), t->high(), t->inverseStep(), t->lastSegment())
                      : lanes::Table8{},
-                   f.power != nullptr, _mm256_set1_ps(f.power ? f.power->lowOctavesLimit() : 0.0f)};
+                   f.power != nullptr, _mm256_set1_ps(f.lowOctavesLimit)};
     lanes::Matrix8 matrix;
     if (f.gamut) matrix = lanes::loadMatrix(f.gamut);
     const lanes::Matrix8* gamut = f.gamut ? &matrix : nullptr;
@@ -263,6 +264,7 @@ YCbCrEncoder::YCbCrEncoder(VideoColorEncoding encoding, int bitDepth)
     : encoding_(encoding), bitDepth_(bitDepth == 10 ? 10 : 8), power_(ycbcr::encodingPowerTransfer(encoding.transfer)),
       transfer_(transferTable(encoding.transfer)),
       gamut_(ycbcr::fromRec709(encoding.primaries)) {
+    if (power_) lowOctavesLimit_ = power_->lowOctavesLimit();
     hlgWeights_ = color::luminanceWeights(ycbcr::chromaticities(encoding.primaries));
     const ycbcr::LumaCoefficients k = ycbcr::coefficients(encoding.matrix);
     kr_ = k.kr;
@@ -338,6 +340,7 @@ int YCbCrEncoder::encodeChromaRowsFast(const FloatRows& pixels, const MutableYCb
     if ((!transfer_ && !power_) || layout.sampling == ChromaSampling::yuv444 || !cpuHasAvx2Fma()) return 0;
     const int blockH = layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
     const FastRows rows{power_ ? &*power_ : nullptr,
+                        lowOctavesLimit_,
                         transfer_ ? &*transfer_ : nullptr,
                         gamut_ ? gamut_->m.data() : nullptr,
                         kr_,

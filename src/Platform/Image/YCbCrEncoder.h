@@ -58,6 +58,8 @@ private:
     VideoColorEncoding encoding_;
     int bitDepth_;
     std::optional<ycbcr::PowerTransfer> power_;   // BT.709, sRGB
+    // Magnitudes below this need no range check in the vector rows (none when 0).
+    float lowOctavesLimit_ = 0.0f;
     std::optional<color::SegmentTable> transfer_; // PQ
     std::optional<color::Matrix3> gamut_;
     Float3 hlgWeights_{};
