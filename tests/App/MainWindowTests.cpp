@@ -1,5 +1,5 @@
 #include "App/QtMainExecutor.h"
-#include "App/TintwellApp.h"
+#include "App/TintwellProgram.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -174,8 +174,12 @@ FlowEffect ExportReducer::reduce(State& state, const Action& action) const {
             else if constexpr (std::is_same_v<A, act::copyTagTapped>) return copyTag(state);
             else if constexpr (std::is_same_v<A, act::hideActivitySheet>) state.set(State::showActivitySheetKey, false);
             else if constexpr (std::is_same_v<A, act::showRateUs>) return showRateUs(state);
-            else if constexpr (std::is_same_v<A, act::startSaveSession>)
+            else if constexpr (std::is_same_v<A, act::startSaveSession>) {
+                // A flow saves once: a session already running or done is not started again.
+                if (state.saveStarted()) return FlowEffect::none();
+                state.set(State::saveStartedKey, true);
                 return ExportEffects::saveSession(state.videoURL(), state.filteredImage());
+            }
             else if constexpr (std::is_same_v<A, act::stopSession>) {
                 state.lutLoader->intensity = 100.0;
                 deleteWrittenVideo(state);

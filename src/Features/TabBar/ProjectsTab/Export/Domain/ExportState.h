@@ -63,6 +63,8 @@ struct ExportState {
     TW_TRACKED_BY(NeverEqual, FilterError, error, FilterError::raw({}, {}));
     TW_TRACKED(bool, isExported, false);
     TW_TRACKED(bool, showLoading, false);
+    // Set by the first save session: a flow writes its file once.
+    TW_TRACKED(bool, saveStarted, false);
     TW_TRACKED(bool, showRateUs, false);
     TW_TRACKED(bool, showActivitySheet, false);
     TW_TRACKED(float, exportProgress, 0.0f);

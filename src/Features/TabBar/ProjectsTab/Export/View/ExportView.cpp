@@ -283,6 +283,7 @@ void ExportView::showEvent(QShowEvent* event) {
     layoutPicture();
     if (appeared_) return;
     appeared_ = true;
+    startedFlow_ = store_.state().id();
     store_.send(act::startSaveSession{});
     exportingLabel_->start();
 }
@@ -296,6 +297,8 @@ void ExportView::hideEvent(QHideEvent* event) {
 void ExportView::sendStopSession() {
     if (!appeared_ || stopped_) return;
     stopped_ = true;
+    // A flow that replaced this screen's own is not this screen's to stop.
+    if (store_.state().id() != startedFlow_) return;
     store_.send(act::stopSession{});
 }
 

@@ -101,6 +101,8 @@ private:
     ObservationSubscription subscription_;
     bool appeared_ = false;
     bool stopped_ = false;
+    // The flow whose save this screen started; it stops that flow only.
+    std::optional<UUID> startedFlow_;
     bool sharing_ = false;
     std::uint64_t shownAlert_ = 0;
     std::optional<BitmapImage> shownPicture_;

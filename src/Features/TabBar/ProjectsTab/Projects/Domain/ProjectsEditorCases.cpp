@@ -63,7 +63,10 @@ FilterError genericError() {
                             localized("error.generic.message", "Localizable"));
 }
 
+// One export at a time: a press while one is open (a second click, the
+// shortcut) leaves the running flow alone.
 void presentExport(State& state, ExportState exporting) {
+    if (state.exportState()) return;
     exporting.set(ExportState::errorKey, genericError());
     state.set(State::exportStateKey, std::move(exporting));
     state.set(State::exportShownKey, true);

@@ -39,6 +39,7 @@ class NewProjectButton : public QPushButton {
 public:
     explicit NewProjectButton(QWidget* parent) : QPushButton(parent) {
         setText(QStringLiteral("+  ") + QString::fromStdString(localized("projects.button.new_project")));
+        setAccessibleName(QString::fromStdString(localized("projects.button.new_project")));
         setFont(fontNamed("ClashDisplay-SemiBold", 17));
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(64);

@@ -163,8 +163,10 @@ void ProjectsView::renderCovers(const State& state) {
 void ProjectsView::renderExport(const State& state) {
     exportCover_->setVisible(state.exportShown());
     const auto& exportState = state.exportState();
-    const std::optional<UUID> identity =
-        exportState ? std::optional<UUID>(exportState->stateIdentity()) : std::nullopt;
+    // Keyed by the flow, not by its observation identity, which every write
+    // renews: each progress step would otherwise take the screen down and build
+    // a new one, whose first show starts the save again.
+    const std::optional<UUID> identity = exportState ? std::optional<UUID>(exportState->id()) : std::nullopt;
     if (identity == exportIdentity_) return;
     exportIdentity_ = identity;
     delete exportView_;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "App/AppDelegate.h"
+#include "App/Root/AppReducer.h"
+#include "Platform/Architecture/Store.h"
+#include "Platform/Desktop/NotificationDeliveryTimer.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+
+namespace tw {
+
+class RootView;
+
+// The program's top-level window, titled with the product name; the root view
+// is its content for the whole run.
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+};
+
+// One run of the program, composed in one place: the process-wide services,
+// the one root store, the launch services and the main window with the root
+// view. `main()` makes one over its application and runs the event loop; the
+// journey tests make one the same way and drive its window.
+class TintwellProgram {
+public:
+    using RootStore = Store<AppReducer::State, AppReducer::Action>;
+
+    // `arguments` are the command line after the program's name.
+    TintwellProgram(QApplication& app, std::vector<std::string> arguments);
+    ~TintwellProgram();
+    TintwellProgram(const TintwellProgram&) = delete;
+    TintwellProgram& operator=(const TintwellProgram&) = delete;
+
+    MainWindow& window() { return *window_; }
+    RootView& rootView() { return *rootView_; }
+    RootStore& rootStore() { return root_; }
+
+private:
+    // Crash reports, the stores' main queue and the documents folder, set up
+    // before anything can report, send or save.
+    struct ProcessServices {
+        explicit ProcessServices(QApplication& app);
+    };
+
+    ProcessServices services_;
+    // The root store is made after the application and goes before it, so no
+    // effect outlives the event loop its actions go to.
+    RootStore root_;
+    AppDelegate delegate_;
+    std::unique_ptr<NotificationDeliveryTimer> notifications_;
+    std::unique_ptr<MainWindow> window_;
+    RootView* rootView_ = nullptr;
+};
+
+// The application-wide look and name the program runs with; once per process,
+// before a program is made.
+void configureApplication(QApplication& app);
+
+} // namespace tw

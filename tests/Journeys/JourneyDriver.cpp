@@ -1,0 +1,293 @@
+#include "Journeys/JourneyDriver.h"
+
+#include "App/TintwellProgram.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tw::journey {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString nameOf(QWidget* widget) {
+    if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().remove(QLatin1Char('&'));
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget))
+        return face->text(QAccessible::Name);
+    return {};
+}
+
+bool reallyVisible(QWidget* widget) {
+    if (!widget->isVisible()) return false;
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (w->isHidden()) return false;
+    return true;
+}
+
+QPoint centreOr(QWidget* widget, QPoint at) { return at == QPoint(-1, -1) ? widget->rect().center() : at; }
+
+} // namespace
+
+QWidget& Driver::window() { return program_.window(); }
+
+bool Driver::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeout.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+void Driver::settle(std::chrono::milliseconds time) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < time.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+std::vector<QWidget*> Driver::allVisible(const QString& name) const {
+    std::vector<QWidget*> found;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (reallyVisible(widget) && nameOf(widget) == name) found.push_back(widget);
+    return found;
+}
+
+QWidget* Driver::visible(const QString& name) const {
+    const auto found = allVisible(name);
+    return found.empty() ? nullptr : found.back();
+}
+
+QWidget* Driver::find(const QString& name, std::chrono::milliseconds timeout) {
+    QWidget* found = nullptr;
+    waitUntil([&] { return (found = visible(name)) != nullptr; }, timeout);
+    EXPECT_NE(found, nullptr) << "no visible widget named \"" << name.toStdString() << "\"; shown: " << shownNames();
+    return found;
+}
+
+void Driver::click(const QString& name) {
+    if (QWidget* widget = find(name)) click(widget);
+}
+
+void Driver::click(QWidget* widget, QPoint at) {
+    if (!widget) return;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centreOr(widget, at));
+    settle(50ms);
+}
+
+void Driver::press(QWidget* widget, QPoint at) {
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, centreOr(widget, at));
+}
+
+void Driver::release(QWidget* widget, QPoint at) {
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, centreOr(widget, at));
+}
+
+void Driver::drag(QWidget* widget, QPoint from, QPoint to, int steps) {
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        settle(10ms);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    settle(50ms);
+}
+
+void Driver::key(int k, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
+    QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
+    settle(50ms);
+}
+
+void Driver::type(QWidget* widget, const QString& text) {
+    QTest::keyClicks(widget, text);
+    settle(20ms);
+}
+
+void Driver::chooseMenuEntry(const QString& text) {
+    QMenu* menu = nullptr;
+    QAction* entry = nullptr;
+    waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                for (QAction* a : m->actions())
+                    if (a->text().remove(QLatin1Char('&')) == text) {
+                        menu = m;
+                        entry = a;
+                    }
+        return entry != nullptr;
+    });
+    ASSERT_NE(entry, nullptr) << "no open menu with \"" << text.toStdString() << "\"";
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    settle(100ms);
+}
+
+void Driver::chooseFiles(const std::vector<std::filesystem::path>& files) {
+    QFileDialog* dialog = nullptr;
+    waitUntil([&] {
+        // The first pick asks for photo access before the picker opens.
+        if (QWidget* allow = visible(QStringLiteral("Continue"))) click(allow);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+        return dialog != nullptr;
+    });
+    ASSERT_NE(dialog, nullptr) << "no file dialog opened";
+    QStringList names;
+    for (const auto& file : files) names << QLatin1Char('"') + QString::fromStdString(file.string()) + QLatin1Char('"');
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, files.size() == 1 ? QString::fromStdString(files.front().string()) : names.join(' '));
+    QTest::keyClick(name, Qt::Key_Return);
+    settle(100ms);
+}
+
+void Driver::reachProjects() {
+    // The first launch asks through screens with a "Continue" button (onboarding,
+    // photo access), some of them over the projects screen.
+    const auto settled = [this] { return isShown(QStringLiteral("New Project")) && !isShown(QStringLiteral("Continue")); };
+    // A screen may come a moment after the one before it went, so the projects
+    // screen counts as reached once it has stayed alone for a while.
+    for (int i = 0; i < 12; ++i) {
+        QWidget* next = nullptr;
+        waitUntil([&] { return (next = visible(QStringLiteral("Continue"))) != nullptr || settled(); }, 10s);
+        if (next) {
+            click(next);
+            settle(800ms);
+            continue;
+        }
+        if (!waitUntil([&] { return !settled(); }, 2s)) break;
+    }
+    ASSERT_TRUE(settled()) << "the projects screen never came; shown: " << shownNames();
+}
+
+QImage Driver::grab(QWidget* widget) {
+    settle(50ms);
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void Driver::quit() {
+    QTimer::singleShot(0, &window(), [this] { window().close(); });
+    QApplication::exec();
+}
+
+std::string Driver::shownNames() const {
+    std::string names;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!reallyVisible(widget)) continue;
+        const QString name = nameOf(widget);
+        if (name.isEmpty()) continue;
+        names += '"' + name.toStdString() + "\" ";
+    }
+    return names;
+}
+
+void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments, std::chrono::seconds timeout) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "fork failed";
+    if (child == 0) {
+        int argc = 1;
+        char name[] = "tintwell";
+        char* argv[] = {name, nullptr};
+        {
+            QApplication app(argc, argv);
+            configureApplication(app);
+            TintwellProgram program(app, std::move(arguments));
+            program.window().resize(1440, 900);
+            program.window().show();
+            Driver driver(program);
+            body(driver);
+            driver.settle(100ms);
+            // What the window showed when the journey went wrong, for whoever reads the failure.
+            if (::testing::Test::HasFailure()) {
+                const auto shot = fs::temp_directory_path() / ("journey-failure-" + std::to_string(getpid()) + ".png");
+                program.window().grab().save(QString::fromStdString(shot.string()));
+                std::fprintf(stderr, "window at the failure: %s\n", shot.c_str());
+            }
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the launch did not end within " << timeout.count() << " s";
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "the program died with signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the launch failed (its messages are above)";
+}
+
+void writePhoto(const std::filesystem::path& file, int width, int height) {
+    std::filesystem::create_directories(file.parent_path());
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = qRgb(40 + 160 * x / width, 60 + 140 * y / height, 200 - 120 * x / width);
+    }
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string()), nullptr, 92)) << file;
+}
+
+QColor meanColor(const QImage& image, QRectF box) {
+    const QRect area(static_cast<int>(box.x() * image.width()), static_cast<int>(box.y() * image.height()),
+                     std::max(1, static_cast<int>(box.width() * image.width())),
+                     std::max(1, static_cast<int>(box.height() * image.height())));
+    double r = 0, g = 0, b = 0;
+    long n = 0;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++n;
+        }
+    if (n == 0) return {};
+    return QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
+}
+
+double difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 255;
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return total / (3.0 * a.width() * a.height());
+}
+
+} // namespace tw::journey

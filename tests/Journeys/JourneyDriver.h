@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tw {
+class TintwellProgram;
+}
+
+namespace tw::journey {
+
+using namespace std::chrono_literals;
+
+// Drives one launch of the program through its widgets, as a person would:
+// widgets are found by their accessible names (a button's is its text), and
+// only mouse and key events reach them.
+class Driver {
+public:
+    explicit Driver(TintwellProgram& program) : program_(program) {}
+
+    TintwellProgram& program() { return program_; }
+    QWidget& window();
+
+    // Runs the event loop until `done` holds or `timeout` passes; false then.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s);
+    // Lets the program run for a while (renders, animations) without waiting on anything.
+    void settle(std::chrono::milliseconds time = 300ms);
+
+    // The visible widget with this accessible name, once one appears; fails the test otherwise.
+    QWidget* find(const QString& name, std::chrono::milliseconds timeout = 20s);
+    // The visible widget with this name now, or null.
+    QWidget* visible(const QString& name) const;
+    bool isShown(const QString& name) const { return visible(name) != nullptr; }
+    // All visible widgets with this name, in creation order.
+    std::vector<QWidget*> allVisible(const QString& name) const;
+
+    void click(const QString& name);
+    void click(QWidget* widget, QPoint at = QPoint(-1, -1));
+    void press(QWidget* widget, QPoint at = QPoint(-1, -1));
+    void release(QWidget* widget, QPoint at = QPoint(-1, -1));
+    void drag(QWidget* widget, QPoint from, QPoint to, int steps = 8);
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(QWidget* widget, const QString& text);
+
+    // Clicks the entry with this text in the open pop-up menu.
+    void chooseMenuEntry(const QString& text);
+    // Answers the open file dialog with these files.
+    void chooseFiles(const std::vector<std::filesystem::path>& files);
+
+    // Clicks through the first launch's screens (onboarding, photo access) up to the projects screen.
+    void reachProjects();
+
+    QImage grab(QWidget* widget);
+
+    // Closes the window and ends the event loop, as the user quitting does.
+    void quit();
+
+    // Names of the visible widgets, for a failure's message.
+    std::string shownNames() const;
+
+private:
+    TintwellProgram& program_;
+};
+
+// One launch of the program in a process of its own, made exactly as main()
+// makes it, over the TINTWELL_HOME the test set up; the test fails if the body
+// fails or the launch does not end within `timeout`. A relaunch is a second call.
+void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments = {},
+            std::chrono::seconds timeout = std::chrono::seconds(240));
+
+// A photo of a smooth colour chart, as a camera would leave it in Pictures.
+void writePhoto(const std::filesystem::path& file, int width = 1200, int height = 800);
+
+// Mean colour of a widget's picture in a box given in fractions of its size.
+QColor meanColor(const QImage& image, QRectF box = QRectF(0, 0, 1, 1));
+// Mean absolute difference of two equal-sized pictures, 0–255.
+double difference(const QImage& a, const QImage& b);
+
+} // namespace tw::journey
