@@ -76,7 +76,7 @@ std::expected<ProExportPlanned, ProExportFailure> plan(const Asset& asset, const
     ExportEncoderProbe& encoders = environment.encoders ? *environment.encoders : ExportEncoderProbe::shared();
     const ExportSizeRules sizes = encoders.sizeRules();
     const ProExportSettings& settings = request.settings;
-    const MediaSize display = track.displaySize();
+    const MediaSize display = track.uprightSize();
     const Size2D cropped = request.grade.crop.outputSize({display.width, display.height});
     const VideoSize source{cropped.width, cropped.height};
     const VideoSize target = request.fixedOutput ? request.fixedOutput->size

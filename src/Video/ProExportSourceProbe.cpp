@@ -22,7 +22,7 @@ std::optional<ProExportSource> probeProExportSource(const Asset& asset, const st
     const AssetTrack& track = video.front();
 
     ProExportSource source;
-    const MediaSize shown = track.displaySize();
+    const MediaSize shown = track.uprightSize();
     const Size2D cropped = crop.outputSize({shown.width, shown.height});
     source.naturalSize = {cropped.width, cropped.height};
     source.fps = track.nominalFrameRate > 0 ? double(track.nominalFrameRate) : 30.0;
