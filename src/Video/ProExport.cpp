@@ -99,7 +99,7 @@ std::expected<ProExportPlanned, ProExportFailure> plan(const Asset& asset, const
     planned.videoRequest = {settings.codec, evenSide(target.width), evenSide(target.height), bitrate,
                             encodesTenBit(settings.codec, planned.colorMetadata, encoders),
                             MediaTime::make(1, static_cast<std::int32_t>(fps)),
-                            colorProperties(planned.colorMetadata)};
+                            colorProperties(planned.colorMetadata), planned.range.range.duration.seconds()};
     planned.facts = {source, {static_cast<double>(track.naturalSize.width),
                               static_cast<double>(track.naturalSize.height)},
                      track.nominalFrameRate, planned.colorMetadata,
