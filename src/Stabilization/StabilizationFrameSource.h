@@ -12,10 +12,8 @@
 namespace tw {
 
 // The analysis's frames: a video track decoded to 8-bit nv12 at the render
-// size, upright. The reader has no composition output with a layer transform
-// yet, so the frames are decoded at the coded orientation, scaled there, and
-// turned here by the track's whole quarter turns (other transforms are read as
-// coded). When that output exists this class becomes a thin wrapper over it.
+// size, upright (the reader turns them by the track's matrix when it moves
+// whole pixels; any other matrix is read as coded).
 class StabilizationFrameSource {
 public:
     struct Frame {
@@ -33,14 +31,10 @@ public:
     std::optional<Frame> next();
     std::optional<MediaError> failure() const;
 
-    // nv12 or yuv420p turned clockwise (on screen) by `turns` quarter turns.
-    static MediaPixelBuffer rotated(const MediaPixelBuffer& buffer, int turns);
-
 private:
     StabilizationFrameSource() = default;
     std::shared_ptr<MediaReader> reader_;
     std::shared_ptr<MediaReaderVideoOutput> output_;
-    int turns_ = 0;
 };
 
 } // namespace tw

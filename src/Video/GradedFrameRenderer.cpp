@@ -30,7 +30,12 @@ ImageSize identityPreviewSize(ImageSize source, std::int64_t budget) {
 
 } // namespace
 
-GradedFrameRenderer::GradedFrameRenderer(Input input, Budget budget) : input_(std::move(input)), budget_(budget) {}
+GradedFrameRenderer::GradedFrameRenderer(Input input, Budget budget) : input_(std::move(input)), budget_(budget) {
+    if (budget_ != Budget::fullSize || !input_.exportSize || input_.exportSize->isEmpty()) return;
+    const Size2D target{static_cast<double>(input_.exportSize->width), static_cast<double>(input_.exportSize->height)};
+    exportCrop_ = std::make_shared<const CropStagePlan>(input_.grade.crop, input_.grade.masks,
+                                                        [target](Size2D) { return target; });
+}
 
 std::weak_ptr<const LutLoader> GradedFrameRenderer::sharedLoader() {
     static const std::shared_ptr<const LutLoader> handle(&LutLoader::shared(), [](const LutLoader*) {});
@@ -53,10 +58,14 @@ ImageSize GradedFrameRenderer::gradedSize(ImageSize sourceSize) const {
     return toImageSize(size);
 }
 
+std::optional<StabilizationWarp> GradedFrameRenderer::warpAt(const MediaTime& time) const {
+    if (!input_.stabilization || !time.isNumeric()) return std::nullopt;
+    return input_.stabilization->warp(time.seconds());
+}
+
 GradedFrameRenderer::Geometry GradedFrameRenderer::applyGeometry(const Image& source, const MediaTime& time) const {
     const VideoGrade& g = input_.grade;
-    std::optional<StabilizationWarp> warp;
-    if (input_.stabilization && time.isNumeric()) warp = input_.stabilization->warp(time.seconds());
+    const std::optional<StabilizationWarp> warp = warpAt(time);
     if (!warp && g.crop.isIdentity()) {
         if (budget_ == Budget::fullSize) return {source, g.masks};
         const ImageSize size = identityPreviewSize(source.size(), kPreviewPixelBudget);
@@ -71,11 +80,10 @@ GradedFrameRenderer::Geometry GradedFrameRenderer::applyGeometry(const Image& so
 
 GradedFrameRenderer::Geometry GradedFrameRenderer::geometryAtOutputSize(const Image& source,
                                                                          const MediaTime& time) const {
-    Geometry geometry = applyGeometry(source, time);
+    if (!exportCrop_) return applyGeometry(source, time);
+    CropStagePlan::Applied cropped = exportCrop_->apply(source, warpAt(time));
     // Masks are in normalised picture coordinates, so a resize leaves them valid.
-    if (budget_ == Budget::fullSize && input_.exportSize && !input_.exportSize->isEmpty())
-        geometry.image = resizeForExport(geometry.image, *input_.exportSize);
-    return geometry;
+    return {resizeForExport(cropped.image, *input_.exportSize), std::move(cropped.masks)};
 }
 
 Image GradedFrameRenderer::grade(const LutLoader& loader, const Geometry& geometry, const MediaTime& time) const {

@@ -5,6 +5,7 @@
 #include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/RowSink.h"
+#include "Rendering/Crop/CropStagePlan.h"
 #include "Rendering/Crop/CropState.h"
 #include "Rendering/CurrentBaseLog.h"
 #include "Rendering/EditCollection.h"
@@ -66,8 +67,10 @@ public:
         bool isHDR = false;
         // Only crop, warp and the source-look conversion (the "before" view).
         bool showOriginal = false;
-        // Exports: the cropped frame is brought to this size (resizeForExport)
-        // before it is graded, so the grade runs at the output size.
+        // Exports: the frame is cropped through a crop stage plan targeting
+        // this size, and what the plan leaves larger is brought to it
+        // (resizeForExport) before it is graded, so the grade runs at the
+        // output size.
         std::optional<ImageSize> exportSize;
     };
 
@@ -106,12 +109,16 @@ private:
         Image image;
         std::vector<Mask> masks;
     };
-    Geometry applyGeometry( const Image& source, const MediaTime& time) const;
+    std::optional<StabilizationWarp> warpAt(const MediaTime& time) const;
+    Geometry applyGeometry(const Image& source, const MediaTime& time) const;
     Geometry geometryAtOutputSize(const Image& source, const MediaTime& time) const;
     Image grade(const LutLoader& loader, const Geometry& geometry, const MediaTime& time) const;
 
     Input input_;
     Budget budget_;
+    // Exports: the crop resolved once per source size and warped straight to
+    // the export size when that is close, so a crop is resampled once.
+    std::shared_ptr<const CropStagePlan> exportCrop_;
 };
 
 } // namespace tw

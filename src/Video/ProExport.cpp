@@ -2,6 +2,7 @@
 
 #include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Collections/KeptThreads.h"
+#include "Platform/Media/MediaPixelOrientation.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
 #include "Rendering/SerialQueue.h"
@@ -76,7 +77,7 @@ std::expected<ProExportPlanned, ProExportFailure> plan(const Asset& asset, const
     ExportEncoderProbe& encoders = environment.encoders ? *environment.encoders : ExportEncoderProbe::shared();
     const ExportSizeRules sizes = encoders.sizeRules();
     const ProExportSettings& settings = request.settings;
-    const MediaSize display = track.displaySize();
+    const MediaSize display = track.uprightSize();
     const Size2D cropped = request.grade.crop.outputSize({display.width, display.height});
     const VideoSize source{cropped.width, cropped.height};
     const VideoSize target = request.fixedOutput ? request.fixedOutput->size
@@ -99,7 +100,7 @@ std::expected<ProExportPlanned, ProExportFailure> plan(const Asset& asset, const
     planned.videoRequest = {settings.codec, evenSide(target.width), evenSide(target.height), bitrate,
                             encodesTenBit(settings.codec, planned.colorMetadata, encoders),
                             MediaTime::make(1, static_cast<std::int32_t>(fps)),
-                            colorProperties(planned.colorMetadata)};
+                            colorProperties(planned.colorMetadata), planned.range.range.duration.seconds()};
     planned.facts = {source, {static_cast<double>(track.naturalSize.width),
                               static_cast<double>(track.naturalSize.height)},
                      track.nominalFrameRate, planned.colorMetadata,
@@ -221,6 +222,13 @@ struct ProExportSession {
     std::vector<PassThroughPair> passThrough;
 };
 
+// The reader turns the frames upright when the track's matrix moves whole
+// pixels (a phone's portrait clip), so the movie keeps no matrix to turn them
+// again; any other matrix leaves the frames as coded and goes with them.
+AffineTransform writtenTransform(const AssetTrack& track) {
+    return movesWholePixels(track.preferredTransform) ? AffineTransform::identity() : track.preferredTransform;
+}
+
 // The video input, with the requested settings or their BT.709 fallback. The
 // writer's own encoder is the judge (no trial encoder is opened first: a
 // libx265 one costs tens of milliseconds), after the environment's check.
@@ -229,7 +237,7 @@ std::expected<void, ProExportFailure> addVideoInput(ProExportSession& session, P
     std::optional<MediaError> refusal;
     auto accepts = [&](VideoEncoderSettings s) {
         s.preset = environment.encoderPreset;
-        s.transform = planned.videoTrack.preferredTransform;
+        s.transform = writtenTransform(planned.videoTrack);
         if (!environment.acceptsVideoSettings(s)) return false;
         auto input = session.writer->addVideoInput(s);
         if (!input) {
@@ -243,7 +251,7 @@ std::expected<void, ProExportFailure> addVideoInput(ProExportSession& session, P
     if (!video) return std::unexpected(ProExportFailure{video.error(), refusal});
     planned.video = std::move(*video);
     planned.video.settings.preset = environment.encoderPreset;
-    planned.video.settings.transform = planned.videoTrack.preferredTransform;
+    planned.video.settings.transform = writtenTransform(planned.videoTrack);
     return {};
 }
 
@@ -256,7 +264,7 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     ProExportSession session;
     session.reader = std::move(*reader);
     const MediaPixelFormat read = proExportReadFormat(planned.videoRequest, planned.facts, !environment.frameTransform);
-    auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, {read, 0, 0});
+    auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, {read, 0, 0, true});
     if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
     session.videoOutput = *videoOutput;
     if (planned.range.applied) session.reader->setTimeRange(planned.range.range);

@@ -2,6 +2,7 @@
 
 #include "Video/VideoExportColorMetadataLoading.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
@@ -22,7 +23,7 @@ std::optional<ProExportSource> probeProExportSource(const Asset& asset, const st
     const AssetTrack& track = video.front();
 
     ProExportSource source;
-    const MediaSize shown = track.displaySize();
+    const MediaSize shown = track.uprightSize();
     const Size2D cropped = crop.outputSize({shown.width, shown.height});
     source.naturalSize = {cropped.width, cropped.height};
     source.fps = track.nominalFrameRate > 0 ? double(track.nominalFrameRate) : 30.0;
@@ -36,6 +37,18 @@ std::optional<ProExportSource> probeProExportSource(const Asset& asset, const st
     source.hasAudio = !audio.empty();
     if (source.hasAudio && audio.front().estimatedDataRate > 0)
         source.audioBitsPerSecond = double(audio.front().estimatedDataRate);
+    return source;
+}
+
+std::optional<ProExportSource> probeProExportSourceWarmingEncoders(const Asset& asset,
+                                                                   const std::optional<TrimRange>& trim,
+                                                                   const CropState& crop,
+                                                                   ExportEncoderProbe& encoders) {
+    auto source = probeProExportSource(asset, trim, crop);
+    if (!source) return source;
+    const VideoSize& size = source->naturalSize;
+    const bool beyondUHD = size.longSide() > 3840 || std::min(size.width, size.height) > 2160;
+    if (size.isUsable() && beyondUHD) encoders.largestExportSize(size);
     return source;
 }
 

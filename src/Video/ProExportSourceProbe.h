@@ -2,6 +2,7 @@
 
 #include "Platform/Media/Asset.h"
 #include "Rendering/Crop/CropState.h"
+#include "Video/ExportEncoderProbe.h"
 #include "Video/ExportOptions/ProExportSource.h"
 #include "Video/Trim/TrimRange.h"
 
@@ -16,5 +17,14 @@ namespace tw {
 // than fails, so a readable clip always gives a value.
 std::optional<ProExportSource> probeProExportSource(const Asset& asset, const std::optional<TrimRange>& trim,
                                                     const CropState& crop);
+
+// The same for the export options and the batch export, which then ask the
+// encoders about the clip's sizes on the thread that shows them. Beyond 4K
+// every answer is a trial open of an encoder, so those are worked out here,
+// on the probing thread, and the options find them cached.
+std::optional<ProExportSource> probeProExportSourceWarmingEncoders(const Asset& asset,
+                                                                   const std::optional<TrimRange>& trim,
+                                                                   const CropState& crop,
+                                                                   ExportEncoderProbe& encoders);
 
 } // namespace tw

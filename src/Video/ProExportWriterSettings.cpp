@@ -3,6 +3,7 @@
 #include "Platform/Media/ColorTags.h"
 #include "Platform/Media/EncoderCapabilities.h"
 #include "Video/ExportEncoderProbe.h"
+#include "Video/ExportRateBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,15 +95,21 @@ VideoEncoderSettings makeProExportVideoSettings(const ProExportVideoRequest& req
     case ProExportCodec::proRes:
         settings.bitDepth = 10;
         settings.proResProfile = ProResProfile::proRes422HQ;
+        settings.maxBitRate = request.bitrate;
         break;
     case ProExportCodec::hevc:
-    case ProExportCodec::h264:
-        settings.averageBitRate = request.bitrate;
+    case ProExportCodec::h264: {
+        const ExportRateBudget budget = ExportRateBudget::forClip(request.bitrate, request.seconds);
+        settings.averageBitRate = budget.averageBitRate;
+        settings.maxBitRate = budget.maxBitRate;
+        settings.bufferBits = budget.bufferBits;
+        settings.initialBufferBits = budget.initialBufferBits;
         settings.keyframeInterval = keyFrameInterval(request.frameDuration);
         // The default preset keeps B-frames (reordering) and, for x264 at
         // 8-bit 4:2:0, the High profile; x265 picks Main or Main 10 from the depth.
         settings.bitDepth = request.codec == ProExportCodec::hevc && request.encode10Bit ? 10 : 8;
         break;
+    }
     }
     return settings;
 }

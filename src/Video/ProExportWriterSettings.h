@@ -30,6 +30,8 @@ struct ProExportVideoRequest {
     // The composition's primaries, transfer function and matrix; an absent one
     // is written as BT.709.
     ColorTagSet colorProperties;
+    // The length written, so the file stays within `bitrate` over it; 0 when unknown.
+    double seconds = 0;
 };
 
 // The facts about the source that a rejected-settings report carries.
@@ -52,10 +54,11 @@ struct ProExportVideoSettings {
     bool colorFellBackToBT709 = false;
 };
 
-// HEVC (libx265, 'hvc1', Main or Main 10) and H.264 (libx264, 'avc1', High) at
-// the average bitrate with frame reordering and a key frame at least every
-// 1.5 s; ProRes 422 HQ (prores_ks, 10-bit) with neither bitrate nor key-frame
-// interval, since its rate follows from the profile.
+// HEVC (libx265, 'hvc1', Main or Main 10) and H.264 (libx264, 'avc1', High)
+// within the bitrate over the clip (ExportRateBudget) with frame reordering and
+// a key frame at least every 1.5 s; ProRes 422 HQ (prores_ks, 10-bit) with no
+// key-frame interval and the bitrate, the profile's own rate, as its ceiling:
+// prores_ks left alone gives small or detailed frames well past that rate.
 VideoEncoderSettings makeProExportVideoSettings(const ProExportVideoRequest& request);
 
 // The depth the reader hands the export its frames at. Graded frames are read

@@ -24,22 +24,13 @@ StandardExportError fromProExport(const ProExportFailure& failure) {
             std::move(description)};
 }
 
-struct PresetChoice {
-    ProExportCodec codec;
-    ProExportFixedOutput output;
-};
-
-PresetChoice choosePreset(const AssetTrack& track, const StandardExportRequest& request, bool isHDR,
-                          ExportEncoderProbe& encoders) {
-    const MediaSize display = track.displaySize();
-    const Size2D cropped = request.grade.crop.outputSize({display.width, display.height});
-    const ExportSizeRules sizes = encoders.sizeRules();
-    const VideoSize render = sizes.standardSize(request.quality, {cropped.width, cropped.height});
-    const bool wide = isHDR || request.wideColor;
-    const StandardExportPreset& preset = StandardExportPreset::forExport(request.quality, wide, render);
-    const VideoSize size = preset.renderSize(render);
+StandardExportOutput plannedOutput(const AssetTrack& track, const StandardExportRequest& request, bool isHDR,
+                                   ExportEncoderProbe& encoders) {
+    const MediaSize upright = track.uprightSize();
+    const Size2D cropped = request.grade.crop.outputSize({upright.width, upright.height});
     const std::int64_t fps = ExportOptionRules::roundedFrameRate(track.nominalFrameRate > 0 ? track.nominalFrameRate : 30);
-    return {preset.codec, {size, preset.bitrate(request.quality, fps, isHDR, render, sizes)}};
+    return StandardExportPreset::output(request.quality, {cropped.width, cropped.height}, fps, isHDR,
+                                        request.wideColor, encoders.sizeRules());
 }
 
 // Leaves the loader ready for the next export however this one ends.
@@ -75,7 +66,7 @@ std::expected<void, StandardExportError> exportStandard(std::weak_ptr<LutLoader>
     const AssetTrack& track = videoTracks.front();
     const bool isHDR = loadVideoExportColorMetadata(track).isHDR();
     ExportEncoderProbe& encoders = environment.encoders ? *environment.encoders : ExportEncoderProbe::shared();
-    const PresetChoice preset = choosePreset(track, request, isHDR, encoders);
+    const StandardExportOutput preset = plannedOutput(track, request, isHDR, encoders);
 
     ProExportRequest pro;
     pro.grade = request.grade;
@@ -85,7 +76,7 @@ std::expected<void, StandardExportError> exportStandard(std::weak_ptr<LutLoader>
     pro.settings.resolution = request.quality;
     pro.settings.followsSuggested = false;
     pro.optimizeForNetwork = true;
-    pro.fixedOutput = preset.output;
+    pro.fixedOutput = ProExportFixedOutput{preset.size, preset.bitrate};
 
     auto handle = std::make_shared<ProExportHandle>();
     std::stop_callback onStop(stop, [handle] { handle->cancel(); });

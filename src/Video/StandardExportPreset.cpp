@@ -68,6 +68,13 @@ std::int64_t StandardExportPreset::bitrate(VideoQuality quality, std::int64_t fp
     return ExportOptionRules::suggestedBitrate(quality, fps, codec, isHDR, renderSize(size), sizes);
 }
 
+StandardExportOutput StandardExportPreset::output(VideoQuality quality, VideoSize croppedSize, std::int64_t fps,
+                                                  bool isHDR, bool wideColor, const ExportSizeRules& sizes) {
+    const VideoSize render = sizes.standardSize(quality, croppedSize);
+    const StandardExportPreset& preset = forExport(quality, isHDR || wideColor, render);
+    return {preset.codec, preset.renderSize(render), preset.bitrate(quality, fps, isHDR, render, sizes)};
+}
+
 bool StandardExportPreset::canExport(VideoSize naturalSize, ExportEncoderProbe& encoders) const {
     if (!naturalSize.isUsable()) return false;
     const VideoSize size = renderSize({evenSide(naturalSize.width), evenSide(naturalSize.height)});

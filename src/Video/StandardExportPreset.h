@@ -15,6 +15,15 @@
 
 namespace tw {
 
+// What a standard export writes: its preset's codec, frame and bitrate.
+struct StandardExportOutput {
+    ProExportCodec codec = ProExportCodec::hevc;
+    VideoSize size;
+    std::int64_t bitrate = 0;
+
+    friend bool operator==(const StandardExportOutput&, const StandardExportOutput&) = default;
+};
+
 // The standard export's presets: what the export writes for each quality. One
 // table serves both the list of qualities offered for a clip and the export
 // itself, so a quality is only offered when its preset can be written.
@@ -40,6 +49,12 @@ struct StandardExportPreset {
     // The suggested bitrate of the quality for this preset's codec at the render size.
     std::int64_t bitrate(VideoQuality quality, std::int64_t fps, bool isHDR, VideoSize renderSize,
                          const ExportSizeRules& sizes) const;
+    // What the standard export of a clip writes, for its cropped frame's size
+    // and rounded frame rate: the preset forExport picks, the frame within its
+    // box and the bitrate. The size estimates price the file from this too, so
+    // they name the codec and rate the export then uses.
+    static StandardExportOutput output(VideoQuality quality, VideoSize croppedSize, std::int64_t fps, bool isHDR,
+                                       bool wideColor, const ExportSizeRules& sizes);
     // Whether the preset's encoder takes a clip of `naturalSize`.
     bool canExport(VideoSize naturalSize, ExportEncoderProbe& encoders) const;
 

@@ -214,6 +214,41 @@ TEST(GradedFrameRendererWarp, StabilisedFramesAlwaysWarpButNotOutsideThePlan) {
     EXPECT_TRUE(renderer.render(source, MediaTime::make(10, 1), {8, 6}).isSameImage(source));
 }
 
+// The first node of the graph named like the crop warp, searched from the output down.
+const ImageNode* cropWarpIn(const Image& image) {
+    if (image.isNull()) return nullptr;
+    if (image.node().name.starts_with("crop_warp")) return &image.node();
+    for (const Image& input : image.node().inputs)
+        if (const ImageNode* found = cropWarpIn(input)) return found;
+    return nullptr;
+}
+
+// An export crops through the crop stage plan: a stabilised frame is warped
+// with the sharp kernel, straight to the export size when the crop is at most
+// 1.2 times larger, and at the crop's full size (then scaled) when it is more.
+TEST(GradedFrameRendererExport, CropsStabilisedFramesThroughTheCropPlan) {
+    auto plan = std::make_shared<const StabilizationPlan>(std::vector<double>{0}, std::vector<Matrix3x3>{Matrix3x3::identity()},
+                                                          1.0, 0.0, 2.0);
+    CropState flipped;
+    flipped.flipH = true;
+    const struct {
+        ImageSize source;
+        ImageSize warped;
+    } cases[] = {{{2000, 1000}, {1920, 960}}, {{3840, 1920}, {3840, 1920}}};
+    for (const auto& c : cases) {
+        GradedFrameRenderer::Input input{GradedFrameRenderer::sharedLoader(), gradeWith(flipped), plan, 30, false, false,
+                                         ImageSize{1920, 960}};
+        const GradedFrameRenderer renderer(std::move(input), GradedFrameRenderer::Budget::fullSize);
+        const Image source = Image::fromPixels(PixelBuffer(c.source.width, c.source.height), true);
+        const Image graded = renderer.render(source, MediaTime::zero, {1920, 960});
+        EXPECT_EQ(graded.size(), (ImageSize{1920, 960}));
+        const ImageNode* warp = cropWarpIn(graded);
+        ASSERT_NE(warp, nullptr);
+        EXPECT_EQ(warp->name, "crop_warp_sharp_fragment");
+        EXPECT_EQ(warp->size, c.warped);
+    }
+}
+
 TEST(MissingSourceFrames, RepeatTheLastRenderedFrameOrBlankBeforeTheFirst) {
     MissingSourceFrameFallback fallback;
     EXPECT_EQ(fallback.frame({16, 8}).size(), (ImageSize{16, 8}));

@@ -46,6 +46,10 @@ struct AssetTrack {
 
     // The natural size mapped by the preferred transform, both sides made positive.
     MediaSize displaySize() const;
+    // The size of the frames a reader hands out upright (a video output that
+    // applies the preferred transform): the display size when the transform
+    // moves whole pixels, else the natural size, as such frames stay coded.
+    MediaSize uprightSize() const;
 };
 
 } // namespace tw

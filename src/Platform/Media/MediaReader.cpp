@@ -55,7 +55,8 @@ std::expected<void, MediaError> MediaReader::checkAdd(int trackID, MediaType typ
 std::expected<std::shared_ptr<MediaReaderVideoOutput>, MediaError> MediaReader::addVideoOutput(
     int trackID, const VideoOutputSettings& settings) {
     if (auto ok = checkAdd(trackID, MediaType::video); !ok) return std::unexpected(ok.error());
-    auto output = std::make_shared<MediaReaderVideoOutput>(shared_, trackID, settings);
+    auto output =
+        std::make_shared<MediaReaderVideoOutput>(shared_, trackID, settings, asset_.track(trackID)->preferredTransform);
     outputs_.push_back(output);
     return output;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/MediaTimeRange.h"
+#include "Platform/Media/AffineTransform.h"
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/AudioSampleBuffer.h"
 #include "Platform/Media/MediaError.h"
@@ -26,6 +27,10 @@ struct VideoOutputSettings {
     // 0 keeps the coded size.
     int width = 0;
     int height = 0;
+    // Frames upright, as the track's matrix shows them (orientedPixelBuffer);
+    // the width and height are then those of the upright frame. A matrix that
+    // does not move whole pixels leaves the frames as coded.
+    bool appliesPreferredTrackTransform = false;
 };
 
 struct AudioOutputSettings {
@@ -62,7 +67,8 @@ protected:
 
 class MediaReaderVideoOutput final : public MediaReaderOutput {
 public:
-    MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings);
+    MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings,
+                           AffineTransform preferredTransform = AffineTransform::identity());
     ~MediaReaderVideoOutput() override;
     // Frames in presentation order; none once drained, failed or cancelled.
     std::optional<DecodedVideoFrame> copyNextFrame();

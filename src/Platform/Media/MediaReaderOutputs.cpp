@@ -1,5 +1,6 @@
 #include "Platform/Media/MediaReader.h"
 
+#include "Platform/Media/MediaPixelOrientation.h"
 #include "Platform/Media/detail/DecodeStream.h"
 #include "Platform/Media/detail/PixelConversion.h"
 
@@ -28,15 +29,20 @@ bool atOrAfterEnd(const MediaTime& time, const MediaTimeRange& range) {
 
 struct MediaReaderVideoOutput::State {
     VideoOutputSettings settings;
+    // Applied to every frame; the identity when the frames stay as coded.
+    AffineTransform orientation;
     MediaTimeRange range;
     std::unique_ptr<DecodeStream> stream;
     SwsPtr scaler;
     MediaFramePool pool;
 };
 
-MediaReaderVideoOutput::MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings)
+MediaReaderVideoOutput::MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings,
+                                               AffineTransform preferredTransform)
     : MediaReaderOutput(std::move(shared), trackID), state_(std::make_unique<State>()) {
     state_->settings = settings;
+    if (settings.appliesPreferredTrackTransform && movesWholePixels(preferredTransform))
+        state_->orientation = preferredTransform;
 }
 
 MediaReaderVideoOutput::~MediaReaderVideoOutput() = default;
@@ -58,12 +64,21 @@ std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
         const MediaTime time = state_->stream->frameTime(**frame);
         const MediaTime duration = state_->stream->frameDuration(**frame);
         if (endsBefore(time, duration, state_->range.start)) continue;
-        const int width = state_->settings.width > 0 ? state_->settings.width : (*frame)->width;
-        const int height = state_->settings.height > 0 ? state_->settings.height : (*frame)->height;
+        // The size asked for is upright; the picture is scaled as coded, then turned.
+        const bool sideways = exchangesWidthAndHeight(state_->orientation);
+        const int askedWidth = sideways ? state_->settings.height : state_->settings.width;
+        const int askedHeight = sideways ? state_->settings.width : state_->settings.height;
+        const int width = askedWidth > 0 ? askedWidth : (*frame)->width;
+        const int height = askedHeight > 0 ? askedHeight : (*frame)->height;
         auto pixels = convert(viewOf(**frame), state_->settings.pixelFormat, width, height, state_->scaler, &state_->pool);
         if (!pixels) {
             fail(MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"});
             return std::nullopt;
+        }
+        if (state_->orientation.quarterTurns() != 0) {
+            MediaPixelBuffer upright = orientedPixelBuffer(*pixels, state_->orientation, &state_->pool);
+            state_->pool.recycle(std::move(*pixels));
+            return DecodedVideoFrame{std::move(upright), time, duration};
         }
         return DecodedVideoFrame{std::move(*pixels), time, duration};
     }

@@ -33,9 +33,18 @@ struct VideoEncoderSettings {
     // time base and nominal rate; frames may still come at any times.
     MediaTime frameDuration = MediaTime::make(1, 30);
     // Bits per second; 0 leaves rate control to the encoder's quality default.
-    // ProRes takes its rate from the profile and ignores both.
+    // ProRes takes its rate from the profile and ignores the average.
     std::int64_t averageBitRate = 0;
-    std::int64_t maxBitRate = 0;  // VBV ceiling for x264/x265; 0 for none
+    // x264/x265: the VBV ceiling, 0 for none. ProRes: the most any second of
+    // frames may take, which lowers the profile's bits per macroblock so no
+    // frame goes past its share; 0 leaves the profile's own.
+    std::int64_t maxBitRate = 0;
+    // x264/x265 with a ceiling: the VBV buffer, 0 for one second at the
+    // ceiling, and how much of it is full when the first frame is coded, 0 for
+    // the encoder's default (nine tenths). A file then takes at most the initial
+    // fill plus the ceiling times its duration.
+    std::int64_t bufferBits = 0;
+    std::int64_t initialBufferBits = 0;
     int keyframeInterval = 0;     // frames; 0 for the encoder's default
     int bitDepth = 8;             // 8 or 10 (HEVC Main / Main 10); ProRes is always 10
     ProResProfile proResProfile = ProResProfile::proRes422HQ;

@@ -89,6 +89,54 @@ MediaPixelBuffer patternFrame(int width, int height, int index) {
     return frame;
 }
 
+MediaPixelBuffer noiseFrame(int width, int height, int index) {
+    MediaPixelBuffer frame = MediaPixelBuffer::make(MediaPixelFormat::bgra8, width, height);
+    std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(index) * 16777619u;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = frame.row(0, y);
+        for (int x = 0; x < width * 4; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            row[x] = x % 4 == 3 ? 255 : static_cast<std::uint8_t>(state >> 24);
+        }
+    }
+    return frame;
+}
+
+MediaPixelBuffer cornerMarkedFrame(MediaPixelBuffer frame) {
+    const int side = std::min(frame.width, frame.height) / 4;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            std::uint8_t* pixel = frame.row(0, y) + x * 4;
+            pixel[0] = pixel[1] = 0;
+            pixel[2] = 255;
+        }
+    return frame;
+}
+
+MediaPixelBuffer cornerMarkedFrame(int width, int height) {
+    MediaPixelBuffer frame = MediaPixelBuffer::make(MediaPixelFormat::bgra8, width, height);
+    fillRect(frame, 0, 0, width, height, 128);
+    return cornerMarkedFrame(std::move(frame));
+}
+
+RedCorners redCorners(const MediaPixelBuffer& frame) {
+    auto bgra = convertPixelBuffer(frame, MediaPixelFormat::bgra8);
+    if (!bgra) return {};
+    const int patch = std::max(1, std::min(bgra->width, bgra->height) / 16);
+    const int inset = std::min(bgra->width, bgra->height) / 8 - patch / 2;
+    const auto isRed = [&](int x0) {
+        double sum[3] = {0, 0, 0};
+        for (int y = inset; y < inset + patch; ++y)
+            for (int x = x0; x < x0 + patch; ++x)
+                for (int c = 0; c < 3; ++c) sum[c] += bgra->row(0, y)[x * 4 + c];
+        const double n = static_cast<double>(patch) * patch;
+        return sum[2] / n > 160 && sum[1] / n < 90 && sum[0] / n < 90;
+    };
+    return {isRed(inset), isRed(bgra->width - inset - patch)};
+}
+
 int readFrameIndex(const MediaPixelBuffer& frame) {
     auto bgra = convertPixelBuffer(frame, MediaPixelFormat::bgra8);
     if (!bgra) return -1;

@@ -44,6 +44,22 @@ struct ClipSpec {
 std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe);
 
 MediaPixelBuffer patternFrame(int width, int height, int index);
+// Independent noise in every channel of every pixel, different each frame: the
+// most an encoder can be asked to spend its bits on.
+MediaPixelBuffer noiseFrame(int width, int height, int index);
+// A bgra8 frame with a red square painted in its top-left corner (a quarter
+// of the shorter side), so a turned or mirrored picture shows where its corner
+// went; mid grey when no frame is given.
+MediaPixelBuffer cornerMarkedFrame(int width, int height);
+MediaPixelBuffer cornerMarkedFrame(MediaPixelBuffer frame);
+
+// Which top corners of a decoded frame show the red square: the mean colour of
+// a patch inside each, so grain around it does not count.
+struct RedCorners {
+    bool topLeft = false;
+    bool topRight = false;
+};
+RedCorners redCorners(const MediaPixelBuffer& frame);
 // The index a decoded frame shows, or -1 when the blocks are unreadable.
 int readFrameIndex(const MediaPixelBuffer& frame);
 

@@ -2,6 +2,8 @@
 
 #include "Platform/Media/detail/ColorMapping.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -41,21 +43,53 @@ MediaError rejected(const std::filesystem::path& file, const std::string& why) {
     return MediaError{MediaErrorCode::encoderRejectedSettings, file, why};
 }
 
+// x264 and x265 start their VBV buffer nine tenths full unless told; the
+// fill is given as the fraction of the buffer both take.
+std::string bufferInit(const VideoEncoderSettings& s, std::int64_t bufferBits) {
+    if (s.maxBitRate <= 0 || s.initialBufferBits <= 0 || bufferBits <= 0) return {};
+    const double fraction = std::clamp(static_cast<double>(s.initialBufferBits) / static_cast<double>(bufferBits), 0.01, 1.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "vbv-init=%.4f", fraction);
+    return text;
+}
+
+// prores_ks aims each slice at the bits per macroblock and stays within a few
+// per cent of it; frame, picture and slice headers come on top. The ceiling's
+// share of one frame, less those and a margin, spread over the macroblocks.
+int proResBitsPerMacroblock(const VideoEncoderSettings& s) {
+    constexpr double kMargin = 0.98;
+    constexpr double kFrameHeaderBytes = 256;
+    constexpr double kSliceHeaderBytes = 8;
+    constexpr int kMacroblocksPerSlice = 8;
+    const double seconds = s.frameDuration.seconds();
+    if (s.maxBitRate <= 0 || !(seconds > 0)) return 0;
+    const int columns = (s.width + 15) / 16, rows = (s.height + 15) / 16;
+    const int slices = (columns + kMacroblocksPerSlice - 1) / kMacroblocksPerSlice * rows;
+    const double frameBits = static_cast<double>(s.maxBitRate) * seconds * kMargin -
+                             8 * (kFrameHeaderBytes + kSliceHeaderBytes * slices);
+    // The encoder refuses fewer than 128 and takes at most 8192.
+    return std::clamp(static_cast<int>(frameBits / (columns * rows)), 128, 8192);
+}
+
 void setCodecOptions(AVCodecContext* context, const VideoEncoderSettings& s) {
+    const std::string init = bufferInit(s, context->rc_buffer_size);
     switch (s.codec) {
     case VideoCodec::hevc: {
         av_opt_set(context->priv_data, "preset", s.preset.c_str(), 0);
-        av_opt_set(context->priv_data, "x265-params", "log-level=error", 0);
+        const std::string params = init.empty() ? "log-level=error" : "log-level=error:" + init;
+        av_opt_set(context->priv_data, "x265-params", params.c_str(), 0);
         context->codec_tag = MKTAG('h', 'v', 'c', '1');
         break;
     }
     case VideoCodec::h264:
         av_opt_set(context->priv_data, "preset", s.preset.c_str(), 0);
+        if (!init.empty()) av_opt_set(context->priv_data, "x264-params", init.c_str(), 0);
         context->codec_tag = MKTAG('a', 'v', 'c', '1');
         break;
     case VideoCodec::proRes:
         av_opt_set(context->priv_data, "profile", s.proResProfile == ProResProfile::proRes422HQ ? "hq" : "standard", 0);
         av_opt_set(context->priv_data, "vendor", "apl0", 0);
+        if (const int bits = proResBitsPerMacroblock(s)) av_opt_set_int(context->priv_data, "bits_per_mb", bits, 0);
         break;
     }
 }
@@ -85,7 +119,8 @@ std::expected<CodecContextPtr, MediaError> openVideoEncoder(const VideoEncoderSe
         if (s.averageBitRate > 0) context->bit_rate = s.averageBitRate;
         if (s.maxBitRate > 0) {
             context->rc_max_rate = s.maxBitRate;
-            context->rc_buffer_size = static_cast<int>(std::min<std::int64_t>(s.maxBitRate, INT32_MAX));
+            const std::int64_t buffer = s.bufferBits > 0 ? s.bufferBits : s.maxBitRate;
+            context->rc_buffer_size = static_cast<int>(std::min<std::int64_t>(buffer, INT32_MAX));
         }
         if (s.keyframeInterval > 0) context->gop_size = s.keyframeInterval;
     }

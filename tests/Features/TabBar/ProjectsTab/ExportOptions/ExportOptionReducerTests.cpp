@@ -30,8 +30,8 @@ TEST(ExportOptionReducer, OnAppearReadsTheDiskThenProbesTheClipWithTheStoredCode
         s.set(State::settingsKey, {ProExportCodec::h264, VideoQuality::original, 30, 25'600'000, true, false});
     });
     EXPECT_EQ(store.state().bitrateRange(), (BitrateRange{2'488'320, 64'000'000}));
-    // Standard tab: HEVC at p1080 plus the assumed audio rate, ten seconds.
-    EXPECT_EQ(store.state().estimatedOutputBytes(), 20'320'000);
+    // Standard tab: the p1080 preset's H.264 rate plus the assumed audio rate, ten seconds.
+    EXPECT_EQ(store.state().estimatedOutputBytes(), 32'320'000);
 }
 
 TEST(ExportOptionReducer, OnAppearWithoutAClipOrAReadableOneOnlyReadsTheDisk) {

@@ -102,8 +102,8 @@ TEST(ExportOptionState, EstimateFollowsTheTabAndTheStorageNoteItsVerdict) {
     test::OptionFixture f;
     auto state = f.makeState();
     state.set(ExportOptionState::exportSourceKey, test::hdSource());
-    // Standard: HEVC at the chosen p1080, 16 Mbit/s plus the assumed 256 kbit/s of audio, for 10 s.
-    EXPECT_EQ(state.estimatedOutputBytes(), 20'320'000);
+    // Standard: the p1080 preset writes H.264, 1.6 x 16 Mbit/s, plus the assumed 256 kbit/s of audio, for 10 s.
+    EXPECT_EQ(state.estimatedOutputBytes(), 32'320'000);
 
     state.set(ExportOptionState::tabKey, ExportOptionsTab::pro);
     state.set(ExportOptionState::settingsKey, {ProExportCodec::hevc, VideoQuality::p1080, 30, 80'000'000, false, false});

@@ -19,7 +19,7 @@ std::optional<ProExportSource> liveProbe(const ProjectData& project) {
     if (!project.type.isVideo()) return std::nullopt;
     auto asset = Asset::open(project.type.url());
     if (!asset) return std::nullopt;
-    return probeProExportSource(*asset, project.trim, project.crop);
+    return probeProExportSourceWarmingEncoders(*asset, project.trim, project.crop, ExportEncoderProbe::shared());
 }
 
 std::expected<BitmapImage, BatchExportError> liveRenderPhoto(const ProjectData& project, LutLoader& loader) {

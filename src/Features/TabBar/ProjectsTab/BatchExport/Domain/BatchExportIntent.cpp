@@ -2,6 +2,7 @@
 
 #include "Video/ExportOptions/ExportOptionRules.h"
 #include "Video/ExportOptions/SafeTruncation.h"
+#include "Video/StandardExportPreset.h"
 
 #include <algorithm>
 #include <ranges>
@@ -33,14 +34,14 @@ VideoQuality chosenQuality(const BatchExportIntent& intent, const ProExportSourc
     return candidates.front();
 }
 
+// Priced as the standard export writes it: H.264 up to 1080p, at its higher rate.
 BatchExportPlan standardPlan(VideoQuality quality, const ProExportSource& source, const ExportSizeRules& sizes) {
-    const std::int64_t bitrate =
-        ExportOptionRules::suggestedBitrate(quality, ExportOptionRules::roundedFrameRate(source.fps),
-                                            ProExportCodec::hevc, source.isHDR, source.naturalSize, sizes);
+    const StandardExportOutput written = StandardExportPreset::output(
+        quality, source.naturalSize, ExportOptionRules::roundedFrameRate(source.fps), source.isHDR, false, sizes);
     return {.quality = quality,
             .proSettings = std::nullopt,
-            .outputSize = sizes.standardSize(quality, source.naturalSize),
-            .estimatedBytes = source.estimatedBytes(bitrate)};
+            .outputSize = written.size,
+            .estimatedBytes = source.estimatedBytes(written.bitrate)};
 }
 
 // The level moves the suggested bitrate within what the picture can carry.

@@ -8,7 +8,7 @@ namespace tw {
 ExportOptionClient ExportOptionClient::live() {
     return {.freeDiskSpace = [] { return ExportOptionRules::freeDiskSpace(); },
             .probe = [](const Asset& asset, const std::optional<TrimRange>& trim, const CropState& crop) {
-                return probeProExportSource(asset, trim, crop);
+                return probeProExportSourceWarmingEncoders(asset, trim, crop, ExportEncoderProbe::shared());
             }};
 }
 

@@ -7,6 +7,7 @@
 #include "Video/ExportOptions/ExportSizeText.h"
 #include "Video/ExportOptions/SafeTruncation.h"
 #include "Video/ExportOptions/VideoQualityFitting.h"
+#include "Video/StandardExportPreset.h"
 
 #include <algorithm>
 
@@ -110,12 +111,12 @@ std::int64_t ExportOptionState::suggestedBitrate() const {
 std::optional<std::int64_t> ExportOptionState::estimatedOutputBytes() const {
     const auto& source = exportSource();
     if (!source) return std::nullopt;
-    const std::int64_t bitrate =
-        tab() == ExportOptionsTab::pro
-            ? settings().bitrate
-            : ExportOptionRules::suggestedBitrate(selectedQuality(), ExportOptionRules::roundedFrameRate(source->fps),
-                                                  ProExportCodec::hevc, source->isHDR, source->naturalSize, sizes);
-    return source->estimatedBytes(bitrate);
+    if (tab() == ExportOptionsTab::pro) return source->estimatedBytes(settings().bitrate);
+    // The standard tab's qualities up to 1080p are written as H.264, at its higher rate.
+    const StandardExportOutput written =
+        StandardExportPreset::output(selectedQuality(), source->naturalSize,
+                                     ExportOptionRules::roundedFrameRate(source->fps), source->isHDR, false, sizes);
+    return source->estimatedBytes(written.bitrate);
 }
 
 std::optional<std::string> ExportOptionState::storageNote() const {

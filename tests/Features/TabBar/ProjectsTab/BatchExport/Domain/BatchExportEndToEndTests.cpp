@@ -1,6 +1,9 @@
 #include "ClipFactory.h"
 #include "Fixtures.h"
+#include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportIntent.h"
+#include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportRendering.h"
 #include "Platform/Image/IO/ImageEncoder.h"
+#include "Platform/Media/MediaReader.h"
 #include "Support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,57 @@ TEST(BatchExportEndToEnd, AClipAndAPhotoLandInTheLibraryAndNoMovieIsLeftBehind) 
     EXPECT_EQ(fileCount(home.paths().pictures()), 1u);
     EXPECT_EQ(movieCount(home.paths().documents()), 0u);
     EXPECT_EQ(m.log->notifications, std::vector{NotificationFeedbackType::success});
+}
+
+// A portrait phone clip full of grain, through both tabs of the batch: the
+// movie stands upright with no matrix left to turn it again, and it takes no
+// more than the estimate the batch showed for it.
+TEST(BatchExportEndToEnd, APortraitClipIsWrittenUprightAndWithinItsEstimate) {
+    test::TestHome home;
+    test::FakeMachine m;
+    const auto clip = m.folder / "portrait.mov";
+    test::ClipSpec recipe;
+    recipe.width = 320;
+    recipe.height = 180;
+    recipe.frameCount = 60;
+    recipe.audio = true;
+    recipe.bitRate = 30'000'000;
+    recipe.transform = AffineTransform{0, 1, -1, 0, 180, 0};
+    recipe.frames = [](int index) { return test::cornerMarkedFrame(test::noiseFrame(320, 180, index)); };
+    ASSERT_TRUE(test::writeClip(clip, recipe));
+
+    const ProjectData project = test::videoProject(clip);
+    const BatchExportClient client = BatchExportClient::live();
+    const auto source = client.probe(project);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->naturalSize, (VideoSize{180, 320}));
+    const auto loader = std::make_shared<LutLoader>();
+    for (const bool pro : {false, true}) {
+        SCOPED_TRACE(pro ? "pro" : "standard");
+        const BatchExportPlan plan = BatchExportIntent{.isPro = pro}.plan(*source, BatchExportEncoders::machine());
+        const auto rendered = withDependencies([](DependencyValues& d) { d.set<DateKey>(DateGenerator::live()); }, [&] {
+            return batch_export::renderClip(project, plan, loader, client, {}, [](double) {});
+        });
+        ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(rendered));
+        const auto movie = std::get<std::filesystem::path>(rendered);
+        EXPECT_LE(static_cast<std::int64_t>(std::filesystem::file_size(movie)), plan.estimatedBytes);
+
+        const Asset written = Asset::open(movie).value();
+        const AssetTrack video = written.tracks(MediaType::video).front();
+        EXPECT_EQ(video.naturalSize.width, 180);
+        EXPECT_EQ(video.naturalSize.height, 320);
+        EXPECT_TRUE(video.preferredTransform.isIdentity());
+        auto reader = *MediaReader::make(written);
+        auto output = *reader->addVideoOutput(video.trackID, {});
+        ASSERT_TRUE(reader->startReading());
+        const auto frame = output->copyNextFrame();
+        ASSERT_TRUE(frame);
+        const test::RedCorners red = test::redCorners(frame->pixels);
+        EXPECT_TRUE(red.topRight);
+        EXPECT_FALSE(red.topLeft);
+        EXPECT_NEAR(written.duration().seconds(), 2.0, 1.0 / 30);
+        std::filesystem::remove(movie);
+    }
 }
 
 } // namespace
