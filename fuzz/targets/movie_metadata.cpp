@@ -9,6 +9,7 @@
 #include "Platform/Media/detail/MovieEditLists.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -65,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(edits.tracks.empty() && edits.movieTimescale == 0);
     }
-    for (const auto& [id, track] : edits.tracks) {
+    // Track 1 is asked for even when no track was read: the walk to 'moov' runs first.
+    std::vector<int> ids{1};
+    for (const auto& [id, track] : edits.tracks) ids.push_back(id);
+    for (const int id : ids) {
         const auto entry = TimedMetadataKeyTable::sampleEntry(file, id);
         if (!entry) continue;
         FUZZ_CHECK(entry->size() < size && contains(bytes, *entry));
