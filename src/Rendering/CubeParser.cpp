@@ -2,6 +2,7 @@
 
 #include "Rendering/CubeTextScanner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -146,6 +147,15 @@ std::expected<CubeData, CubeParseError> parseCube(const std::filesystem::path& f
 }
 
 std::expected<CubeData, CubeParseError> parseCubeText(std::string_view text, const std::filesystem::path& file) {
+    // The file name becomes the look's name, which the library cache and the
+    // projects store as JSON text, and by which an imported look's file is
+    // found again to delete it: a name that is not UTF-8 could not make that
+    // round trip unchanged, so such a file gives no look, as bad text does.
+    const std::string name = file.stem().string();
+    if (const auto bad = firstInvalidUtf8(name)) {
+        return refuse(CubeParseErrorCode::invalidUtf8, file, 0, {},
+                      "the file name is not UTF-8 (invalid byte at offset " + std::to_string(bad->offset) + ")");
+    }
     if (const auto bad = firstInvalidUtf8(text)) {
         return refuse(CubeParseErrorCode::invalidUtf8, file, bad->line, {},
                       "not UTF-8 text (invalid byte at offset " + std::to_string(bad->offset) + ")");
@@ -161,8 +171,11 @@ std::expected<CubeData, CubeParseError> parseCubeText(std::string_view text, con
     const auto n = static_cast<std::size_t>(size->value);
     const std::size_t expectedEntries = n * n * n;
 
+    // Each entry takes at least six bytes of text ("0 0 0" and a line break), so a
+    // short file that claims a large size reserves no more than its text can fill.
+    constexpr std::size_t kShortestEntryText = 6;
     std::vector<float> table;
-    table.reserve(expectedEntries * 4);
+    table.reserve(std::min(expectedEntries, text.size() / kShortestEntryText + 1) * 4);
     const CubeLine* lastDataLine = nullptr;
     for (const CubeLine& line : lines) {
         if (!isDataLine(line.text)) continue;
@@ -199,7 +212,7 @@ std::expected<CubeData, CubeParseError> parseCubeText(std::string_view text, con
                           std::to_string(expectedEntries) + " entries that size " + std::to_string(n) + " holds");
     }
     table.shrink_to_fit();
-    return CubeData{file.stem().string(), std::make_shared<const std::vector<float>>(std::move(table)), size->value};
+    return CubeData{name, std::make_shared<const std::vector<float>>(std::move(table)), size->value};
 }
 
 } // namespace tw

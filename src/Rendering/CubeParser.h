@@ -20,7 +20,7 @@ inline constexpr std::int64_t kMaximumCubeDimension = 129;
 enum class CubeParseErrorCode {
     unreadable,     // missing, not a regular file, or a read failure
     tooLarge,       // over kMaximumCubeFileBytes
-    invalidUtf8,    // the text is not UTF-8
+    invalidUtf8,    // the text, or the file name that names the look, is not UTF-8
     noSize,         // no usable "LUT_3D_SIZE" line
     sizeOutOfRange, // the size is outside 2...129
     badDataLine,    // a table line giving neither 3 nor 4 values

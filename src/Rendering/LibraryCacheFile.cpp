@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/JsonReader.h"
+#include "Platform/Foundation/JsonWriter.h"
 
 #include <fstream>
 
@@ -52,13 +53,6 @@ std::expected<LibraryCache::Entry, std::string> decodeEntry(const Json& object) 
     return LibraryCache::Entry{std::move(*key), std::move(cubes), *expiry};
 }
 
-nlohmann::ordered_json encodeDate(Date date) {
-    const double ms = date.millisecondsSince1970();
-    const auto whole = static_cast<std::int64_t>(ms);
-    if (static_cast<double>(whole) == ms) return whole;
-    return ms;
-}
-
 std::string encode(LibraryCache& cache) {
     nlohmann::ordered_json document = nlohmann::ordered_json::array();
     for (const std::string& key : cache.keys()) {
@@ -69,10 +63,11 @@ std::string encode(LibraryCache& cache) {
         nlohmann::ordered_json coded = nlohmann::ordered_json::object();
         coded["key"] = entry->key;
         coded["value"] = std::move(list);
-        coded["expirationDate"] = encodeDate(entry->expirationDate);
+        coded["expirationDate"] = json::fromDateMillisecondsSince1970(entry->expirationDate);
         document.push_back(std::move(coded));
     }
-    return document.dump(2);
+    // Never throws on text that is not UTF-8, so one odd name cannot keep the whole cache from being written.
+    return json::writePretty(document);
 }
 
 void removeStaleFile(const std::filesystem::path& file) {

@@ -109,6 +109,18 @@ TEST(CubeParser, NamesTheLookAfterTheFileWithoutItsExtension) {
     EXPECT_EQ(cube->name, "Sony S-Log2 to Rec709");
 }
 
+TEST(CubeParser, RefusesAFileWhoseNameIsNotUtf8) {
+    // The name is what the library cache and the projects store, as JSON text,
+    // and what finds an imported file again to delete it.
+    const auto latin1 = parseText(kPlain, "Caf\xE9.cube");
+    ASSERT_FALSE(latin1);
+    EXPECT_EQ(latin1.error().code, CubeParseErrorCode::invalidUtf8);
+    EXPECT_EQ(latin1.error().line, 0u);
+    const auto utf8 = parseText(kPlain, "Caf\xC3\xA9.cube");
+    ASSERT_TRUE(utf8) << utf8.error().message();
+    EXPECT_EQ(utf8->name, "Caf\xC3\xA9");
+}
+
 struct BadCase {
     const char* label;
     std::string text;

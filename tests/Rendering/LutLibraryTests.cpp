@@ -181,6 +181,29 @@ INSTANTIATE_TEST_SUITE_P(
                    false, true}),
     [](const ::testing::TestParamInfo<LaunchCase>& p) { return std::string(p.param.label); });
 
+TEST(LibraryCacheFile, ADamagedEntryOrAnOddNameNeverKeepsTheCacheFromBeingWritten) {
+    TempFolder folder;
+    const fs::path file = folder / "SavedCubesCache.cache";
+    const Date now = Date::fromSecondsSince1970(1.7e9);
+    const auto clock = [now] { return now; };
+    // An expiry no int64 holds: converting it back to whole milliseconds was undefined.
+    writeText(file, R"([{"key": "Clean", "value": [], "expirationDate": 1e300}])");
+    auto cache = readLibraryCache(file, clock);
+    ASSERT_TRUE(cache) << cache.error().message;
+    // No parsed look has such a name, but a name that is not UTF-8 must not make
+    // the whole document fail to write either.
+    CubeData odd;
+    odd.name = "Caf\xE9";
+    odd.dimension = 2;
+    (*cache)->insert({odd}, std::string(kImportedCacheKey));
+    ASSERT_TRUE(writeLibraryCache(file, **cache));
+
+    auto back = readLibraryCache(file, clock);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_DOUBLE_EQ((*back)->entry("Clean")->expirationDate.millisecondsSince1970(), 1e300);
+    EXPECT_EQ((*back)->entry(std::string(kImportedCacheKey))->value.front().name, "Caf\xEF\xBF\xBD");
+}
+
 // Makes every file write of the process past a few bytes fail (EFBIG) while it lives.
 class FileSizeLimit {
 public:

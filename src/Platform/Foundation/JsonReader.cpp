@@ -7,11 +7,69 @@ namespace tw::json {
 
 namespace {
 
+// Appends at most `budget` characters of the compact form of `value`; the
+// walk stops once the budget is spent, so a huge or deeply nested value costs
+// no more than the few characters a message shows of it.
+void appendShown(const Json& value, std::string& out, std::size_t budget) {
+    if (out.size() >= budget) return;
+    if (value.is_object() || value.is_array()) {
+        const bool object = value.is_object();
+        out += object ? '{' : '[';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() < budget; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (object) {
+                appendShown(Json(it.key()), out, budget);
+                out += ':';
+            }
+            appendShown(*it, out, budget);
+        }
+        out += object ? '}' : ']';
+        return;
+    }
+    // A string is the one scalar that can be long: cut it before dumping.
+    if (value.is_string() && value.get_ref<const std::string&>().size() > budget) {
+        appendShown(Json(value.get_ref<const std::string&>().substr(0, budget)), out, budget);
+        return;
+    }
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string shown(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     constexpr std::size_t kLimit = 80;
+    std::string text;
+    appendShown(value, text, kLimit + 1);
     if (text.size() > kLimit) text = text.substr(0, kLimit) + "...";
     return text;
+}
+
+// How deep arrays and objects may nest in a document. The program's own
+// documents go a handful of levels deep; copying, writing and describing a
+// value recurse once per level, so a document nested thousands deep would
+// overflow the stack long after it was read.
+constexpr std::size_t kMaximumNesting = 256;
+
+// The deepest nesting of `text`, counted over brackets outside strings; stops
+// counting once past `limit`. Wherever the text is JSON this agrees with the
+// parser, and where it is not the parser refuses it anyway.
+bool nestsDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
 }
 
 JsonError mismatch(std::string_view expected, const Json& found) {
@@ -77,6 +135,11 @@ auto readOptional(const Json& object, std::string_view key, Reader read)
 } // namespace
 
 Result<Json> parse(std::string_view text) {
+    if (nestsDeeperThan(text, kMaximumNesting)) {
+        return std::unexpected(JsonError::make(JsonErrorCode::parseFailed, "arrays and objects nested more than " +
+                                                                               std::to_string(kMaximumNesting) +
+                                                                               " deep"));
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/JsonWriter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tw::json {
 
@@ -11,13 +12,19 @@ std::string writeCompact(const Json& value) { return value.dump(-1, ' ', false, 
 Json fromUUID(const UUID& id) { return id.uuidString(); }
 
 Json fromDateMillisecondsSince1970(Date date) {
+    const double exact = date.millisecondsSince1970();
     // Dates are held as seconds since 2001, so converting back to 1970 picks up
     // binary noise far below a microsecond; rounding to whole microseconds keeps
-    // an instant read from a document written back the same.
-    const double ms = std::round(date.millisecondsSince1970() * 1000.0) / 1000.0;
-    // Whole milliseconds read better as integers; the readers accept both.
+    // an instant read from a document written back the same. Near the end of the
+    // double range the rounding itself would overflow, and JSON has no infinity.
+    const double rounded = std::round(exact * 1000.0) / 1000.0;
+    const double ms = std::isfinite(rounded) ? rounded
+                      : std::isfinite(exact) ? exact
+                                             : std::copysign(std::numeric_limits<double>::max(), exact);
+    // Whole milliseconds read better as integers; the readers accept both. Only
+    // values of exact integer doubles are converted, so the cast is always in range.
     constexpr double kLimit = 9007199254740992.0; // 2^53: integers beyond this are not exact doubles
-    if (std::isfinite(ms) && ms == std::trunc(ms) && std::fabs(ms) < kLimit) return static_cast<std::int64_t>(ms);
+    if (ms == std::trunc(ms) && std::fabs(ms) < kLimit) return static_cast<std::int64_t>(ms);
     return ms;
 }
 

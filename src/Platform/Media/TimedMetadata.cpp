@@ -1,7 +1,8 @@
 #include "Platform/Media/TimedMetadata.h"
 
+#include "Platform/Media/detail/MovieBox.h"
+
 #include <bit>
-#include <fstream>
 #include <string_view>
 
 namespace tw {
@@ -173,32 +174,9 @@ std::vector<TimedMetadataItem> TimedMetadataKeyTable::items(std::span<const std:
 
 std::optional<std::vector<std::uint8_t>> TimedMetadataKeyTable::sampleEntry(const std::filesystem::path& movie,
                                                                             int trackID) {
-    std::ifstream in(movie, std::ios::binary);
-    if (!in) return std::nullopt;
-    // Walk the top level by headers alone; only 'moov' is read into memory.
-    std::vector<std::uint8_t> moov;
-    for (std::uint8_t header[16]; in.read(reinterpret_cast<char*>(header), 8);) {
-        std::uint64_t size = bigEndian({header, 4});
-        std::uint64_t headerSize = 8;
-        if (size == 1) {
-            if (!in.read(reinterpret_cast<char*>(header + 8), 8)) return std::nullopt;
-            size = bigEndian({header + 8, 8});
-            headerSize = 16;
-        }
-        if (size != 0 && size < headerSize) return std::nullopt;
-        const bool isMoov = bigEndian({header + 4, 4}) == fourCC("moov");
-        if (isMoov) {
-            constexpr std::uint64_t kLargestMovieBox = 256ull << 20;
-            if (size == 0 || size - headerSize > kLargestMovieBox) return std::nullopt;
-            moov.resize(static_cast<std::size_t>(size - headerSize));
-            if (!in.read(reinterpret_cast<char*>(moov.data()), static_cast<std::streamsize>(moov.size())))
-                return std::nullopt;
-            break;
-        }
-        if (size == 0) return std::nullopt;
-        in.seekg(static_cast<std::streamoff>(size - headerSize), std::ios::cur);
-    }
-    for (const Box& trak : children(moov)) {
+    const auto moov = media_detail::readMovieBox(movie);
+    if (!moov) return std::nullopt;
+    for (const Box& trak : children(*moov)) {
         if (trak.type != fourCC("trak")) continue;
         const auto parts = children(trak.body);
         const Box* tkhd = find(parts, fourCC("tkhd"));

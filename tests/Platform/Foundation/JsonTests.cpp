@@ -107,6 +107,35 @@ TEST(JsonReader, ParseErrorsCarryAMessage) {
     EXPECT_FALSE(json::parse(""));
 }
 
+TEST(JsonReader, RefusesNestingDeeperThanTheProgramCanCopyOrDescribe) {
+    const auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    EXPECT_TRUE(json::parse(nested(256, '[', ']')));
+    // Some 600 KB of brackets overflowed the stack once the value was copied or written.
+    for (const std::string& deep : {nested(257, '[', ']'), nested(300'000, '[', ']'),
+                                    "{\"a\":" + nested(300, '[', ']') + "}"}) {
+        const auto result = json::parse(deep);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, JsonErrorCode::parseFailed);
+    }
+    // Brackets inside strings are text, escaped quotes included.
+    EXPECT_TRUE(json::parse("[\"" + nested(1000, '[', '{') + "\\\"\"]"));
+}
+
+TEST(JsonReader, DescribesOnlyTheStartOfAHugeMismatchedValue) {
+    Json huge = Json::array();
+    for (int i = 0; i < 200'000; ++i) huge.push_back(Json{{"key", std::string(50, 'x')}});
+    const Json object = {{"v", huge}};
+    const auto result = json::readString(object, "v");
+    ASSERT_FALSE(result);
+    const std::string& message = result.error().message;
+    EXPECT_EQ(message, "\"v\": expected a string, found " + huge.dump().substr(0, 80) + "...");
+    const Json text = {{"v", std::string(100'000, 'y')}};
+    EXPECT_EQ(json::readInt32(text, "v").error().message,
+              "\"v\": expected a 32-bit integer, found \"" + std::string(79, 'y') + "...");
+}
+
 TEST(JsonReader, ArraysFailOnTheFirstBadElementWithItsIndex) {
     const auto ok = json::asArrayOf<std::int32_t>(*json::parse("[1, 2, 3]"), json::asInt32);
     EXPECT_EQ(*ok, (std::vector<std::int32_t>{1, 2, 3}));
@@ -132,6 +161,17 @@ TEST(JsonDates, RoundTripMillisecondsSince1970AndSecondsSince2001) {
     EXPECT_EQ(json::fromDateMillisecondsSince1970(Date::fromMillisecondsSince1970(1.5)), 1.5);
     EXPECT_DOUBLE_EQ(json::asDateSecondsSince2001(Json(0))->secondsSince1970(), 978307200.0);
     EXPECT_EQ(json::fromDateSecondsSince2001(Date::fromSecondsSinceReferenceDate(12.25)), 12.25);
+}
+
+TEST(JsonDates, AnyStoredMillisecondCountWritesBackWithoutOverflow) {
+    // A damaged document may hold any double; whole numbers past 2^53 are no
+    // int64 to convert to, and converting 1e300 would be undefined.
+    for (const double ms : {1e300, -1e300, 9.3e18, 1.7976931348623157e308, -4e18}) {
+        const Json written = json::fromDateMillisecondsSince1970(*json::asDateMillisecondsSince1970(Json(ms)));
+        ASSERT_TRUE(written.is_number_float()) << ms;
+        EXPECT_DOUBLE_EQ(written.get<double>(), ms);
+    }
+    EXPECT_EQ(json::fromDateMillisecondsSince1970(Date::fromMillisecondsSince1970(-42)), -42);
 }
 
 TEST(JsonWriter, WritesPrettyInInsertionOrderAndSurvivesBadUtf8) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fstream>
 #include <string>
 
 namespace tw {
@@ -103,6 +104,24 @@ TEST(TimedMetadata, DamagedBytesAreSkippedNotOverread) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FALSE(items[0].numberValue);
     EXPECT_TRUE(table->items({}).empty());
+}
+
+// The top level is walked by box headers; no claimed size may turn the walk
+// back on itself (a 64-bit size of 2^64 - 8 once sent it back to the start).
+TEST(TimedMetadata, TopLevelBoxesOfAnyClaimedSizeEndTheWalk) {
+    test::TemporaryDirectory directory("tintwell-timed");
+    for (const std::uint64_t claimed : {0xFFFFFFFFFFFFFFF8ull, 1ull << 63, 0x7FFFFFFFFFFFFFFFull, 1000ull}) {
+        Bytes file = box("free", {});
+        put32(file, 1);
+        putText(file, "free");
+        put32(file, static_cast<std::uint32_t>(claimed >> 32));
+        put32(file, static_cast<std::uint32_t>(claimed));
+        file.resize(32, 0);
+        const auto path = directory / "loop.mov";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                    static_cast<std::streamsize>(file.size()));
+        EXPECT_FALSE(TimedMetadataKeyTable::sampleEntry(path, 1)) << claimed;
+    }
 }
 
 // The sample entry is found by track id in the movie box, wherever it sits.

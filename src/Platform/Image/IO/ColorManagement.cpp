@@ -1,6 +1,7 @@
 #include "Platform/Image/IO/ColorManagement.h"
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -113,11 +114,25 @@ bool isSRGBCurve(const cmsToneCurve* curve)
     return true;
 }
 
+// The data colour space of a profile as its header stores it (bytes 16 to 19,
+// big-endian). Little CMS hands it over as an enum, and a damaged header may
+// carry any 32 bits, most of which that enum cannot hold; as a plain integer
+// every value compares safely.
+std::uint32_t dataColorSpace(const std::vector<std::uint8_t>& icc)
+{
+    if (icc.size() < 20)
+        return 0;
+    return std::uint32_t {icc[16]} << 24 | std::uint32_t {icc[17]} << 16 | std::uint32_t {icc[18]} << 8 | icc[19];
+}
+
+constexpr std::uint32_t kRGBSpace = cmsSigRgbData;
+constexpr std::uint32_t kGraySpace = cmsSigGrayData;
+
 // Most tagged photos carry one of the many sRGB profiles; recognising them keeps
 // the common case exact and fast instead of going through a sampled transform.
-bool isEffectivelySRGB(cmsHPROFILE profile)
+bool isEffectivelySRGB(cmsHPROFILE profile, std::uint32_t space)
 {
-    if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile))
+    if (space != kRGBSpace || !cmsIsMatrixShaper(profile))
         return false;
     static const Profile reference(cmsCreate_sRGBProfile());
     constexpr std::array colorants {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
@@ -141,12 +156,11 @@ std::string profileDescription(cmsHPROFILE profile)
 }
 
 // Unbounded float transform, row by row; grey profiles take one channel in.
-std::optional<PixelBuffer> transformWithProfile(const RawImage& raw, cmsHPROFILE source)
+std::optional<PixelBuffer> transformWithProfile(const RawImage& raw, cmsHPROFILE source, std::uint32_t space)
 {
-    const cmsColorSpaceSignature space = cmsGetColorSpace(source);
-    if (space != cmsSigRgbData && space != cmsSigGrayData)
+    if (space != kRGBSpace && space != kGraySpace)
         return std::nullopt;
-    const bool grey = space == cmsSigGrayData;
+    const bool grey = space == kGraySpace;
     const Profile target = linearSRGBProfile();
     const Transform transform(cmsCreateTransform(source, grey ? TYPE_GRAY_FLT : TYPE_RGB_FLT, target.get(), TYPE_RGB_FLT,
                                                  INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
@@ -180,9 +194,10 @@ LinearImage convertWithICC(const RawImage& raw, const std::vector<std::uint8_t>&
     const Profile profile(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
     if (!profile)
         return {decodeSRGB(raw), "sRGB (embedded profile unreadable)"};
-    if (isEffectivelySRGB(profile.get()))
+    const std::uint32_t space = dataColorSpace(icc);
+    if (isEffectivelySRGB(profile.get(), space))
         return {decodeSRGB(raw), profileDescription(profile.get())};
-    if (auto pixels = transformWithProfile(raw, profile.get()))
+    if (auto pixels = transformWithProfile(raw, profile.get(), space))
         return {std::move(*pixels), profileDescription(profile.get())};
     return {decodeSRGB(raw), "sRGB (embedded profile not applicable)"};
 }
@@ -225,7 +240,7 @@ LinearImage convertWithCicp(const RawImage& raw, const CicpColor& cicp)
         return {decodeSRGB(raw), name};
     const Curve curve = transfer == CicpTransfer::bt709 ? bt709Curve() : transfer == CicpTransfer::linear ? linearCurve() : srgbCurve();
     const Profile profile = makeRGBProfile(*space.primaries, curve);
-    if (auto pixels = profile ? transformWithProfile(raw, profile.get()) : std::nullopt)
+    if (auto pixels = profile ? transformWithProfile(raw, profile.get(), kRGBSpace) : std::nullopt)
         return {std::move(*pixels), name};
     return {decodeSRGB(raw), "sRGB"};
 }

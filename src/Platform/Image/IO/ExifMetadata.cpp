@@ -30,6 +30,16 @@ int orientationOf(Exiv2::Image& image)
     return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
 }
 
+// Exiv2 0.27 opens HEIC and other ISO media files through its QuickTime video
+// reader, which trusts their box sizes: a few hundred bytes made it reserve a
+// gigabyte. Only the still formats whose EXIF the decoders use are read (a
+// HEIC's orientation is libheif's business).
+bool isStillImage(const Exiv2::Image& image)
+{
+    const int type = image.imageType();
+    return type == Exiv2::ImageType::jpeg || type == Exiv2::ImageType::png || type == Exiv2::ImageType::tiff;
+}
+
 } // namespace
 
 int readExifOrientation(std::span<const std::uint8_t> bytes)
@@ -37,7 +47,7 @@ int readExifOrientation(std::span<const std::uint8_t> bytes)
     prepareExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
-        if (!image.get())
+        if (!image.get() || !isStillImage(*image))
             return 1;
         image->readMetadata();
         return orientationOf(*image);
@@ -52,7 +62,7 @@ std::optional<HeaderMetadata> readHeaderMetadata(const std::filesystem::path& pa
     prepareExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(path.string(), false);
-        if (!image.get())
+        if (!image.get() || !isStillImage(*image))
             return std::nullopt;
         image->readMetadata();
         return HeaderMetadata {image->pixelWidth(), image->pixelHeight(), orientationOf(*image)};

@@ -120,6 +120,8 @@ std::expected<RawImage, ImageIOErrorInfo> decodeHEIF(std::span<const std::uint8_
         return std::unexpected(handle.error());
     const int width = heif_image_handle_get_width(handle->get());
     const int height = heif_image_handle_get_height(handle->get());
+    if (width <= 0 || height <= 0)
+        return std::unexpected(makeImageIOError(ImageIOError::corruptData, name, "no image size"));
     if (exceedsImageLimits(width, height))
         return std::unexpected(makeImageIOError(ImageIOError::tooLarge, name, std::to_string(width) + " × " + std::to_string(height)));
     const bool highBitDepth = heif_image_handle_get_luma_bits_per_pixel(handle->get()) > 8;
@@ -134,6 +136,12 @@ std::expected<RawImage, ImageIOErrorInfo> decodeHEIF(std::span<const std::uint8_
     readColor(handle->get(), image.get(), raw);
     if (!copyPlane(image.get(), highBitDepth, raw))
         return std::unexpected(makeImageIOError(ImageIOError::corruptData, name, "no interleaved plane"));
+    // The size the container declares is what the probe reports and the limits
+    // were checked against; coded pixels of another size belong to a damaged file.
+    if (raw.width != width || raw.height != height)
+        return std::unexpected(makeImageIOError(ImageIOError::corruptData, name,
+                                                "the file declares " + std::to_string(width) + " × " + std::to_string(height) +
+                                                    " but codes " + std::to_string(raw.width) + " × " + std::to_string(raw.height)));
     return raw;
 }
 
@@ -147,7 +155,10 @@ std::expected<ImageSize, ImageIOErrorInfo> probeHEIF(const std::filesystem::path
     auto handle = primaryHandle(context.get(), path);
     if (!handle)
         return std::unexpected(handle.error());
-    return ImageSize {heif_image_handle_get_width(handle->get()), heif_image_handle_get_height(handle->get())};
+    const ImageSize size {heif_image_handle_get_width(handle->get()), heif_image_handle_get_height(handle->get())};
+    if (size.isEmpty())
+        return std::unexpected(makeImageIOError(ImageIOError::corruptData, path, "no image size"));
+    return size;
 }
 
 } // namespace tw

@@ -14,4 +14,18 @@ inline bool exceedsImageLimits(std::int64_t width, std::int64_t height)
     return width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels;
 }
 
+// What a decoder may hold of one image's samples before it converts them: a file
+// lays out at most this many bytes per pixel (sixteen 16-bit samples, well past
+// RGB, alpha and a few extra channels), and never more in all than the largest
+// 16-bit RGBA image within the limits above.
+inline constexpr std::int64_t kMaxSampleBytesPerPixel = 32;
+inline constexpr std::int64_t kMaxDecodedSampleBytes = kMaxImagePixels * 8;
+
+// For sizes already within exceedsImageLimits, so the products cannot overflow.
+inline bool exceedsSampleLimits(std::int64_t width, std::int64_t height, std::int64_t bitsPerPixel)
+{
+    const std::int64_t bytesPerPixel = (bitsPerPixel + 7) / 8;
+    return bytesPerPixel > kMaxSampleBytesPerPixel || width * height * bytesPerPixel > kMaxDecodedSampleBytes;
+}
+
 } // namespace tw

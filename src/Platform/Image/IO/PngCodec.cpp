@@ -42,6 +42,22 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length)
     reader->offset += length;
 }
 
+// The largest ancillary chunk libpng may hold once inflated: comfortably above
+// the largest colour profiles that photos carry.
+constexpr png_alloc_size_t kMaximumChunkBytes = 16u << 20;
+
+// libpng reserves an ancillary chunk's whole declared length before it reads a
+// byte of it, and only warns when that length is absurd, so a few bytes that
+// declare a 1.9 GB eXIf chunk cost 1.9 GB. The decoder reads none of the metadata
+// chunks (EXIF comes from the file through Exiv2), so they are passed over
+// unread, and what libpng still keeps (the colour profile) is capped.
+void limitChunkMemory(png_structp png)
+{
+    png_set_chunk_malloc_max(png, kMaximumChunkBytes);
+    static constexpr png_byte unread[] = "eXIf\0tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unread, static_cast<int>((sizeof unread - 1) / 5));
+}
+
 enum class JobFailure { none, corrupt, tooLarge };
 
 struct DecodeJob {
@@ -98,6 +114,7 @@ void runDecode(DecodeJob& job, png_structp png, png_infop info)
     png_set_read_fn(png, &job.reader, readFromMemory);
     // Our own limit below decides, with a clear tooLarge, rather than libpng's.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    limitChunkMemory(png);
     png_read_info(png, info);
     job.width = png_get_image_width(png, info);
     job.height = png_get_image_height(png, info);

@@ -107,6 +107,8 @@ TiffHandle openStream(MemoryStream& stream, const char* mode)
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, &stream);
     TIFFOpenOptionsSetWarningHandlerExtR(options, recordTruncationWarning, &stream);
+    // libtiff's own strip and tile buffers stay within what a decodable image needs.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxDecodedSampleBytes));
     TIFF* tif = TIFFClientOpenExt("memory", mode, &stream, streamRead, streamWrite, streamSeek, streamClose, streamSize,
                                   streamMap, streamUnmap, options);
     TIFFOpenOptionsFree(options);
@@ -167,6 +169,9 @@ bool readContiguous(TIFF* tif, const Layout& l, std::vector<std::uint8_t>& image
     TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileW);
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileH);
     if (tileW == 0 || tileH == 0)
+        return false;
+    // Tiles are sized by their own tags, apart from the image: bound them as firmly.
+    if (exceedsImageLimits(tileW, tileH) || exceedsSampleLimits(tileW, tileH, std::int64_t {l.samplesPerPixel} * l.bitsPerSample))
         return false;
     const std::size_t pixelBytes = static_cast<std::size_t>(l.samplesPerPixel) * (l.bitsPerSample / 8);
     std::vector<std::uint8_t> tile(static_cast<std::size_t>(TIFFTileSize(tif)));
@@ -276,6 +281,12 @@ std::expected<RawImage, ImageIOErrorInfo> decodeTIFF(std::span<const std::uint8_
         return std::unexpected(makeImageIOError(ImageIOError::corruptData, name, "no image size"));
     if (exceedsImageLimits(layout.width, layout.height))
         return std::unexpected(makeImageIOError(ImageIOError::tooLarge, name, std::to_string(layout.width) + " × " + std::to_string(layout.height)));
+    // A header may claim thousands of samples per pixel on a modest image; every
+    // factor of the decoded size counts before a buffer is made for it.
+    if (exceedsSampleLimits(layout.width, layout.height, std::int64_t {layout.samplesPerPixel} * layout.bitsPerSample))
+        return std::unexpected(makeImageIOError(ImageIOError::corruptData, name,
+                                                std::to_string(layout.samplesPerPixel) + " samples of " +
+                                                    std::to_string(layout.bitsPerSample) + " bits per pixel"));
     RawImage raw;
     raw.hasAlpha = layout.hasAlpha;
     readProfileAndOrientation(tif.get(), raw);

@@ -1,6 +1,7 @@
 #include "Platform/Media/detail/MovieEditLists.h"
 
-#include <fstream>
+#include "Platform/Media/detail/MovieBox.h"
+
 #include <optional>
 #include <string_view>
 
@@ -155,35 +156,9 @@ MovieEdits parseMovieBox(const std::uint8_t* data, std::size_t size) {
 }
 
 MovieEdits readMovieEdits(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    // Walk the top-level boxes by their headers only; read just 'moov'.
-    std::uint64_t offset = 0;
-    for (int guard = 0; guard < 4096 && in; ++guard) {
-        std::uint8_t header[16];
-        in.seekg(static_cast<std::streamoff>(offset));
-        if (!in.read(reinterpret_cast<char*>(header), 8)) return {};
-        Reader r{header, 16};
-        std::uint64_t size = r.be(4);
-        const std::string_view type(reinterpret_cast<const char*>(header + 4), 4);
-        std::uint64_t headerSize = 8;
-        if (size == 1) {
-            if (!in.read(reinterpret_cast<char*>(header + 8), 8)) return {};
-            r.pos = 8;
-            size = r.be(8);
-            headerSize = 16;
-        }
-        if (size < headerSize) return {};
-        if (type == "moov") {
-            constexpr std::uint64_t maxMoov = 256ull << 20;
-            if (size - headerSize > maxMoov) return {};
-            std::vector<std::uint8_t> body(static_cast<std::size_t>(size - headerSize));
-            if (!in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()))) return {};
-            return parseMovieBox(body.data(), body.size());
-        }
-        offset += size;
-    }
-    return {};
+    const auto moov = readMovieBox(file);
+    if (!moov) return {};
+    return parseMovieBox(moov->data(), moov->size());
 }
 
 } // namespace tw::media_detail

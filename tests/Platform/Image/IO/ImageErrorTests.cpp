@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "ImageFixtures.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageEncoder.h"
@@ -88,6 +91,57 @@ INSTANTIATE_TEST_SUITE_P(Limits, AbsurdSize,
                          [](const auto& testCase) {
                              return std::string(testCase.param.format) + "_" + std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
                          });
+
+// An uncompressed little-endian TIFF of 16-bit grey samples whose header claims
+// `samples` per pixel, with a few bytes where its one strip should be.
+std::vector<std::uint8_t> tiffClaiming(std::uint32_t width, std::uint32_t height, std::uint16_t samples)
+{
+    std::vector<std::uint8_t> b {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto put = [&b](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const std::uint32_t stripAt = 8 + 2 + 10 * 12 + 4;
+    const std::array<std::array<std::uint32_t, 3>, 10> entries {{
+        {256, 4, width}, {257, 4, height}, {258, 3, 16}, {259, 3, 1}, {262, 3, 1},
+        {273, 4, stripAt}, {277, 3, samples}, {278, 4, height}, {279, 4, 8}, {284, 3, 1},
+    }};
+    put(entries.size(), 2);
+    for (const auto& [tag, type, value] : entries) {
+        put(tag, 2);
+        put(type, 2);
+        put(1, 4);
+        put(value, 4);
+    }
+    put(0, 4);
+    b.resize(b.size() + 8, 0x55);
+    return b;
+}
+
+TEST(ImageDecoderErrors, everyFactorOfATiffsSampleSizeIsBoundedBeforeAllocating)
+{
+    // A modest image whose header claims thousands of samples per pixel asked for
+    // gigabytes (with 65535, an uncaught std::bad_alloc) on the strength of 150 bytes.
+    for (const std::uint16_t samples : {std::uint16_t {4000}, std::uint16_t {65535}}) {
+        const auto bytes = tiffClaiming(1000, 1000, samples);
+        const auto decoded = decodeImage(bytes, {}, "samples.tiff");
+        ASSERT_FALSE(decoded) << samples;
+        EXPECT_EQ(decoded.error().error, ImageIOError::corruptData) << decoded.error().message;
+    }
+}
+
+TEST(ImageDecoderErrors, aProfileOfAnUnknownColourSpaceIsIgnoredNotMisread)
+{
+    auto bytes = encoded("jpeg");
+    const std::string tag = "ICC_PROFILE";
+    const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, bytes.end());
+    // The data colour space field, 16 bytes into the profile after the marker's 14.
+    std::fill_n(at + 14 + 16, 4, 0xFF);
+    const auto decoded = decodeImage(bytes, {}, "space.jpg");
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ(decoded->sourceColorSpaceName, "sRGB (embedded profile not applicable)");
+}
 
 TEST(ImageDecoderErrors, missingUnknownAndEmptyFilesAreTold)
 {
