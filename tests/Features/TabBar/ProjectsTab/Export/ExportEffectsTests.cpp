@@ -1,7 +1,11 @@
 #include "ExportFixture.h"
 
+#include "Platform/Architecture/ManualExecutor.h"
+#include "Platform/Architecture/Store.h"
+
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -12,16 +16,16 @@ namespace {
 namespace act = export_action;
 using Action = ExportAction;
 using State = ExportState;
-using Store = TestStore<State, Action>;
+using FlowStore = TestStore<State, Action>;
 
-void receiveProgress(Store& store, float progress) {
+void receiveProgress(FlowStore& store, float progress) {
     store.receive<act::updateProgress>([progress](const act::updateProgress& p) { return p.progress == progress; },
                                        [progress](State& s) { s.set(State::exportProgressKey, progress); });
 }
 
 TEST(ExportEffects, PhotoTicksToEightyPercentSavesThenOffersRateUsHalfASecondLater) {
     test::ExportFixture f;
-    Store store(f.photoState(), ExportReducer::body(), f.options());
+    FlowStore store(f.photoState(), ExportReducer::body(), f.options());
     store.send(Action{act::startSaveSession{}});
     store.receive<act::savePhoto>();
     receiveProgress(store, 0.0f);
@@ -46,7 +50,7 @@ TEST(ExportEffects, FailedPhotoSaveEndsOnThePermissionAlertWhenTheLibraryRefuses
         return std::optional(ExportError{"ImageSaver", 0, "Photo library access denied", false});
     };
     f.client.requestAddAuthorization = [] { return false; };
-    Store store(f.photoState(), ExportReducer::body(), f.options());
+    FlowStore store(f.photoState(), ExportReducer::body(), f.options());
     store.send(Action{act::savePhoto{}});
     f.clock->advance(1s);
     for (int k = 0; k <= 8; ++k) receiveProgress(store, static_cast<float>(k) * 0.1f);
@@ -69,7 +73,7 @@ TEST(ExportEffects, StandardVideoRendersSavesAndKeepsTheMovieForSharing) {
         rendered = job;
         return test::writeFakeMovie(job, progress);
     };
-    Store store(std::move(state), ExportReducer::body(), f.options());
+    FlowStore store(std::move(state), ExportReducer::body(), f.options());
     store.send(Action{act::startSaveSession{}});
     store.receive<act::saveVideo>([](State& s) { s.set(State::showLoadingKey, true); });
     receiveProgress(store, 0.5f);
@@ -109,7 +113,7 @@ TEST(ExportEffects, CancellingTheProRenderReachesItsHandleAndLeavesNoFile) {
         if (!clock->sleep(1h, cancelled.get_token())) return ExportError::cancelled();
         return std::nullopt;
     };
-    Store store(std::move(state), ExportReducer::body(), f.options());
+    FlowStore store(std::move(state), ExportReducer::body(), f.options());
     store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
     receiveProgress(store, 0.25f);
     ASSERT_TRUE(loader->currentProHandle);
@@ -136,7 +140,7 @@ TEST(ExportEffects, CancelFlagSetAfterAFinishedRenderInterruptsWithoutSaving) {
         loader->isCancelRequested = true; // the cancel came as the render finished
         return std::optional<ExportError>();
     };
-    Store store(std::move(state), ExportReducer::body(), f.options());
+    FlowStore store(std::move(state), ExportReducer::body(), f.options());
     store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
     store.receive<act::exportInterrupted>([](State& s) { s.set(State::showLoadingKey, false); });
     store.finish();
@@ -177,7 +181,7 @@ TEST(ExportEffects, RenderThatWritesNoFileOrFailsIsReportedAndCleanedUp) {
         f.client.saveVideo = c.save;
         const std::string message =
             c.message.value_or("Exported file doesn't exist at path: " + f.movie().string());
-        Store store(f.videoState(), ExportReducer::body(), f.options());
+        FlowStore store(f.videoState(), ExportReducer::body(), f.options());
         store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
         store.receive<act::stopLoading>([](State& s) { s.set(State::showLoadingKey, false); });
         if (c.savedFirst) store.receive<act::stopLoading>();
@@ -200,21 +204,23 @@ TEST(ExportEffects, RenderThatWritesNoFileOrFailsIsReportedAndCleanedUp) {
     }
 }
 
-TEST(ExportEffects, ASecondVideoSaveTakesOverTheFlowWhileTheFirstRenderRunsOn) {
+TEST(ExportEffects, ASecondVideoSaveStopsTheFirstRenderAndTakesOverTheFlow) {
     test::ExportFixture f;
     State state = f.videoState();
     // With a picture as well, the clip still decides the path.
     state.set(State::filteredImageKey, BitmapImage::make(PixelBuffer(2, 2)));
     f.client.renderStandard = [clock = f.clock](const VideoRenderJob& job, std::stop_token stop,
                                                 const ExportClient::Progress&) -> std::optional<ExportError> {
+        std::ofstream(job.outputURL) << "partial";
         if (!clock->sleep(1h, stop)) return ExportError::cancelled();
         std::ofstream(job.outputURL) << "movie";
         return std::nullopt;
     };
-    Store store(std::move(state), ExportReducer::body(), f.options());
+    FlowStore store(std::move(state), ExportReducer::body(), f.options());
     store.send(Action{act::startSaveSession{}});
     store.receive<act::saveVideo>([](State& s) { s.set(State::showLoadingKey, true); });
     store.send(Action{act::saveVideo{}});
+    const auto loader = store.state().lutLoader;
     f.clock->advance(1h);
     // Only the second effect still speaks for the flow.
     store.receive<act::stopLoading>([](State& s) { s.set(State::showLoadingKey, false); });
@@ -222,9 +228,60 @@ TEST(ExportEffects, ASecondVideoSaveTakesOverTheFlowWhileTheFirstRenderRunsOn) {
     store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
     store.receive<act::showRateUs>([](State& s) { s.set(State::showRateUsKey, true); });
     store.finish();
-    const auto first = f.movie(0).filename().string(), second = f.movie(1).filename().string();
-    EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "idle off", "saveVideo " + first, "idle on",
-                                                           "saveVideo " + second, "idle on"}));
+    EXPECT_FALSE(std::filesystem::exists(f.movie(0))) << "the stopped render leaves nothing behind";
+    EXPECT_FALSE(loader->isCancelRequested) << "stopping the first render is no cancel of the second";
+    // The first effect ends while the second starts, so only the counts and the saves' order are fixed.
+    const std::vector<std::string> calls = f.calls->taken();
+    EXPECT_EQ(std::multiset<std::string>(calls.begin(), calls.end()),
+              (std::multiset<std::string>{"idle off", "idle off", "idle on", "idle on",
+                                          "saveVideo " + f.movie(1).filename().string()}));
+}
+
+// Quitting tears the store down while the render runs. The effect's stop has to
+// end the render, or the store waits for the whole movie and then saves it with
+// no window left.
+TEST(ExportEffects, TearingTheStoreDownMidRenderEndsTheRenderWithoutSaving) {
+    for (const bool pro : {false, true}) {
+        SCOPED_TRACE(pro ? "pro" : "standard");
+        test::ExportFixture f;
+        auto started = std::make_shared<std::promise<void>>();
+        auto running = started->get_future();
+        const auto blockingRender = [started, clock = f.clock](const VideoRenderJob& job,
+                                                               std::stop_token stop) -> std::optional<ExportError> {
+            std::ofstream(job.outputURL) << "partial";
+            started->set_value();
+            if (!clock->sleep(1h, stop)) return ExportError::cancelled();
+            return std::nullopt;
+        };
+        f.client.renderStandard = [blockingRender](const VideoRenderJob& job, std::stop_token stop,
+                                                   const ExportClient::Progress&) { return blockingRender(job, stop); };
+        f.client.renderPro = [blockingRender](const VideoRenderJob& job, const ProExportSettings&,
+                                              const std::shared_ptr<ProExportHandle>& handle,
+                                              const ExportClient::Progress&) {
+            std::stop_source cancelled;
+            handle->setOnCancel([cancelled]() mutable { cancelled.request_stop(); });
+            if (handle->cancelled()) cancelled.request_stop();
+            return blockingRender(job, cancelled.get_token());
+        };
+        const std::optional<ProExportSettings> settings =
+            pro ? std::optional(ProExportSettings{ProExportCodec::proRes, VideoQuality::original, 30, 1, true, false})
+                : std::nullopt;
+        auto main = std::make_shared<ManualExecutor>();
+        auto store = std::make_unique<Store<State, Action>>(
+            f.videoState(settings), ExportReducer::body(),
+            StoreOptions{.executor = main, .dependencies = f.options().dependencies});
+        store->send(Action{act::saveVideo{}});
+        main->runUntilIdle();
+        ASSERT_EQ(running.wait_for(5s), std::future_status::ready);
+
+        auto gone = std::async(std::launch::async, [&store] { store.reset(); });
+        const bool ended = gone.wait_for(5s) == std::future_status::ready;
+        EXPECT_TRUE(ended) << "the render outlived its store";
+        if (!ended) f.clock->advance(1h); // let the render finish, so the test itself ends
+        gone.wait();
+        EXPECT_FALSE(std::filesystem::exists(f.movie()));
+        EXPECT_EQ(f.calls->taken(), (std::vector<std::string>{"idle off", "idle on"}));
+    }
 }
 
 } // namespace

@@ -23,8 +23,10 @@ void removeQuietly(const std::filesystem::path& file) {
 // The steps after a render, each of which may end the export.
 class VideoSaveRun {
 public:
-    VideoSaveRun(SaveVideoInputs inputs, ExportClient client, ExportSystemClient system, SendAction send)
-        : in_(std::move(inputs)), client_(std::move(client)), system_(std::move(system)), send_(std::move(send)) {}
+    VideoSaveRun(SaveVideoInputs inputs, ExportClient client, ExportSystemClient system, SendAction send,
+                 std::stop_token stop)
+        : in_(std::move(inputs)), client_(std::move(client)), system_(std::move(system)), send_(std::move(send)),
+          stop_(std::move(stop)) {}
 
     void operator()() {
         system_.setIdleTimerDisabled(true);
@@ -33,10 +35,10 @@ public:
         if (auto error = render()) return failed(*error);
         const auto& output = in_.job.outputURL;
         if (!std::filesystem::exists(output, ignored)) return failed(ExportError::missingExportFile(output));
-        if (in_.loader->isCancelRequested) return interrupted();
+        if (isCancelled()) return interrupted();
         send_(ExportAction{act::stopLoading{}});
         // The cancel may have come while the flag was read.
-        if (in_.loader->isCancelRequested) return interrupted();
+        if (isCancelled()) return interrupted();
         if (auto error = client_.saveVideo(output)) return failed(*error);
         send_(ExportAction{act::setExporterVideoURL{output}});
         send_(ExportAction{act::exportComplete{}});
@@ -45,10 +47,22 @@ public:
     }
 
 private:
+    // Cancelled on the screen (the loader's flag), or the effect was stopped.
+    bool isCancelled() const { return in_.loader->isCancelRequested || stop_.stop_requested(); }
+
     std::optional<ExportError> render() {
         const ExportClient::Progress progress = [send = send_](float p) { send(ExportAction{act::updateProgress{p}}); };
+        // A stopped effect (the flow dismissed, the program quitting, a newer save
+        // taking over) ends its own render, which then returns as cancelled.
+        const std::stop_callback onStop(stop_, [this] { stopRender(); });
         if (in_.proSettings) return client_.renderPro(in_.job, *in_.proSettings, in_.proHandle, progress);
-        return client_.renderStandard(in_.job, in_.renderStop, progress);
+        return client_.renderStandard(in_.job, in_.renderStop.get_token(), progress);
+    }
+
+    // Runs on the thread that stops the effect; both calls are safe from any thread.
+    void stopRender() {
+        in_.renderStop.request_stop();
+        if (in_.proHandle) in_.proHandle->cancel();
     }
 
     void interrupted() {
@@ -69,6 +83,7 @@ private:
     ExportClient client_;
     ExportSystemClient system_;
     SendAction send_;
+    std::stop_token stop_;
 };
 
 } // namespace
@@ -103,8 +118,8 @@ FlowEffect ExportEffects::savePhoto(SavePhotoInputs inputs) {
 
 FlowEffect ExportEffects::saveVideo(SaveVideoInputs inputs) {
     return FlowEffect::run([in = std::move(inputs), client = dependency<ExportClientKey>(),
-                        system = dependency<ExportSystemClientKey>()](SendAction send, std::stop_token) {
-        VideoSaveRun(in, client, system, std::move(send))();
+                        system = dependency<ExportSystemClientKey>()](SendAction send, std::stop_token stop) {
+        VideoSaveRun(in, client, system, std::move(send), std::move(stop))();
     });
 }
 

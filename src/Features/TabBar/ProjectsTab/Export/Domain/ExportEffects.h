@@ -25,8 +25,10 @@ struct SaveVideoInputs {
     std::optional<ProExportSettings> proSettings;
     // Read for the cancel flag; the render itself holds the loader weakly.
     std::shared_ptr<LutLoader> loader;
-    // What the loader's cancel reaches: the standard render's stop or the pro render's handle.
-    std::stop_token renderStop;
+    // What the loader's cancel reaches: the standard render's stop or the pro
+    // render's handle. The effect's own stop reaches them too, and only them: by
+    // then the loader may already hold a newer save's.
+    std::stop_source renderStop;
     std::shared_ptr<ProExportHandle> proHandle;
     bool reviewAsked = false;
 };
@@ -34,8 +36,9 @@ struct SaveVideoInputs {
 // The export flow's asynchronous work. Each effect captures copies and reaches
 // the engine and the library only through the `exportClient`,
 // `exportSystemClient` and `clock` dependencies, resolved when it is made (in
-// the reducer). An effect that is cancelled sends nothing more, but its steps
-// still run: a save under way is never cut in half.
+// the reducer). An effect that is cancelled sends nothing more. A video save
+// that is stopped stops its render and never saves the movie; a library save
+// already under way is never cut in half.
 struct ExportEffects {
     static constexpr std::chrono::milliseconds kPhotoTick{50};
     static constexpr int kPhotoTicks = 8;

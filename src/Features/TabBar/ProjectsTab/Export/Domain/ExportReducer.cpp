@@ -131,7 +131,7 @@ FlowEffect saveVideo(State& state) {
         loader.currentProHandle = inputs.proHandle;
     } else {
         std::stop_source render;
-        inputs.renderStop = render.get_token();
+        inputs.renderStop = render;
         loader.currentExportTask = std::move(render);
     }
     state.set(State::showLoadingKey, true);
