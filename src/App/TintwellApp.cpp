@@ -3,6 +3,9 @@
 #include "App/AppDelegate.h"
 #include "App/Analytics/AnalyticsAggregator.h"
 #include "App/Analytics/AnalyticsIdentity.h"
+#include "App/CommandLineRequests.h"
+#include "App/DI/LiveDependencies.h"
+#include "App/OpenedFilesHandOver.h"
 #include "App/QtMainExecutor.h"
 #include "App/QuitOnSignal.h"
 #include "App/Root/AppReducer.h"
@@ -23,6 +26,8 @@
 #include <QApplication>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace tw {
 
@@ -35,14 +40,19 @@ namespace {
 
 using RootStore = Store<AppReducer::State, AppReducer::Action>;
 
-// Arguments that are URLs (a scheme before "://") are what the desktop hands
-// over when it opens one of the program's links.
-void forwardOpenedURLs(int argc, char** argv, const RootView& root) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const auto scheme = argument.find("://");
-        if (scheme != std::string::npos && scheme > 0) root.openURL(argument);
-    }
+// Links go to the root view as the desktop handed them over. Files join the
+// pending-import store and the import link follows, so the root's drain of
+// pending imports takes them; copying a long clip takes a while, so that runs
+// on `handOver`, which stops before its next file and joins when the run ends.
+void forwardOpenedURLs(int argc, char** argv, const RootView& view, const RootStore& root, std::jthread& handOver) {
+    const auto requests = CommandLineRequests::from(std::vector<std::string>(argv + 1, argv + argc));
+    for (const auto& url : requests.urls) view.openURL(url);
+    const auto importURL = OpenedFilesHandOver::importURL(Bundle::main().infoString("CFBundleIdentifier"));
+    if (requests.files.empty() || !importURL) return;
+    handOver = std::jthread([files = requests.files, url = *importURL, &root](std::stop_token stop) {
+        if (OpenedFilesHandOver::live().enqueue(files, Date::now(), stop) > 0 && !stop.stop_requested())
+            root.send(AppReducer::Action{AppReducer::openURL{url}});
+    });
 }
 
 } // namespace
@@ -63,7 +73,9 @@ int runTintwellApp(int argc, char** argv) {
     // The one root store of the run: the delegate, the root view and the flows
     // all reach it. Made after the application and gone before it, so no effect
     // outlives the event loop its actions go to.
-    RootStore root(AppReducer::State{}, AppReducer{});
+    RootStore root(AppReducer::State{}, AppReducer{},
+                   StoreOptions{.dependencies = [](DependencyValues& values) { installLiveDependencies(values); }});
+    std::jthread openedFilesHandOver;
     AppDelegate delegate;
     delegate.didFinishLaunching(
         [&root] { root.send(AppReducer::Action{AppReducer::remoteConfig{RemoteConfigReducer::fetchConfig{}}}); });
@@ -78,7 +90,7 @@ int runTintwellApp(int argc, char** argv) {
     MainWindow window;
     auto* rootView = new RootView(root, &window);
     window.setCentralWidget(rootView);
-    forwardOpenedURLs(argc, argv, *rootView);
+    forwardOpenedURLs(argc, argv, *rootView, root, openedFilesHandOver);
     window.show();
     return QApplication::exec();
 }
