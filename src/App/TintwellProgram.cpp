@@ -2,6 +2,9 @@
 
 #include "App/Analytics/AnalyticsAggregator.h"
 #include "App/Analytics/AnalyticsIdentity.h"
+#include "App/CommandLineRequests.h"
+#include "App/DI/LiveDependencies.h"
+#include "App/OpenedFilesHandOver.h"
 #include "App/QtMainExecutor.h"
 #include "App/QuitOnSignal.h"
 #include "App/RootView/DarkAppearance.h"
@@ -28,13 +31,22 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 namespace {
 
-// Arguments that are URLs (a scheme before "://") are what the desktop hands
-// over when it opens one of the program's links.
-void forwardOpenedURLs(const std::vector<std::string>& arguments, const RootView& root) {
-    for (const auto& argument : arguments) {
-        const auto scheme = argument.find("://");
-        if (scheme != std::string::npos && scheme > 0) root.openURL(argument);
-    }
+using RootStore = TintwellProgram::RootStore;
+
+// Links go to the root view as the desktop handed them over. Files join the
+// pending-import store and the import link follows, so the root's drain of
+// pending imports takes them; copying a long clip takes a while, so that runs
+// on `handOver`, which stops before its next file and joins when the run ends.
+void forwardOpenedURLs(const std::vector<std::string>& arguments, const RootView& view, const RootStore& root,
+                       std::jthread& handOver) {
+    const auto requests = CommandLineRequests::from(arguments);
+    for (const auto& url : requests.urls) view.openURL(url);
+    const auto importURL = OpenedFilesHandOver::importURL(Bundle::main().infoString("CFBundleIdentifier"));
+    if (requests.files.empty() || !importURL) return;
+    handOver = std::jthread([files = requests.files, url = *importURL, &root](std::stop_token stop) {
+        if (OpenedFilesHandOver::live().enqueue(files, Date::now(), stop) > 0 && !stop.stop_requested())
+            root.send(AppReducer::Action{AppReducer::openURL{url}});
+    });
 }
 
 } // namespace
@@ -54,7 +66,9 @@ void configureApplication(QApplication& app) {
 }
 
 TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arguments)
-    : services_(app), root_(AppReducer::State{}, AppReducer{}) {
+    : services_(app),
+      root_(AppReducer::State{}, AppReducer{},
+            StoreOptions{.dependencies = [](DependencyValues& values) { installLiveDependencies(values); }}) {
     delegate_.didFinishLaunching(
         [this] { root_.send(AppReducer::Action{AppReducer::remoteConfig{RemoteConfigReducer::fetchConfig{}}}); });
 
@@ -68,7 +82,7 @@ TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arg
     window_ = std::make_unique<MainWindow>();
     rootView_ = new RootView(root_, window_.get());
     window_->setCentralWidget(rootView_);
-    forwardOpenedURLs(arguments, *rootView_);
+    forwardOpenedURLs(arguments, *rootView_, root_, openedFilesHandOver_);
 }
 
 // The window and its screens go first, while the root store they observe is still there.

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QApplication;
@@ -53,6 +54,8 @@ private:
     // The root store is made after the application and goes before it, so no
     // effect outlives the event loop its actions go to.
     RootStore root_;
+    // Hands files named on the command line to the pending imports; joined before the root store goes.
+    std::jthread openedFilesHandOver_;
     AppDelegate delegate_;
     std::unique_ptr<NotificationDeliveryTimer> notifications_;
     std::unique_ptr<MainWindow> window_;

@@ -31,6 +31,22 @@ std::optional<PhotoMediaType> mediaTypeOf(const fs::path& file) {
     return std::nullopt;
 }
 
+bool isHiddenName(const std::string& name) { return name.starts_with('.'); }
+
+// The path inside the folder named by an identifier's tail, when every part of
+// it is a visible bare name.
+std::optional<fs::path> relativeInside(std::string_view tail) {
+    fs::path relative;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = tail.find('/', start);
+        const std::string_view part = tail.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!isBareFileName(part) || part.front() == '.') return std::nullopt;
+        relative /= std::string(part);
+        if (end == std::string_view::npos) return relative;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 PhotoLibrary::PhotoLibrary(AppPaths paths, UserDefaults& defaults) : paths_(std::move(paths)), defaults_(&defaults) {}
@@ -107,11 +123,19 @@ std::expected<PhotoAsset, PhotoLibraryError> PhotoLibrary::createAsset(PhotoMedi
 
 std::vector<PhotoAsset> PhotoLibrary::assets(PhotoMediaType type) const {
     std::vector<PhotoAsset> found;
+    const fs::path root = folder(type);
     std::error_code ec;
-    for (fs::directory_iterator it(folder(type), ec), end; !ec && it != end; it.increment(ec)) {
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.starts_with('.') || !it->is_regular_file(ec) || mediaTypeOf(it->path()) != type) continue;
-        found.push_back({std::string(identifierPrefix(type)) + name, type, it->path()});
+        if (isHiddenName(name)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || mediaTypeOf(it->path()) != type) continue;
+        const std::string relative = it->path().lexically_relative(root).generic_string();
+        found.push_back({std::string(identifierPrefix(type)) + relative, type, it->path()});
     }
     std::ranges::sort(found, {}, &PhotoAsset::localIdentifier);
     return found;
@@ -127,11 +151,26 @@ std::optional<PhotoAsset> PhotoLibrary::asset(std::string_view localIdentifier) 
     for (const PhotoMediaType type : {PhotoMediaType::image, PhotoMediaType::video}) {
         const std::string_view prefix = identifierPrefix(type);
         if (!localIdentifier.starts_with(prefix)) continue;
-        // Identifiers come back from stored records: only a bare name inside the folder.
-        auto file = resolveBareFileName(folder(type), localIdentifier.substr(prefix.size()));
+        const auto relative = relativeInside(localIdentifier.substr(prefix.size()));
+        if (!relative) return std::nullopt;
+        const fs::path file = folder(type) / *relative;
         std::error_code ec;
-        if (!file || !fs::is_regular_file(*file, ec) || mediaTypeOf(*file) != type) return std::nullopt;
-        return PhotoAsset{std::string(localIdentifier), type, *file};
+        if (!fs::is_regular_file(file, ec) || mediaTypeOf(file) != type) return std::nullopt;
+        return PhotoAsset{std::string(localIdentifier), type, file};
+    }
+    return std::nullopt;
+}
+
+std::optional<PhotoAsset> PhotoLibrary::assetAt(const fs::path& file) const {
+    std::error_code ec;
+    const fs::path wanted = fs::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    for (const PhotoMediaType type : {PhotoMediaType::image, PhotoMediaType::video}) {
+        const fs::path root = fs::weakly_canonical(folder(type), ec);
+        if (ec) continue;
+        const fs::path relative = wanted.lexically_relative(root);
+        if (relative.empty() || *relative.begin() == "..") continue;
+        if (auto found = asset(std::string(identifierPrefix(type)) + relative.generic_string())) return found;
     }
     return std::nullopt;
 }

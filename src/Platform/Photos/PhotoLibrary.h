@@ -17,9 +17,11 @@
 
 namespace tw {
 
-// The photo library on the desktop: pictures go into the user's Pictures
-// folder and movies into the Videos folder that AppPaths names (both under
-// TINTWELL_HOME when it is set). Authorisation is a stored setting per access
+// The photo library on the desktop: every picture under the user's Pictures
+// folder and every movie under the Videos folder that AppPaths names (both
+// under TINTWELL_HOME when it is set), subfolders included, as people sort
+// their pictures into folders of their own. New assets go into the top of
+// the folder of their type. Authorisation is a stored setting per access
 // level. There is no system prompt: requesting authorisation answers with the
 // choice the app stored beforehand (its own consent question, or a test),
 // authorised when it stored none, since these folders are the user's own.
@@ -49,10 +51,16 @@ public:
     std::expected<PhotoAsset, PhotoLibraryError> createAsset(PhotoMediaType type, std::span<const std::uint8_t> bytes,
                                                              std::string_view suggestedName);
 
-    // Pictures, then movies, each by file name; hidden files are not listed.
+    // Pictures, then movies, each by identifier: the folder's name and the
+    // path inside it ("Pictures/2024/Beach.jpg"). Hidden files and everything
+    // inside hidden folders are left out, and links to folders are not followed.
     std::vector<PhotoAsset> assets() const;
     std::vector<PhotoAsset> assets(PhotoMediaType type) const;
+    // Identifiers come back from stored records: each part of the path inside
+    // the folder must be a bare, visible name.
     std::optional<PhotoAsset> asset(std::string_view localIdentifier) const;
+    // The asset of a file picked by path, when it lies inside the library.
+    std::optional<PhotoAsset> assetAt(const std::filesystem::path& file) const;
 
     std::filesystem::path folder(PhotoMediaType type) const;
 

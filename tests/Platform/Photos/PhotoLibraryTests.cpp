@@ -81,6 +81,42 @@ TEST_F(PhotoLibraryTest, AddingCopiesUnderAFreeNameAndNeverOverwrites) {
     EXPECT_EQ(library_.asset("Pictures/../outside/Photo.jpg"), std::nullopt);
 }
 
+TEST_F(PhotoLibraryTest, HoldsEveryVisibleFileOfItsFoldersSubfoldersIncluded) {
+    const auto place = [](const fs::path& file) {
+        EXPECT_TRUE(createDirectories(file.parent_path()));
+        EXPECT_TRUE(writeFileAtomically(file, "x"));
+        return file;
+    };
+    const fs::path pictures = home_.paths().pictures();
+    const fs::path beach = place(pictures / "2024" / "Summer" / "Beach.jpg");
+    const fs::path top = place(pictures / "Top.png");
+    const fs::path clip = place(home_.paths().videos() / "Trips" / "Clip.mov");
+    place(pictures / "2024" / ".Beach.jpg");
+    place(pictures / ".thumbnails" / "Beach.jpg");
+    place(pictures / "2024" / "notes.txt");
+    place(pictures / "2024" / "Stray.mov"); // a movie among the pictures is not a picture
+
+    const std::vector<PhotoAsset> expected{{"Pictures/2024/Summer/Beach.jpg", PhotoMediaType::image, beach},
+                                           {"Pictures/Top.png", PhotoMediaType::image, top},
+                                           {"Videos/Trips/Clip.mov", PhotoMediaType::video, clip}};
+    EXPECT_EQ(library_.assets(), expected);
+    for (const auto& asset : expected) {
+        EXPECT_EQ(library_.asset(asset.localIdentifier), asset);
+        EXPECT_EQ(library_.assetAt(asset.file), asset);
+    }
+    // A path picked through a detour still names the asset.
+    EXPECT_EQ(library_.assetAt(pictures / "2024" / ".." / "2024" / "Summer" / "Beach.jpg"), expected[0]);
+
+    for (const char* identifier : {"Pictures/2024/../2024/Summer/Beach.jpg", "Pictures/2024//Summer/Beach.jpg",
+                                   "Pictures/.thumbnails/Beach.jpg", "Pictures/2024/", "Pictures/", "Pictures/2024",
+                                   "Videos/../Pictures/Top.png", "Pictures/2024/Stray.mov"}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_EQ(library_.asset(identifier), std::nullopt);
+    }
+    EXPECT_EQ(library_.assetAt(source("Elsewhere.jpg", "x")), std::nullopt);
+    EXPECT_EQ(library_.assetAt(pictures / ".thumbnails" / "Beach.jpg"), std::nullopt);
+}
+
 TEST_F(PhotoLibraryTest, AddingFromBytesTakesOnlyABareName) {
     authorize();
     const std::vector<std::uint8_t> bytes{1, 2, 3};

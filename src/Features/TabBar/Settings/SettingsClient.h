@@ -15,8 +15,9 @@ struct SettingsClient {
     std::function<void(const std::string& text, const std::string& storePage)> shareApp;
     std::function<void()> openAppSettings;
 
-    // Without the toolkit this layer can only log the requests; the app
-    // installs the desktop's (View/DesktopSettingsClient.h).
+    // Without the toolkit this layer can only log the requests; the program
+    // installs the desktop's (View/DesktopSettingsClient.h) into its root
+    // store (App/DI/LiveDependencies.h).
     static SettingsClient unavailable();
 };
 

@@ -1,25 +1,40 @@
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 
+#include "Features/TabBar/Settings/ProductLinks.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Desktop/URLOpener.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Services/Logger.h"
 #include "UI/ToastView.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QMainWindow>
 
 namespace tw {
 
 namespace {
 
-void toast(const std::function<QWidget*()>& host, std::string_view key) {
-    QWidget* window = host ? host() : nullptr;
-    if (!window) return;
-    (new ToastView(QString::fromStdString(localized(key)), std::nullopt))->show(window, 2.0);
+QWidget* noticeHost() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // Without a window manager nothing is ever active; the main window still is there.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible()) return top;
+    return nullptr;
 }
 
 } // namespace
+
+DesktopSettingsServices DesktopSettingsServices::live() {
+    return {
+        [](const std::string& text) {
+            if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
+        },
+        [](const std::string& text) {
+            if (QWidget* host = noticeHost()) (new ToastView(QString::fromStdString(text), std::nullopt))->show(host, 2.0);
+        },
+    };
+}
 
 std::string sharedAppText(const std::string& text, const std::string& storePage) {
     if (text.empty()) return storePage;
@@ -27,19 +42,24 @@ std::string sharedAppText(const std::string& text, const std::string& storePage)
     return text + "\n" + storePage;
 }
 
-SettingsClient makeDesktopSettingsClient(ProductLinks links, std::function<QWidget*()> host) {
+SettingsClient makeDesktopSettingsClient(DesktopSettingsServices services) {
     return {
-        [links] {
-            if (links.appStorePage.empty()) return;
-            if (auto opened = dependency<URLOpenerKey>()->open(links.appStorePage); !opened)
+        [] {
+            const std::string storePage = dependency<ProductLinksKey>().appStorePage;
+            if (storePage.empty()) {
+                Logger::shared().warning("No address for the store page");
+                return;
+            }
+            if (auto opened = dependency<URLOpenerKey>()->open(storePage); !opened)
                 Logger::shared().error("Could not open the store page: " + std::string(description(opened.error())));
         },
-        [host](const std::string& text, const std::string& storePage) {
-            if (auto* clipboard = QGuiApplication::clipboard())
-                clipboard->setText(QString::fromStdString(sharedAppText(text, storePage)));
-            toast(host, "settings.share.link_copied");
+        [services](const std::string& text, const std::string& storePage) {
+            if (services.copyToClipboard) services.copyToClipboard(sharedAppText(text, storePage));
+            if (services.showNotice) services.showNotice(localized("settings.share.link_copied"));
         },
-        [host] { toast(host, "settings.language.follows_desktop"); },
+        [services] {
+            if (services.showNotice) services.showNotice(localized("settings.language.follows_desktop"));
+        },
     };
 }
 

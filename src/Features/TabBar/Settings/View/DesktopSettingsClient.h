@@ -1,22 +1,33 @@
 #pragma once
 
-#include "Features/TabBar/Settings/ProductLinks.h"
 #include "Features/TabBar/Settings/SettingsClient.h"
 
 #include <functional>
-
-class QWidget;
+#include <string>
 
 namespace tw {
 
+// What the desktop client reaches the desktop through, besides the `urlOpener`
+// dependency that opens pages and mail drafts; a test gives its own to see
+// what each row did.
+struct DesktopSettingsServices {
+    std::function<void(const std::string& text)> copyToClipboard;
+    // A short notice over the program's window.
+    std::function<void(const std::string& text)> showNotice;
+
+    // The application's clipboard, and toasts over its active window (or, with
+    // none active, its first visible main window).
+    static DesktopSettingsServices live();
+};
+
 // The desktop's answers to the settings feature:
-// - a review: the desktop has no system review prompt, so the store page,
-//   where reviews are written, opens instead;
-// - sharing: the text and the store page go to the clipboard, confirmed by a toast;
+// - a review: the desktop has no system review prompt, so the store page
+//   (the `productLinks` dependency), where reviews are written, opens instead;
+// - sharing: the text and the store page go to the clipboard, confirmed by a notice;
 // - the app's settings page: the desktop keeps none per app; the app follows
-//   the desktop's language, which a toast explains.
-// `host` gives the window the toasts appear over (none: no toast).
-SettingsClient makeDesktopSettingsClient(ProductLinks links, std::function<QWidget*()> host);
+//   the desktop's language, which a notice explains.
+// Dependencies are resolved when a row asks, inside the store that asks.
+SettingsClient makeDesktopSettingsClient(DesktopSettingsServices services);
 
 // What is put on the clipboard: the text and the address on lines of their own.
 std::string sharedAppText(const std::string& text, const std::string& storePage);

@@ -10,6 +10,7 @@ CustomizableSegmentControl* makeExportTabControl(QWidget* parent) {
     auto* control = new CustomizableSegmentControl({tabTitle(ExportOptionsTab::standard), tabTitle(ExportOptionsTab::pro)},
                                                    parent, PlatformTraits::classicPhone());
     control->setFixedHeight(46);
+    control->setAccessibleName(QStringLiteral("Export type"));
     control->setTitleFont(fontNamed("ClashDisplay-Regular", 16), false);
     control->setTitleFont(fontNamed("ClashDisplay-SemiBold", 16), true);
     QColor dimmed = Qt::white;

@@ -57,10 +57,20 @@ std::error_code streamLibraryFile(const AssetResource& resource, const PhotoLibr
     return {};
 }
 
+// The picker hands over what the user picked; only what the library finds by
+// its identifier is read, so a file from outside the library fails its import.
+std::expected<PhotoAsset, std::error_code> pickedLibraryAsset(const PhotoAsset& item) {
+    auto asset = PhotoLibrary::shared().asset(item.localIdentifier);
+    if (!asset) return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
+    return *asset;
+}
+
 std::expected<std::optional<PickerImageModel>, std::error_code> transferLibraryImage(
     const PhotoAsset& item, const PhotoLibraryImportClient::Progress& progress, std::stop_token stop) {
     if (stop.stop_requested()) return std::unexpected(make_error_code(PickerTransferError::cancelled));
-    auto bytes = readFile(item.file);
+    const auto asset = pickedLibraryAsset(item);
+    if (!asset) return std::unexpected(asset.error());
+    auto bytes = readFile(asset->file);
     if (!bytes) return std::unexpected(std::make_error_code(std::errc::io_error));
     auto model = PickerImageModel::fromData(std::move(*bytes));
     if (!model) return std::unexpected(make_error_code(PickerTransferError::unsupportedContent));
@@ -72,8 +82,10 @@ std::expected<std::optional<PickerVideoModel>, std::error_code> transferLibraryV
     const fs::path& documents, const PhotoAsset& item, const PhotoLibraryImportClient::Progress& progress,
     std::stop_token stop) {
     if (stop.stop_requested()) return std::unexpected(make_error_code(PickerTransferError::cancelled));
+    const auto asset = pickedLibraryAsset(item);
+    if (!asset) return std::unexpected(asset.error());
     if (auto made = createDirectories(documents); !made) return std::unexpected(std::make_error_code(std::errc::io_error));
-    auto placed = placeCopy(item.file, documents, UUID::random().uuidString() + ".mov", /*moveSource*/ false);
+    auto placed = placeCopy(asset->file, documents, UUID::random().uuidString() + ".mov", /*moveSource*/ false);
     if (!placed) return std::unexpected(std::make_error_code(std::errc::io_error));
     if (progress) progress(1.0);
     return std::optional<PickerVideoModel>(PickerVideoModel{*placed});

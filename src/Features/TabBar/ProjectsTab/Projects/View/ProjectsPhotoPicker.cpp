@@ -1,10 +1,11 @@
 #include "Features/TabBar/ProjectsTab/Projects/View/ProjectsPhotoPicker.h"
 
+#include "Platform/Foundation/UniformType.h"
 #include "Platform/Photos/PhotoLibrary.h"
 
 #include <QFileDialog>
+#include <QUrl>
 
-#include <algorithm>
 #include <memory>
 
 namespace tw {
@@ -24,18 +25,19 @@ QString nameFilter(ProjectsScreenLayout::PickerFilter filter) {
 
 } // namespace
 
-std::vector<PhotosPickerItem> libraryItems(const std::vector<PhotoAsset>& library,
-                                           const std::vector<std::filesystem::path>& files, int limit) {
+std::vector<PhotosPickerItem> pickedItems(const PhotoAssetLookup& assetAt, const std::vector<std::filesystem::path>& files,
+                                          int limit) {
     std::vector<PhotosPickerItem> picked;
     for (const auto& file : files) {
         if (static_cast<int>(picked.size()) >= limit) break;
-        std::error_code error;
-        const auto wanted = std::filesystem::weakly_canonical(file, error);
-        const auto found = std::ranges::find_if(library, [&](const PhotoAsset& asset) {
-            std::error_code ignored;
-            return std::filesystem::weakly_canonical(asset.file, ignored) == wanted;
-        });
-        if (found != library.end()) picked.push_back(*found);
+        if (auto asset = assetAt(file)) {
+            picked.push_back(std::move(*asset));
+            continue;
+        }
+        const std::string extension = file.extension().string();
+        const auto type = extension.size() > 1 ? UniformType::fromFilenameExtension(extension.substr(1)) : std::nullopt;
+        const auto kind = type && type->conformsToMovie() ? PhotoMediaType::video : PhotoMediaType::image;
+        picked.push_back(PhotosPickerItem{{}, kind, file});
     }
     return picked;
 }
@@ -49,6 +51,10 @@ ProjectsPhotoPicker livePhotoPicker() {
         auto* dialog = new QFileDialog(parent, QString(), QString::fromStdString(library.folder(type).string()),
                                        nameFilter(request.filter));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        const auto place = [&library](PhotoMediaType kind) {
+            return QUrl::fromLocalFile(QString::fromStdString(library.folder(kind).string()));
+        };
+        dialog->setSidebarUrls({place(PhotoMediaType::image), place(PhotoMediaType::video)});
         dialog->setFileMode(request.selectionLimit > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         auto answered = std::make_shared<bool>(false);
         const int limit = request.selectionLimit;
@@ -56,7 +62,8 @@ ProjectsPhotoPicker livePhotoPicker() {
             std::vector<std::filesystem::path> files;
             for (const auto& name : names) files.emplace_back(name.toStdString());
             *answered = true;
-            done(libraryItems(PhotoLibrary::shared().assets(), files, limit));
+            const PhotoLibrary& shared = PhotoLibrary::shared();
+            done(pickedItems([&shared](const std::filesystem::path& file) { return shared.assetAt(file); }, files, limit));
         });
         QObject::connect(dialog, &QFileDialog::rejected, dialog, [done, answered] {
             if (!*answered) done({});

@@ -223,16 +223,20 @@ TEST(ProjectsAlertDialog, TextFieldReportsEveryEdit) {
     EXPECT_EQ(edits, (std::vector<std::string>{"a", "ab"}));
 }
 
-TEST(ProjectsPhotoPicker, KeepsOnlyLibraryItemsUpToTheLimit) {
-    const std::vector<PhotoAsset> library{{"1", PhotoMediaType::image, "/lib/Pictures/a.jpg"},
-                                          {"2", PhotoMediaType::video, "/lib/Videos/b.mov"},
-                                          {"3", PhotoMediaType::image, "/lib/Pictures/c.jpg"}};
-    const auto picked = libraryItems(library, {"/elsewhere/x.jpg", "/lib/Videos/b.mov", "/lib/Pictures/c.jpg",
-                                               "/lib/Pictures/a.jpg"},
-                                     2);
+TEST(ProjectsPhotoPicker, KeepsThePickUpToTheLimitAndLetsStrangersFailInTheImport) {
+    const std::vector<PhotoAsset> library{{"Videos/b.mov", PhotoMediaType::video, "/lib/Videos/b.mov"},
+                                          {"Pictures/2024/c.jpg", PhotoMediaType::image, "/lib/Pictures/2024/c.jpg"}};
+    const auto assetAt = [&library](const std::filesystem::path& file) -> std::optional<PhotoAsset> {
+        for (const auto& asset : library)
+            if (asset.file == file) return asset;
+        return std::nullopt;
+    };
+    const auto picked = pickedItems(assetAt, {"/elsewhere/x.MOV", "/lib/Pictures/2024/c.jpg", "/lib/Videos/b.mov"}, 2);
     ASSERT_EQ(picked.size(), 2u);
-    EXPECT_EQ(picked[0].localIdentifier, "2");
-    EXPECT_EQ(picked[1].localIdentifier, "3");
+    // Not in the library: no identifier to fetch it by, so its import fails and says so.
+    EXPECT_EQ(picked[0], (PhotoAsset{"", PhotoMediaType::video, "/elsewhere/x.MOV"}));
+    EXPECT_EQ(picked[1], library[1]);
+    EXPECT_EQ(pickedItems(assetAt, {"/elsewhere/notes"}, 1).at(0).mediaType, PhotoMediaType::image);
 }
 
 } // namespace

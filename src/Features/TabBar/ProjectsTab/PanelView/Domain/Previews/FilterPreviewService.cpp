@@ -3,11 +3,11 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Previews/LookPreviewRender.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Previews/PreviewFileNames.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelRenderEffects.h"
+#include "Platform/Foundation/AppPaths.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 #include "Rendering/SerialQueue.h"
 
-#include <system_error>
 #include <utility>
 
 namespace tw {
@@ -42,10 +42,10 @@ FilterPreviewService::FilterPreviewService(Options options)
 }
 
 std::filesystem::path FilterPreviewService::defaultDirectory() {
-    std::error_code error;
-    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-    if (error) temporary = "/tmp";
-    return temporary / "FilterPreviews";
+    // The app's own caches: a fixed folder in the shared temporary directory
+    // would be one for every user and every running copy, each clearing the
+    // others' previews and reading pictures it did not write.
+    return AppPaths::shared().caches() / "FilterPreviews";
 }
 
 bool FilterPreviewService::writeJPEG(const PixelBuffer& image, const std::filesystem::path& url) {

@@ -18,8 +18,8 @@
 
 namespace tw {
 
-// Keeps one small graded picture per look as a JPEG in a folder of the
-// temporary directory, so the look panel shows every look on the user's own
+// Keeps one small graded picture per look as a JPEG in a folder of the app's
+// caches, so the look panel shows every look on the user's own
 // picture. Missing previews are rendered in one background task at a time,
 // look after look; each finished one is announced by the look's name once it
 // is on disk and counted as available.
@@ -41,7 +41,7 @@ public:
 
     static std::shared_ptr<FilterPreviewService> make() { return make(Options{}); }
     static std::shared_ptr<FilterPreviewService> make(Options options);
-    // "FilterPreviews" in the system's temporary directory.
+    // "FilterPreviews" in the app's caches folder (AppPaths::shared()).
     static std::filesystem::path defaultDirectory();
     // JPEG at quality 0.8; false when the file could not be written.
     static bool writeJPEG(const PixelBuffer& image, const std::filesystem::path& url);

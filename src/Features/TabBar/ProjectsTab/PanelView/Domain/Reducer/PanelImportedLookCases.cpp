@@ -1,16 +1,20 @@
 // Importing a look from a .cube file and deleting an imported look.
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelCaseHelpers.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelLookCases.h"
+#include "Persistence/FileSystem/FileManagerService.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Rendering/CubeLoader.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <system_error>
 
 namespace tw::panel_cases {
 
 namespace A = PanelActions;
+using Action = PanelReducer::Action;
 
 namespace {
 
@@ -27,28 +31,59 @@ bool isReadableFile(const std::filesystem::path& url) {
 
 bool sameName(const FilterData& a, const FilterData& b) { return a.name == b.name; }
 
+// Looked up on the GUI thread, in the language of the moment the import started.
+struct LookImportTexts {
+    std::string title = localized("error.lut_import.title");
+    std::string unreadable = localized("error.lut_import.message");
+    std::string alreadyExists = localized("error.lut_import.already_exists");
+    std::string notSaved = localized("error.lut_import.not_saved");
+};
+
 } // namespace
 
+// Reading and copying the file may take a while (a network folder, a large
+// table), so both run off the GUI thread. The look is registered only once its
+// copy is in the Imported folder: a look that exists only in memory would be
+// gone at the next launch, which rebuilds the library from that folder.
 PanelEffect handle(State& state, const A::applyFilterFrom& action) {
-    if (!isReadableFile(action.url)) return importAlert("error.lut_import.message");
-    const std::optional<CubeData> cube = CubeLoader::loadCubeData(action.url);
-    if (!cube) return importAlert("error.lut_import.message");
-    const FilterData look = LutLoader::makeFilterData(*cube);
+    std::set<std::string> taken;
+    if (const auto imported = state.filtersDataDict().find(DirectoryName::imported);
+        imported != state.filtersDataDict().end())
+        for (const FilterData& look : imported->second) taken.insert(look.name);
+    const LookImportTexts texts;
+    return PanelEffect::run([url = action.url, taken = std::move(taken), files = *state.fileManagerStorage, texts](
+                                Send<Action> send, std::stop_token) {
+        const auto alert = [&send, &texts](const std::string& message) {
+            send(Action{A::showErrorAlert{texts.title, message}});
+        };
+        if (!isReadableFile(url)) return alert(texts.unreadable);
+        std::optional<CubeData> cube = CubeLoader::loadCubeData(url);
+        if (!cube) return alert(texts.unreadable);
+        // Checked before the copy, which would replace the file of the look already there.
+        if (taken.contains(cube->name)) return alert(texts.alreadyExists);
+        if (files.saveCubeFile(url, DirectoryName::imported) != CubeFileSaveResult::stored)
+            return alert(texts.notSaved);
+        FilterData look = LutLoader::makeFilterData(*cube);
+        send(Action{A::importedFilterSaved{std::move(look), std::move(*cube)}});
+    });
+}
 
+PanelEffect handle(State& state, const A::importedFilterSaved& action) {
+    const FilterData& look = action.look;
     const auto& catalogue = state.filtersDataDict();
-    const auto imported = catalogue.find(DirectoryName::imported);
-    if (imported == catalogue.end() ||
-        std::any_of(imported->second.begin(), imported->second.end(),
-                    [&look](const FilterData& other) { return sameName(other, look); }))
+    // Another import of the same name got in first while this one was copying.
+    if (const auto imported = catalogue.find(DirectoryName::imported);
+        imported != catalogue.end() && std::ranges::any_of(imported->second, [&look](const FilterData& other) {
+            return sameName(other, look);
+        }))
         return importAlert("error.lut_import.already_exists");
 
     state.modify(State::filtersDataDictKey, [&look](LibraryFilters& folders) {
         auto& list = folders[DirectoryName::imported];
         list.insert(list.begin(), look);
     });
-    (void)state.lutLoader->saveImportedCube(look, *cube);
+    (void)state.lutLoader->saveImportedCube(look, action.cube);
     state.modify(State::filtersDataKey, [&look](std::vector<FilterData>& shown) { shown.insert(shown.begin(), look); });
-    state.fileManagerStorage->saveCubeFile(action.url, DirectoryName::imported);
 
     state.set(State::selectedFilterKey, look);
     state.commitHistory();

@@ -24,6 +24,7 @@ PanelEffect handle(PanelReducer::State&, const PanelActions::previewImageUpdated
 PanelEffect handle(PanelReducer::State&, const PanelActions::projectVideoPreviewUpdated&);
 PanelEffect handle(PanelReducer::State&, const PanelActions::addFilter&);
 PanelEffect handle(PanelReducer::State&, const PanelActions::applyFilterFrom&);
+PanelEffect handle(PanelReducer::State&, const PanelActions::importedFilterSaved&);
 PanelEffect handle(PanelReducer::State&, const PanelActions::deleteImportedFilter&);
 
 } // namespace tw::panel_cases

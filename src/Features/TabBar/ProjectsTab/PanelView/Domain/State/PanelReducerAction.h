@@ -20,6 +20,7 @@
 #include "Rendering/Crop/CropAspect.h"
 #include "Rendering/Crop/CropState.h"
 #include "Rendering/Crop/Rect2D.h"
+#include "Rendering/CubeData.h"
 #include "Rendering/FilterData.h"
 #include "Rendering/Masks/MaskGeometry.h"
 #include "Rendering/Masks/MaskShape.h"
@@ -72,6 +73,8 @@ struct projectVideoPreviewUpdated { SharedImage value; };
 struct sliderFilterIntensityChanged { bool editing; };
 struct addFilter {};
 struct applyFilterFrom { std::filesystem::path url; };
+// The picked file was read and its copy kept in the Imported folder.
+struct importedFilterSaved { FilterData look; CubeData cube; };
 struct deleteImportedFilter { FilterData value; };
 // Saving and alerts.
 struct save {};
@@ -174,7 +177,8 @@ using PanelReducerAction = std::variant<
     PanelActions::setDirectory, PanelActions::filter, PanelActions::filterVideo,
     PanelActions::originalCompositionBuilt, PanelActions::filterImage, PanelActions::previewImageUpdated,
     PanelActions::projectVideoPreviewUpdated, PanelActions::sliderFilterIntensityChanged, PanelActions::addFilter,
-    PanelActions::applyFilterFrom, PanelActions::deleteImportedFilter, PanelActions::save, PanelActions::saveProject,
+    PanelActions::applyFilterFrom, PanelActions::importedFilterSaved, PanelActions::deleteImportedFilter,
+    PanelActions::save, PanelActions::saveProject,
     PanelActions::showErrorAlert, PanelActions::playerShouldPlay, PanelActions::undoButtonTapped,
     PanelActions::redoButtonTapped, PanelActions::restore, PanelActions::savePresetButtonTapped,
     PanelActions::presetNameChanged, PanelActions::togglePresetSettingItem, PanelActions::savePreset,

@@ -2,6 +2,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Previews/PreviewFileNames.h"
 
 #include "../State/PanelTestSupport.h"
+#include "Platform/Foundation/AppPaths.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -74,6 +75,15 @@ TEST_F(PreviewCache, CreationMakesTheFolderAndCountsOnlyLowerCaseJpegs) {
     const auto elsewhere = FilterPreviewService::make(
         {.directory = folder / "deep" / "er" / "FilterPreviews", .loader = &loader.loader(), .runner = runner.runner()});
     EXPECT_TRUE(std::filesystem::is_directory(folder / "deep" / "er" / "FilterPreviews"));
+}
+
+TEST_F(PreviewCache, WithoutAFolderGivenItKeepsToTheAppsOwnCaches) {
+    const AppPaths previous = AppPaths::shared();
+    AppPaths::setShared(AppPaths::underRoot(folder / "home", previous.resources()));
+    const auto service = FilterPreviewService::make({.loader = &loader.loader(), .runner = runner.runner()});
+    AppPaths::setShared(previous);
+    EXPECT_EQ(service->previewDirectory(), folder / "home" / "Caches" / "FilterPreviews");
+    EXPECT_TRUE(std::filesystem::is_directory(service->previewDirectory()));
 }
 
 TEST_F(PreviewCache, MissingLooksAreWrittenAsJpegsOfThePictureSizeAndAnnouncedOnceAvailable) {

@@ -2,6 +2,7 @@
 
 #include "../State/PanelTestSupport.h"
 #include "PanelToolTestSupport.h"
+#include "Persistence/FileSystem/FileManagerService.h"
 #include "Platform/Architecture/CasePath.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Services/Logger.h"
@@ -185,10 +186,11 @@ TEST_F(LookCases, EveryLookGetsAThumbnailInOrder) {
     EXPECT_EQ(extract<A::loadedPreview>(actions[1])->image->width, 8);
 }
 
-// Importing goes through the panel's file service (a sandbox in tests).
+// Importing goes through the panel's file service, over a folder of the test's own.
 class ImportCases : public LookCases {
 protected:
     test::TemporaryDirectory folder{"tintwell-import"};
+    FileManagerService files{folder.path() / "Documents"};
 
     std::filesystem::path cubeFile(const std::string& name, bool valid = true) {
         const auto file = folder.path() / (name + ".cube");
@@ -197,37 +199,71 @@ protected:
         else out << "not a table\n";
         return file;
     }
+    std::filesystem::path storedFile(const std::string& name) const { return files.url(DirectoryName::imported) / name; }
+
+    // The import's effect, run to its end: the actions it sent.
+    std::vector<Action> import(const std::filesystem::path& url) {
+        return test::runEffect(test::reduce(state, A::applyFilterFrom{url}));
+    }
+    std::string alertOf(const std::vector<Action>& actions) const {
+        EXPECT_EQ(test::caseNames(actions), (Strings{"showErrorAlert"}));
+        const auto* alert = actions.empty() ? nullptr : extract<A::showErrorAlert>(actions[0]);
+        return alert ? alert->message : std::string();
+    }
 
     void SetUp() override {
+        state.fileManagerStorage = &files;
         state.modify(State::filtersDataDictKey, [](LibraryFilters& folders) { folders[DirectoryName::imported] = {}; });
     }
 };
 
-TEST_F(ImportCases, AnImportedLookComesFirstIsSelectedAndRendersItsThumbnail) {
+TEST_F(ImportCases, AnImportedLookIsKeptOnDiskBeforeItComesFirstAndIsSelected) {
     state.set(State::filtersDataKey, {test::namedLook("Old")});
-    const auto effect = test::reduce(state, A::applyFilterFrom{cubeFile("Teal")});
-    EXPECT_EQ(test::describe(effect), (Strings{"send loadPreviews"}));
+    const auto sent = import(cubeFile("Teal"));
+    ASSERT_EQ(test::caseNames(sent), (Strings{"importedFilterSaved"}));
+    // Copied while the effect ran, before anything in the panel changed.
+    EXPECT_TRUE(std::filesystem::exists(storedFile("Teal.cube")));
+    EXPECT_EQ(state.selectedFilter(), std::nullopt);
+
+    EXPECT_EQ(test::describe(test::reduce(state, sent[0])), (Strings{"send loadPreviews"}));
     EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).front().name, "Teal");
     EXPECT_EQ(state.filtersData().front().name, "Teal");
     EXPECT_EQ(state.selectedFilter()->name, "Teal");
     EXPECT_EQ(state.undoStack().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(state.fileManagerStorage->url(DirectoryName::imported) / "Teal.cube"));
 
-    const auto again = test::runEffect(test::reduce(state, A::applyFilterFrom{cubeFile("Teal")}));
-    ASSERT_EQ(test::caseNames(again), (Strings{"showErrorAlert"}));
-    EXPECT_EQ(extract<A::showErrorAlert>(again[0])->message, localized("error.lut_import.already_exists"));
+    EXPECT_EQ(alertOf(import(cubeFile("Teal"))), localized("error.lut_import.already_exists"));
     EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).size(), 1u);
-    state.fileManagerStorage->deleteCubeFile("Teal", DirectoryName::imported);
+    // A second import of the name that finished while the first one was copying.
+    EXPECT_EQ(test::caseNames(test::runEffect(test::reduce(state, sent[0]))), (Strings{"showErrorAlert"}));
+    EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).size(), 1u);
+}
+
+TEST_F(ImportCases, TheFirstImportedLookStartsTheImportedList) {
+    state.modify(State::filtersDataDictKey, [](LibraryFilters& folders) { folders.erase(DirectoryName::imported); });
+    const auto sent = import(cubeFile("Teal"));
+    ASSERT_EQ(test::caseNames(sent), (Strings{"importedFilterSaved"}));
+    test::reduce(state, sent[0]);
+    ASSERT_EQ(state.filtersDataDict().at(DirectoryName::imported).size(), 1u);
+    EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).front().name, "Teal");
+}
+
+TEST_F(ImportCases, ALookWhoseCopyFailsIsReportedAndNotRegistered) {
+    // A plain file where the Imported folder belongs: nothing can be stored.
+    std::filesystem::create_directories(files.documentsURL());
+    std::ofstream(files.url(DirectoryName::imported).string()) << "in the way";
+    EXPECT_EQ(alertOf(import(cubeFile("Teal"))), localized("error.lut_import.not_saved"));
+    EXPECT_TRUE(state.filtersDataDict().at(DirectoryName::imported).empty());
+    EXPECT_FALSE(state.selectedFilter());
 }
 
 TEST_F(ImportCases, UnreadableFilesAlertAndChangeNothing) {
     for (const auto& url : {cubeFile("Broken", false), folder.path() / "missing.cube", folder.path()}) {
-        const auto actions = test::runEffect(test::reduce(state, A::applyFilterFrom{url}));
-        ASSERT_EQ(test::caseNames(actions), (Strings{"showErrorAlert"}));
-        EXPECT_EQ(extract<A::showErrorAlert>(actions[0])->message, localized("error.lut_import.message"));
+        SCOPED_TRACE(url.string());
+        EXPECT_EQ(alertOf(import(url)), localized("error.lut_import.message"));
     }
     EXPECT_TRUE(state.filtersDataDict().at(DirectoryName::imported).empty());
     EXPECT_FALSE(state.selectedFilter());
+    EXPECT_FALSE(std::filesystem::exists(storedFile("Broken.cube")));
 }
 
 TEST_F(ImportCases, DeletingALookClearsTheHistoryAndItsSelection) {

@@ -20,7 +20,8 @@ const std::vector<std::string_view> kCaseOrder = {
     "createOriginalImage", "imagesCreated", "loadPreviews", "loadedPreview", "selectFilter", "selectEffect",
     "setBlurMode", "setBlurRadius", "setBlurCenter", "setDirectory", "filter", "filterVideo",
     "originalCompositionBuilt", "filterImage", "previewImageUpdated", "projectVideoPreviewUpdated",
-    "sliderFilterIntensityChanged", "addFilter", "applyFilterFrom", "deleteImportedFilter", "save", "saveProject",
+    "sliderFilterIntensityChanged", "addFilter", "applyFilterFrom", "importedFilterSaved",
+    "deleteImportedFilter", "save", "saveProject",
     "showErrorAlert", "playerShouldPlay", "undoButtonTapped", "redoButtonTapped", "restore",
     "savePresetButtonTapped", "presetNameChanged", "togglePresetSettingItem", "savePreset", "presetSaved",
     "loadPresets", "presetsLoaded", "applyPreset", "applyLook", "lookPresetIDRestored", "clearAppliedPreset",
@@ -41,8 +42,8 @@ const std::vector<std::string_view> kCaseOrder = {
 
 TEST(PanelActions, TheTableListsEveryCaseInDeclarationOrder) {
     const auto& table = allCasePaths<Action>();
-    ASSERT_EQ(table.size(), 105u);
-    ASSERT_EQ(kCaseOrder.size(), 105u);
+    ASSERT_EQ(table.size(), 106u);
+    ASSERT_EQ(kCaseOrder.size(), 106u);
     std::size_t index = 0;
     for (const auto& path : table) {
         EXPECT_EQ(path.name(), kCaseOrder[index]) << "case " << index + 1;

@@ -1,0 +1,125 @@
+#include "App/DI/LiveDependencies.h"
+#include "Features/TabBar/Settings/ProductLinks.h"
+#include "Features/TabBar/Settings/SettingsReducer.h"
+#include "Platform/Desktop/URLOpener.h"
+#include "Platform/Foundation/Localizer.h"
+#include "Support/TemporaryDirectory.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw {
+namespace {
+
+using R = SettingsReducer;
+using Strings = std::vector<std::string>;
+
+class RecordingOpener final : public URLOpener {
+public:
+    Strings opened;
+    std::expected<void, URLOpenError> open(std::string_view url) override {
+        opened.emplace_back(url);
+        return {};
+    }
+};
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "tests_app_di";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// What one row did on the desktop.
+struct Outcome {
+    Strings opened;
+    Strings copied;
+    Strings notices;
+};
+
+// The settings rows as the program wires them: the live values installed over
+// the defaults, with the desktop's services recorded instead of used.
+class SettingsRows : public ::testing::Test {
+protected:
+    test::TemporaryDirectory folder{"tintwell-live-dependencies"};
+    UserDefaults defaults{folder / "UserDefaults.json"};
+    ProductLinks links{"support@example.com", "https://example.com", "https://store.example.com/tintwell",
+                       "https://instagram.example.com/tintwell"};
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    std::shared_ptr<Outcome> services = std::make_shared<Outcome>();
+    DependencyValues values{DependencyContext::test};
+    R::State state{defaults, links, "USER-7"};
+
+    SettingsRows() {
+        installLiveDependencies(values, {[s = services](const std::string& text) { s->copied.push_back(text); },
+                                         [s = services](const std::string& text) { s->notices.push_back(text); }});
+        values.set<URLOpenerKey>(opener);
+        values.set<ProductLinksKey>(links);
+    }
+
+    Outcome tap(const R::Action& action) {
+        const std::size_t openedBefore = opener->opened.size();
+        *services = {};
+        DependencyScope scope(values);
+        (void)R::body().reduce(state, action);
+        Outcome outcome = *services;
+        outcome.opened.assign(opener->opened.begin() + static_cast<std::ptrdiff_t>(openedBefore), opener->opened.end());
+        return outcome;
+    }
+};
+
+TEST_F(SettingsRows, EveryRowReachesTheDesktop) {
+    struct Row {
+        const char* name;
+        R::Action action;
+        std::string opens; // the start of the one address handed to the desktop, if any
+        Strings copied;
+        Strings notices;
+    };
+    const std::string mail = "mailto:support@example.com?subject=";
+    const Row rows[] = {
+        {"rate, the first time", R::rateUsTapped{}, links.appStorePage, {}, {}},
+        {"rate again", R::rateUsTapped{}, links.appStorePage, {}, {}},
+        {"privacy policy", R::privacyPolicyTapped{}, "https://example.com/privacy-policy", {}, {}},
+        {"terms of use", R::termsOfUseTapped{}, "https://example.com/terms-of-use", {}, {}},
+        {"tutorials", R::tutorialsTapped{}, "https://example.com/learn", {}, {}},
+        {"instagram", R::instagramTapped{}, links.instagramPage, {}, {}},
+        {"share", R::shareAppTapped{}, "", {links.appStorePage}, {localized("settings.share.link_copied")}},
+        {"language", R::languageTapped{}, "", {}, {localized("settings.language.follows_desktop")}},
+        {"contact", R::contactUsTapped{}, mail, {}, {}},
+        {"bug report", R::reportBugTapped{}, mail, {}, {}},
+        {"feature request", R::requestFeatureTapped{}, mail, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = tap(row.action);
+        if (row.opens.empty()) {
+            EXPECT_TRUE(outcome.opened.empty());
+        } else {
+            ASSERT_EQ(outcome.opened.size(), 1u);
+            EXPECT_EQ(outcome.opened[0].rfind(row.opens, 0), 0u) << outcome.opened[0];
+        }
+        EXPECT_EQ(outcome.copied, row.copied);
+        EXPECT_EQ(outcome.notices, row.notices);
+    }
+    EXPECT_TRUE(state.reviewAsked.wrappedValue());
+}
+
+TEST(LiveDependencies, TheProgramsSettingsClientSharesThroughTheDesktopClipboard) {
+    application();
+    QGuiApplication::clipboard()->clear();
+    DependencyValues values;
+    installLiveDependencies(values);
+    values.get<SettingsClientKey>().shareApp("Try Tintwell", "https://store.example.com/tintwell");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Try Tintwell\nhttps://store.example.com/tintwell");
+}
+
+} // namespace
+} // namespace tw

@@ -1,0 +1,90 @@
+#include "App/CommandLineRequests.h"
+#include "App/OpenedFilesHandOver.h"
+#include "App/Root/ImportURL.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Support/TestHome.h"
+#include "Video/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenedFiles : public ::testing::Test {
+protected:
+    test::TestHome home;
+    PendingImportStore store{home.paths().appGroup() / "PendingImports"};
+    OpenedFilesHandOver handOver{store, home.paths()};
+
+    // A file of the user's, outside anything the program owns.
+    fs::path userFile(const std::string& name, std::string_view content = "bytes") {
+        const fs::path file = home.root() / "Desktop" / name;
+        EXPECT_TRUE(createDirectories(file.parent_path()));
+        EXPECT_TRUE(writeFileAtomically(file, content));
+        return file;
+    }
+};
+
+TEST_F(OpenedFiles, QueuesACopyOfEachPhotoAndVideoAndLeavesTheUsersFilesAlone) {
+    const fs::path photo = userFile("Beach.JPG", "photo");
+    const fs::path clip = userFile("Trip.mov", "clip");
+    const fs::path notes = userFile("notes.txt");
+    const Date createdAt = Date::now();
+
+    EXPECT_EQ(handOver.enqueue({photo, notes, home.root() / "missing.jpg", clip}, createdAt), 2);
+
+    const auto pending = store.pendingImports();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].originalFileName, "Beach.JPG");
+    EXPECT_FALSE(pending[0].isVideo);
+    EXPECT_EQ(pending[1].originalFileName, "Trip.mov");
+    EXPECT_TRUE(pending[1].isVideo);
+    for (const auto& import : pending) EXPECT_EQ(import.source, MediaImportSource::openIn);
+    EXPECT_EQ(*readTextFile(store.directory() / pending[0].fileName), "photo");
+    // The user's files are where they were, as they were.
+    EXPECT_EQ(*readTextFile(photo), "photo");
+    EXPECT_EQ(*readTextFile(clip), "clip");
+    EXPECT_TRUE(fs::exists(notes));
+    // No copy is left behind in the program's scratch area.
+    std::error_code error;
+    EXPECT_TRUE(fs::is_empty(temporaryArea(home.paths()), error) || !fs::exists(temporaryArea(home.paths())));
+}
+
+TEST_F(OpenedFiles, AStopRequestQueuesNothingMore) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(handOver.enqueue({userFile("Beach.jpg")}, Date::now(), stop.get_token()), 0);
+    EXPECT_TRUE(store.pendingImports().empty());
+}
+
+TEST_F(OpenedFiles, TheImportLinkIsTheOneTheRootAnswers) {
+    const std::string identifier = "app.tintwell.Tintwell";
+    const auto url = OpenedFilesHandOver::importURL(identifier);
+    ASSERT_TRUE(url);
+    EXPECT_TRUE(isImportURL(*url, identifier));
+    EXPECT_FALSE(OpenedFilesHandOver::importURL(std::nullopt));
+    EXPECT_FALSE(OpenedFilesHandOver::importURL(""));
+}
+
+TEST_F(OpenedFiles, TheCommandLineSplitsIntoLinksAndExistingFiles) {
+    const fs::path photo = userFile("Beach.jpg");
+    const auto requests = CommandLineRequests::from(
+        {"app.tintwell.Tintwell://import", photo.string(), (home.root() / "missing.jpg").string(), home.root().string(),
+         "--verbose", "", "://nothing", "https://example.com/look"});
+    EXPECT_EQ(requests.urls, (std::vector<std::string>{"app.tintwell.Tintwell://import", "https://example.com/look"}));
+    EXPECT_EQ(requests.files, (std::vector<fs::path>{photo}));
+
+    // A file named relative to where the program was started is found from there.
+    const fs::path started = fs::current_path();
+    fs::current_path(photo.parent_path());
+    const auto relative = CommandLineRequests::from({"Beach.jpg"});
+    fs::current_path(started);
+    EXPECT_EQ(relative.files, (std::vector<fs::path>{photo}));
+}
+
+} // namespace
+} // namespace tw
