@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/ColorCurvesView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/BidirectionalSliderView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/UnidirectionalSliderView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/CropPanelUIView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustOptionControls.h"
 #include "UI/ObserveOnEventLoop.h"
 
@@ -166,10 +167,8 @@ void AdjustPanelUIView::bindStore() {
 }
 
 void AdjustPanelUIView::isCroppingChanged(bool cropping) {
-    if (cropping && cropPanel_) {
-        if (cropOpened_) cropOpened_();
-        cropPanel_->updateGeometry();
-    }
+    // Each time cropping starts the aspect strip scrolls to the selected tile afresh.
+    if (cropping) cropPanelUIView_->forgetScrolledAspect();
     rerender();
 }
 

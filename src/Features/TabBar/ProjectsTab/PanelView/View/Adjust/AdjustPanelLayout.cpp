@@ -48,7 +48,7 @@ void AdjustPanelUIView::layoutPass() {
     rowEndFade_->isActive = modes_.appliedCardRow();
     if (pass.arrangementSwitched) {
         const bool grid = modes_.gridApplied();
-        if (stabilizePanel_ && setStabilizeVerticalLevels_) setStabilizeVerticalLevels_(grid);
+        setStabilizeVerticalLevels(grid);
         editOptionsScrollView_->setVisible(!grid);
         gridColumn_->setVisible(grid);
         rebuildOptionRows();

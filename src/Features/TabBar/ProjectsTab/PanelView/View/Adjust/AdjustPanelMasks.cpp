@@ -5,12 +5,12 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustIcons.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustLayoutHost.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustPanelWidgets.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/MaskPickerPopover.h"
 #include "Platform/Foundation/Localizer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -23,19 +23,6 @@ namespace {
 constexpr double kChipSymbolSize = 11;
 
 QString localizedText(std::string_view key) { return QString::fromStdString(localized(key, "Localizable")); }
-
-// The default presentation: a popup menu under the anchor.
-void popUp(const std::vector<AdjustPanelUIView::MenuRow>& rows, QWidget* anchor) {
-    auto* menu = new QMenu(anchor);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto& row : rows) {
-        QAction* action = menu->addAction(QString::fromStdString(row.title));
-        action->setCheckable(row.isOn);
-        action->setChecked(row.isOn);
-        QObject::connect(action, &QAction::triggered, menu, [run = row.action] { run(); });
-    }
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-}
 
 } // namespace
 
@@ -124,19 +111,19 @@ void AdjustPanelUIView::showMaskMenu(QWidget* anchor) { present(maskMenuRows(sta
 
 void AdjustPanelUIView::showAddMaskMenu(QWidget* anchor) { present(addMaskMenuRows(), addMaskMenuCardWidth, anchor); }
 
+// The card covers the anchor's window; the panel keeps no hold on it.
 void AdjustPanelUIView::present(const std::vector<MaskMenuRow>& rows, int cardWidth, QWidget* anchor) {
     if (!anchor || !anchor->isVisible()) return;
     QPointer<AdjustPanelUIView> self(this);
-    std::vector<MenuRow> shown;
+    std::vector<MaskPickerPopover::Item> items;
     for (const MaskMenuRow& row : rows)
-        shown.push_back({localized(row.titleKey, "Localizable"), row.symbol, row.isOn, row.isDestructive,
+        items.push_back({localized(row.titleKey, "Localizable"), row.symbol, row.isOn, row.isDestructive,
                          [self, haptic = row.haptic, action = row.action] {
                              if (!self) return;
                              self->impact(haptic);
                              self->send(action);
                          }});
-    if (menuPresenter_) menuPresenter_(std::move(shown), cardWidth, anchor);
-    else popUp(shown, anchor);
+    MaskPickerPopover::present(std::move(items), cardWidth, anchor, scheduler_, traits_);
 }
 
 void AdjustPanelUIView::invertTapped() {

@@ -5,10 +5,14 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustIcons.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustLayoutHost.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustPanelWidgets.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Color/ColorWheelsPanelUIView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Color/HSLPanelUIView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/ColorCurvesView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/RowEndFadeView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/BidirectionalSliderView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/UnidirectionalSliderView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/CropPanelUIView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/StabilizePanelUIView.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/KitColors.h"
@@ -22,8 +26,10 @@
 
 namespace tw {
 
-AdjustPanelUIView::AdjustPanelUIView(PanelStore store, QWidget* parent, PlatformTraits traits)
-    : QWidget(parent), store_(std::move(store)), traits_(traits), hapticsClient_(dependency<HapticsClientKey>()) {
+AdjustPanelUIView::AdjustPanelUIView(PanelStore store, QWidget* parent, PlatformTraits traits,
+                                     std::shared_ptr<MainScheduler> scheduler)
+    : QWidget(parent), store_(std::move(store)), traits_(traits), scheduler_(std::move(scheduler)),
+      hapticsClient_(dependency<HapticsClientKey>()) {
     setupHierarchy();
     rebuildOptionRows();
     applyInitialState();
@@ -51,6 +57,7 @@ void AdjustPanelUIView::setupHierarchy() {
     buildGridColumn();
     buildSubPanelContainers();
     setupCurvesHosting();
+    buildSubPanels();
     setupSliderCallbacks();
     configureSourceMenu();
 }
@@ -221,31 +228,19 @@ void AdjustPanelUIView::setupCurvesHosting() {
     bindCurvesEditor();
 }
 
-void AdjustPanelUIView::embed(QWidget* container, QWidget* panel) {
-    if (!panel) return;
-    panel->setParent(container);
-    panel->setGeometry(QRect(QPoint(0, 0), container->size()));
-    panel->show();
+// Each sub-panel fills its container and lives as long as the panel.
+void AdjustPanelUIView::buildSubPanels() {
+    hslPanelUIView_ = new HSLPanelUIView(store_, hslContainer_, scheduler_, traits_);
+    colorWheelsPanelUIView_ = new ColorWheelsPanelUIView(store_, colorWheelsContainer_, scheduler_, traits_);
+    cropPanelUIView_ = new CropPanelUIView(store_, cropContainer_, traits_, scheduler_);
+    stabilizePanelUIView_ = new StabilizePanelUIView(store_, stabilizeContainer_, scheduler_);
 }
 
-void AdjustPanelUIView::setHSLPanel(QWidget* panel) { embed(hslContainer_, panel); }
-
-void AdjustPanelUIView::setColorWheelsPanel(QWidget* panel) { embed(colorWheelsContainer_, panel); }
-
-void AdjustPanelUIView::setCropPanel(QWidget* panel, std::function<void()> opened) {
-    embed(cropContainer_, panel);
-    cropPanel_ = panel;
-    cropOpened_ = std::move(opened);
+void AdjustPanelUIView::setStabilizeVerticalLevels(bool vertical) {
+    if (stabilizePanelUIView_->usesVerticalLevels == vertical) return;
+    stabilizePanelUIView_->usesVerticalLevels = vertical;
+    stabilizePanelUIView_->applyLevelsLayout();
 }
-
-void AdjustPanelUIView::setStabilizePanel(QWidget* panel, std::function<void(bool)> setUsesVerticalLevels) {
-    embed(stabilizeContainer_, panel);
-    stabilizePanel_ = panel;
-    setStabilizeVerticalLevels_ = std::move(setUsesVerticalLevels);
-    if (setStabilizeVerticalLevels_ && modes_.appliedGridLayout()) setStabilizeVerticalLevels_(modes_.gridApplied());
-}
-
-void AdjustPanelUIView::setMenuPresenter(MenuPresenter presenter) { menuPresenter_ = std::move(presenter); }
 
 void AdjustPanelUIView::setEnvironmentProvider(EnvironmentProvider provider) {
     environmentProvider_ = std::move(provider);

@@ -8,6 +8,7 @@
 #include "Platform/Architecture/ObservationTracking.h"
 #include "Platform/Architecture/Store.h"
 #include "UI/Core/HapticsClient.h"
+#include "UI/MainScheduler.h"
 #include "UI/PlatformTraits.h"
 
 #include <QPointer>
@@ -33,14 +34,19 @@ class AdjustCapsuleButton;
 class AdjustRowButton;
 class BidirectionalSliderView;
 class ColorCurvesView;
+class ColorWheelsPanelUIView;
+class CropPanelUIView;
+class HSLPanelUIView;
 class RowEndFadeView;
+class StabilizePanelUIView;
 class UnidirectionalSliderView;
 
 // The adjust tab of the editing panel: the strip (or, in a narrow tall panel,
 // the grid) of option and tool rows; above it the selected option's title,
 // value and sliders with the mask bar; or, in their place, the curves editor or
-// one of the sub-panels the host hands in. It shows the panel store and sends
-// panel actions; it decides nothing the reducer decides.
+// one of its own sub-panels (HSL, colour wheels, crop, stabilise), each made
+// over the same store. Its mask menus open as a mask picker card. It shows the
+// panel store and sends panel actions; it decides nothing the reducer decides.
 //
 // The host calls bindStore() each time its view will appear; until then the
 // panel shows the state it was built with.
@@ -49,16 +55,6 @@ public:
     using PanelStore = Store<PanelReducer::State, PanelReducer::Action>;
     using RowItem = AdjustRowItem;
 
-    // A menu shown next to `anchor`: the host may route it to its own popover;
-    // by default a plain popup menu shows it. Row actions do their own haptic.
-    struct MenuRow {
-        std::string title;
-        std::string symbol;
-        bool isOn = false;
-        bool isDestructive = false;
-        std::function<void()> action;
-    };
-    using MenuPresenter = std::function<void(std::vector<MenuRow> rows, int cardWidth, QWidget* anchor)>;
     // What the layout pass knows of the window; by default read from the window's size.
     using EnvironmentProvider = std::function<AdjustPanelEnvironment(const QWidget& panel)>;
 
@@ -67,21 +63,13 @@ public:
 
 
     explicit AdjustPanelUIView(PanelStore store, QWidget* parent = nullptr,
-                               PlatformTraits traits = PlatformTraits::desktop());
+                               PlatformTraits traits = PlatformTraits::desktop(),
+                               std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared());
     ~AdjustPanelUIView() override;
 
     // Starts mirroring the store (replacing an earlier binding) and renders once.
     void bindStore();
 
-    // The sub-panels, made by the host over the same store; the panel takes
-    // them into its containers and owns them from then on.
-    void setHSLPanel(QWidget* panel);
-    void setColorWheelsPanel(QWidget* panel);
-    // `opened` runs each time cropping starts (the crop panel forgets its scrolled aspect).
-    void setCropPanel(QWidget* panel, std::function<void()> opened = {});
-    // `setUsesVerticalLevels` follows the grid arrangement.
-    void setStabilizePanel(QWidget* panel, std::function<void(bool)> setUsesVerticalLevels = {});
-    void setMenuPresenter(MenuPresenter presenter);
     void setEnvironmentProvider(EnvironmentProvider provider);
 
     // ---- rendering steps, each from the store's current state ----
@@ -132,6 +120,10 @@ public:
     QWidget* colorWheelsContainer() const { return colorWheelsContainer_; }
     QWidget* cropContainer() const { return cropContainer_; }
     QWidget* stabilizeContainer() const { return stabilizeContainer_; }
+    HSLPanelUIView* hslPanelUIView() const { return hslPanelUIView_; }
+    ColorWheelsPanelUIView* colorWheelsPanelUIView() const { return colorWheelsPanelUIView_; }
+    CropPanelUIView* cropPanelUIView() const { return cropPanelUIView_; }
+    StabilizePanelUIView* stabilizePanelUIView() const { return stabilizePanelUIView_; }
     RowEndFadeView* rowEndFade() const { return rowEndFade_; }
     const AdjustLayoutModes& layoutModes() const { return modes_; }
     double compHeaderTop() const { return compHeaderTop_; }
@@ -157,7 +149,8 @@ private:
     void setupCurvesHosting();
     void setupSliderCallbacks();
     void applyInitialState();
-    void embed(QWidget* container, QWidget* panel);
+    void buildSubPanels();
+    void setStabilizeVerticalLevels(bool vertical);
 
     // rows
     void appendRow(const RowItem& item);
@@ -200,8 +193,8 @@ private:
 
     PanelStore store_;
     PlatformTraits traits_;
+    std::shared_ptr<MainScheduler> scheduler_;
     HapticsClient hapticsClient_;
-    MenuPresenter menuPresenter_;
     EnvironmentProvider environmentProvider_;
     std::vector<std::shared_ptr<Watch>> cancellables_;
     std::vector<std::shared_ptr<Watch>> curvesWatches_;
@@ -214,10 +207,6 @@ private:
     double compHeaderTop_ = 0;
     std::optional<double> curvesWidth_;
     std::optional<double> curvesHeight_;
-    std::function<void()> cropOpened_;
-    std::function<void(bool)> setStabilizeVerticalLevels_;
-    QPointer<QWidget> cropPanel_;
-    QPointer<QWidget> stabilizePanel_;
 
     QWidget* centerContentView_ = nullptr;
     QVBoxLayout* centerLayout_ = nullptr;
@@ -259,6 +248,10 @@ private:
     AdjustLayoutHost* colorWheelsContainer_ = nullptr;
     AdjustLayoutHost* cropContainer_ = nullptr;
     AdjustLayoutHost* stabilizeContainer_ = nullptr;
+    HSLPanelUIView* hslPanelUIView_ = nullptr;
+    ColorWheelsPanelUIView* colorWheelsPanelUIView_ = nullptr;
+    CropPanelUIView* cropPanelUIView_ = nullptr;
+    StabilizePanelUIView* stabilizePanelUIView_ = nullptr;
 };
 
 } // namespace tw

@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelViewController.h"
 
+#include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustPanelUIView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Color/EffectsPanelUIView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/CustomizableSegmentControl.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/PanelGridLayout.h"
 #include "UI/KitColors.h"
@@ -55,13 +57,13 @@ PanelViewController::PanelViewController(PanelStore store, QWidget* parent, Opti
     : QWidget(parent), store_(std::move(store)),
       filePicker_(options.filePicker ? std::move(options.filePicker) : FilePicker(liveFilePicker)),
       traits_(options.traits), verticalBarEdge_(options.verticalBarEdge) {
-    setupViews(options.factories ? *options.factories : PanelFactories::registered(), std::move(options.lookPanel));
+    setupViews(std::move(options));
     send(A::onAppear{});
 }
 
 PanelViewController::~PanelViewController() { cancellables_.clear(); }
 
-void PanelViewController::setupViews(const PanelFactories& factories, FiltersPanelUIView::Options lookPanel) {
+void PanelViewController::setupViews(Options options) {
     segmentedControl_ = new CustomizableSegmentControl(titles(), this, traits_);
     segmentedControl_->setSelectedSegmentIndex(modeIndex(store_.state().editingMode()));
     segmentedControl_->setTitleColor(Qt::white, false);
@@ -71,21 +73,46 @@ void PanelViewController::setupViews(const PanelFactories& factories, FiltersPan
 
     containerView_ = new QWidget(this);
     containerView_->setAttribute(Qt::WA_TranslucentBackground);
-    lookPanel.traits = traits_;
-    lookPanel.verticalBarEdge = verticalBarEdge_;
     for (EditingMode mode : allEditingModes()) {
         HostedPanel& slot = panels_[static_cast<std::size_t>(modeIndex(mode))];
-        if (const PanelFactory& make = factories[mode]) {
-            slot = make(store_, containerView_);
-        } else if (mode == EditingMode::filters) {
-            filtersPanel_ = new FiltersPanelUIView(store_, containerView_, std::move(lookPanel));
-            slot = {filtersPanel_, [panel = filtersPanel_] { panel->observeStore(); }};
-        }
-        // A mode nobody registered shows an empty panel rather than failing the editor.
-        if (!slot.view) slot.view = new QWidget(containerView_);
+        slot = makePanel(mode, options);
         slot.view->setParent(containerView_);
+        slot.view->setAccessibleName(QString::fromStdString(description(mode)));
         slot.view->setVisible(store_.state().editingMode() == mode);
     }
+}
+
+// Each mode's own panel over the host's store; a mode added without one is a
+// compile-time warning in this switch, not an empty tab.
+PanelViewController::HostedPanel PanelViewController::makePanel(EditingMode mode, Options& options) {
+    if (const StandIn& standIn = options.standIns[mode]) {
+        HostedPanel panel = standIn(store_, containerView_);
+        if (!panel.view) qFatal("A stand-in panel made no widget");
+        return panel;
+    }
+    switch (mode) {
+    case EditingMode::filters:
+        options.lookPanel.traits = traits_;
+        options.lookPanel.verticalBarEdge = verticalBarEdge_;
+        filtersPanel_ = new FiltersPanelUIView(store_, containerView_, std::move(options.lookPanel));
+        return {filtersPanel_, [panel = filtersPanel_] { panel->observeStore(); }};
+    case EditingMode::edit:
+        adjustPanel_ = new AdjustPanelUIView(store_, containerView_, traits_, options.scheduler);
+        return {adjustPanel_, [panel = adjustPanel_] { panel->bindStore(); }};
+    case EditingMode::effects:
+        effectsPanel_ = new EffectsPanelUIView(store_, containerView_, options.scheduler, traits_);
+        return {effectsPanel_, [panel = effectsPanel_] { panel->observeStore(); }};
+    }
+    qFatal("An editing mode without a panel");
+}
+
+const PanelViewController::StandIn& PanelViewController::StandIns::operator[](EditingMode mode) const {
+    switch (mode) {
+    case EditingMode::filters: return filters;
+    case EditingMode::edit: return edit;
+    case EditingMode::effects: return effects;
+    }
+    return filters;
 }
 
 QWidget* PanelViewController::panelView(EditingMode mode) const {

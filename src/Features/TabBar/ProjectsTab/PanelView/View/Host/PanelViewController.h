@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/FiltersPanelUIView.h"
-#include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelFactories.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/StoreFieldObserver.h"
+#include "UI/MainScheduler.h"
 #include "UI/PlatformTraits.h"
 
 #include <QWidget>
@@ -10,15 +10,20 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tw {
 
+class AdjustPanelUIView;
 class CustomizableSegmentControl;
+class EffectsPanelUIView;
 
 // The editing panel both editors embed: the three mode tabs over a container
 // that shows the panel of the current editing mode (looks, adjust, effects).
+// The host makes all three panels itself over its store, so every editor that
+// embeds it has them.
 // It follows `editingMode` whoever changed it, tells its owner of every change
 // of `hasEdits`, and opens the LUT file picker when the reducer asks for one.
 // It never changes state itself: it sends panel actions.
@@ -30,9 +35,26 @@ public:
     using FilePicker = std::function<void(QWidget* host, std::function<void(std::vector<std::filesystem::path>)> picked,
                                           std::function<void()> cancelled)>;
 
+    // What takes one mode's place in a test: the widget (the container becomes
+    // its parent) and the step run each time the host is about to appear.
+    struct HostedPanel {
+        QWidget* view = nullptr;
+        std::function<void()> observeStore;
+    };
+    using StandIn = std::function<HostedPanel(PanelStore store, QWidget* parent)>;
+    // Tests replace a panel they do not look at; the program sets none.
+    struct StandIns {
+        StandIn filters;
+        StandIn edit;
+        StandIn effects;
+        const StandIn& operator[](EditingMode mode) const;
+    };
+
     struct Options {
-        std::optional<PanelFactories> factories; // PanelFactories::registered() when none
+        StandIns standIns;
         FilePicker filePicker;
+        // Drives the adjust and effects panels' animations.
+        std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared();
         PlatformTraits traits = PlatformTraits::desktop();
         bool verticalBarEdge = false;
         FiltersPanelUIView::Options lookPanel;
@@ -47,8 +69,10 @@ public:
     CustomizableSegmentControl* segmentedControl() const { return segmentedControl_; }
     QWidget* containerView() const { return containerView_; }
     QWidget* panelView(EditingMode mode) const;
-    // Null when another factory made the look panel.
+    // Each null only while a stand-in holds its place.
     FiltersPanelUIView* filtersPanelView() const { return filtersPanel_; }
+    AdjustPanelUIView* adjustPanelView() const { return adjustPanel_; }
+    EffectsPanelUIView* effectsPanelView() const { return effectsPanel_; }
     std::optional<bool> appliedLargeTabTitles() const { return appliedLargeTabTitles_; }
     int titlePixelSize() const { return titlePixelSize_; }
 
@@ -62,7 +86,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void setupViews(const PanelFactories& factories, FiltersPanelUIView::Options lookPanel);
+    void setupViews(Options options);
+    HostedPanel makePanel(EditingMode mode, Options& options);
     void layoutViews();
     bool shouldUseLargeTabTitles() const;
     void applyTitleFonts(bool large, bool appFont);
@@ -80,6 +105,8 @@ private:
     QWidget* containerView_ = nullptr;
     std::array<HostedPanel, 3> panels_{};
     FiltersPanelUIView* filtersPanel_ = nullptr;
+    AdjustPanelUIView* adjustPanel_ = nullptr;
+    EffectsPanelUIView* effectsPanel_ = nullptr;
     std::optional<bool> appliedLargeTabTitles_;
     int titlePixelSize_ = 12;
     bool pickerShown_ = false;

@@ -224,6 +224,12 @@ void CropPanelUIView::resizeEvent(QResizeEvent* event) {
     layoutPass();
 }
 
+void CropPanelUIView::forgetScrolledAspect() {
+    lastScrolledAspect_.reset();
+    // Queued, so the pass sees the size the shown crop container gives the panel.
+    QMetaObject::invokeMethod(this, [this] { layoutPass(); }, Qt::QueuedConnection);
+}
+
 void CropPanelUIView::layoutPass() {
     layoutFormats();
     layoutContent();

@@ -58,6 +58,9 @@ public:
     QWidget* divider() const { return divider_; }
 
     std::optional<CropAspect> lastScrolledAspect() const { return lastScrolledAspect_; }
+    // The adjust panel calls it each time cropping starts: the next layout
+    // pass, on the next turn of the loop, scrolls to the selected tile at once.
+    void forgetScrolledAspect();
     std::optional<int> appliedColumns() const { return appliedColumns_; }
     const CropStripLayout::Fade& formatsFade() const { return fade_; }
     bool isContentPinnedToTop() const { return pinnedToTop_; }

@@ -6,9 +6,14 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustPanelWidgets.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustRowButton.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustRows.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Color/ColorWheelsPanelUIView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Color/HSLPanelUIView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/RowEndFadeView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/BidirectionalSliderView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/UnidirectionalSliderView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/CropPanelUIView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/MaskPickerPopover.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/StabilizePanelUIView.h"
 #include "Platform/Architecture/AllCasePaths.h"
 #include "Platform/Architecture/ManualExecutor.h"
 #include "Platform/Foundation/Localizer.h"
@@ -40,20 +45,15 @@ using Item = AdjustRowItem;
 QString text(std::string_view key) { return QString::fromStdString(localized(key, "Localizable")); }
 
 // The adjust panel over a store with the panel reducer, inside a wide window;
-// every action the panel sends is kept, and menus are recorded instead of shown.
+// every action the panel sends is kept. Its animations and its mask picker
+// cards run on a clock the test advances.
 class AdjustPanelView : public ::testing::Test {
 protected:
-    struct ShownMenu {
-        std::vector<AdjustPanelUIView::MenuRow> rows;
-        int cardWidth = 0;
-        QWidget* anchor = nullptr;
-    };
-
     test::PanelTestLoader loader;
+    test::KitClock clock;
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     std::shared_ptr<std::vector<Action>> sent = std::make_shared<std::vector<Action>>();
     test::HapticsRecorder haptics;
-    std::vector<ShownMenu> menus;
     std::optional<Store<State, Action>> store;
     std::unique_ptr<QWidget> window;
     AdjustPanelUIView* panel = nullptr;
@@ -82,9 +82,8 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(1000, 700);
         fillBackground(window.get(), assetColor(AssetColor::background));
-        panel = test::withHaptics(haptics, [&] { return new AdjustPanelUIView(recording, window.get()); });
-        panel->setMenuPresenter([this](std::vector<AdjustPanelUIView::MenuRow> rows, int width, QWidget* anchor) {
-            menus.push_back({std::move(rows), width, anchor});
+        panel = test::withHaptics(haptics, [&] {
+            return new AdjustPanelUIView(recording, window.get(), PlatformTraits::desktop(), clock.scheduler);
         });
         panel->setGeometry(QRect(QPoint(0, 0), size));
         window->show();
@@ -114,6 +113,37 @@ protected:
         for (auto it = sent->rbegin(); it != sent->rend(); ++it)
             if (const auto* c = std::get_if<Case>(&*it)) return c;
         return nullptr;
+    }
+
+    // The mask picker cards open over the window and not yet closing.
+    std::vector<MaskPickerPopover*> pickers() const {
+        std::vector<MaskPickerPopover*> open;
+        // The widgets carry no meta-object of their own, so children are told apart by their C++ type.
+        for (QObject* child : window->children())
+            if (auto* p = dynamic_cast<MaskPickerPopover*>(child); p && !p->isClosing()) open.push_back(p);
+        return open;
+    }
+    static QStringList rowTitles(const MaskPickerPopover* picker) {
+        QStringList titles;
+        for (QAbstractButton* row : picker->rows()) titles << row->text();
+        return titles;
+    }
+    // The card sits by its control: just above or below it, its trailing edge
+    // at the control's unless that would take it past a margin of the window.
+    bool placedBy(const MaskPickerPopover* picker, const QWidget* anchor) const {
+        const QRect control(anchor->mapTo(window.get(), QPoint(0, 0)), anchor->size());
+        const QRect card = picker->card()->geometry();
+        const int above = control.top() - card.bottom();
+        const int below = card.top() - control.bottom();
+        const bool beside = (above > 0 && above <= 10) || (below > 0 && below <= 10);
+        const int trailing = std::clamp(control.right(), 16 + card.width() - 1, window->width() - 17);
+        return beside && std::abs(card.right() - trailing) <= 1;
+    }
+    // Clicks one row of a shown card; its action runs once the card has faded.
+    void choose(MaskPickerPopover* picker, int index) {
+        clock.advance(MaskPickerPopover::revealDuration);
+        QTest::mouseClick(picker->rows().at(static_cast<std::size_t>(index)), Qt::LeftButton);
+        clock.advance(MaskPickerPopover::hideDuration + std::chrono::milliseconds(5));
     }
 
     AdjustRowButton* row(const Item& item) const {
@@ -206,14 +236,16 @@ TEST_F(AdjustPanelView, MaskToolWithoutMasksClosesCropThenAddsAMaskFromTheShapeM
     AdjustRowButton* maskRow = row(Item::maskTool());
     tap(maskRow);
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"exitCrop"}));
-    ASSERT_EQ(menus.size(), 1u);
-    EXPECT_EQ(menus[0].cardWidth, 250);
-    EXPECT_EQ(menus[0].anchor, maskRow);
-    ASSERT_EQ(menus[0].rows.size(), 4u);
-    EXPECT_EQ(menus[0].rows[0].title, localized("edit.mask.shape.rectangle"));
+    ASSERT_EQ(pickers().size(), 1u);
+    MaskPickerPopover* picker = pickers().front();
+    EXPECT_EQ(picker->card()->width(), 250);
+    EXPECT_TRUE(placedBy(picker, maskRow));
+    EXPECT_EQ(rowTitles(picker), (QStringList{text("edit.mask.shape.rectangle"), text("edit.mask.shape.circle"),
+                                              text("edit.mask.shape.linear"), text("edit.mask.draw_shape")}));
 
     settle();
-    menus[0].rows[0].action();
+    choose(picker, 0);
+    EXPECT_TRUE(pickers().empty());
     EXPECT_EQ(lastSent<A::addMask>()->value, MaskShape::rectangle);
     settle();
     ASSERT_EQ(state().masks().size(), 1u);
@@ -266,18 +298,20 @@ TEST_F(AdjustPanelView, ChipTapsSelectRevealAndOpenTheMaskMenu) {
 
     tap(chips[1]);
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"revealMaskOverlay"})) << "the overlay was hidden";
-    EXPECT_TRUE(menus.empty());
+    EXPECT_TRUE(pickers().empty());
     settle();
 
     sent->clear();
     tap(panel->maskChips()[1]);
     EXPECT_TRUE(sent->empty());
-    ASSERT_EQ(menus.size(), 1u);
-    EXPECT_EQ(menus[0].cardWidth, 210);
-    EXPECT_EQ(menus[0].anchor, panel->maskChips()[1]);
-    EXPECT_EQ(menus[0].rows[1].title, localized("edit.mask.show_region"));
+    ASSERT_EQ(pickers().size(), 1u);
+    MaskPickerPopover* picker = pickers().front();
+    EXPECT_EQ(picker->card()->width(), 210);
+    EXPECT_TRUE(placedBy(picker, panel->maskChips()[1]));
+    ASSERT_EQ(picker->rows().size(), 4u);
+    EXPECT_EQ(picker->rows()[1]->text(), text("edit.mask.show_region"));
     haptics.impacts->clear();
-    menus[0].rows[3].action();
+    choose(picker, 3);
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"deleteActiveMask"}));
     sent->clear();
 
@@ -413,24 +447,74 @@ TEST_F(AdjustPanelView, NarrowTallPanelUsesTheGridAndWideOneTheStrip) {
     EXPECT_FALSE(panel->valueLabel()->isVisible());
 }
 
-TEST_F(AdjustPanelView, HandedInPanelsFillTheirContainersAndHearTheirHooks) {
-    open(video(), {480, 600});
-    auto* crop = new QWidget;
-    auto* stabilize = new QWidget;
-    int cropOpened = 0;
-    std::vector<bool> vertical;
-    panel->setCropPanel(crop, [&] { ++cropOpened; });
-    panel->setStabilizePanel(stabilize, [&](bool on) { vertical.push_back(on); });
-    EXPECT_EQ(vertical, (std::vector<bool>{true})) << "the grid is already in use";
+TEST_F(AdjustPanelView, ItsOwnRowsOpenEachOfItsSubPanelsFillingItsContainer) {
+    open(video(), {900, 360});
+    // Each row's sub-panel, the panel's own, and what closes it again.
+    struct Case {
+        Item item;
+        QWidget* subPanel;
+        QWidget* container;
+    };
+    const std::vector<Case> cases{
+        {Item::of(EditOption::hsl), panel->hslPanelUIView(), panel->hslContainer()},
+        {Item::of(EditOption::colorWheels), panel->colorWheelsPanelUIView(), panel->colorWheelsContainer()},
+        {Item::cropTool(), panel->cropPanelUIView(), panel->cropContainer()},
+        {Item::stabilizeTool(), panel->stabilizePanelUIView(), panel->stabilizeContainer()},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.subPanel, nullptr);
+        EXPECT_EQ(c.subPanel->parentWidget(), c.container);
+        EXPECT_FALSE(c.subPanel->isVisible());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row(c.item)->titleText().toStdString());
+        // A tool left open gives way first: a second click on its row closes it.
+        if (state().isCropping()) tap(row(Item::cropTool()));
+        settle();
+        tap(row(c.item));
+        settle();
+        EXPECT_TRUE(c.subPanel->isVisible());
+        EXPECT_EQ(c.subPanel->size(), c.container->size());
+        EXPECT_GT(c.container->height(), 100);
+        EXPECT_FALSE(panel->centerContentView()->isVisible());
+        for (const Case& other : cases) {
+            if (other.subPanel == c.subPanel) continue;
+            EXPECT_FALSE(other.subPanel->isVisible());
+        }
+    }
+}
+
+TEST_F(AdjustPanelView, EachCropStartScrollsTheAspectStripBackToTheSelectedTile) {
+    open(video(), {400, 300});
+    window->resize(500, 700); // a compact window: the aspects scroll in one strip
+    settle();
     tap(row(Item::cropTool()));
     settle();
-    EXPECT_EQ(cropOpened, 1);
-    EXPECT_TRUE(crop->isVisible());
-    EXPECT_EQ(crop->size(), panel->cropContainer()->size());
+    CropPanelUIView* crop = panel->cropPanelUIView();
+    ASSERT_TRUE(crop->isVisible());
+    QScrollBar* formats = crop->formatsScrollView()->horizontalScrollBar();
+    ASSERT_GT(formats->maximum(), 0);
+    const int selected = formats->value();
+    formats->setValue(formats->maximum());
+
+    store->send(A::exitCrop{});
+    settle();
+    tap(row(Item::cropTool()));
+    settle();
+    EXPECT_EQ(formats->value(), selected);
+    EXPECT_EQ(crop->lastScrolledAspect(), state().crop().aspect);
+}
+
+TEST_F(AdjustPanelView, TheGridStandsTheStabiliseLevelsUpAndGivesCroppingItsRoom) {
+    open(video(), {480, 600});
+    EXPECT_TRUE(panel->stabilizePanelUIView()->usesVerticalLevels) << "the grid is in use from the start";
+    tap(row(Item::cropTool()));
+    settle();
     EXPECT_GT(panel->cropContainer()->height(), 200) << "a tablet window's grid gives cropping up to 320 points";
+    EXPECT_EQ(panel->cropPanelUIView()->size(), panel->cropContainer()->size());
     panel->resize(900, 300);
     settle();
-    EXPECT_EQ(vertical, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(panel->stabilizePanelUIView()->usesVerticalLevels);
 }
 
 TEST_F(AdjustPanelView, CardRowHangsOffThePanelsBottomWithTheFade) {

@@ -37,14 +37,17 @@ struct PanelStoreHarness {
     std::shared_ptr<std::vector<Action>> handled = std::make_shared<std::vector<Action>>();
     std::optional<PanelStore> store;
 
-    PanelStoreHarness() {
+    enum class Media { photo, video };
+
+    explicit PanelStoreHarness(Media media = Media::photo) {
         kitApplication();
         Reducer<State, Action> logged([log = handled](State& s, const Action& a) {
             log->push_back(a);
             return PanelReducer{}.reduce(s, a);
         });
-        store.emplace(photoState(loader.loader(), imageProject(), 40, 30), std::move(logged),
-                      StoreOptions{.executor = main});
+        State state = media == Media::photo ? photoState(loader.loader(), imageProject(), 40, 30)
+                                            : videoState(loader.loader());
+        store.emplace(std::move(state), std::move(logged), StoreOptions{.executor = main});
     }
 
     // Preview renders run at once on the GUI thread.

@@ -61,9 +61,9 @@ struct ScreenHarness {
         Screen::Options o;
         o.traits = traits;
         // A plain look panel keeps the screen's tests off the preview renders.
-        PanelFactories factories;
-        factories.filters = [](auto, QWidget* parent) { return HostedPanel{new QWidget(parent), {}}; };
-        o.panel.factories = factories;
+        o.panel.standIns.filters = [](auto, QWidget* parent) {
+            return PanelViewController::HostedPanel{new QWidget(parent), {}};
+        };
         o.background = [](std::function<void()> job) { job(); };
         return o;
     }
