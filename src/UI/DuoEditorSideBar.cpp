@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
 #include "UI/KitColors.h"
+#include "UI/NavigationSaveButton.h"
 #include "UI/SystemSymbols.h"
 #include "UI/Typeface.h"
 
@@ -23,6 +24,7 @@ QString qtext(const std::string& text) { return QString::fromStdString(text); }
 QToolButton* barButton(const QString& title, const QPixmap& icon) {
     auto* button = new QToolButton;
     button->setText(title);
+    button->setAccessibleName(title);
     button->setIcon(QIcon(icon));
     button->setIconSize(QSize(20, 20));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -40,6 +42,7 @@ class ExportCapsule : public QAbstractButton {
 public:
     ExportCapsule() {
         setText(qtext(localized("export.options.button.export")));
+        setAccessibleName(text());
         setFont(fontNamed("ClashDisplay-SemiBold", 14));
         icon_ = systemSymbolPixmap("square.and.arrow.up", QSize(18, 18), Qt::black);
     }
@@ -90,6 +93,11 @@ void DuoEditorSideBar::setFlags(bool canUndo, bool canRedo, bool showsSavePreset
     build();
 }
 
+void DuoEditorSideBar::setBatchMenu(std::optional<BatchExportMenu> menu) {
+    configuration_.batchMenu = std::move(menu);
+    build();
+}
+
 void DuoEditorSideBar::clear() {
     QLayoutItem* item = nullptr;
     while ((item = layout()->takeAt(0)) != nullptr) {
@@ -115,9 +123,13 @@ void DuoEditorSideBar::build() {
     connectWithImpact(undo_, configuration_.undo);
     connectWithImpact(redo_, configuration_.redo);
     connectWithImpact(savePreset_, configuration_.savePreset);
-    QObject::connect(export_, &QAbstractButton::clicked, export_, [run = configuration_.exportAction] {
-        if (run) run();
-    });
+    if (configuration_.batchMenu) {
+        NavigationSaveButton::attachBatchMenu(export_, *configuration_.batchMenu);
+    } else {
+        QObject::connect(export_, &QAbstractButton::clicked, export_, [run = configuration_.exportAction] {
+            if (run) run();
+        });
+    }
     row->addWidget(undo_);
     row->addWidget(redo_);
     row->addSpacing(kFixedGap);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "UI/BatchExportMenu.h"
 #include "UI/PlatformTraits.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 
@@ -24,6 +26,8 @@ public:
         std::function<void()> redo;
         std::function<void()> savePreset;
         std::function<void()> exportAction;
+        // While a batch is edited export asks first: every item, or the one on screen.
+        std::optional<BatchExportMenu> batchMenu;
     };
 
     static constexpr int height = 56;
@@ -33,6 +37,7 @@ public:
 
     // The flags change as the editor's state does; the actions stay.
     void setFlags(bool canUndo, bool canRedo, bool showsSavePreset, bool isFullScreen);
+    void setBatchMenu(std::optional<BatchExportMenu> menu);
 
     QAbstractButton* undoButton() const { return undo_; }
     QAbstractButton* redoButton() const { return redo_; }

@@ -1,5 +1,6 @@
 #include "UI/NavigationBackButton.h"
 
+#include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
 #include "UI/KitColors.h"
 
@@ -20,6 +21,7 @@ NavigationBackButton::NavigationBackButton(std::function<void()> action, bool sh
                  wantsCircle(shouldShowBackgroundImage, traits) ? std::optional(assetColor(AssetColor::background))
                                                                 : std::nullopt,
                  {}, parent) {
+    setAccessibleName(QString::fromStdString(localized("common.back")));
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });

@@ -69,6 +69,13 @@ private:
 QWidget* batchMenuButton(const BatchExportMenu& batch, const PlatformTraits& traits) {
     auto* button = exportIcon(traits);
     button->setAccessibleName(exportTitle());
+    NavigationSaveButton::attachBatchMenu(button, batch);
+    return button;
+}
+
+} // namespace
+
+QMenu* NavigationSaveButton::attachBatchMenu(QAbstractButton* button, const BatchExportMenu& batch) {
     auto* menu = new QMenu(button);
     QAction* all = menu->addAction(QIcon(systemSymbolPixmap("square.stack", QSize(16, 16), Qt::white)),
                                    QString::fromStdString(batch.exportAllTitle()));
@@ -80,13 +87,16 @@ QWidget* batchMenuButton(const BatchExportMenu& batch, const PlatformTraits& tra
     QObject::connect(one, &QAction::triggered, button, [run = batch.exportThis] {
         if (run) run();
     });
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, menu] {
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QObject::connect(button, &QAbstractButton::clicked, menu, [button, menu] {
+        // Below the button, or above it when a button near the window's bottom would push the menu out.
+        QPoint at(0, button->height());
+        const QWidget* window = button->window();
+        if (button->mapTo(window, QPoint(0, button->height())).y() + menu->sizeHint().height() > window->height())
+            at.setY(-menu->sizeHint().height());
+        menu->popup(button->mapToGlobal(at));
     });
-    return button;
+    return menu;
 }
-
-} // namespace
 
 QWidget* NavigationSaveButton::make(std::function<void()> action, std::optional<BatchExportMenu> batchMenu,
                                     bool hidesOnTablet, const PlatformTraits& traits, WindowLayoutClass layout) {

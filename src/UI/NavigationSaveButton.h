@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+class QMenu;
+
 #include <functional>
 #include <optional>
 
@@ -22,6 +25,10 @@ class NavigationSaveButton {
 public:
     static QWidget* make(std::function<void()> action, std::optional<BatchExportMenu> batchMenu, bool hidesOnTablet,
                          const PlatformTraits& traits, WindowLayoutClass layout);
+    // Makes a click on `button` open the batch menu instead of exporting at
+    // once; the bottom bar's export uses it where the bar has no item. The
+    // menu is the button's child.
+    static QMenu* attachBatchMenu(QAbstractButton* button, const BatchExportMenu& batch);
 };
 
 } // namespace tw

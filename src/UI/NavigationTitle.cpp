@@ -33,6 +33,8 @@ void NavigationTitle::attach(QWidget* host, NavigationBar* bar, int contentTop) 
     place();
     setVisible(shouldShowButton_);
     raise();
+    // The shade lies over the scrolled content, never over the bar's buttons.
+    if (bar) bar->raise();
 }
 
 bool NavigationTitle::drawsShade() const {

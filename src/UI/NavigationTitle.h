@@ -26,8 +26,8 @@ public:
     NavigationTitle(QString text, bool shouldShowButton, std::optional<TitleSpan> span, bool coversScrolledContent,
                     const PlatformTraits& traits = PlatformTraits::desktop());
 
-    // Lays the title over `host` and, when shown, puts an empty principal item
-    // into `bar` so the standard title gives way. `contentTop` is where the
+    // Lays the title over `host`, below `bar`'s items, and, when shown, puts an
+    // empty principal item into `bar` so the standard title gives way. `contentTop` is where the
     // host's content starts (below its bar).
     void attach(QWidget* host, NavigationBar* bar, int contentTop = 44);
 

@@ -1,5 +1,6 @@
 #include "KitApplication.h"
 #include "KitClock.h"
+#include "LightPixels.h"
 
 #include "UI/DuoEditorSideBar.h"
 #include "UI/NavigationBackButton.h"
@@ -52,6 +53,7 @@ TEST_F(NavigationTest, BarButtonsSendTheirActions) {
     click(static_cast<NavigationCloseButton*>(bar->trailing())->button());
     EXPECT_EQ(back, 1);
     EXPECT_EQ(close, 1);
+    EXPECT_EQ(bar->leading()->accessibleName(), "Back");
 
     bar->setTrailing(NavigationSaveButton::make([&] { ++save; }, std::nullopt, false, PlatformTraits::classicPhone(),
                                                 WindowLayoutClass::phone));
@@ -145,6 +147,10 @@ TEST_F(NavigationTest, TitleTakesItsBandAndReplacesTheStandardTitle) {
     EXPECT_FALSE(bar->standardTitle()->isVisible());
     EXPECT_EQ(title->titleRect(800), QRectF(40, 24, 200, 44));
     EXPECT_TRUE(title->drawsShade());
+    // The shade covers the content, not the bar's buttons: the back chevron still shows through it.
+    bar->setLeading(new NavigationBackButton({}, false));
+    title->attach(window.get(), bar);
+    EXPECT_GT(test::lightPixels(window->grab(bar->leading()->geometry()).toImage()), 10);
 
     NavigationTitle full("Settings", true, std::nullopt, true, PlatformTraits::classicPhone());
     EXPECT_EQ(full.titleRect(800), QRectF(0, 0, 800, 44)) << "44 points above content starting at 44";
@@ -170,6 +176,24 @@ TEST_F(NavigationTest, SideBarRunsItsActionsAndDisablesButNeverHides) {
     EXPECT_EQ(redo, 1);
     EXPECT_EQ(exported, 1);
     EXPECT_TRUE(sideBar.undoButton()->isVisible());
+
+    // While a batch is edited export asks first; at the window's bottom the menu opens upwards.
+    int all = 0, one = 0;
+    sideBar.setBatchMenu(BatchExportMenu{2, "clip", [&] { ++all; }, [&] { ++one; }});
+    click(sideBar.exportButton());
+    EXPECT_EQ(exported, 1);
+    auto* popup = sideBar.exportButton()->findChild<QMenu*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_LE(popup->geometry().bottom(), sideBar.exportButton()->mapToGlobal(QPoint(0, 0)).y());
+    popup->close();
+    popup->actions()[0]->trigger();
+    popup->actions()[1]->trigger();
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(one, 1);
+    sideBar.setBatchMenu(std::nullopt);
+    click(sideBar.exportButton());
+    EXPECT_EQ(exported, 2);
 
     sideBar.setFlags(true, true, true, true);
     EXPECT_FALSE(sideBar.hasItems()) << "nothing in full screen";

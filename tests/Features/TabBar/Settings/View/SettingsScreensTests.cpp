@@ -8,11 +8,13 @@
 #include "Features/TabBar/Settings/View/VerticallyCentredScrollArea.h"
 #include "Platform/Foundation/Localizer.h"
 #include "KitClock.h"
+#include "LightPixels.h"
 #include "SettingsScreenFixture.h"
 #include "UI/KitColors.h"
 #include "UI/NavigationBar.h"
 #include "UI/NavigationTitle.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -31,8 +33,17 @@ Strings titles(const ProfileCard* card) {
     return out;
 }
 
+// The screen's back button found by its accessible name, checked to be drawn
+// as the user sees the screen: the title's shade must not cover it.
 QAbstractButton* backButton(ProfileScreen* screen) {
-    return static_cast<QAbstractButton*>(screen->bar()->leading());
+    QAbstractButton* back = nullptr;
+    for (auto* button : screen->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QString::fromStdString(localized("common.back"))) back = button;
+    EXPECT_NE(back, nullptr);
+    if (!back) return nullptr;
+    EXPECT_GT(test::lightPixels(screen->grab(QRect(back->mapTo(screen, QPoint(0, 0)), back->size())).toImage()), 10)
+        << "the chevron shows";
+    return back;
 }
 
 ScreenEnvironment splitEnvironment() {

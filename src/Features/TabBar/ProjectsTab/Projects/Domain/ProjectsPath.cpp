@@ -11,17 +11,40 @@ void ProjectsPath::renewIdentity(State& state) {
     std::visit([](auto& element) { element.state.renewStateIdentity(); }, state);
 }
 
+namespace {
+
+// The projects feature pops an editor on its `popToBack`, so the screen's own
+// disappearance arrives when the editor is gone and is dropped. Leaving
+// therefore runs the editor's disappearance here, right after `popToBack`,
+// while the editor still exists: the caches are purged and the player is torn
+// down. Its effects start first, so the project that `popToBack` hands on,
+// with every edit and a preview rendered before the teardown, is the last one
+// the parent takes.
+template <class Editor, class EditorState, class Wrap>
+auto leaveOrReduce(const Editor& editor, EditorState& state, const typename Editor::Action& action, Wrap wrap) {
+    using EditorAction = typename Editor::Action;
+    using Leave = std::conditional_t<std::is_same_v<EditorAction, ImageReducer::Action>, image_action::popToBack,
+                                     video_action::popToBack>;
+    using Disappear = std::conditional_t<std::is_same_v<EditorAction, ImageReducer::Action>,
+                                         image_action::onDisappear, video_action::onDisappear>;
+    if (!std::holds_alternative<Leave>(action)) return editor.reduce(state, action).map(wrap);
+    auto handedOn = editor.reduce(state, action);
+    auto disappearance = editor.reduce(state, EditorAction{Disappear{}});
+    using Result = decltype(handedOn.map(wrap));
+    return Result::merge(disappearance.map(wrap), handedOn.map(wrap));
+}
+
+} // namespace
+
 Effect<ProjectsPath::Action> ProjectsPath::reduce(State& state, const Action& action) const {
     if (auto* photo = std::get_if<imageFilterState>(&state)) {
         if (const auto* a = std::get_if<imageFilterAction>(&action))
-            return image.reduce(photo->state, a->action).map([](ImageReducer::Action child) {
-                return Action{imageFilterAction{std::move(child)}};
-            });
+            return leaveOrReduce(image, photo->state, a->action,
+                                 [](ImageReducer::Action child) { return Action{imageFilterAction{std::move(child)}}; });
     } else if (auto* clip = std::get_if<videoFilterState>(&state)) {
         if (const auto* a = std::get_if<videoFilterAction>(&action))
-            return video.reduce(clip->state, a->action).map([](VideoReducer::Action child) {
-                return Action{videoFilterAction{std::move(child)}};
-            });
+            return leaveOrReduce(video, clip->state, a->action,
+                                 [](VideoReducer::Action child) { return Action{videoFilterAction{std::move(child)}}; });
     }
     return Effect<Action>::none();
 }

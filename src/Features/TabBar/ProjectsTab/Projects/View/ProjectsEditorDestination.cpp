@@ -2,10 +2,18 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
+#include "UI/BatchExportMenu.h"
 #include "UI/DuoEditorSideBar.h"
+#include "UI/KitColors.h"
+#include "UI/NavigationBackButton.h"
+#include "UI/NavigationBar.h"
+#include "UI/NavigationSaveButton.h"
 #include "UI/ObserveOnEventLoop.h"
 #include "UI/TabBarHider.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -35,20 +43,80 @@ ProjectsEditorDestination::ProjectsEditorDestination(ElementStore store, const P
                                                      QWidget* parent, PlatformTraits traits,
                                                      std::shared_ptr<MainScheduler> scheduler)
     : QWidget(parent), store_(std::move(store)), traits_(traits), scheduler_(std::move(scheduler)) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, assetColor(AssetColor::background));
+    setPalette(palette);
+    // Clicks on the editor's bare areas bring the keyboard here, so Escape reaches the page.
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     isVideo_ = std::holds_alternative<Path::videoFilterState>(initial);
+    // The older look's editors carry their own back and export buttons.
+    if (traits_.glassControls) {
+        buildNavigationBar();
+        layout->addWidget(bar_);
+    }
     if (isVideo_) buildVideo(initial);
     else buildImage(initial);
     layout->addWidget(editor_, 1);
     layout->addWidget(sideBar_);
     // Hides the tab bar for as long as the editor is on screen.
     new TabBarHider(this, traits_, scheduler_);
+    // Alt+Left as a shortcut, so a focused slider does not take it for a step.
+    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] {
+        if (isUncovered()) goBack();
+    });
     observe();
 }
 
 ProjectsEditorDestination::~ProjectsEditorDestination() = default;
+
+template <class ImageAction, class VideoAction>
+void ProjectsEditorDestination::sendToEditor() const {
+    if (isVideo_) store_.send(Path::Action{Path::videoFilterAction{VideoAction{}}});
+    else store_.send(Path::Action{Path::imageFilterAction{ImageAction{}}});
+}
+
+void ProjectsEditorDestination::goBack() { sendToEditor<image_action::popToBack, video_action::popToBack>(); }
+
+void ProjectsEditorDestination::buildNavigationBar() {
+    bar_ = new NavigationBar(this);
+    bar_->setLeading(new NavigationBackButton([this] { goBack(); }, false, traits_));
+}
+
+QAbstractButton* ProjectsEditorDestination::backButton() const {
+    return bar_ ? qobject_cast<QAbstractButton*>(bar_->leading()) : nullptr;
+}
+
+QAbstractButton* ProjectsEditorDestination::saveButton() const {
+    return bar_ ? qobject_cast<QAbstractButton*>(bar_->trailing()) : nullptr;
+}
+
+void ProjectsEditorDestination::keyPressEvent(QKeyEvent* event) {
+    // Whatever inside the editor uses Escape (a sheet, a card, a field) has had it first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isUncovered()) {
+        goBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ProjectsEditorDestination::isUncovered() const {
+    const QWidget* top = window();
+    const QWidget* hit = top->childAt(mapTo(top, rect().center()));
+    if (!hit) return top == this;
+    return hit == this || isAncestorOf(hit);
+}
+
+void ProjectsEditorDestination::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The window's size decides the export item's form.
+    refreshSaveItem();
+}
 
 void ProjectsEditorDestination::buildImage(const ProjectsPath::State& initial) {
     namespace ia = image_action;
@@ -96,7 +164,49 @@ void ProjectsEditorDestination::observe() {
 
 void ProjectsEditorDestination::refresh() {
     refreshSideBar();
+    refreshSaveItem();
     refreshAlert();
+}
+
+ProjectsEditorDestination::SaveItem ProjectsEditorDestination::currentSaveItem() const {
+    SaveItem item;
+    item.layout = windowLayoutClass(traits_, window()->size());
+    std::optional<BatchStripState> strip;
+    if (const auto* image = std::get_if<Path::imageFilterState>(&store_.state())) {
+        strip = image->state.batchStrip();
+    } else if (const auto* video = std::get_if<Path::videoFilterState>(&store_.state())) {
+        strip = video->state.batchStrip();
+        item.hidesOnTablet = video->state.exportOptions().isPresented();
+    }
+    if (strip && strip->clips.size() >= 2) {
+        item.batchCount = static_cast<std::int64_t>(strip->clips.size());
+        item.itemNoun = strip->itemNoun;
+    }
+    return item;
+}
+
+// The bar's export item where the bar has one, and the side bar's export
+// otherwise, turn into the batch menu while two or more items are edited.
+void ProjectsEditorDestination::refreshSaveItem() {
+    if (!sideBar_) return;
+    const SaveItem item = currentSaveItem();
+    if (saveItem_ == item) return;
+    const bool menuChanged = !saveItem_ || saveItem_->batchCount != item.batchCount || saveItem_->itemNoun != item.itemNoun;
+    saveItem_ = item;
+    std::optional<BatchExportMenu> menu;
+    if (item.batchCount) {
+        namespace ia = image_action;
+        namespace va = video_action;
+        menu = BatchExportMenu{.count = *item.batchCount,
+                               .itemNoun = item.itemNoun,
+                               .exportAll = [this] { sendToEditor<ia::saveButtonTapped, va::saveButtonTapped>(); },
+                               .exportThis = [this] { sendToEditor<ia::exportThisClip, va::exportThisClip>(); }};
+    }
+    if (bar_)
+        bar_->setTrailing(NavigationSaveButton::make(
+            [this] { sendToEditor<image_action::saveButtonTapped, video_action::saveButtonTapped>(); }, menu,
+            item.hidesOnTablet, traits_, item.layout));
+    if (menuChanged) sideBar_->setBatchMenu(std::move(menu));
 }
 
 // The editors keep their alert in their state; its buttons only close it, and

@@ -280,45 +280,6 @@ TEST(ProjectsBatchFlows, BatchExportWaitsForAMemberStillBeingImported) {
     store.send(PAction{pa::exportBatchTapped{store.state().batches()[1].id}});
 }
 
-// A player and display link that do nothing: the video editor below is only
-// the element on top of the stack, never run.
-class IdlePlayer final : public VideoPlayer {
-public:
-    explicit IdlePlayer(std::shared_ptr<PlayerItem> item) : item_(std::move(item)) {}
-    std::shared_ptr<PlayerItem> currentItem() const override { return item_; }
-    void replaceCurrentItem(std::shared_ptr<PlayerItem> item) override { item_ = std::move(item); }
-    void play() override {}
-    void pause() override {}
-    float rate() const override { return 0; }
-    MediaTime currentTime() const override { return MediaTime::zero; }
-    void seek(const MediaTime&, const MediaTime&, const MediaTime&, SeekCompletion) override {}
-    ObserverID addEndObserver(EndObserver) override { return 0; }
-    void removeObserver(ObserverID) override {}
-
-private:
-    std::shared_ptr<PlayerItem> item_;
-};
-
-class IdleLink final : public DisplayLink {
-public:
-    void setPaused(bool paused) override { paused_ = paused; }
-    bool isPaused() const override { return paused_; }
-    void invalidate() override {}
-
-private:
-    bool paused_ = false;
-};
-
-VideoPlayerEnvironment idleEnvironment() {
-    return {.makePlayer = [](std::shared_ptr<PlayerItem> item) -> std::shared_ptr<VideoPlayer> {
-                return std::make_shared<IdlePlayer>(std::move(item));
-            },
-            .makeDisplayLink = [](std::function<void()>, int) -> std::shared_ptr<DisplayLink> {
-                return std::make_shared<IdleLink>();
-            },
-            .postToMain = [](std::function<void()>) {}};
-}
-
 // Holds the render gate as a batch render would, and lets go of it at the latest on destruction.
 struct HeldRenderGate {
     bool held = true;

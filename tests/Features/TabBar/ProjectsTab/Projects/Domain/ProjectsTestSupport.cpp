@@ -21,6 +21,34 @@ bool sameSlot(const Slot& a, const Slot& b) {
     return !a.isPresented() || a->stateIdentity() == b->stateIdentity();
 }
 
+// A player and display link that do nothing.
+class IdlePlayer final : public VideoPlayer {
+public:
+    explicit IdlePlayer(std::shared_ptr<PlayerItem> item) : item_(std::move(item)) {}
+    std::shared_ptr<PlayerItem> currentItem() const override { return item_; }
+    void replaceCurrentItem(std::shared_ptr<PlayerItem> item) override { item_ = std::move(item); }
+    void play() override {}
+    void pause() override {}
+    float rate() const override { return 0; }
+    MediaTime currentTime() const override { return MediaTime::zero; }
+    void seek(const MediaTime&, const MediaTime&, const MediaTime&, SeekCompletion) override {}
+    ObserverID addEndObserver(EndObserver) override { return 0; }
+    void removeObserver(ObserverID) override {}
+
+private:
+    std::shared_ptr<PlayerItem> item_;
+};
+
+class IdleLink final : public DisplayLink {
+public:
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool isPaused() const override { return paused_; }
+    void invalidate() override {}
+
+private:
+    bool paused_ = false;
+};
+
 } // namespace
 
 bool sameProjectsState(const PState& a, const PState& b) {
@@ -78,6 +106,16 @@ BatchGroup batchOf(std::vector<UUID> members, std::string name) {
     group.name = std::move(name);
     group.memberIDs = std::move(members);
     return group;
+}
+
+VideoPlayerEnvironment idleEnvironment() {
+    return {.makePlayer = [](std::shared_ptr<PlayerItem> item) -> std::shared_ptr<VideoPlayer> {
+                return std::make_shared<IdlePlayer>(std::move(item));
+            },
+            .makeDisplayLink = [](std::function<void()>, int) -> std::shared_ptr<DisplayLink> {
+                return std::make_shared<IdleLink>();
+            },
+            .postToMain = [](std::function<void()>) {}};
 }
 
 TestStoreOptions<PState> ProjectsFixture::options(bool exhaustive) {

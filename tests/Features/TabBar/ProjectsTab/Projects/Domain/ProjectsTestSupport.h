@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoPlayerEnvironment.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducer.h"
 #include "Platform/Architecture/TestStore.h"
 #include "Platform/Dependencies/ClockKey.h"
@@ -26,6 +27,10 @@ bool sameProjectsState(const PState& a, const PState& b);
 ProjectData photoProject(const std::string& name = "photo.jpg");
 ProjectData clipProject(const std::string& name = "clip.mov");
 BatchGroup batchOf(std::vector<UUID> members, std::string name = "Batch");
+
+// Players and display links that do nothing, for a video editor that is only
+// an element of the stack, never run: a player keeps the item it is given.
+VideoPlayerEnvironment idleEnvironment();
 
 // A feature store over its own defaults, a test clock, fixed dates and
 // counting ids, with no repository writes reaching the user's files.

@@ -15,12 +15,14 @@
 #include "Platform/Architecture/ManualExecutor.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Support/TemporaryDirectory.h"
+#include "UI/BatchExportMenu.h"
 #include "UI/DuoEditorSideBar.h"
 #include "UI/LoadingView.h"
 #include "UI/NavigationTitle.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -53,6 +55,12 @@ void applyEditorBinding(State& s, const pa::path& path) {
     });
 }
 
+bool leavesEditor(const pa::path& path) {
+    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&path.action);
+    const auto* image = element ? std::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
+    return image && std::holds_alternative<image_action::popToBack>(image->action);
+}
+
 // A projects screen over a store whose reducer keeps every action and applies
 // only bindings, plus the feature's own step for opening the photo editor: the
 // test moves the state by binding fields and sees what the screen sends.
@@ -74,7 +82,11 @@ struct ViewHarness {
             sent->push_back(a);
             if (auto* binding = std::get_if<BindingAction<State>>(&a)) binding->apply(s);
             if (std::holds_alternative<pa::navigateToImageFilter>(a)) (void)ProjectsReducer::reduceCore(s, a);
-            if (const auto* path = std::get_if<pa::path>(&a)) applyEditorBinding(s, *path);
+            if (const auto* path = std::get_if<pa::path>(&a)) {
+                applyEditorBinding(s, *path);
+                // The feature pops an editor that asks to go back.
+                if (leavesEditor(*path)) (void)ProjectsReducer::reduceCore(s, a);
+            }
             return Effect<Action>::none();
         });
         store.emplace(State(defaults, loader.loader()), std::move(recording), StoreOptions{.executor = main});
@@ -187,6 +199,150 @@ TEST(ProjectsView, ShowsThePushedEditorsAlertAndDismissesItOnClose) {
     const auto& editorAction = std::get<ProjectsPath::imageFilterAction>(element.action).action;
     ASSERT_TRUE(std::holds_alternative<image_action::alert>(editorAction));
     EXPECT_TRUE(std::holds_alternative<Dismiss>(std::get<image_action::alert>(editorAction).action));
+}
+
+// The visible buttons inside `root` whose accessible name is the text of `key`.
+std::vector<QAbstractButton*> buttonsNamed(const QWidget* root, std::string_view key) {
+    std::vector<QAbstractButton*> found;
+    for (auto* button : root->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QString::fromStdString(text(key)) && button->isVisibleTo(root))
+            found.push_back(button);
+    return found;
+}
+
+// The editor actions the screen sent, by case name.
+Names editorActionsSent(const std::vector<Action>& sent) {
+    Names names;
+    for (const Action& a : sent) {
+        const auto* path = std::get_if<pa::path>(&a);
+        const auto* element = path ? std::get_if<StackElementAction<ProjectsPath::Action>>(&path->action) : nullptr;
+        const auto* image = element ? std::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
+        if (image) names.emplace_back(caseNameOf(image->action));
+    }
+    return names;
+}
+
+// The back button, Escape and Alt+Left each send the editor's popToBack once,
+// the feature pops it and the list is shown again.
+TEST(ProjectsView, TheEditorIsLeftByItsBackButtonOrTheKeyboard) {
+    struct Case {
+        const char* name;
+        std::function<void(ViewHarness&, ProjectsEditorDestination&)> leave;
+    };
+    const std::vector<Case> cases{
+        {"back button",
+         [](ViewHarness& h, ProjectsEditorDestination& page) {
+             const auto back = buttonsNamed(&page, "common.back");
+             ASSERT_EQ(back.size(), 1u);
+             EXPECT_EQ(back.front(), page.backButton());
+             h.click(back.front());
+         }},
+        {"Escape", [](ViewHarness&, ProjectsEditorDestination& page) { QTest::keyClick(&page, Qt::Key_Escape); }},
+        {"Alt+Left",
+         [](ViewHarness&, ProjectsEditorDestination& page) {
+             page.window()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(page.window()));
+             page.setFocus();
+             QTest::keyClick(&page, Qt::Key_Left, Qt::AltModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness h;
+        h.store->send(Action{pa::navigateToImageFilter{BitmapImage{solidImage(32, 24)}, photo()}});
+        h.settle();
+        ProjectsEditorDestination* page = h.view->topEditor();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->navigationBar(), nullptr);
+        h.sent->clear();
+        c.leave(h, *page);
+        h.settle();
+        const Names editorActions = editorActionsSent(*h.sent);
+        EXPECT_EQ(std::ranges::count(editorActions, "popToBack"), 1);
+        EXPECT_TRUE(h.state().path().empty());
+        EXPECT_EQ(h.view->pushedEditorCount(), 0u);
+        EXPECT_EQ(h.view->navigationStack()->currentWidget(), h.view->navigationStack()->widget(0));
+    }
+}
+
+// Escape under the export cover belongs to the export screen, not to the editor below it.
+TEST(ProjectsView, EscapeLeavesNoEditorThatACoverHides) {
+    ViewHarness h;
+    h.store->send(Action{pa::navigateToImageFilter{BitmapImage{solidImage(32, 24)}, photo()}});
+    h.settle();
+    h.set(State::exportShownKey, true);
+    ASSERT_TRUE(h.view->exportCover()->isVisible());
+    QTest::keyClick(h.view->topEditor(), Qt::Key_Escape);
+    EXPECT_TRUE(editorActionsSent(*h.sent).empty());
+    EXPECT_EQ(h.view->pushedEditorCount(), 1u);
+}
+
+BatchSession twoPhotoBatch(const ProjectData& shown) {
+    BatchSession session;
+    session.projects = IdentifiedArray<ProjectData>(std::vector<ProjectData>{shown, photo()});
+    session.currentID = shown.id;
+    session.itemNoun = "photo";
+    session.memberCount = 2;
+    return session;
+}
+
+// One export control in each look: the side bar's where the editor has the
+// bottom bar, the navigation bar's otherwise. A click on it starts exactly one
+// export; while a batch is edited it offers "export all" and "export this" instead.
+TEST(ProjectsView, TheEditorsExportStartsOneExportOrOffersTheBatchMenu) {
+    const PlatformTraits bottomBar = PlatformTraits::desktop();
+    PlatformTraits topBar = PlatformTraits::desktop();
+    topBar.edgeToolbarLayout = false;
+    for (const PlatformTraits& traits : {bottomBar, topBar}) {
+        SCOPED_TRACE(traits.edgeToolbarLayout ? "bottom bar" : "navigation bar");
+        ViewHarness h(traits);
+        const ProjectData shown = photo();
+        h.store->send(Action{pa::navigateToImageFilter{BitmapImage{solidImage(32, 24)}, shown}});
+        h.settle();
+        ProjectsEditorDestination* page = h.view->topEditor();
+        auto exports = buttonsNamed(page, "export.options.button.export");
+        ASSERT_EQ(exports.size(), 1u);
+        EXPECT_EQ(exports.front(), traits.edgeToolbarLayout ? page->sideBar()->exportButton() : page->saveButton());
+        h.sent->clear();
+        h.click(exports.front());
+        EXPECT_EQ(editorActionsSent(*h.sent), (Names{"saveButtonTapped"}));
+
+        const auto id = h.state().path().ids().front();
+        h.store->send(Action{pa::path{StackElementAction<ProjectsPath::Action>{
+            id, ProjectsPath::imageFilterAction{image_action::binding::set(ImageReducer::State::batchSessionKey,
+                                                                            twoPhotoBatch(shown))}}}});
+        h.settle();
+        exports = buttonsNamed(page, "export.options.button.export");
+        ASSERT_EQ(exports.size(), 1u);
+        auto* menu = exports.front()->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        BatchExportMenu titles{.count = 2, .itemNoun = "photo", .exportAll = {}, .exportThis = {}};
+        EXPECT_EQ(menu->actions()[0]->text().toStdString(), titles.exportAllTitle());
+        EXPECT_EQ(menu->actions()[1]->text().toStdString(), titles.exportThisTitle());
+        // The click only opens the menu; each entry sends its one action.
+        h.sent->clear();
+        h.click(exports.front());
+        EXPECT_TRUE(editorActionsSent(*h.sent).empty());
+        menu->close();
+        menu->actions()[0]->trigger();
+        menu->actions()[1]->trigger();
+        h.settle();
+        EXPECT_EQ(editorActionsSent(*h.sent), (Names{"saveButtonTapped", "exportThisClip"}));
+    }
+}
+
+// With the older look the editor draws its own back and export buttons; the page adds no bar.
+TEST(ProjectsView, TheOlderLookLeavesBackAndExportToTheEditor) {
+    ViewHarness h(PlatformTraits::classicPhone(), {390, 844});
+    h.store->send(Action{pa::navigateToImageFilter{BitmapImage{solidImage(32, 24)}, photo()}});
+    h.settle();
+    ProjectsEditorDestination* page = h.view->topEditor();
+    EXPECT_EQ(page->navigationBar(), nullptr);
+    auto* editor = dynamic_cast<ImageFilterViewController*>(page->editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->backButton(), nullptr);
+    EXPECT_EQ(buttonsNamed(page, "export.options.button.export").size(), 1u);
 }
 
 TEST(ProjectsView, ContentShowsTheLoaderTheGridOrTheEmptyState) {
