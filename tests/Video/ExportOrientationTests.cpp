@@ -1,4 +1,5 @@
 #include "ClipFactory.h"
+#include "FastEncoders.h"
 #include "MediaTestSupport.h"
 
 #include "Platform/Media/Asset.h"
@@ -12,12 +13,6 @@ namespace tw {
 namespace {
 
 constexpr int kFrames = 15;
-
-ProExportEnvironment fastEncoders() {
-    ProExportEnvironment environment;
-    environment.encoderPreset = "ultrafast";
-    return environment;
-}
 
 // Where the first frame's red corner shows, read back as a player decodes it
 // (before any matrix a player might still apply).
@@ -71,7 +66,7 @@ TEST_F(RotatedSourceExport, TheProExportWritesItUpright) {
         ProExportRequest request;
         request.settings.codec = codec;
         request.settings.resolution = VideoQuality::original;
-        const auto done = exportPro(loader_, *source_, file("pro.mov"), request, nullptr, {}, fastEncoders());
+        const auto done = exportPro(loader_, *source_, file("pro.mov"), request, nullptr, {}, test::fastEncoders());
         ASSERT_TRUE(done) << done.error().error.errorDescription().value_or("");
         expectUpright(file("pro.mov"));
     }
@@ -80,7 +75,7 @@ TEST_F(RotatedSourceExport, TheProExportWritesItUpright) {
 TEST_F(RotatedSourceExport, TheStandardExportWritesItUpright) {
     StandardExportRequest request;
     request.quality = VideoQuality::original;
-    const auto done = exportStandard(loader_, *source_, file("standard.mov"), request, {}, {}, fastEncoders());
+    const auto done = exportStandard(loader_, *source_, file("standard.mov"), request, {}, {}, test::fastEncoders());
     ASSERT_TRUE(done) << done.error().description;
     expectUpright(file("standard.mov"));
 }
@@ -91,7 +86,7 @@ TEST_F(RotatedSourceExport, TheCropIsTakenFromTheUprightPicture) {
     StandardExportRequest request;
     request.quality = VideoQuality::original;
     request.grade.crop.rect = {0.5, 0, 0.5, 1};
-    const auto done = exportStandard(loader_, *source_, file("cropped.mov"), request, {}, {}, fastEncoders());
+    const auto done = exportStandard(loader_, *source_, file("cropped.mov"), request, {}, {}, test::fastEncoders());
     ASSERT_TRUE(done) << done.error().description;
     auto exported = *Asset::open(file("cropped.mov"));
     const AssetTrack video = exported.tracks(MediaType::video).front();

@@ -1,4 +1,5 @@
 #include "ClipFactory.h"
+#include "FastEncoders.h"
 #include "MediaTestSupport.h"
 
 #include "Platform/Media/Asset.h"
@@ -14,26 +15,13 @@
 namespace tw {
 namespace {
 
-ProExportEnvironment fastEncoders() {
-    ProExportEnvironment environment;
-    environment.encoderPreset = "ultrafast";
-    return environment;
-}
-
-// Two seconds of grain in every pixel, kept by a generous source rate: an
-// average bitrate alone runs twice past its promise on such a clip.
+// Two seconds of grain in every pixel: an average bitrate alone runs twice
+// past its promise on such a clip.
 class DetailedClipExport : public test::MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        test::ClipSpec recipe;
-        recipe.width = 320;
-        recipe.height = 180;
-        recipe.frameCount = 60;
-        recipe.audio = true;
-        recipe.bitRate = 30'000'000;
-        recipe.frames = [](int index) { return test::noiseFrame(320, 180, index); };
-        ASSERT_TRUE(test::writeClip(file("grain.mov"), recipe));
+        ASSERT_TRUE(test::writeClip(file("grain.mov"), test::grainClip(320, 180, 60)));
         asset_ = Asset::open(file("grain.mov")).value();
         source_ = probeProExportSource(*asset_, std::nullopt, CropState{});
         ASSERT_TRUE(source_);
@@ -64,7 +52,7 @@ TEST_F(DetailedClipExport, AProExportStaysWithinItsEstimate) {
         ASSERT_EQ(settings.codec, codec);
         ProExportRequest request;
         request.settings = settings;
-        const auto done = exportPro(loader_, *asset_, file(name), request, nullptr, {}, fastEncoders());
+        const auto done = exportPro(loader_, *asset_, file(name), request, nullptr, {}, test::fastEncoders());
         ASSERT_TRUE(done) << done.error().error.errorDescription().value_or("");
         expectWithin(name, source_->estimatedBytes(settings.bitrate));
     }
@@ -77,7 +65,7 @@ TEST_F(DetailedClipExport, AStandardExportStaysWithinTheEstimateOfItsPreset) {
     EXPECT_EQ(written.codec, ProExportCodec::h264); // a small clip goes through the 1080p preset
     StandardExportRequest request;
     request.quality = VideoQuality::original;
-    const auto done = exportStandard(loader_, *asset_, file("standard.mov"), request, {}, {}, fastEncoders());
+    const auto done = exportStandard(loader_, *asset_, file("standard.mov"), request, {}, {}, test::fastEncoders());
     ASSERT_TRUE(done) << done.error().description;
     expectWithin("standard.mov", source_->estimatedBytes(written.bitrate));
 }

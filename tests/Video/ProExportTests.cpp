@@ -1,4 +1,5 @@
 #include "ClipFactory.h"
+#include "FastEncoders.h"
 #include "MediaTestSupport.h"
 
 #include "Platform/Media/Asset.h"
@@ -36,12 +37,6 @@ test::ClipSpec clipSpec(MediaTime firstFrameTime = MediaTime::zero) {
     recipe.firstFrameTime = firstFrameTime;
     recipe.metadata = {{"mdta", std::string(MetadataKey::quickTimeCreationDate), "2024-05-01T10:00:00Z", "creationDate"}};
     return recipe;
-}
-
-ProExportEnvironment testEnvironment() {
-    ProExportEnvironment environment;
-    environment.encoderPreset = "ultrafast";
-    return environment;
 }
 
 ProExportRequest request(ProExportCodec codec, std::optional<TrimRange> trim) {
@@ -99,7 +94,7 @@ protected:
     }
 
     std::expected<void, ProExportFailure> run(const Asset& source, const ProExportRequest& r,
-                                              const ProExportEnvironment& environment = testEnvironment(),
+                                              const ProExportEnvironment& environment = test::fastEncoders(),
                                               std::shared_ptr<ProExportHandle> handle = nullptr) {
         if (!handle) handle = std::make_shared<ProExportHandle>();
         return exportPro(GradedFrameRenderer::sharedLoader(), source, output(), r, handle,
@@ -185,7 +180,7 @@ TEST_F(ProExportTest, CancellingStopsAfterTheInFlightFrameAndLeavesNoFile) {
     Asset source = makeClip(clipSpec());
     auto handle = std::make_shared<ProExportHandle>();
     std::atomic<int> appended{0};
-    ProExportEnvironment environment = testEnvironment();
+    ProExportEnvironment environment = test::fastEncoders();
     environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
         return [&, append](const MediaPixelBuffer& pixels, const MediaTime& time) {
             if (++appended == 5) handle->cancel();
@@ -204,7 +199,7 @@ TEST_F(ProExportTest, ACancelBeforeTheStartWritesNothing) {
     auto handle = std::make_shared<ProExportHandle>();
     handle->cancel();
     std::atomic<int> appended{0};
-    ProExportEnvironment environment = testEnvironment();
+    ProExportEnvironment environment = test::fastEncoders();
     environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
         return [&, append](const MediaPixelBuffer& p, const MediaTime& t) { return ++appended, append(p, t); };
     };
@@ -218,7 +213,7 @@ TEST_F(ProExportTest, ACancelBeforeTheStartWritesNothing) {
 TEST_F(ProExportTest, AWriterFailureFailsAndKeepsTheFileThatWasThere) {
     Asset source = makeClip(clipSpec());
     std::ofstream(output()) << "earlier export";
-    ProExportEnvironment environment = testEnvironment();
+    ProExportEnvironment environment = test::fastEncoders();
     environment.wrapVideoAppend = [](ProExportVideoAppend append) {
         auto count = std::make_shared<int>(0);
         return [=](const MediaPixelBuffer& p, const MediaTime& t) { return ++*count < 4 && append(p, t); };
@@ -239,7 +234,7 @@ TEST_F(ProExportTest, AReleasedLoaderFailsRatherThanWritingBlankFrames) {
     std::weak_ptr<const LutLoader> weak = loader;
     loader.reset();
     auto result = exportPro(weak, source, output(), request(ProExportCodec::h264, std::nullopt),
-                            std::make_shared<ProExportHandle>(), {}, testEnvironment());
+                            std::make_shared<ProExportHandle>(), {}, test::fastEncoders());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().error.code, ProExportError::Code::loaderReleased);
     EXPECT_TRUE(strayFiles().empty());
@@ -247,7 +242,7 @@ TEST_F(ProExportTest, AReleasedLoaderFailsRatherThanWritingBlankFrames) {
 
 TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
     Asset source = makeClip(clipSpec());
-    ProExportEnvironment environment = testEnvironment();
+    ProExportEnvironment environment = test::fastEncoders();
     std::filesystem::path measured;
     environment.freeDiskSpace = [&](const std::filesystem::path& folder) {
         measured = folder;
@@ -266,7 +261,7 @@ TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
 // frame in its place would pass a damaged movie for a finished one.
 TEST_F(ProExportTest, AFrameThatCannotBeGradedFailsTheExportAndLeavesNoFile) {
     Asset source = makeClip(clipSpec());
-    ProExportEnvironment environment = testEnvironment();
+    ProExportEnvironment environment = test::fastEncoders();
     auto frames = std::make_shared<std::atomic<int>>(0);
     environment.frameTransform = [frames](const MediaPixelBuffer& pixels, const MediaTime&) {
         return ++*frames == 3 ? std::nullopt : std::optional(pixels);
@@ -294,7 +289,7 @@ TEST_F(ProExportTest, AWriterRefusingTheSourceTagsGetsPixelsCodedForTheBT709Fall
     test::ClipSpec recipe = clipSpec();
     recipe.colorTags.transferFunction = std::string(TransferFunction::sRGB);
     Asset source = makeClip(recipe);
-    ProExportEnvironment environment = testEnvironment();
+    ProExportEnvironment environment = test::fastEncoders();
     std::vector<std::string> asked;
     environment.acceptsVideoSettings = [&](const VideoEncoderSettings& s) {
         asked.push_back(s.colorTags.transferFunction.value_or("none"));
@@ -312,7 +307,7 @@ TEST_F(ProExportTest, AWriterRefusingTheSourceTagsGetsPixelsCodedForTheBT709Fall
 
 TEST_F(ProExportTest, AWriterRefusingEvenBT709FailsWithRejectedSettingsAndNoFile) {
     Asset source = makeClip(clipSpec());
-    ProExportEnvironment environment = testEnvironment();
+    ProExportEnvironment environment = test::fastEncoders();
     int asked = 0;
     environment.acceptsVideoSettings = [&](const VideoEncoderSettings&) { return ++asked, false; };
     auto result = run(source, request(ProExportCodec::hevc, std::nullopt), environment);

@@ -1,4 +1,5 @@
 #include "ClipFactory.h"
+#include "FastEncoders.h"
 #include "MediaTestSupport.h"
 
 #include "Platform/Media/Asset.h"
@@ -13,12 +14,6 @@
 
 namespace tw {
 namespace {
-
-ProExportEnvironment fastEncoders() {
-    ProExportEnvironment environment;
-    environment.encoderPreset = "ultrafast";
-    return environment;
-}
 
 // Mean luma code of a clip's first frame.
 double firstFrameLuma(const std::filesystem::path& file) {
@@ -38,7 +33,7 @@ class StandardExportTest : public test::MediaTest {
 protected:
     std::expected<void, StandardExportError> run(const Asset& source, const StandardExportRequest& request,
                                                  std::stop_token stop = {},
-                                                 const ProExportEnvironment& environment = fastEncoders()) {
+                                                 const ProExportEnvironment& environment = test::fastEncoders()) {
         return exportStandard(loader_, source, file("out.mov"), request, stop, [](float) {}, environment);
     }
 
@@ -108,7 +103,7 @@ TEST_F(StandardExportTest, AStopRequestEndsWithACancellationError) {
 
     std::stop_source stop;
     std::atomic<int> appended{0};
-    ProExportEnvironment environment = fastEncoders();
+    ProExportEnvironment environment = test::fastEncoders();
     environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
         return [&, append](const MediaPixelBuffer& p, const MediaTime& t) {
             if (++appended == 3) stop.request_stop();
@@ -140,7 +135,7 @@ TEST_F(StandardExportTest, EveryEndStopsAndClearsTheLoadersExportSlots) {
         loader_->progressMonitorTask = monitor;
         loader_->currentExportTask = std::stop_source();
         std::stop_source stop;
-        ProExportEnvironment environment = fastEncoders();
+        ProExportEnvironment environment = test::fastEncoders();
         environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
             return [&, append](const MediaPixelBuffer& p, const MediaTime& t) {
                 if (stopped) stop.request_stop();

@@ -152,6 +152,17 @@ int readFrameIndex(const MediaPixelBuffer& frame) {
     return index;
 }
 
+ClipSpec grainClip(int width, int height, int frameCount) {
+    ClipSpec recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.frameCount = frameCount;
+    recipe.audio = true;
+    recipe.bitRate = 30'000'000;
+    recipe.frames = [width, height](int index) { return noiseFrame(width, height, index); };
+    return recipe;
+}
+
 std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe) {
     auto made = MediaWriter::make(file);
     if (!made) return std::unexpected(made.error());

@@ -43,6 +43,10 @@ struct ClipSpec {
 
 std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe);
 
+// Grain in every pixel (noiseFrame) with sound, kept by a generous source
+// rate: what makes an average bitrate run past its promise.
+ClipSpec grainClip(int width, int height, int frameCount);
+
 MediaPixelBuffer patternFrame(int width, int height, int index);
 // Independent noise in every channel of every pixel, different each frame: the
 // most an encoder can be asked to spend its bits on.

@@ -76,12 +76,7 @@ TEST(BatchExportEndToEnd, APortraitClipIsWrittenUprightAndWithinItsEstimate) {
     test::TestHome home;
     test::FakeMachine m;
     const auto clip = m.folder / "portrait.mov";
-    test::ClipSpec recipe;
-    recipe.width = 320;
-    recipe.height = 180;
-    recipe.frameCount = 60;
-    recipe.audio = true;
-    recipe.bitRate = 30'000'000;
+    test::ClipSpec recipe = test::grainClip(320, 180, 60);
     recipe.transform = AffineTransform{0, 1, -1, 0, 180, 0};
     recipe.frames = [](int index) { return test::cornerMarkedFrame(test::noiseFrame(320, 180, index)); };
     ASSERT_TRUE(test::writeClip(clip, recipe));
