@@ -78,8 +78,10 @@ Effect_ commonEditorAction(State& state, StackElementID id, const typename Edito
         state.modify(State::pathKey, [&](State::Stack& stack) { stack.popFrom(id); });
         return Effect_::none();
     }
+    // The editors store nothing themselves: what they hand back here is all
+    // that keeps their edits for the next launch.
     if (const auto* saved = std::get_if<typename Ns::projectSaved>(&action))
-        return projects_batch::syncBatchFromSource(saved->value, false, false, state);
+        return projects_batch::syncBatchFromSource(saved->value, true, false, state);
     if (const auto* request = std::get_if<typename Ns::batchExportRequested>(&action)) {
         const BatchGroup* group = state.batchGroup(request->current.id);
         if (!group) return Effect_::none();

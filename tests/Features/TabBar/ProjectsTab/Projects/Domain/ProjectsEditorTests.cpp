@@ -1,5 +1,6 @@
 #include "ProjectsTestSupport.h"
 
+#include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 
 #include "Platform/Foundation/Localizer.h"
@@ -17,6 +18,49 @@ BitmapImage still() { return BitmapImage{solidImage(8, 6)}; }
 
 PAction toElement(StackElementID id, ImageReducer::Action action) {
     return PAction{pa::path{StackElementAction<ProjectsPath::Action>{id, ProjectsPath::imageFilterAction{std::move(action)}}}};
+}
+
+PAction toElement(StackElementID id, VideoReducer::Action action) {
+    return PAction{pa::path{StackElementAction<ProjectsPath::Action>{id, ProjectsPath::videoFilterAction{std::move(action)}}}};
+}
+
+// A projects store file and Documents folder of the test's own; each open()
+// reads the file afresh, as a relaunch does.
+struct DiskStore {
+    TemporaryDirectory root{"tintwell-projects-store"};
+    std::filesystem::path documents = root / "Documents";
+
+    DiskStore() { std::filesystem::create_directories(documents); }
+
+    std::shared_ptr<ProjectsRepository> open() const {
+        auto container = projects_store::openContainer(root / "default.store");
+        EXPECT_TRUE(container.has_value());
+        return std::make_shared<ProjectsRepository>(
+            std::move(*container), [folder = documents] { return ProjectDataModelMapper(folder); }, documents);
+    }
+    ProjectData media(const std::string& name) const {
+        std::ofstream(documents / name) << "media";
+        const auto file = documents / name;
+        return ProjectData::make(file.extension() == ".mov" ? ProjectType::video(file) : ProjectType::image(file));
+    }
+    std::optional<ProjectData> storedAfterRelaunch(const UUID& id) const {
+        auto projects = open()->fetchProjects();
+        if (!projects) return std::nullopt;
+        for (auto& project : *projects)
+            if (project.id == id) return std::move(project);
+        return std::nullopt;
+    }
+};
+
+// A feature store that writes to `disk`.
+TestStore<PState, PAction> storeWritingTo(ProjectsFixture& f, PState initial, const DiskStore& disk,
+                                          bool exhaustive = false) {
+    auto options = f.options(exhaustive);
+    options.dependencies = [base = options.dependencies, repository = disk.open()](DependencyValues& d) {
+        base(d);
+        d.set<ProjectsRepositoryKey>(repository);
+    };
+    return TestStore<PState, PAction>(std::move(initial), Projects{}, std::move(options));
 }
 
 // Pushes one photo editor the way opening a listed project does.
@@ -167,6 +211,45 @@ TEST(ProjectsEditor, SavedProjectsReplaceTheirEntryOrAreAppended) {
     store.send(toElement(StackElementID{7}, image_action::projectSaved{fresh}),
                [&](PState& s) { s.set(PState::projectsKey, {edited, fresh}); });
     store.receive<pa::sort>();
+}
+
+// The editors store nothing themselves: unless the feature writes what they hand
+// back, a relaunch shows the project as it was before the edit.
+TEST(ProjectsEditor, WhatAnEditorHandsBackIsStoredForTheNextLaunch) {
+    struct Case {
+        const char* name;
+        bool video;
+        bool inBatch;
+    };
+    for (const Case c : {Case{"photo", false, false}, Case{"clip", true, false}, Case{"batch member", false, true}}) {
+        SCOPED_TRACE(c.name);
+        ProjectsFixture f;
+        DiskStore disk;
+        const ProjectData project = disk.media(c.video ? "a.mov" : "a.jpg");
+        const ProjectData other = disk.media("b.jpg");
+        ASSERT_TRUE(disk.open()->saveProject(project));
+        ASSERT_TRUE(disk.open()->saveProject(other));
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {project, other});
+        if (c.inBatch) initial.set(PState::batchesKey, {batchOf({project.id, other.id})});
+        auto store = storeWritingTo(f, std::move(initial), disk);
+
+        ProjectData edited = project;
+        edited.filterDataName = "Portra 400";
+        edited.filterIntensity = 42;
+        edited.previewImage = solidImage(8, 6);
+        if (c.video) store.send(toElement(StackElementID{7}, video_action::projectSaved{edited}));
+        else store.send(toElement(StackElementID{7}, image_action::projectSaved{edited}));
+        store.skipReceivedActions();
+        store.finish();
+
+        const auto stored = disk.storedAfterRelaunch(project.id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->filterDataName, "Portra 400");
+        EXPECT_EQ(stored->filterIntensity, 42);
+        // A project of its own keeps the preview the editor graded; a member's is the batch's to render.
+        EXPECT_EQ(stored->previewImage != nullptr, !c.inBatch);
+    }
 }
 
 } // namespace
