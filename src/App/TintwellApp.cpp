@@ -75,6 +75,16 @@ int runTintwellApp(int argc, char** argv) {
     observeApplicationActivation();
     const NotificationDeliveryTimer notifications(ScheduledNotificationCenter::shared());
 
+    // Quitting, by closing the window or by a signal, ends the run as leaving
+    // its screens would: the open editor hands back its project to be stored and
+    // a running export is cancelled. The loop has stopped by now, so what that
+    // sends is handled here, while every screen and store is still there; the
+    // effects it starts are joined when the root store goes.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&root] {
+        root.send(AppReducer::Action{AppReducer::willTerminate{}});
+        QCoreApplication::sendPostedEvents();
+    });
+
     MainWindow window;
     auto* rootView = new RootView(root, &window);
     window.setCentralWidget(rootView);

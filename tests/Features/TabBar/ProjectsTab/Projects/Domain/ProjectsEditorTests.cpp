@@ -63,6 +63,32 @@ TestStore<PState, PAction> storeWritingTo(ProjectsFixture& f, PState initial, co
     return TestStore<PState, PAction>(std::move(initial), Projects{}, std::move(options));
 }
 
+// A photo editor as it is once it has appeared: holding its picture.
+ProjectsPath::State photoEditorOnScreen(ProjectsFixture& f, const ProjectData& project) {
+    PanelReducerState panel(f.loader.loader(), nullptr, nullptr, nullptr, project);
+    panel.set(PanelReducerState::originalImageKey, solidImage(8, 6));
+    return ProjectsPath::imageFilterState{ImageReducer::State(still(), std::move(panel), f.defaults)};
+}
+
+// The photo editor's action as it reaches the feature through the stack.
+const ImageReducer::Action* photoEditorAction(const pa::path& p) {
+    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&p.action);
+    const auto* photo = element ? std::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
+    return photo ? &photo->action : nullptr;
+}
+
+template <class Case>
+bool fromPhotoEditor(const pa::path& p) {
+    const auto* action = photoEditorAction(p);
+    return action && std::holds_alternative<Case>(*action);
+}
+
+bool photoPanelLeft(const pa::path& p) {
+    const auto* action = photoEditorAction(p);
+    const auto* panel = action ? std::get_if<image_action::panel>(action) : nullptr;
+    return panel && std::holds_alternative<PanelActions::onDisappear>(panel->action);
+}
+
 // Pushes one photo editor the way opening a listed project does.
 void openListedPhoto(TestStore<PState, PAction>& store, TestClock& clock, const ProjectData& project) {
     store.send(PAction{pa::navigateToImageFilter{still(), project}}, [&](PState& s) { s.set(PState::pathKey, store.state().path()); });
@@ -249,6 +275,56 @@ TEST(ProjectsEditor, WhatAnEditorHandsBackIsStoredForTheNextLaunch) {
         EXPECT_EQ(stored->filterIntensity, 42);
         // A project of its own keeps the preview the editor graded; a member's is the batch's to render.
         EXPECT_EQ(stored->previewImage != nullptr, !c.inBatch);
+    }
+}
+
+// Quitting leaves the editor on screen and cancels the export. Closing the
+// window has already left the editor by then; leaving it again would store the
+// project without the stills it let go of.
+TEST(ProjectsEditor, QuittingStoresTheOpenEditorsProjectOnceAndCancelsTheExport) {
+    for (const bool windowClosedFirst : {false, true}) {
+        SCOPED_TRACE(windowClosedFirst ? "window closed first" : "editor on screen");
+        ProjectsFixture f;
+        DiskStore disk;
+        ProjectData project = disk.media("a.jpg");
+        project.originalImage = solidImage(8, 6);
+        project.resizedImage = solidImage(4, 3);
+        ASSERT_TRUE(disk.open()->saveProject(project));
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {project});
+        auto exporting = ExportState::video(
+            ExportVideoInputs{}, f.defaults,
+            std::make_shared<LutLoader>(LutLibraryEnvironment{Bundle(f.home.path()), nullptr, {}, Date::now}));
+        std::stop_source render;
+        exporting.lutLoader->currentExportTask = render;
+        initial.set(PState::exportStateKey, exporting);
+        initial.modify(PState::pathKey, [&](PState::Stack& stack) { stack.push(photoEditorOnScreen(f, project)); });
+        auto store = storeWritingTo(f, std::move(initial), disk, /*exhaustive*/ true);
+        const auto leaves = [&] {
+            store.receive<pa::path>(fromPhotoEditor<image_action::projectSaved>,
+                                    [&](PState& s) { s.set(PState::projectsKey, store.state().projects()); });
+            store.receive<pa::path>(photoPanelLeft);
+            store.receive<pa::sort>();
+        };
+        if (windowClosedFirst) {
+            store.send(toElement(store.state().path().ids().back(), image_action::onDisappear{}));
+            leaves();
+        }
+
+        store.send(PAction{pa::willTerminate{}});
+        store.receive<pa::exportAction>();
+        if (!windowClosedFirst) {
+            store.receive<pa::path>(fromPhotoEditor<image_action::onDisappear>);
+            leaves();
+        }
+        store.finish();
+        EXPECT_TRUE(render.stop_requested());
+        EXPECT_TRUE(exporting.lutLoader->isCancelRequested);
+        const auto stored = disk.storedAfterRelaunch(project.id);
+        ASSERT_TRUE(stored);
+        // Leaving the editor stamps the project with the time of the edit.
+        EXPECT_EQ(stored->editDate, Date::fromSecondsSince1970(1'735'600'000));
+        EXPECT_TRUE(stored->originalImage && stored->resizedImage);
     }
 }
 
