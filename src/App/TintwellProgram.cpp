@@ -80,6 +80,15 @@ TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arg
     notifications_ = std::make_unique<NotificationDeliveryTimer>(ScheduledNotificationCenter::shared());
 
     window_ = std::make_unique<MainWindow>();
+    // Quitting, by closing the window or by a signal, ends the run as leaving
+    // its screens would: the open editor hands back its project to be stored and
+    // a running export is cancelled. The loop has stopped by now, so what that
+    // sends is handled here, while every screen and store is still there; the
+    // effects it starts are joined when the root store goes.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, window_.get(), [this] {
+        root_.send(AppReducer::Action{AppReducer::willTerminate{}});
+        QCoreApplication::sendPostedEvents();
+    });
     rootView_ = new RootView(root_, window_.get());
     window_->setCentralWidget(rootView_);
     forwardOpenedURLs(arguments, *rootView_, root_, openedFilesHandOver_);

@@ -99,6 +99,11 @@ Effect<Action> AppReducer::reduceOwn(State& state, const Action& action) const {
         });
         return Effect<Action>::none();
     }
+    // What is open stores its work and running exports stop, as if each screen were left.
+    if (is<Feature::willTerminate>(action)) {
+        const ProjectsReducer::Action quitting{ProjectsActions::willTerminate{}};
+        return Effect<Action>::send(Action{tabBar{TabBarReducer::Action{TabBarReducer::projects{quitting}}}});
+    }
     return reduceImports(state, action);
 }
 

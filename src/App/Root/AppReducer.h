@@ -89,9 +89,11 @@ struct AppReducer {
         bool shouldOpenEditor = false;
     };
     struct drainFinished {};
+    // The program is quitting; the screens and stores are still there.
+    struct willTerminate {};
     using Action = std::variant<splash, remoteConfig, tabBar, onboarding, changeAppState, projectsPreloaded, openURL,
                                 checkPendingImports, pendingImportsChecked, drainPendingImports, importOutcome,
-                                drainFinished>;
+                                drainFinished, willTerminate>;
 
     Dependency<ProjectsRepositoryKey> projectsRepository;
     Dependency<BatchGroupsRepositoryKey> batchGroupsRepository;

@@ -136,6 +136,34 @@ TEST(AppReducer, AnOpeningToTakeInSharedMediaCountsNothingAndDrainsOnceInTheMain
     EXPECT_FALSE(store.state().hasPendingImports());
 }
 
+// Quitting goes down to the projects feature while every store is still there;
+// a running export is stopped through its loader there, so the process does not
+// wait for the render.
+TEST(AppReducer, QuittingCancelsARunningExport) {
+    AppRootFixture f;
+    State initial = f.state();
+    auto exporting = tw::ExportState::video(
+        {}, f.defaults,
+        std::make_shared<tw::LutLoader>(tw::LutLibraryEnvironment{tw::Bundle(f.home.path()), nullptr, {}, tw::Date::now}));
+    std::stop_source render;
+    exporting.lutLoader->currentExportTask = render;
+    initial.modify(State::tabBarKey, [&](tw::TabBarReducer::State& tab) {
+        tab.modify(tw::TabBarReducer::State::projectsKey, [&](tw::ProjectsReducer::State& projects) {
+            projects.set(tw::ProjectsReducer::State::exportStateKey, exporting);
+        });
+    });
+    auto store = f.store(std::move(initial), /*exhaustive*/ false);
+    store.send(Action{Feature::willTerminate{}});
+    store.receive<Feature::tabBar>([](const Feature::tabBar& tab) {
+        const auto* projects = std::get_if<tw::TabBarReducer::projects>(&tab.action);
+        return projects && std::holds_alternative<tw::ProjectsActions::exportAction>(projects->action);
+    });
+    store.finish();
+    EXPECT_TRUE(render.stop_requested());
+    EXPECT_EQ(f.seenAmong({"willTerminate", "tabBar.projects.willTerminate", "tabBar.projects.export"}),
+              (std::vector<std::string>{"willTerminate", "tabBar.projects.willTerminate", "tabBar.projects.export"}));
+}
+
 TEST(AppReducer, ANewUserIsOnboardedAndThenReachesTheMainFlow) {
     AppRootFixture f;
     f.projects->fails = true; // the flow moves on without projects

@@ -4,6 +4,26 @@
 
 namespace tw {
 
+namespace {
+
+// A failed write, thrown or returned, is recorded and the pass goes on. A throw
+// must not leave the writer marked busy either: every later edit would then
+// wait for a loop that no longer runs.
+template <class Call>
+void writeRecordingFailure(CrashReporter& reporter, const char* operation, const Call& call) {
+    const CrashReporter::UserInfo where{{"operation", operation}};
+    try {
+        if (auto written = call(); !written) {
+            const ProjectStoreError& error = written.error();
+            reporter.recordError(error.domain(), error.code(), error.message(), where);
+        }
+    } catch (const std::exception& error) {
+        reporter.recordError("BatchEditsWriter", 0, error.what(), where);
+    }
+}
+
+} // namespace
+
 BatchEditsWriter::BatchEditsWriter(CrashReporter* crashReporter)
     : crashReporter_(crashReporter ? *crashReporter : CrashReporter::shared()) {}
 
@@ -13,37 +33,34 @@ BatchEditsWriter& BatchEditsWriter::shared() {
 }
 
 void BatchEditsWriter::submit(const std::vector<ProjectData>& edits, std::uint64_t generation,
-                              const ProjectsRepositoryProtocol& repository) {
+                              const ProjectsRepositoryProtocol& repository, Write write) {
     {
         std::lock_guard lock(mutex_);
         for (const ProjectData& edit : edits) {
             const auto seen = newest_.find(edit.id);
             if (seen != newest_.end() && generation < seen->second) continue;
             newest_[edit.id] = generation;
-            pending_.insert_or_assign(edit.id, edit);
+            pending_.insert_or_assign(edit.id, Edit{edit, write});
         }
         if (isWriting_) return;
         isWriting_ = true;
     }
-    std::vector<ProjectData> pass;
+    std::vector<Edit> pass;
     while (takePending(pass)) writePass(pass, repository);
 }
 
-// A pass that throws must not leave the writer marked busy: every later edit
-// would then wait for a loop that no longer runs.
-void BatchEditsWriter::writePass(const std::vector<ProjectData>& pass, const ProjectsRepositoryProtocol& repository) {
-    const CrashReporter::UserInfo where{{"operation", "batch_look_write"}};
-    try {
-        if (auto written = repository.saveBatchEdits(pass); !written) {
-            const ProjectStoreError& error = written.error();
-            crashReporter_.recordError(error.domain(), error.code(), error.message(), where);
-        }
-    } catch (const std::exception& error) {
-        crashReporter_.recordError("BatchEditsWriter", 0, error.what(), where);
-    }
+void BatchEditsWriter::writePass(const std::vector<Edit>& pass, const ProjectsRepositoryProtocol& repository) {
+    std::vector<ProjectData> looks;
+    for (const Edit& edit : pass)
+        if (edit.write == Write::look) looks.push_back(edit.project);
+    if (!looks.empty())
+        writeRecordingFailure(crashReporter_, "batch_look_write", [&] { return repository.saveBatchEdits(looks); });
+    for (const Edit& edit : pass)
+        if (edit.write == Write::whole)
+            writeRecordingFailure(crashReporter_, "project_write", [&] { return repository.saveProject(edit.project); });
 }
 
-bool BatchEditsWriter::takePending(std::vector<ProjectData>& pass) {
+bool BatchEditsWriter::takePending(std::vector<Edit>& pass) {
     std::lock_guard lock(mutex_);
     pass.clear();
     if (pending_.empty()) {

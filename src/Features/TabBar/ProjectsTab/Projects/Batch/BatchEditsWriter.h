@@ -12,16 +12,26 @@
 
 namespace tw {
 
-// The one writer of edited batch members. Several effects push edits of the
-// same projects at nearly the same time (a look spread to a batch, a member
-// left in the editor, a save); the writer keeps only the newest edit per
-// project, drops an edit older than one it has already accepted for that
-// project, and writes whatever is pending in passes, one pass at a time.
+// The one writer of edited projects: batch members and the projects the
+// editors hand back. Several effects push edits of the same projects at nearly
+// the same time (a look spread to a batch, a member left in the editor, a
+// save, leaving the editor right after a save); the writer keeps only the
+// newest edit per project, drops an edit older than one it has already
+// accepted for that project, and writes whatever is pending in passes, one
+// pass at a time.
 //
 // Generations come from batchWriteGeneration(), drawn in the reducer when the
 // edit is asked for, so a later request wins whatever order effects run in.
 class BatchEditsWriter {
 public:
+    // How much of its stored record an edit replaces.
+    enum class Write {
+        // A batch member's look only, touching no file: its thumbnail is the batch's own.
+        look,
+        // The whole record with its stills: a project of its own, graded preview included.
+        whole,
+    };
+
     explicit BatchEditsWriter(CrashReporter* crashReporter = nullptr); // none: CrashReporter::shared()
 
     BatchEditsWriter(const BatchEditsWriter&) = delete;
@@ -34,18 +44,24 @@ public:
     // until nothing is pending (edits other threads submit meanwhile
     // included), else returns at once and the running loop writes them.
     // Blocks; call it from an effect. Failures are recorded, never returned.
+    // The newest edit of a project decides how much of it is written.
     void submit(const std::vector<ProjectData>& edits, std::uint64_t generation,
-                const ProjectsRepositoryProtocol& repository);
+                const ProjectsRepositoryProtocol& repository, Write write = Write::look);
 
 private:
+    struct Edit {
+        ProjectData project;
+        Write write = Write::look;
+    };
+
     // Takes everything pending, or stops the loop when nothing is.
-    bool takePending(std::vector<ProjectData>& pass);
+    bool takePending(std::vector<Edit>& pass);
     // Failures are recorded with the crash reporter and the loop goes on.
-    void writePass(const std::vector<ProjectData>& pass, const ProjectsRepositoryProtocol& repository);
+    void writePass(const std::vector<Edit>& pass, const ProjectsRepositoryProtocol& repository);
 
     CrashReporter& crashReporter_;
     std::mutex mutex_;
-    std::map<UUID, ProjectData> pending_;
+    std::map<UUID, Edit> pending_;
     std::map<UUID, std::uint64_t> newest_; // never shrinks: a stale edit stays stale after a write
     bool isWriting_ = false;
 };

@@ -304,16 +304,22 @@ Effect_ syncBatchFromSource(const ProjectData& project, bool persist, bool carry
                  [&](std::vector<ProjectData>& projects) { cropChanged = storeEditedBatchClip(project, projects); });
 
     Effect_ spread = Effect_::none();
-    if (const BatchGroup* group = state.batchGroup(project.id)) {
+    const BatchGroup* group = state.batchGroup(project.id);
+    // A member's thumbnail is the batch's own, so only its look is written; a
+    // project of its own is written whole, with the preview the editor graded.
+    const auto write = group ? BatchEditsWriter::Write::look : BatchEditsWriter::Write::whole;
+    if (group) {
         const std::vector<UUID> targets = group->syncTargets(project.id);
         spread = applyGradeToBatch(project, targets, carryCrop || cropChanged, project.editDate, state);
     }
     refreshEditorBatchSession(state);
 
     const std::uint64_t generation = persist ? batchWriteGeneration().next() : 0;
-    Effect_ sortAndWrite = Effect_::run([project, persist, generation](Send<Action> send, std::stop_token stop) {
+    // The write runs even when the effect is stopped: quitting must not lose the edit.
+    Effect_ sortAndWrite = Effect_::run([project, persist, generation, write](Send<Action> send, std::stop_token stop) {
         if (!stop.stop_requested()) send(Action{pa::sort{}});
-        if (persist) BatchEditsWriter::shared().submit({project}, generation, *dependency<ProjectsRepositoryKey>());
+        if (persist)
+            BatchEditsWriter::shared().submit({project}, generation, *dependency<ProjectsRepositoryKey>(), write);
     });
     return Effect_::merge(std::move(spread), std::move(sortAndWrite));
 }

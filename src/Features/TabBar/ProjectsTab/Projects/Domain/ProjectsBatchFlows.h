@@ -50,9 +50,10 @@ Effect<Action> openBatch(const ProjectData& project, State& state);
 // not rendered in this run, nearest to `clip` first.
 Effect<Action> prepareBatch(const UUID& clip, State& state);
 
-// Stores an edited member, spreads its look to the members that follow it
-// (its crop too with `carryCrop`, or when its crop changed), sorts and, with
-// `persist`, hands it to the batch writer. Nothing for a clip being removed.
+// Stores an edited project in the list, spreads a member's look to the members
+// that follow it (its crop too with `carryCrop`, or when its crop changed),
+// sorts and, with `persist`, hands it to the writer: a member's look, or a
+// project of its own whole. Nothing for a clip being removed.
 Effect<Action> syncBatchFromSource(const ProjectData& project, bool persist, bool carryCrop, State& state);
 // A member the editor left for another: stored (stamped only when its grade
 // changed), spread, its stills compacted and its thumbnail rendered again.

@@ -81,8 +81,10 @@ Effect_ commonEditorAction(State& state, StackElementID id, const typename Edito
         state.modify(State::pathKey, [&](State::Stack& stack) { stack.popFrom(id); });
         return Effect_::none();
     }
+    // The editors store nothing themselves: what they hand back here is all
+    // that keeps their edits for the next launch.
     if (const auto* saved = std::get_if<typename Ns::projectSaved>(&action))
-        return projects_batch::syncBatchFromSource(saved->value, false, false, state);
+        return projects_batch::syncBatchFromSource(saved->value, true, false, state);
     if (const auto* request = std::get_if<typename Ns::batchExportRequested>(&action)) {
         const BatchGroup* group = state.batchGroup(request->current.id);
         if (!group) return Effect_::none();
@@ -147,6 +149,14 @@ struct VideoActions {
     using batchSyncChanged = video_action::batchSyncChanged;
     using batchAddClipsTapped = video_action::batchAddClipsTapped;
 };
+
+// An editor holds its picture from its first appearance until it leaves. One
+// that has already left (its screen was hidden, as closing the window does)
+// handed its project back then; leaving again would hand back the project
+// without the stills it let go of, and storing that would delete them.
+bool holdsItsPicture(const ProjectsPath::State& element) {
+    return std::visit([](const auto& editor) { return editor.state.panelState().originalImage() != nullptr; }, element);
+}
 
 Effect_ videoTopEditorWork(State& state) {
     std::vector<Effect_> effects{projects_batch::makeBatchExportState(state)};
@@ -240,6 +250,23 @@ Effect_ handle(State& state, const pa::exportShown& shown) {
     state.set(State::exportStateKey, std::nullopt);
     state.set(State::exportShownKey, false);
     return projects_batch::makeBatchExportState(state);
+}
+
+// The loop stops after this: what is sent here is handled before the store
+// goes, and the effects it starts are joined then, so the save runs to its end
+// while the export's render is stopped.
+Effect_ handle(State& state, const pa::willTerminate&) {
+    std::vector<Effect_> effects;
+    // As the Cancel button does: the loader stops the render and no movie is saved.
+    if (state.exportState()) effects.push_back(Effect_::send(Action{pa::exportAction{export_action::cancelExport{}}}));
+    // The editor on top is the one on screen.
+    if (!state.path().empty() && holdsItsPicture(state.path().back())) {
+        const StackElementID top = state.path().ids().back();
+        if (std::holds_alternative<ProjectsPath::imageFilterState>(state.path().back()))
+            effects.push_back(sendToElement<ImageReducer::Action>(top, image_action::onDisappear{}));
+        else effects.push_back(sendToElement<VideoReducer::Action>(top, video_action::onDisappear{}));
+    }
+    return Effect_::merge(std::move(effects));
 }
 
 } // namespace tw::projects_cases

@@ -3,7 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducer.h"
 
 // Opening projects in the editors, what the editors on the stack report back,
-// and the export screen's closing.
+// the export screen's closing, and quitting with an editor or export open.
 namespace tw::projects_cases {
 
 using Action = ProjectsReducer::Action;
@@ -17,5 +17,6 @@ Effect<Action> handle(State& state, const pa::changeMedia&);
 Effect<Action> handle(State& state, const pa::path&);
 Effect<Action> handle(State& state, const pa::exportAction&);
 Effect<Action> handle(State& state, const pa::exportShown&);
+Effect<Action> handle(State& state, const pa::willTerminate&);
 
 } // namespace tw::projects_cases

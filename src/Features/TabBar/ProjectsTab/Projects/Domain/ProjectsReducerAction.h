@@ -163,6 +163,9 @@ struct importFailureAlertDismissed {};
 struct importBannerTapped {};
 struct importBannerDismissed {};
 struct deferredImportPreviewLoaded { UUID projectID; std::string fileName; std::optional<VideoPreview> value; };
+// The program is quitting: the open editor hands its project back as leaving it
+// does, and a running export is cancelled.
+struct willTerminate {};
 
 // Every case, in declaration order.
 using AllCases = std::variant<
@@ -190,7 +193,7 @@ using AllCases = std::variant<
     batchImportFinished, groupSharedProjects, addClipsTapped, exportBatchTapped, versionUpdate,
     mediaImportStarted, mediaImported, mediaImportFailed, mediaImportFinished,
     importFailureAlertDismissed, importBannerTapped, importBannerDismissed,
-    deferredImportPreviewLoaded>;
+    deferredImportPreviewLoaded, willTerminate>;
 
 } // namespace ProjectsActions
 

@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -37,7 +39,12 @@ public:
     }
 
     ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override { return {}; }
-    ProjectStoreResult<void> saveProject(const ProjectData&) const override { return {}; }
+    // The whole records saved, as (project id, look name), in order.
+    mutable std::vector<std::pair<UUID, std::optional<std::string>>> records;
+    ProjectStoreResult<void> saveProject(const ProjectData& p) const override {
+        records.emplace_back(p.id, p.filterDataName);
+        return {};
+    }
     ProjectStoreResult<void> storePreviewData(const Bytes&, const UUID&) const override { return {}; }
     ProjectStoreResult<void> deleteProject(const ProjectData&) const override { return {}; }
     void cleanUpOrphanedFiles() const override {}
@@ -89,6 +96,23 @@ TEST_F(BatchEditsWriterTest, EditsArrivingDuringAPassAreCoalescedIntoTheNext) {
     writer.submit({withLook(a, "after")}, 5, repository);
     EXPECT_EQ(repository.passes.size(), 4u) << "the writer is idle again after a failure";
     EXPECT_EQ(reporter.recentEntries().size(), 2u);
+}
+
+// An edited project of its own is saved as its whole record, ordered with the
+// looks: the newest edit of a project decides what is written.
+TEST_F(BatchEditsWriterTest, WholeEditsAreSavedAsRecordsUnderTheSameOrder) {
+    using Write = BatchEditsWriter::Write;
+    repository.duringPass = [&](std::size_t pass) {
+        if (pass != 0) return;
+        writer.submit({withLook(a, "whole")}, 2, repository, Write::whole);
+        writer.submit({withLook(b, "look")}, 2, repository);
+    };
+    writer.submit({withLook(a, "first")}, 1, repository);
+    writer.submit({withLook(a, "stale")}, 1, repository, Write::whole);
+
+    ASSERT_EQ(repository.passes.size(), 2u);
+    EXPECT_EQ(repository.passes[1], (PassRecorder::Pass{{b.id, "look"}}));
+    EXPECT_EQ(repository.records, (std::vector<std::pair<UUID, std::optional<std::string>>>{{a.id, "whole"}}));
 }
 
 TEST(BatchEditsWriterStore, WritesLooksIntoTheStoredProjects) {

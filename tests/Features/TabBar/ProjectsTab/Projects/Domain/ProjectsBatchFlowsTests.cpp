@@ -88,17 +88,17 @@ TEST(ProjectsBatchFlows, ASavedEditSpreadsToTheFollowersUnderAFreshGeneration) {
     const auto& listed = store.state().projects();
     EXPECT_TRUE(BatchLook::sameSharedLook(listed[1], edited));
     EXPECT_FALSE(BatchLook::sameSharedLook(listed[2], edited)) << "a member with its own look keeps it";
-    // The editor saved its own clip; only the follower goes through the writer.
-    EXPECT_EQ(batchWriteGeneration().current(), before + 1);
+    // The editors store nothing themselves: the saved clip goes through the writer as its follower does.
+    EXPECT_EQ(batchWriteGeneration().current(), before + 2);
     store.receive<pa::sort>();
     f.clock->advance(250ms);
     store.receive<pa::batchThumbnailFailed>([&](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {}); });
     store.finish();
 
-    ASSERT_EQ(f.batchEditedIDs(), std::set<UUID>{batch.b.id});
+    ASSERT_EQ(f.batchEditedIDs(), (std::set<UUID>{batch.a.id, batch.b.id}));
     // An edit asked for before the spread arrives late and is dropped.
     BatchEditsWriter::shared().submit({batch.b}, before, *f.repository);
-    EXPECT_EQ(f.repository->batchEdited().size(), 1u);
+    EXPECT_EQ(f.repository->batchEdited().size(), 2u);
     EXPECT_TRUE(BatchLook::sameSharedLook(f.repository->batchEdited().front(), edited));
 }
 

@@ -1,5 +1,6 @@
 #include "ProjectsTestSupport.h"
 
+#include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 
 #include "Platform/Foundation/Localizer.h"
@@ -17,6 +18,75 @@ BitmapImage still() { return BitmapImage{solidImage(8, 6)}; }
 
 PAction toElement(StackElementID id, ImageReducer::Action action) {
     return PAction{pa::path{StackElementAction<ProjectsPath::Action>{id, ProjectsPath::imageFilterAction{std::move(action)}}}};
+}
+
+PAction toElement(StackElementID id, VideoReducer::Action action) {
+    return PAction{pa::path{StackElementAction<ProjectsPath::Action>{id, ProjectsPath::videoFilterAction{std::move(action)}}}};
+}
+
+// A projects store file and Documents folder of the test's own; each open()
+// reads the file afresh, as a relaunch does.
+struct DiskStore {
+    TemporaryDirectory root{"tintwell-projects-store"};
+    std::filesystem::path documents = root / "Documents";
+
+    DiskStore() { std::filesystem::create_directories(documents); }
+
+    std::shared_ptr<ProjectsRepository> open() const {
+        auto container = projects_store::openContainer(root / "default.store");
+        EXPECT_TRUE(container.has_value());
+        return std::make_shared<ProjectsRepository>(
+            std::move(*container), [folder = documents] { return ProjectDataModelMapper(folder); }, documents);
+    }
+    ProjectData media(const std::string& name) const {
+        std::ofstream(documents / name) << "media";
+        const auto file = documents / name;
+        return ProjectData::make(file.extension() == ".mov" ? ProjectType::video(file) : ProjectType::image(file));
+    }
+    std::optional<ProjectData> storedAfterRelaunch(const UUID& id) const {
+        auto projects = open()->fetchProjects();
+        if (!projects) return std::nullopt;
+        for (auto& project : *projects)
+            if (project.id == id) return std::move(project);
+        return std::nullopt;
+    }
+};
+
+// A feature store that writes to `disk`.
+TestStore<PState, PAction> storeWritingTo(ProjectsFixture& f, PState initial, const DiskStore& disk,
+                                          bool exhaustive = false) {
+    auto options = f.options(exhaustive);
+    options.dependencies = [base = options.dependencies, repository = disk.open()](DependencyValues& d) {
+        base(d);
+        d.set<ProjectsRepositoryKey>(repository);
+    };
+    return TestStore<PState, PAction>(std::move(initial), Projects{}, std::move(options));
+}
+
+// A photo editor as it is once it has appeared: holding its picture.
+ProjectsPath::State photoEditorOnScreen(ProjectsFixture& f, const ProjectData& project) {
+    PanelReducerState panel(f.loader.loader(), nullptr, nullptr, nullptr, project);
+    panel.set(PanelReducerState::originalImageKey, solidImage(8, 6));
+    return ProjectsPath::imageFilterState{ImageReducer::State(still(), std::move(panel), f.defaults)};
+}
+
+// The photo editor's action as it reaches the feature through the stack.
+const ImageReducer::Action* photoEditorAction(const pa::path& p) {
+    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&p.action);
+    const auto* photo = element ? std::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
+    return photo ? &photo->action : nullptr;
+}
+
+template <class Case>
+bool fromPhotoEditor(const pa::path& p) {
+    const auto* action = photoEditorAction(p);
+    return action && std::holds_alternative<Case>(*action);
+}
+
+bool photoPanelLeft(const pa::path& p) {
+    const auto* action = photoEditorAction(p);
+    const auto* panel = action ? std::get_if<image_action::panel>(action) : nullptr;
+    return panel && std::holds_alternative<PanelActions::onDisappear>(panel->action);
 }
 
 // Pushes one photo editor the way opening a listed project does.
@@ -167,6 +237,95 @@ TEST(ProjectsEditor, SavedProjectsReplaceTheirEntryOrAreAppended) {
     store.send(toElement(StackElementID{7}, image_action::projectSaved{fresh}),
                [&](PState& s) { s.set(PState::projectsKey, {edited, fresh}); });
     store.receive<pa::sort>();
+}
+
+// The editors store nothing themselves: unless the feature writes what they hand
+// back, a relaunch shows the project as it was before the edit.
+TEST(ProjectsEditor, WhatAnEditorHandsBackIsStoredForTheNextLaunch) {
+    struct Case {
+        const char* name;
+        bool video;
+        bool inBatch;
+    };
+    for (const Case c : {Case{"photo", false, false}, Case{"clip", true, false}, Case{"batch member", false, true}}) {
+        SCOPED_TRACE(c.name);
+        ProjectsFixture f;
+        DiskStore disk;
+        const ProjectData project = disk.media(c.video ? "a.mov" : "a.jpg");
+        const ProjectData other = disk.media("b.jpg");
+        ASSERT_TRUE(disk.open()->saveProject(project));
+        ASSERT_TRUE(disk.open()->saveProject(other));
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {project, other});
+        if (c.inBatch) initial.set(PState::batchesKey, {batchOf({project.id, other.id})});
+        auto store = storeWritingTo(f, std::move(initial), disk);
+
+        ProjectData edited = project;
+        edited.filterDataName = "Portra 400";
+        edited.filterIntensity = 42;
+        edited.previewImage = solidImage(8, 6);
+        if (c.video) store.send(toElement(StackElementID{7}, video_action::projectSaved{edited}));
+        else store.send(toElement(StackElementID{7}, image_action::projectSaved{edited}));
+        store.skipReceivedActions();
+        store.finish();
+
+        const auto stored = disk.storedAfterRelaunch(project.id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->filterDataName, "Portra 400");
+        EXPECT_EQ(stored->filterIntensity, 42);
+        // A project of its own keeps the preview the editor graded; a member's is the batch's to render.
+        EXPECT_EQ(stored->previewImage != nullptr, !c.inBatch);
+    }
+}
+
+// Quitting leaves the editor on screen and cancels the export. Closing the
+// window has already left the editor by then; leaving it again would store the
+// project without the stills it let go of.
+TEST(ProjectsEditor, QuittingStoresTheOpenEditorsProjectOnceAndCancelsTheExport) {
+    for (const bool windowClosedFirst : {false, true}) {
+        SCOPED_TRACE(windowClosedFirst ? "window closed first" : "editor on screen");
+        ProjectsFixture f;
+        DiskStore disk;
+        ProjectData project = disk.media("a.jpg");
+        project.originalImage = solidImage(8, 6);
+        project.resizedImage = solidImage(4, 3);
+        ASSERT_TRUE(disk.open()->saveProject(project));
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {project});
+        auto exporting = ExportState::video(
+            ExportVideoInputs{}, f.defaults,
+            std::make_shared<LutLoader>(LutLibraryEnvironment{Bundle(f.home.path()), nullptr, {}, Date::now}));
+        std::stop_source render;
+        exporting.lutLoader->currentExportTask = render;
+        initial.set(PState::exportStateKey, exporting);
+        initial.modify(PState::pathKey, [&](PState::Stack& stack) { stack.push(photoEditorOnScreen(f, project)); });
+        auto store = storeWritingTo(f, std::move(initial), disk, /*exhaustive*/ true);
+        const auto leaves = [&] {
+            store.receive<pa::path>(fromPhotoEditor<image_action::projectSaved>,
+                                    [&](PState& s) { s.set(PState::projectsKey, store.state().projects()); });
+            store.receive<pa::path>(photoPanelLeft);
+            store.receive<pa::sort>();
+        };
+        if (windowClosedFirst) {
+            store.send(toElement(store.state().path().ids().back(), image_action::onDisappear{}));
+            leaves();
+        }
+
+        store.send(PAction{pa::willTerminate{}});
+        store.receive<pa::exportAction>();
+        if (!windowClosedFirst) {
+            store.receive<pa::path>(fromPhotoEditor<image_action::onDisappear>);
+            leaves();
+        }
+        store.finish();
+        EXPECT_TRUE(render.stop_requested());
+        EXPECT_TRUE(exporting.lutLoader->isCancelRequested);
+        const auto stored = disk.storedAfterRelaunch(project.id);
+        ASSERT_TRUE(stored);
+        // Leaving the editor stamps the project with the time of the edit.
+        EXPECT_EQ(stored->editDate, Date::fromSecondsSince1970(1'735'600'000));
+        EXPECT_TRUE(stored->originalImage && stored->resizedImage);
+    }
 }
 
 } // namespace
