@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+
+#include <cmath>
 
 namespace tw {
 
@@ -25,7 +28,23 @@ void BlurCenterOverlayView::updateLayers() {
     const Point2D c = blur_center::crossPosition(mediaRect, center01);
     cross_ = blur_center::crossSegments(c);
     ring_ = blur_center::ringRadius(clearRadius, mediaRect, isDragging, showsRadius);
+    updateHitArea(c);
     update();
+}
+
+// The overlay lies over the whole picture, but a widget takes no mouse events
+// outside its mask: only the grab disk around the cross-hair is its own, so a
+// press anywhere else reaches the picture beneath (compare, pan, zoom). While
+// the ring shows (a drag, or the radius slider in use) the whole overlay is
+// drawn and the mask goes.
+void BlurCenterOverlayView::updateHitArea(Point2D cross) {
+    if (ring_) {
+        clearMask();
+        return;
+    }
+    const int reach = static_cast<int>(std::ceil(blur_center::kTouchRadius)) + 1;
+    const QPoint c(static_cast<int>(std::lround(cross.x)), static_cast<int>(std::lround(cross.y)));
+    setMask(QRegion(QRect(c - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1)), QRegion::Ellipse));
 }
 
 bool BlurCenterOverlayView::pointInside(QPointF point) const {

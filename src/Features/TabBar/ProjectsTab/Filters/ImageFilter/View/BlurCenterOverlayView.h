@@ -34,7 +34,8 @@ public:
     bool showsRadius = false;
 
     void updateLayers();
-    // Touches land here only near the cross-hair while active; the rest fall through.
+    // Presses land here only near the cross-hair while active; the rest fall
+    // through to the widgets beneath (the overlay's mask is that disk).
     bool pointInside(QPointF point) const;
     void moveCenter(Point2D to);
 
@@ -55,6 +56,7 @@ private:
     void panEnded();
     void doubleTapped();
     void tick() const;
+    void updateHitArea(Point2D cross);
 
     std::optional<Point2D> pressedAt_;
     std::optional<std::array<blur_center::Segment, 4>> cross_;

@@ -45,14 +45,38 @@ TrimBandView::TrimBandView(PanelStore store, QWidget* parent, std::shared_ptr<Ma
     observe();
 }
 
-TrimBandView::~TrimBandView() = default;
+TrimBandView::~TrimBandView() {
+    // Parts lent to a bubble host go with the band, unless the host took them down first.
+    for (const QPointer<QWidget>& part : lentParts_)
+        if (part && part->parentWidget() != this) delete part.data();
+}
 
 void TrimBandView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The bar reaches its touch margin beyond the band's sides.
-    bar_->setGeometry(-TrimBarView::touchSlack, 0, width() + 2 * TrimBarView::touchSlack, height());
-    bar_->refresh();
+    placeBar();
     if (wantsTiles_) loadTiles(false);
+}
+
+// The bar reaches its touch margin beyond the band's sides. A hidden band gets
+// no resize events, yet its host lays it out, so the prefetch ahead of trim
+// mode places the bar from the band's geometry itself.
+void TrimBandView::placeBar() {
+    const QRect wanted(-TrimBarView::touchSlack, 0, width() + 2 * TrimBarView::touchSlack, height());
+    if (bar_->QWidget::geometry() == wanted) return;
+    bar_->setGeometry(wanted);
+    bar_->refresh();
+}
+
+void TrimBandView::setBubbleHost(QWidget* host) {
+    // Only an ancestor shares the band's coordinates up the chain.
+    QWidget* parent = host && host->isAncestorOf(this) ? host : this;
+    lentParts_ = {leader_, bubble_};
+    for (QWidget* part : {static_cast<QWidget*>(leader_), static_cast<QWidget*>(bubble_)}) {
+        const bool shown = part->isVisibleTo(part->parentWidget());
+        part->setParent(parent);
+        part->setVisible(shown);
+    }
+    if (shown_) placeBubble(*shown_);
 }
 
 void TrimBandView::bindBar() {
@@ -114,6 +138,7 @@ void TrimBandView::stopPrefetch() {
 }
 
 void TrimBandView::apply(const TrimBandViewState& view) {
+    placeBar();
     if (view.isTrimming) wantsTiles_ = true;
     else wantsTiles_ = view.canPrefetch && !isSuspended_;
     if (!view.isTrimming && !wantsTiles_ && isPrefetching_) stopPrefetch();
@@ -153,9 +178,13 @@ void TrimBandView::placeBubble(const TrimBandViewState& view) {
     bubble_->setText(formatTrimTime(time));
     const QSize size = bubble_->bubbleSize();
     const double left = trimBubbleLeft(anchor, size.width(), width());
-    // Above the band: the band does not clip, its host leaves the room.
-    bubble_->setGeometry(static_cast<int>(std::round(left)), -44, size.width(), size.height());
-    leader_->setGeometry(static_cast<int>(std::round(anchor - 0.5)), -18, 1, 15);
+    // Above the band, in the bubble host's coordinates.
+    const QWidget* host = bubble_->parentWidget();
+    const QPoint bubbleAt = mapTo(host, QPoint(static_cast<int>(std::round(left)), -44));
+    const QPoint leaderAt = mapTo(host, QPoint(static_cast<int>(std::round(anchor - 0.5)), -18));
+    bubble_->setGeometry(QRect(bubbleAt, QSize(size.width(), size.height())));
+    leader_->setGeometry(QRect(leaderAt, QSize(1, 15)));
+    leader_->raise();
     bubble_->raise();
 }
 

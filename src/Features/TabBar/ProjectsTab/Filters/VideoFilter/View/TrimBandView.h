@@ -9,8 +9,10 @@
 #include "Platform/Architecture/ObservationTracking.h"
 #include "Platform/Architecture/Store.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,8 +40,13 @@ public:
     void cancelTiles();
     // Held while the export options are up: no prefetch runs meanwhile.
     void setSuspended(bool suspended);
+    // The widget the bubble and its leader are drawn in. They stand above the
+    // band, and a widget never draws outside its parent, so the host is an
+    // ancestor with room above the band (the screen); the band itself until set.
+    void setBubbleHost(QWidget* host);
 
     TrimBarView& bar() { return *bar_; }
+    // Their geometry is in the bubble host's coordinates.
     const TrimTimeBubble& bubble() const { return *bubble_; }
     const QWidget& leader() const { return *leader_; }
     const std::optional<TilesKey>& tilesKey() const { return tilesKey_; }
@@ -52,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeBar();
     void bindBar();
     void observe();
     void apply(const TrimBandViewState& view);
@@ -67,6 +75,8 @@ private:
     TrimBarView* bar_;
     QWidget* leader_;
     TrimTimeBubble* bubble_;
+    // The bubble and leader, watched once lent to a host that may delete them first.
+    std::array<QPointer<QWidget>, 2> lentParts_;
     SourceFactory makeSource_;
     FilmstripCache& cache_;
     std::unique_ptr<FilmstripProvider> filmstrip_;

@@ -52,12 +52,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (isDown()) p.fillRect(rect(), QColor(255, 255, 255, 20));
         const QColor color = rowColor(item_.isDestructive);
-        double x = 16;
+        // The texts share one column whether or not a row has a symbol.
+        const double x = 16 + 20 + 14;
         const QPixmap icon = toolSymbolPixmap(item_.symbol, 20, color, devicePixelRatioF());
-        if (!icon.isNull()) {
-            p.drawPixmap(QPointF(x, (height() - 20) / 2.0), icon);
-            x += 20 + 14;
-        }
+        if (!icon.isNull()) p.drawPixmap(QPointF(16, (height() - 20) / 2.0), icon);
         QFont font = p.font();
         font.setPixelSize(17);
         p.setFont(font);

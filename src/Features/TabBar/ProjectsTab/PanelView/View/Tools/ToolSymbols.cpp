@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <cmath>
 
 namespace tw {
 
@@ -117,6 +118,30 @@ void circle(QPainter& p, const QColor& c) {
     p.drawEllipse(QPointF(12, 12), 9, 9);
 }
 
+void rectangleLeftHalfFilled(QPainter& p, const QColor& c) {
+    rectangle(p, c);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRect(QRectF(3, 6, 9, 12));
+}
+
+void circleDotted(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    constexpr int dots = 12;
+    for (int i = 0; i < dots; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / dots;
+        p.drawEllipse(QPointF(12 + 9 * std::cos(angle), 12 + 9 * std::sin(angle)), 1.3, 1.3);
+    }
+}
+
+void eraser(QPainter& p, const QColor& c) {
+    p.setPen(line(c));
+    p.drawPolygon(QPolygonF{{QPointF(14, 3.5), QPointF(21, 10.5), QPointF(11, 20.5), QPointF(4, 13.5)}});
+    p.drawLine(QPointF(7.5, 10), QPointF(14.5, 17));
+    p.drawLine(QPointF(11, 20.5), QPointF(21, 20.5));
+}
+
 void lineDiagonal(QPainter& p, const QColor& c) {
     p.setPen(line(c));
     p.drawLine(QPointF(4, 20), QPointF(20, 4));
@@ -147,7 +172,7 @@ struct Row {
     Drawing draw;
 };
 
-constexpr std::array<Row, 18> kRows{{
+constexpr std::array<Row, 21> kRows{{
     {"eye", eye},
     {"eye.slash", eyeSlash},
     {"arrow.counterclockwise", arrowCounterclockwise},
@@ -160,6 +185,9 @@ constexpr std::array<Row, 18> kRows{{
     {"checkmark", checkmark},
     {"rectangle", rectangle},
     {"circle", circle},
+    {"rectangle.lefthalf.filled", rectangleLeftHalfFilled},
+    {"circle.dotted", circleDotted},
+    {"eraser", eraser},
     {"line.diagonal", lineDiagonal},
     {"paintbrush", paintbrush},
     {"paintbrush.pointed", paintbrush},

@@ -4,6 +4,7 @@
 #include "KitApplication.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -66,6 +67,53 @@ TEST_F(OverlayGestures, DoubleClickingTheCrossPutsTheCentreBackInTheMiddle) {
     overlay.onCenterChanged = [&](Point2D c) { log.push_back(std::to_string(c.x)); };
     QTest::mouseDClick(&overlay, Qt::LeftButton, {}, QPoint(40, 20));
     EXPECT_EQ(log, (std::vector<std::string>{"begin", "0.500000", "end"}));
+}
+
+// The overlay covers the picture; a press away from the cross-hair goes, through
+// the window as a real click does, to the picture beneath it.
+TEST_F(OverlayGestures, PressesAwayFromTheBlurCrossReachThePictureBeneath) {
+    struct Picture : QWidget {
+        int presses = 0;
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+    };
+    QWidget window;
+    window.resize(240, 120);
+    auto* picture = new Picture;
+    picture->setParent(&window);
+    picture->setGeometry(window.rect());
+    auto* overlay = new BlurCenterOverlayView(&window);
+    overlay->setGeometry(window.rect());
+    overlay->isActive = true;
+    overlay->mediaRect = {20, 10, 200, 100};
+    overlay->center01 = {0.25, 0.5}; // the cross at (70, 60)
+    overlay->clearRadius = 0.5;      // a 50-point ring when it shows
+    overlay->show();
+    overlay->updateLayers();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int edits = 0;
+    overlay->onEditingChanged = [&](bool editing) { edits += editing; };
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(180, 60));
+    EXPECT_EQ(picture->presses, 1);
+    EXPECT_EQ(window.childAt(QPoint(104, 60)), overlay) << "34 points from the cross is still the overlay's";
+    EXPECT_EQ(window.childAt(QPoint(106, 60)), picture);
+
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(75, 60));
+    QTest::mouseMove(window.windowHandle(), QPoint(90, 60));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(90, 60));
+    EXPECT_EQ(picture->presses, 1);
+    EXPECT_EQ(edits, 1) << "a press by the cross drags the centre";
+    EXPECT_EQ(window.childAt(QPoint(180, 60)), picture) << "the grab disk moved with the cross";
+    EXPECT_EQ(window.childAt(QPoint(118, 60)), overlay);
+
+    // While the ring shows the whole overlay is drawn, so it takes the presses too.
+    overlay->showsRadius = true;
+    overlay->updateLayers();
+    EXPECT_EQ(window.childAt(QPoint(200, 100)), overlay);
+    overlay->showsRadius = false;
+    overlay->updateLayers();
+    EXPECT_EQ(window.childAt(QPoint(200, 100)), picture);
 }
 
 TEST_F(OverlayGestures, DraggingACropCornerReportsEveryStepAndRedrawsOnlyOnChange) {

@@ -8,6 +8,7 @@
 #include "Platform/Architecture/ManualExecutor.h"
 #include "Support/TemporaryDirectory.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,9 +53,13 @@ struct BandHarness {
     std::shared_ptr<StubFrames> frames = std::make_shared<StubFrames>();
     FilmstripCache cache;
     std::optional<TrimBandView::PanelStore> store;
+    // The screen's stand-in, when a test places the band inside one.
+    std::unique_ptr<QWidget> host;
     std::unique_ptr<TrimBandView> band;
 
-    void open(const std::function<void(Panel&)>& setUp) {
+    // The band alone, shown; or, with `inHost`, laid out hidden in the lower
+    // part of a window, as the video editor keeps it outside trim mode.
+    void open(const std::function<void(Panel&)>& setUp, bool inHost = false) {
         Panel panel = videoState(loader.loader());
         panel.set(Panel::assetKey, sampleAsset());
         panel.set(Panel::videoFileDurationKey, MediaTime::make(10, 1));
@@ -66,10 +71,20 @@ struct BandHarness {
             return Effect<PanelReducerAction>::none();
         });
         store.emplace(std::move(panel), std::move(recording), StoreOptions{.executor = main});
-        band = std::make_unique<TrimBandView>(*store, nullptr, kit.scheduler,
+        if (inHost) {
+            host = std::make_unique<QWidget>();
+            host->resize(320, 240);
+        }
+        band = std::make_unique<TrimBandView>(*store, host.get(), kit.scheduler,
                                               [f = frames](std::shared_ptr<const Asset>) { return f; }, cache);
-        band->resize(226, 44);
-        band->show();
+        if (inHost) {
+            band->hide();
+            band->setGeometry(40, 180, 226, 44);
+            host->show();
+        } else {
+            band->resize(226, 44);
+            band->show();
+        }
         settle();
     }
 
@@ -176,6 +191,46 @@ TEST(TrimBandView, PrefetchRunsOutsideTrimModeUnlessSuspended) {
     h.band->cancelTiles();
     h.set(Panel::isTrimmingKey, true);
     EXPECT_FALSE(h.band->wantsTiles()) << "the band no longer follows the store";
+}
+
+// A hidden widget hears nothing of its layout; the clip's duration, which
+// arrives after the editor laid the band out, starts the prefetch all the same.
+TEST(TrimBandView, AHiddenBandLaidOutByItsHostPrefetchesAheadOfTrimMode) {
+    BandHarness h;
+    h.open(
+        [](Panel& p) {
+            p.set(Panel::isInitialFilterAppliedKey, false);
+            p.set(Panel::videoFileDurationKey, MediaTime::make(0, 1));
+        },
+        true);
+    EXPECT_FALSE(h.band->tilesKey());
+    h.set(Panel::videoFileDurationKey, MediaTime::make(10, 1));
+    ASSERT_FALSE(h.band->isVisible());
+    EXPECT_TRUE(h.band->wantsTiles());
+    ASSERT_TRUE(h.band->tilesKey());
+    EXPECT_EQ(h.band->tilesKey()->width, 226);
+    const auto strip = h.cache.strip(h.band->tilesKey()->cacheKey());
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->tiles.size(), 3u) << "the plain tiles wait in the cache for trim mode";
+}
+
+TEST(TrimBandView, InItsHostTheBubbleStandsWhollyVisibleAboveTheBand) {
+    BandHarness h;
+    h.open([](Panel& p) { p.set(Panel::isTrimmingKey, true); }, true);
+    h.band->setBubbleHost(h.host.get());
+    h.band->show();
+    h.set(Panel::trimDraggingKey, std::optional<TrimDragTarget>(TrimDragTarget::start));
+    const TrimTimeBubble& bubble = h.band->bubble();
+    ASSERT_TRUE(bubble.isVisible());
+    EXPECT_EQ(bubble.parentWidget(), h.host.get());
+    EXPECT_EQ(bubble.pos(), QPoint(40, 180 - 44));
+    EXPECT_EQ(h.band->leader().geometry(), QRect(40 + 6, 180 - 18, 1, 15));
+    EXPECT_EQ(bubble.visibleRegion().boundingRect(), bubble.rect()) << "nothing of it is cut off";
+
+    // The band takes its lent parts down with it.
+    QPointer<const QWidget> lent(&bubble);
+    h.band.reset();
+    EXPECT_TRUE(lent.isNull());
 }
 
 TEST(TrimBandState, LooksKeysAndTheBubble) {

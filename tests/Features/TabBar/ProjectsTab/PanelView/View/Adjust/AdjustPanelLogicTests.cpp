@@ -2,6 +2,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustOptionControls.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustPanelGeometry.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Adjust/AdjustRows.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Tools/ToolSymbols.h"
 
 #include "Domain/State/PanelTestSupport.h"
 #include "Rendering/MaskOptions.h"
@@ -354,6 +355,18 @@ TEST_F(AdjustLogic, AddMaskMenuOffersTheShapesInOrderThenTheBrush) {
                                                     "edit.mask.shape.linear", "edit.mask.draw_shape"}));
     EXPECT_EQ(std::get<PanelActions::addMask>(rows[1].action).value, MaskShape::radial);
     EXPECT_TRUE(std::holds_alternative<PanelActions::addBrushMask>(rows[3].action));
+}
+
+// The picker card draws each row's symbol; a row without one would stand out.
+TEST_F(AdjustLogic, EveryMaskMenuSymbolIsDrawnByThePickerCard) {
+    std::vector<MaskMenuRow> rows = addMaskMenuRows();
+    addMask(photo, Mask(MaskShape::linear));
+    for (const auto& row : maskMenuRows(photo)) rows.push_back(row);
+    Mask brush = Mask::newBrush();
+    brush.isEnabled = false;
+    addMask(photo, brush);
+    for (const auto& row : maskMenuRows(photo)) rows.push_back(row);
+    for (const auto& row : rows) EXPECT_TRUE(isKnownToolSymbol(row.symbol)) << row.symbol;
 }
 
 // ---- geometry ----

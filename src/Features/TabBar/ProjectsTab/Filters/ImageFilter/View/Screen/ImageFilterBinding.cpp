@@ -310,6 +310,7 @@ bool ImageFilterViewController::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched != imageContainerView()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) fitImageViewsToContainer();
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && longPressEnabled_) {
         const int generation = ++longPressGeneration_;

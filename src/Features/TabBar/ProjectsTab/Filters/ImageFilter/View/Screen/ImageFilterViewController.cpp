@@ -257,6 +257,14 @@ void ImageFilterViewController::setNeedsLayout() {
 void ImageFilterViewController::resizeEvent(QResizeEvent*) { viewDidLayoutSubviews(); }
 
 // Where every view goes for the applied layout; auto layout's part on the desktop.
+// The pictures fill the zoomable content at every zoom, so the crop frame,
+// drawn over the content's fitted rectangle, lies exactly on the picture.
+void ImageFilterViewController::fitImageViewsToContainer() {
+    filteredImageView_->setGeometry(imageContainerView()->rect());
+    filteredImageView_->setBounds(QSizeF(imageContainerView()->size()));
+    originalImageView_->setGeometry(imageContainerView()->rect());
+}
+
 void ImageFilterViewController::placeViews() {
     if (!lastAppliedLayout_) return;
     const EditorLayout& l = *lastAppliedLayout_;
@@ -272,9 +280,7 @@ void ImageFilterViewController::placeViews() {
     const QRectF scroll(l.imageLeading, l.imageTop, w + l.imageTrailing - l.imageLeading,
                         h + l.imageBottom - l.imageTop);
     scrollView_->setGeometry(scroll.toRect());
-    filteredImageView_->setGeometry(imageContainerView()->rect());
-    filteredImageView_->setBounds(QSizeF(imageContainerView()->size()));
-    originalImageView_->setGeometry(imageContainerView()->rect());
+    fitImageViewsToContainer();
     for (QWidget* overlay : {static_cast<QWidget*>(maskOverlayView_), static_cast<QWidget*>(blurCenterOverlayView_),
                              static_cast<QWidget*>(cropOverlayView_)})
         overlay->setGeometry(rect());

@@ -136,6 +136,7 @@ private:
     void setupNavigationButtons();
     void setupBatchSwitcher();
     void placeViews();
+    void fitImageViewsToContainer();
     void setNeedsLayout();
     void updateHistoryControlsPlacement(bool showsSavePreset);
     bool showsSavePreset() const;

@@ -111,6 +111,8 @@ void VideoFilterViewController::setupViewHierarchy() {
     controlsContainerView_ = new MaskYieldingControlsView(this);
     playerSlider_ = new PlayerSliderView(controlsContainerView_);
     trimBand_ = new TrimBandView(panelStore_, controlsContainerView_, options_.scheduler, options_.filmstripSource);
+    // The time bubble stands above the controls row, which would cut it off.
+    trimBand_->setBubbleHost(this);
     setViewAlpha(trimBand_, 0);
     trimBand_->hide();
     const bool glass = options_.traits.glassControls;

@@ -296,10 +296,19 @@ TEST(ImageFilterScreen, BlurCentreAndCropOverlaysFollowTheirTools) {
     EXPECT_LT(h.screen->scrollView()->zoomScale(), 1.0);
     EXPECT_TRUE(h.screen->cropOverlayView()->isVisible());
     EXPECT_TRUE(h.screen->cropOverlayView()->geometry.has_value());
+    // The pictures shrink with the zoomed content, so the crop frame lies on them.
+    const auto picturesFillTheContent = [&] {
+        const QRect content = h.screen->imageContainerView()->rect();
+        return h.screen->filteredImageView()->geometry() == content &&
+               h.screen->filteredImageView()->bounds() == QSizeF(content.size()) &&
+               h.screen->originalImageView()->geometry() == content;
+    };
+    EXPECT_TRUE(picturesFillTheContent());
     h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, false); });
     EXPECT_FALSE(h.screen->isCropZoomed());
     EXPECT_DOUBLE_EQ(h.screen->scrollView()->zoomScale(), 1.0);
     EXPECT_FALSE(h.screen->cropOverlayView()->isVisible());
+    EXPECT_TRUE(picturesFillTheContent());
 }
 
 TEST(ImageFilterScreen, ACropChangeFreezesThePictureUntilItsRenderArrives) {
