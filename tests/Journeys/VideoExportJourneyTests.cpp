@@ -1,0 +1,98 @@
+// A clip exported once through each of the video exports, through the whole program as main() makes it.
+#include "Journeys/JourneyDriver.h"
+
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/ClipFactory.h"
+#include "Support/TestHome.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tw::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> moviesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file()) found.push_back(entry.path());
+    return found;
+}
+
+bool showsText(const QString& part) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->isVisible() && label->text().contains(part)) return true;
+    }
+    return false;
+}
+
+struct VideoExportCase {
+    const char* name;
+    const char* codecChip;  // none: the standard export
+    const char* codecName;  // as the media layer reads it back
+};
+
+class VideoExportJourney : public ::testing::TestWithParam<VideoExportCase> {};
+
+TEST_P(VideoExportJourney, OnePressWritesOneMovieWithItsCodecSizeDurationAndSound) {
+    const VideoExportCase& c = GetParam();
+    test::TestHome home;
+    const fs::path videos = home.paths().videos();
+    fs::create_directories(videos);
+    const fs::path clip = videos / "Walk.mp4";
+    test::ClipSpec spec;
+    spec.width = 640;
+    spec.height = 360;
+    spec.frameCount = 60;
+    spec.audio = true;
+    ASSERT_TRUE(test::writeClip(clip, spec).has_value());
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.click(QStringLiteral("New Project"));
+        driver.chooseMenuEntry(QStringLiteral("Photos"));
+        driver.chooseFiles({clip});
+        driver.click(driver.find(QStringLiteral("Export"), 60s));
+        // The export options card: standard by default, or the pro tab with a codec.
+        QWidget* tabs = driver.find(QStringLiteral("Export type"));
+        if (c.codecChip) {
+            driver.click(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
+            driver.click(QString::fromLatin1(c.codecChip));
+        }
+        driver.click(QStringLiteral("Export"));
+        ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
+            << driver.shownNames();
+        driver.settle(1s);
+    });
+
+    const auto movies = moviesIn(videos);
+    ASSERT_EQ(movies.size(), 2u) << "the clip and one export";
+    const fs::path written = movies[0] == clip ? movies[1] : movies[0];
+    auto asset = Asset::open(written);
+    ASSERT_TRUE(asset.has_value()) << written;
+    const auto video = asset->tracks(MediaType::video);
+    const auto audio = asset->tracks(MediaType::audio);
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(audio.size(), 1u) << "the sound is carried over";
+    ASSERT_FALSE(video[0].formatDescriptions.empty());
+    EXPECT_EQ(video[0].formatDescriptions[0].codecName, c.codecName);
+    EXPECT_NEAR(asset->duration().seconds(), 2.0, 0.1);
+    // The picture keeps the clip's shape.
+    EXPECT_NEAR(video[0].naturalSize.width / video[0].naturalSize.height, 640.0 / 360.0, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, VideoExportJourney,
+                         ::testing::Values(VideoExportCase{"standard", nullptr, "h264"},
+                                           VideoExportCase{"hevc", "HEVC", "hevc"},
+                                           VideoExportCase{"h264", "H.264", "h264"},
+                                           VideoExportCase{"prores", "ProRes", "prores"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tw::journey
