@@ -37,7 +37,9 @@ TEST_F(OpenedFiles, QueuesACopyOfEachPhotoAndVideoAndLeavesTheUsersFilesAlone) {
 
     EXPECT_EQ(handOver.enqueue({photo, notes, home.root() / "missing.jpg", clip}, createdAt), 2);
 
-    const auto pending = store.pendingImports();
+    // Records made in the same instant come back in no set order.
+    auto pending = store.pendingImports();
+    std::ranges::sort(pending, {}, &PendingImport::originalFileName);
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].originalFileName, "Beach.JPG");
     EXPECT_FALSE(pending[0].isVideo);
