@@ -3,8 +3,6 @@
 
 #include "Support/TestHome.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,24 +13,6 @@ namespace tw::journey {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> filesIn(const fs::path& folder) {
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-        if (entry.is_regular_file()) found.push_back(entry.path());
-    std::ranges::sort(found);
-    return found;
-}
-
-bool showsText(Driver& driver, const QString& part) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* label = qobject_cast<QLabel*>(widget);
-        if (label && label->isVisible() && label->text().contains(part)) return true;
-    }
-    (void)driver;
-    return false;
-}
 
 // Opens the one photo in Pictures as a new project and waits for its editor.
 void openPhotoEditor(Driver& driver, const fs::path& photo) {
@@ -53,12 +33,12 @@ TEST(ExportJourney, OnePressOfExportSavesThePhotoOnceAndTheScreenReachesItsEnd) 
         // A double click is two presses: still one export.
         QTest::mouseDClick(exportButton, Qt::LeftButton);
         if (exportButton) driver.click(exportButton);
-        ASSERT_TRUE(driver.waitUntil([&] { return showsText(driver, QStringLiteral("Saved to your library")); }, 30s))
+        ASSERT_TRUE(driver.waitUntil([&] { return showsText(QStringLiteral("Saved to your library")); }, 30s))
             << driver.shownNames();
         // The screen stays at its end; nothing is written again meanwhile.
         driver.settle(2s);
         EXPECT_EQ(filesIn(pictures).size(), 2u);
-        EXPECT_TRUE(showsText(driver, QStringLiteral("Saved to your library")));
+        EXPECT_TRUE(showsText(QStringLiteral("Saved to your library")));
     });
     const auto files = filesIn(pictures);
     ASSERT_EQ(files.size(), 2u) << "the original and one export";

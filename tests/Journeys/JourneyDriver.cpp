@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -259,6 +261,23 @@ void writePhoto(const std::filesystem::path& file, int width, int height) {
             row[x] = qRgb(40 + 160 * x / width, 60 + 140 * y / height, 200 - 120 * x / width);
     }
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()), nullptr, 92)) << file;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file()) found.push_back(entry.path());
+    std::ranges::sort(found);
+    return found;
+}
+
+bool showsText(const QString& part) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->isVisible() && label->text().contains(part)) return true;
+    }
+    return false;
 }
 
 QColor meanColor(const QImage& image, QRectF box) {

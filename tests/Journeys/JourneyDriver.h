@@ -79,6 +79,11 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
 // A photo of a smooth colour chart, as a camera would leave it in Pictures.
 void writePhoto(const std::filesystem::path& file, int width = 1200, int height = 800);
 
+// Every file below a folder, in name order.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
+// Whether a visible label shows this text.
+bool showsText(const QString& part);
+
 // Mean colour of a widget's picture in a box given in fractions of its size.
 QColor meanColor(const QImage& image, QRectF box = QRectF(0, 0, 1, 1));
 // Mean absolute difference of two equal-sized pictures, 0–255.

@@ -5,8 +5,6 @@
 #include "Platform/Media/ClipFactory.h"
 #include "Support/TestHome.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,22 +13,6 @@ namespace tw::journey {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> moviesIn(const fs::path& folder) {
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-        if (entry.is_regular_file()) found.push_back(entry.path());
-    return found;
-}
-
-bool showsText(const QString& part) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* label = qobject_cast<QLabel*>(widget);
-        if (label && label->isVisible() && label->text().contains(part)) return true;
-    }
-    return false;
-}
 
 struct VideoExportCase {
     const char* name;
@@ -46,12 +28,12 @@ TEST_P(VideoExportJourney, OnePressWritesOneMovieWithItsCodecSizeDurationAndSoun
     const fs::path videos = home.paths().videos();
     fs::create_directories(videos);
     const fs::path clip = videos / "Walk.mp4";
-    test::ClipSpec spec;
-    spec.width = 640;
-    spec.height = 360;
-    spec.frameCount = 60;
-    spec.audio = true;
-    ASSERT_TRUE(test::writeClip(clip, spec).has_value());
+    test::ClipSpec recipe;
+    recipe.width = 640;
+    recipe.height = 360;
+    recipe.frameCount = 60;
+    recipe.audio = true;
+    ASSERT_TRUE(test::writeClip(clip, recipe).has_value());
 
     launch([&](Driver& driver) {
         driver.reachProjects();
@@ -71,7 +53,7 @@ TEST_P(VideoExportJourney, OnePressWritesOneMovieWithItsCodecSizeDurationAndSoun
         driver.settle(1s);
     });
 
-    const auto movies = moviesIn(videos);
+    const auto movies = filesIn(videos);
     ASSERT_EQ(movies.size(), 2u) << "the clip and one export";
     const fs::path written = movies[0] == clip ? movies[1] : movies[0];
     auto asset = Asset::open(written);
