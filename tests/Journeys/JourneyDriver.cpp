@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,26 @@ bool reallyVisible(QWidget* widget) {
     return true;
 }
 
+// Depth first, children in their creation order: a stable order, unlike QApplication::allWidgets()'s set.
+void collectTree(QWidget* root, std::vector<QWidget*>& into) {
+    into.push_back(root);
+    for (QObject* child : root->children())
+        if (auto* widget = qobject_cast<QWidget*>(child)) collectTree(widget, into);
+}
+
+// The main window's tree first, then the other windows (menus, dialogs), which open over it.
+std::vector<QWidget*> widgetsInOrder(QWidget* within, QWidget* mainWindow) {
+    std::vector<QWidget*> all;
+    if (within) {
+        collectTree(within, all);
+        return all;
+    }
+    collectTree(mainWindow, all);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != mainWindow) collectTree(top, all);
+    return all;
+}
+
 QPoint centreOr(QWidget* widget, QPoint at) { return at == QPoint(-1, -1) ? widget->rect().center() : at; }
 
 } // namespace
@@ -70,9 +91,9 @@ void Driver::settle(std::chrono::milliseconds time) {
     }
 }
 
-std::vector<QWidget*> Driver::allVisible(const QString& name) const {
+std::vector<QWidget*> Driver::allVisible(const QString& name, QWidget* within) const {
     std::vector<QWidget*> found;
-    for (QWidget* widget : QApplication::allWidgets())
+    for (QWidget* widget : widgetsInOrder(within, &program_.window()))
         if (reallyVisible(widget) && nameOf(widget) == name) found.push_back(widget);
     return found;
 }
@@ -82,11 +103,26 @@ QWidget* Driver::visible(const QString& name) const {
     return found.empty() ? nullptr : found.back();
 }
 
-QWidget* Driver::find(const QString& name, std::chrono::milliseconds timeout) {
+QWidget* Driver::find(const QString& name, std::chrono::milliseconds timeout) { return find(name, nullptr, timeout); }
+
+QWidget* Driver::find(const QString& name, QWidget* within, std::chrono::milliseconds timeout) {
+    QPointer<QWidget> scope = within;
     QWidget* found = nullptr;
-    waitUntil([&] { return (found = visible(name)) != nullptr; }, timeout);
+    waitUntil(
+        [&] {
+            if (within && !scope) return false;
+            const auto all = allVisible(name, scope.data());
+            return (found = all.empty() ? nullptr : all.back()) != nullptr;
+        },
+        timeout);
     EXPECT_NE(found, nullptr) << "no visible widget named \"" << name.toStdString() << "\"; shown: " << shownNames();
     return found;
+}
+
+QWidget* Driver::findPanel(const QString& name, std::chrono::milliseconds timeout) {
+    if (!find(name, timeout)) return nullptr;
+    const auto all = allVisible(name);
+    return all.empty() ? nullptr : all.front();
 }
 
 void Driver::click(const QString& name) {

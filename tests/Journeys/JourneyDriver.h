@@ -36,11 +36,17 @@ public:
 
     // The visible widget with this accessible name, once one appears; fails the test otherwise.
     QWidget* find(const QString& name, std::chrono::milliseconds timeout = 20s);
+    // The same, among the widgets inside `within` only (a card's own button among equally named ones).
+    QWidget* find(const QString& name, QWidget* within, std::chrono::milliseconds timeout = 20s);
+    // The outermost visible widget with this name, once one appears: a card or panel named as its
+    // title, not the title's label inside it.
+    QWidget* findPanel(const QString& name, std::chrono::milliseconds timeout = 20s);
     // The visible widget with this name now, or null.
     QWidget* visible(const QString& name) const;
     bool isShown(const QString& name) const { return visible(name) != nullptr; }
-    // All visible widgets with this name, in creation order.
-    std::vector<QWidget*> allVisible(const QString& name) const;
+    // All visible widgets with this name, window by window, each in the order of its widget tree
+    // (a later sibling after an earlier one, so the newest of equals comes last).
+    std::vector<QWidget*> allVisible(const QString& name, QWidget* within = nullptr) const;
 
     void click(const QString& name);
     void click(QWidget* widget, QPoint at = QPoint(-1, -1));

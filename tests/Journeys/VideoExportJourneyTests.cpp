@@ -42,12 +42,14 @@ TEST_P(VideoExportJourney, OnePressWritesOneMovieWithItsCodecSizeDurationAndSoun
         driver.chooseFiles({clip});
         driver.click(driver.find(QStringLiteral("Export"), 60s));
         // The export options card: standard by default, or the pro tab with a codec.
-        QWidget* tabs = driver.find(QStringLiteral("Export type"));
+        QWidget* card = driver.findPanel(QStringLiteral("Export options"));
+        QWidget* tabs = driver.find(QStringLiteral("Export type"), card);
         if (c.codecChip) {
             driver.click(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
-            driver.click(QString::fromLatin1(c.codecChip));
+            driver.click(driver.find(QString::fromLatin1(c.codecChip), card));
         }
-        driver.click(QStringLiteral("Export"));
+        // The card's own Export, not the editor's one behind it.
+        driver.click(driver.find(QStringLiteral("Export"), card));
         ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
             << driver.shownNames();
         driver.settle(1s);

@@ -84,6 +84,9 @@ ProExportOptionsView::ProExportOptionsView(OptionStore store, QWidget* parent, s
 }
 
 void ProExportOptionsView::build() {
+    // Named as its title, so a screen reader (and a search by name) finds the
+    // card's own controls apart from the editor's behind it.
+    setAccessibleName(QString::fromStdString(localized("export.options.title")));
     card_ = new SheetCardSurface(this);
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(20, 0, 20, 0);
