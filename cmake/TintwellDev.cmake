@@ -13,8 +13,11 @@ if(TINTWELL_SANITIZE)
   # function from the symbol table. Even line tables carried some 200 MB of
   # template names per unit of the features' reducers, which took the build to
   # 37 GB on disk; rebuild with -g locally to see file and line.
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g0)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" in GCC; a double read from a
+  # file and cast to an integer is exactly the fault a damaged file provokes.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow -g0)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 find_package(Threads REQUIRED)
