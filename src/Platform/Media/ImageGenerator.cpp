@@ -1,51 +1,16 @@
 #include "Platform/Media/ImageGenerator.h"
 
+#include "Platform/Media/OrientedPixels.h"
 #include "Platform/Media/detail/DecodeStream.h"
 #include "Platform/Media/detail/PixelConversion.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace tw {
 
 using namespace media_detail;
 
 namespace {
-
-int bytesPerPixel(MediaPixelFormat format) { return format == MediaPixelFormat::bgra8 ? 4 : 8; }
-
-// Turns a packed picture by whole quarter turns (clockwise on screen) and/or
-// mirrors it, as the track matrix says.
-MediaPixelBuffer oriented(const MediaPixelBuffer& in, const AffineTransform& t) {
-    const int turns = t.quarterTurns();
-    const bool mirrored = turns < 0 && std::abs(std::abs(t.a) - 1) < 1e-6 && std::abs(t.b) < 1e-6 && std::abs(t.c) < 1e-6;
-    if (turns <= 0 && !mirrored) return in;
-    const bool swap = turns == 1 || turns == 3;
-    MediaPixelBuffer out = MediaPixelBuffer::make(in.format, swap ? in.height : in.width, swap ? in.width : in.height);
-    out.colorTags = in.colorTags;
-    const int bpp = bytesPerPixel(in.format);
-    for (int y = 0; y < in.height; ++y) {
-        for (int x = 0; x < in.width; ++x) {
-            int ox = x, oy = y;
-            if (mirrored) {
-                ox = t.a < 0 ? in.width - 1 - x : x;
-                oy = t.d < 0 ? in.height - 1 - y : y;
-            } else if (turns == 1) {
-                ox = in.height - 1 - y;
-                oy = x;
-            } else if (turns == 2) {
-                ox = in.width - 1 - x;
-                oy = in.height - 1 - y;
-            } else if (turns == 3) {
-                ox = y;
-                oy = in.width - 1 - x;
-            }
-            std::memcpy(out.row(0, oy) + ox * bpp, in.row(0, y) + x * bpp, static_cast<std::size_t>(bpp));
-        }
-    }
-    return out;
-}
 
 // The largest even-sided size inside `box` with the aspect of `size`.
 std::pair<int, int> fitted(int width, int height, MediaSize box) {
@@ -96,7 +61,7 @@ std::expected<GeneratedImage, MediaError> ImageGenerator::copyImage(const MediaT
     SwsPtr scaler;
     auto pixels = convert(viewOf(*chosen), pixelFormat, turn ? h : w, turn ? w : h, scaler);
     if (!pixels) return std::unexpected(MediaError{MediaErrorCode::decodeFailed, asset_.url(), "cannot convert the frame"});
-    if (appliesPreferredTrackTransform) *pixels = oriented(*pixels, track.preferredTransform);
+    if (appliesPreferredTrackTransform) *pixels = orientedPixels(std::move(*pixels), track.preferredTransform);
     return GeneratedImage{std::move(*pixels), chosenTime};
 }
 
