@@ -104,6 +104,7 @@ void ImageFilterViewController::setupViews() {
     filteredImageView_ = new SizeGuardedImageView(imageContainerView());
     originalImageView_ = new OriginalImageView(imageContainerView());
     imageContainerView()->installEventFilter(this);
+    scrollView_->installEventFilter(this);
 
     maskOverlayView_ = new MaskOverlayView(this, options_.scheduler);
     blurCenterOverlayView_ = new BlurCenterOverlayView(this);
@@ -272,9 +273,7 @@ void ImageFilterViewController::placeViews() {
     const QRectF scroll(l.imageLeading, l.imageTop, w + l.imageTrailing - l.imageLeading,
                         h + l.imageBottom - l.imageTop);
     scrollView_->setGeometry(scroll.toRect());
-    filteredImageView_->setGeometry(imageContainerView()->rect());
-    filteredImageView_->setBounds(QSizeF(imageContainerView()->size()));
-    originalImageView_->setGeometry(imageContainerView()->rect());
+    placeImageViews();
     for (QWidget* overlay : {static_cast<QWidget*>(maskOverlayView_), static_cast<QWidget*>(blurCenterOverlayView_),
                              static_cast<QWidget*>(cropOverlayView_)})
         overlay->setGeometry(rect());
@@ -295,6 +294,13 @@ void ImageFilterViewController::placeViews() {
         backButton_->setGeometry(QRectF(16, options_.safeArea.top + 8, 44, 44).toRect());
         saveButton_->setGeometry(QRectF(w - 16 - 40, options_.safeArea.top + 8 + 2, 40, 40).toRect());
     }
+}
+
+// The pictures cover the zoomed container, so a zoom magnifies them.
+void ImageFilterViewController::placeImageViews() {
+    filteredImageView_->setGeometry(imageContainerView()->rect());
+    filteredImageView_->setBounds(QSizeF(imageContainerView()->size()));
+    originalImageView_->setGeometry(imageContainerView()->rect());
 }
 
 // --- Save preset and history -------------------------------------------------

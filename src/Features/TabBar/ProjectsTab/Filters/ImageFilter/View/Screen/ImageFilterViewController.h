@@ -136,6 +136,8 @@ private:
     void setupNavigationButtons();
     void setupBatchSwitcher();
     void placeViews();
+    void placeImageViews();
+    void endLongPress();
     void setNeedsLayout();
     void updateHistoryControlsPlacement(bool showsSavePreset);
     bool showsSavePreset() const;
