@@ -1,6 +1,7 @@
 #include "UI/LoopedVideoPlayerView.h"
 
 #include "UI/KitColors.h"
+#include "UI/PlayerFrameImage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,14 +17,6 @@ namespace {
 QColor shadeColor() {
     if (const auto named = assetColorNamed("background")) return assetColor(*named);
     return colorFromHexText("#101010");
-}
-
-QImage toQImage(const MediaPixelBuffer& pixels) {
-    if (pixels.format != MediaPixelFormat::bgra8 || pixels.isEmpty()) return {};
-    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
-    for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(image.scanLine(y), pixels.row(0, y), static_cast<std::size_t>(pixels.width) * 4);
-    return image;
 }
 
 Clock::Duration seconds(double s) {
@@ -106,10 +99,8 @@ void LoopedVideoPlayerView::play(const std::filesystem::path& url, bool animated
 void LoopedVideoPlayerView::displayTick() {
     checkStatus();
     if (!output_) return;
-    const MediaTime now = output_->currentItemTime();
-    if (!now.isValid() || !output_->hasNewPixelBuffer(now)) return;
-    if (const auto picture = output_->copyPixelBuffer(now)) {
-        frame_ = toQImage(*picture->pixels);
+    if (auto image = takeNewFrame(*output_)) {
+        frame_ = std::move(*image);
         update();
     }
 }

@@ -1,6 +1,7 @@
 #include "Video/WideColorVideoComposition.h"
 
 #include "Platform/Image/Filters.h"
+#include "Platform/Media/MediaPixelOrientation.h"
 #include "Video/CompositionPixelTransfer.h"
 
 #include <algorithm>
@@ -11,14 +12,14 @@ namespace tw {
 
 namespace {
 
-// The render size: the largest shown sides of the video tracks (each natural
-// size through its preferred transform); 0 x 0 without video.
+// The render size: the largest upright sides of the video tracks, the sides
+// the compositor's turned source frames have; 0 x 0 without video.
 std::pair<int, int> renderSizeOf(const Asset& asset) {
     double width = 0, height = 0;
     for (const AssetTrack& track : asset.tracks(MediaType::video)) {
-        const MediaSize shown = track.preferredTransform.applyToSize(track.naturalSize);
-        width = std::max(width, std::abs(shown.width));
-        height = std::max(height, std::abs(shown.height));
+        const MediaSize shown = track.uprightSize();
+        width = std::max(width, shown.width);
+        height = std::max(height, shown.height);
     }
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
@@ -49,11 +50,14 @@ WideColorVideoComposition::WideColorVideoComposition(const Asset& asset, std::sh
     videoComposition_.renderWidth = width;
     videoComposition_.renderHeight = height;
     videoComposition_.customVideoCompositor = compositor_;
+    auto transforms = std::make_shared<TrackTransforms>();
+    for (const AssetTrack& track : asset.tracks(MediaType::video)) (*transforms)[track.trackID] = track.preferredTransform;
     auto shared = std::make_shared<const Handler>(std::move(handler));
     auto instruction = std::make_shared<const Compositor::Instruction>(
-        [context = std::move(context), queue, shared](std::shared_ptr<Compositor::VideoCompositionRequest> request) {
-            if (!queue) return render(request, *context, *shared);
-            queue->async([context, shared, request] { render(request, *context, *shared); });
+        [context = std::move(context), queue, transforms = std::shared_ptr<const TrackTransforms>(std::move(transforms)),
+         shared](std::shared_ptr<Compositor::VideoCompositionRequest> request) {
+            if (!queue) return render(request, *context, *transforms, *shared);
+            queue->async([context, transforms, shared, request] { render(request, *context, *transforms, *shared); });
         });
     videoComposition_.instructions = {std::move(instruction)};
 }
@@ -64,13 +68,20 @@ void WideColorVideoComposition::setRenderSize(int width, int height) {
 }
 
 void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCompositionRequest>& request,
-                                       RenderContext& context, const Handler& handler) {
+                                       RenderContext& context, const TrackTransforms& transforms,
+                                       const Handler& handler) {
     if (request->isCancelled()) return;
     const VideoCompositionRenderContext& target = request->renderContext();
     FrameRequest frame{std::nullopt, request->compositionTime(), target.width, target.height};
     ColorTagSet outputTags = target.colorTags;
     const auto ids = request->sourceTrackIDs();
     if (const MediaPixelBuffer* source = ids.empty() ? nullptr : request->sourceFrame(ids.front())) {
+        // The track comes as stored; the render size, the crop and the masks are the shown picture's.
+        MediaPixelBuffer turned;
+        if (const auto t = transforms.find(ids.front()); t != transforms.end() && reorientsPixels(t->second)) {
+            turned = orientedPixelBuffer(*source, t->second);
+            source = &turned;
+        }
         auto pixels = decodeToWorkingSpace(*source);
         if (!pixels) return request->finish(pixels.error());
         frame.sourceImage = Image::fromPixels(std::move(*pixels), true);

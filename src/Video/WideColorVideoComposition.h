@@ -3,6 +3,7 @@
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/RenderContext.h"
+#include "Platform/Media/AffineTransform.h"
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/VideoComposition.h"
@@ -11,6 +12,7 @@
 
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +20,11 @@
 namespace tw {
 
 // A video composition of one asset whose every frame comes from a closure
-// that returns a lazy image: the compositor brings the source frame into the
-// working space, the closure grades it, and the render context renders the
-// result into the compositor's output buffer. Standard flavour: 8-bit
+// that returns a lazy image: the compositor stands the source frame up by its
+// track's preferred transform and brings it into the working space, the
+// closure grades it, and the render context renders the result into the
+// compositor's output buffer. The render size is the shown size, so a
+// portrait phone clip is graded, cropped and rendered upright. Standard flavour: 8-bit
 // sources, BGRA out. Wide colour: 10-bit sources, half-float working-space
 // values out, so HDR and wide-gamut sources keep their range.
 //
@@ -31,13 +35,15 @@ namespace tw {
 class WideColorVideoComposition {
 public:
     struct FrameRequest {
-        // The first video track's frame in the working space; none when the track had no frame.
+        // The first video track's frame, upright, in the working space; none when the track had no frame.
         std::optional<Image> sourceImage;
         MediaTime compositionTime;
         int renderWidth = 0;
         int renderHeight = 0;
     };
     using Handler = std::function<std::expected<Image, MediaError>(const FrameRequest&)>;
+    // Each video track's preferred transform, by track id.
+    using TrackTransforms = std::map<int, AffineTransform>;
 
     // `queue` (optional, outliving the composition) runs the frames; without
     // one they render on the thread that asks for them.
@@ -70,7 +76,7 @@ public:
     // The frame pipeline of one request; public so the compositor's
     // behaviour can be driven without a reader.
     static void render(const std::shared_ptr<Compositor::VideoCompositionRequest>& request, RenderContext& context,
-                       const Handler& handler);
+                       const TrackTransforms& transforms, const Handler& handler);
 
 private:
     Asset asset_;

@@ -5,6 +5,7 @@
 #include "Platform/Media/ColorTags.h"
 #include "Platform/Media/HalfFloatPixels.h"
 #include "Platform/Media/MediaReaderVideoCompositionOutput.h"
+#include "Platform/Media/MediaPixelOrientation.h"
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/YCbCrDecoder.h"
 #include "Video/GradedVideoComposition.h"
@@ -155,6 +156,34 @@ TEST_F(GradedComposition, EachFrameMatchesTheStagesRunDirectlyOnTheSameDecodedFr
     }
 }
 
+TEST_F(GradedComposition, APortraitClipIsGradedAndCroppedUpright) {
+    const auto path = file("portrait.mov");
+    ClipSpec recipe;
+    recipe.frameCount = 3;
+    recipe.transform = AffineTransform{0, 1, -1, 0, 48, 0}; // a phone held upright: a quarter turn clockwise
+    ASSERT_TRUE(writeClip(path, recipe));
+    const Asset asset = *Asset::open(path);
+    auto loader = std::make_shared<LutLoader>();
+    for (const CropState& crop : {CropState{}, insetCrop()}) {
+        const GradedFrameRenderer renderer({loader, gradeWith(crop), nullptr, 30, false, false},
+                                           GradedFrameRenderer::Budget::preview);
+        const auto composition = gradedComposition(asset, loader, renderer, true);
+        const auto composed = readAll(asset, composition.immutableCopy());
+        const auto decoded = readDecoded(asset, MediaPixelFormat::nv12);
+        ASSERT_EQ(composed.size(), 3u);
+        for (std::size_t i = 0; i < composed.size(); ++i) {
+            // The crop's rectangle is the shown picture's: the stored frame turned first.
+            const PixelBuffer expected = gradeDirectly(
+                *loader, decodeDirectly(orientedPixelBuffer(decoded[i].pixels, recipe.transform)),
+                decoded[i].presentationTime, 30, crop);
+            const PixelBuffer actual = floatPixels(composed[i].pixels);
+            ASSERT_EQ(actual.width, crop.isIdentity() ? 48 : 36);
+            ASSERT_EQ(actual.height, 64);
+            ASSERT_EQ(actual.width, expected.width);
+            EXPECT_LE(largestDifference(actual, expected), 1.0f / 255);
+        }
+    }
+}
 
 struct BudgetCase {
     const char* name;

@@ -98,9 +98,11 @@ bool movesWholePixels(const AffineTransform& t) {
 
 bool exchangesWidthAndHeight(const AffineTransform& t) { return movesWholePixels(t) && swapsAxes(t); }
 
+bool reorientsPixels(const AffineTransform& t) { return movesWholePixels(t) && t.quarterTurns() != 0; }
+
 MediaPixelBuffer orientedPixelBuffer(const MediaPixelBuffer& pixels, const AffineTransform& transform,
                                      MediaFramePool* pool) {
-    if (pixels.isEmpty() || !movesWholePixels(transform) || transform.quarterTurns() == 0) return pixels;
+    if (pixels.isEmpty() || !reorientsPixels(transform)) return pixels;
     const bool swap = swapsAxes(transform);
     if (swap && pixels.format == MediaPixelFormat::yuv422p10) {
         auto quartered = convertPixelBuffer(pixels, MediaPixelFormat::yuv420p10);

@@ -13,6 +13,9 @@ bool movesWholePixels(const AffineTransform& transform);
 // Whether such a matrix stands the picture on its side (an odd number of
 // quarter turns), so the upright picture's width is the coded height.
 bool exchangesWidthAndHeight(const AffineTransform& transform);
+// Whether orientedPixelBuffer moves any pixel under this matrix, so a caller
+// holding a picture it may not move can skip the copy.
+bool reorientsPixels(const AffineTransform& transform);
 
 // The picture as a track matrix shows it, upright: turned and/or mirrored by
 // the matrix's linear part and placed at the origin (the translation only

@@ -241,7 +241,7 @@ void MediaPlayer::makeCurrentLocked(Deferred& deferred) {
     }
     if (!videos.empty())
         video_ = std::make_unique<VideoDecodeAhead>(
-            item->asset().url(), videos.front().trackID, item->shared_,
+            item->asset().url(), videos.front().trackID, videos.front().preferredTransform, item->shared_,
             [this](std::uint64_t g, MediaTime start, bool tolerated) { onLanded(g, start, tolerated); },
             [this](std::uint64_t g, MediaError e) { onFailed(g, std::move(e)); });
     const auto format = sounds.empty() ? std::nullopt : audioFormatOf(sounds.front());

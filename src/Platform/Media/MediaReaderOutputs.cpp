@@ -75,7 +75,7 @@ std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
             fail(MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"});
             return std::nullopt;
         }
-        if (state_->orientation.quarterTurns() != 0) {
+        if (reorientsPixels(state_->orientation)) {
             MediaPixelBuffer upright = orientedPixelBuffer(*pixels, state_->orientation, &state_->pool);
             state_->pool.recycle(std::move(*pixels));
             return DecodedVideoFrame{std::move(upright), time, duration};

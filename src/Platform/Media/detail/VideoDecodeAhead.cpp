@@ -2,6 +2,7 @@
 
 #include "Platform/Media/detail/DecodeStream.h"
 #include "Platform/Media/MediaPixelConversion.h"
+#include "Platform/Media/MediaPixelOrientation.h"
 #include "Platform/Media/detail/PixelConversion.h"
 
 namespace tw::media_detail {
@@ -16,10 +17,10 @@ bool endsBefore(const MediaTime& start, const MediaTime& duration, const MediaTi
 
 } // namespace
 
-VideoDecodeAhead::VideoDecodeAhead(std::filesystem::path file, int trackID, std::shared_ptr<PlaybackShared> shared,
-                                   LandedHandler landed, FailedHandler failed)
-    : file_(std::move(file)), trackID_(trackID), shared_(std::move(shared)), landed_(std::move(landed)),
-      failed_(std::move(failed)), thread_([this](std::stop_token stop) { run(stop); }) {}
+VideoDecodeAhead::VideoDecodeAhead(std::filesystem::path file, int trackID, AffineTransform preferredTransform,
+                                   std::shared_ptr<PlaybackShared> shared, LandedHandler landed, FailedHandler failed)
+    : file_(std::move(file)), trackID_(trackID), preferredTransform_(preferredTransform), shared_(std::move(shared)),
+      landed_(std::move(landed)), failed_(std::move(failed)), thread_([this](std::stop_token stop) { run(stop); }) {}
 
 VideoDecodeAhead::~VideoDecodeAhead() {
     thread_.request_stop();
@@ -76,11 +77,15 @@ std::expected<MediaPixelBuffer, MediaError> VideoDecodeAhead::picture(const AVFr
     }
     const MediaError unconvertible{MediaErrorCode::decodeFailed, file_, "cannot convert the decoded picture"};
     if (!composer) {
-        const int width = settings.width > 0 ? settings.width : frame.width;
-        const int height = settings.height > 0 ? settings.height : frame.height;
-        auto pixels = convert(viewOf(frame), settings.pixelFormat, width, height, scaler);
+        // The outputs' size is the shown one: a quarter turn swaps the sides it is scaled to.
+        const bool turns = exchangesWidthAndHeight(preferredTransform_);
+        const int shownWidth = settings.width > 0 ? settings.width : (turns ? frame.height : frame.width);
+        const int shownHeight = settings.height > 0 ? settings.height : (turns ? frame.width : frame.height);
+        auto pixels = convert(viewOf(frame), settings.pixelFormat, turns ? shownHeight : shownWidth,
+                              turns ? shownWidth : shownHeight, scaler);
         if (!pixels) return std::unexpected(unconvertible);
-        return std::move(*pixels);
+        if (!reorientsPixels(preferredTransform_)) return std::move(*pixels);
+        return orientedPixelBuffer(*pixels, preferredTransform_);
     }
     auto source = convert(viewOf(frame), composer->sourcePixelFormat(), frame.width, frame.height, scaler);
     if (!source) return std::unexpected(unconvertible);

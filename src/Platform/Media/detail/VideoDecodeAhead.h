@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Media/AffineTransform.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/detail/PixelConversion.h"
 #include "Platform/Media/detail/PlaybackShared.h"
@@ -14,7 +15,9 @@ namespace tw::media_detail {
 // Decodes one video track ahead of the player's clock on its own thread,
 // into the item's frame buffer, until the buffer is full. A request starts a
 // new generation at a seek target; with looping on, it carries on from the
-// start of the range into the next pass, so a loop shows no gap.
+// start of the range into the next pass, so a loop shows no gap. Frames that
+// no composition draws are stood up by the track's preferred transform, as a
+// player shows them; a composition takes the track as stored.
 class VideoDecodeAhead {
 public:
     struct Request {
@@ -29,8 +32,8 @@ public:
     using LandedHandler = std::function<void(std::uint64_t generation, MediaTime frameStart, bool withinTolerance)>;
     using FailedHandler = std::function<void(std::uint64_t generation, MediaError error)>;
 
-    VideoDecodeAhead(std::filesystem::path file, int trackID, std::shared_ptr<PlaybackShared> shared,
-                     LandedHandler landed, FailedHandler failed);
+    VideoDecodeAhead(std::filesystem::path file, int trackID, AffineTransform preferredTransform,
+                     std::shared_ptr<PlaybackShared> shared, LandedHandler landed, FailedHandler failed);
     ~VideoDecodeAhead();
     VideoDecodeAhead(const VideoDecodeAhead&) = delete;
     VideoDecodeAhead& operator=(const VideoDecodeAhead&) = delete;
@@ -49,6 +52,7 @@ private:
 
     std::filesystem::path file_;
     int trackID_;
+    AffineTransform preferredTransform_;
     std::shared_ptr<PlaybackShared> shared_;
     LandedHandler landed_;
     FailedHandler failed_;

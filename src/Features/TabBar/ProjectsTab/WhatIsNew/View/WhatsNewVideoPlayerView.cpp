@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/WhatIsNew/WhatsNewPlaybackClock.h"
 #include "Platform/Desktop/ApplicationActivation.h"
+#include "UI/PlayerFrameImage.h"
 #include "UI/Tween.h"
 
 #include <QCoreApplication>
@@ -9,21 +10,8 @@
 #include <QPainterPath>
 
 #include <chrono>
-#include <cstring>
 
 namespace tw {
-
-namespace {
-
-QImage toQImage(const MediaPixelBuffer& pixels) {
-    if (pixels.format != MediaPixelFormat::bgra8 || pixels.isEmpty()) return {};
-    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
-    for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(image.scanLine(y), pixels.row(0, y), static_cast<std::size_t>(pixels.width) * 4);
-    return image;
-}
-
-} // namespace
 
 WhatsNewVideoPlayerView::WhatsNewVideoPlayerView(const std::filesystem::path& url, QWidget* parent, Services services)
     : QWidget(parent), services_(std::move(services)), fade_(new Tween(this, services_.scheduler)) {
@@ -90,11 +78,9 @@ void WhatsNewVideoPlayerView::report(double seconds) const {
 
 void WhatsNewVideoPlayerView::displayTick() {
     if (!output_) return;
-    const MediaTime now = output_->currentItemTime();
-    if (!now.isValid() || !output_->hasNewPixelBuffer(now)) return;
-    const auto picture = output_->copyPixelBuffer(now);
-    if (!picture) return;
-    frame_ = toQImage(*picture->pixels);
+    auto image = takeNewFrame(*output_);
+    if (!image) return;
+    frame_ = std::move(*image);
     update();
     if (watchingReady_ && !frame_.isNull()) {
         watchingReady_ = false;

@@ -40,6 +40,17 @@ void rebuildPlayer(State& state) {
     state.set(State::shouldPlayKey, false);
 }
 
+// What covers the lent player: the panel's graded picture, else the strip's
+// thumbnail of this clip, else nothing.
+SharedImage batchExportStill(const State& state) {
+    if (SharedImage preview = state.panelState().projectPreviewImage()) return preview;
+    const auto strip = state.batchStrip();
+    if (!strip) return nullptr;
+    for (const BatchStripClip& clip : strip->clips)
+        if (clip.id == strip->currentID) return clip.thumbnail;
+    return nullptr;
+}
+
 } // namespace
 
 VideoEffect handle(State& state, const va::returnedFromExport&) {
@@ -57,7 +68,7 @@ VideoEffect handle(State& state, const va::prepareForBatchExport&) {
     state.filteredPlayer()->pause();
     state.pauseDisplayLink();
     state.set(State::isLentToBatchExportKey, true);
-    state.set(State::batchExportStillKey, state.panelState().projectPreviewImage());
+    state.set(State::batchExportStillKey, batchExportStill(state));
     const auto clock = dependency<ClockKey>();
     return VideoEffect::run([clock](Send<Action> send, std::stop_token stop) {
                if (!clock->sleep(kBatchReleaseDelay, stop)) return;

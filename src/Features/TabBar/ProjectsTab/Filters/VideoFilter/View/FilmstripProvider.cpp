@@ -1,5 +1,8 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FilmstripProvider.h"
 
+#include "Platform/Collections/KeptThreads.h"
+
+#include <chrono>
 #include <memory>
 
 namespace tw {
@@ -7,6 +10,14 @@ namespace tw {
 namespace {
 
 constexpr std::int32_t kTileTimescale = 600;
+
+// The workers of every strip. A cancelled generation runs to its next stop
+// check here, away from the main thread; the threads are kept for the next
+// generation, since a scrub of the trim band starts one after another.
+KeptThreads& filmstripWorkers() {
+    static KeptThreads workers;
+    return workers;
+}
 
 struct Generation {
     std::shared_ptr<const FilmstripFrameSource> source;
@@ -79,13 +90,15 @@ FilmstripProvider::FilmstripProvider(std::shared_ptr<const FilmstripFrameSource>
 
 FilmstripProvider::~FilmstripProvider() { cancel(); }
 
-void FilmstripProvider::cancel() {
-    stop_.request_stop();
-    wait();
-}
+void FilmstripProvider::cancel() { stop_.request_stop(); }
 
 void FilmstripProvider::wait() {
-    if (worker_.joinable()) worker_.join();
+    if (done_.valid()) done_.wait();
+}
+
+bool FilmstripProvider::isRunning() const {
+    return !stop_.stop_requested() && done_.valid() &&
+           done_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void FilmstripProvider::generate(Request request) {
@@ -95,7 +108,7 @@ void FilmstripProvider::generate(Request request) {
                                                    request.composition != nullptr);
     auto generation = std::make_shared<const Generation>(Generation{source_, postToMain_, std::move(request), plan});
     stop_ = std::stop_source();
-    worker_ = std::jthread([generation, stop = stop_.get_token()] { generation->run(stop); });
+    done_ = filmstripWorkers().run([generation, stop = stop_.get_token()] { generation->run(stop); });
 }
 
 } // namespace tw

@@ -3,8 +3,9 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FilmstripFrameSource.h"
 
 #include <functional>
+#include <future>
 #include <optional>
-#include <thread>
+#include <stop_token>
 #include <vector>
 
 namespace tw {
@@ -25,6 +26,8 @@ enum class FilmstripPriority { userInitiated, utility };
 // Generates the missing tiles of one asset off the main thread, handing each
 // to the main thread as soon as it exists. One generation at a time: every
 // call cancels the previous one, and nothing is delivered after a cancel.
+// A cancel (and the provider's end) only asks the generation to stop: a tile
+// being decoded finishes on its worker, which the main thread never waits for.
 class FilmstripProvider {
 public:
     using PostToMain = std::function<void(std::function<void()>)>;
@@ -53,12 +56,13 @@ public:
     void cancel();
     // Blocks until the running generation has made all its deliveries.
     void wait();
-    bool isRunning() const { return worker_.joinable(); }
+    // A generation started and neither cancelled nor done.
+    bool isRunning() const;
 
 private:
     std::shared_ptr<const FilmstripFrameSource> source_;
     PostToMain postToMain_;
-    std::jthread worker_;
+    std::future<void> done_;
     std::stop_source stop_;
 };
 

@@ -1,11 +1,16 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 
+#include "UI/PlayerFrameImage.h"
+
 #include <QPainter>
 
 namespace tw {
 
 VideoPlayerView::VideoPlayerView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The display's rate: a 60 fps clip shows every frame, and a paused seek lands within a frame.
+    display_.setInterval(16);
+    connect(&display_, &QTimer::timeout, this, [this] { displayTick(); });
 }
 
 void VideoPlayerView::setFrame(QImage frame) {
@@ -16,6 +21,21 @@ void VideoPlayerView::setFrame(QImage frame) {
 void VideoPlayerView::clear() {
     frame_ = QImage();
     update();
+}
+
+void VideoPlayerView::follow(std::shared_ptr<PlayerItemVideoOutput> output) {
+    output_ = std::move(output);
+    if (!output_) return display_.stop();
+    display_.start();
+    displayTick();
+}
+
+void VideoPlayerView::displayTick() {
+    if (!output_) return;
+    auto image = takeNewFrame(*output_);
+    if (!image || image->isNull()) return;
+    setFrame(std::move(*image));
+    if (onFrameShown) onFrameShown(frame_.size());
 }
 
 void VideoPlayerView::paintEvent(QPaintEvent*) {

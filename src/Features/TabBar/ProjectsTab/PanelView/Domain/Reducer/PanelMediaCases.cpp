@@ -95,7 +95,9 @@ PanelEffect handle(State& state, const A::logVideoDetected& action) {
 
 PanelEffect handle(State& state, const A::createOriginalImage&) {
     if (!state.asset()) return PanelEffect::none();
-    auto generator = std::make_shared<const ImageGenerator>(*state.asset());
+    // Upright, as the clip is shown: the looks' thumbnails, the grid preview and saved stills come from it.
+    auto generator = std::make_shared<ImageGenerator>(*state.asset());
+    generator->appliesPreferredTrackTransform = true;
     return panel_effects::firstStill(std::move(generator), MediaTime::zero);
 }
 

@@ -202,6 +202,30 @@ TEST_F(VideoBatchTest, ExportingABatchCountsOnceAndStopsPlayback) {
     EXPECT_EQ(player().rate(), 0.0f);
 }
 
+TEST_F(VideoBatchTest, ALentPlayerWithoutAGradedPictureIsCoveredByTheStripsThumbnail) {
+    const SharedImage thumbnail = std::make_shared<const PixelBuffer>(4, 3);
+    setSession([&](BatchSession& s) {
+        ProjectData current = open();
+        current.resizedImage = thumbnail;
+        s.projects.updateOrAppend(current);
+    });
+    ASSERT_FALSE(state().panelState().projectPreviewImage());
+    auto store = makeStore(false);
+    store->send(va::prepareForBatchExport{});
+    EXPECT_EQ(store->state().batchExportStill(), thumbnail);
+    clock().advance(std::chrono::milliseconds(150));
+    store->skipReceivedActions();
+
+    // The panel's graded picture comes first when there is one.
+    const SharedImage graded = std::make_shared<const PixelBuffer>(8, 6);
+    state().modify(S::panelStateKey, [&](PanelReducerState& p) { p.set(PanelReducerState::originalImageKey, graded); });
+    auto again = makeStore(false);
+    again->send(va::prepareForBatchExport{});
+    EXPECT_EQ(again->state().batchExportStill(), graded);
+    clock().advance(std::chrono::milliseconds(150));
+    again->skipReceivedActions();
+}
+
 TEST_F(VideoBatchTest, ABatchOfOneExportsTheClipAlone) {
     setSession([&](BatchSession& s) { s.projects = IdentifiedArray<ProjectData>{open()}; });
     auto store = makeStore(false);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <mutex>
 
 namespace tw::test {
@@ -148,6 +150,58 @@ TEST(FilmstripProvider, ACancelledGenerationDeliversNothingMore) {
     f.provider.cancel();
     f.runMain();
     EXPECT_TRUE(f.delivered.empty());
+}
+
+// Holds its first frame until the test lets it go, saying when it has started it.
+class HeldFrameSource final : public FilmstripFrameSource {
+public:
+    std::shared_ptr<std::promise<void>> started = std::make_shared<std::promise<void>>();
+    std::shared_future<void> release;
+    std::shared_ptr<std::atomic<int>> frames = std::make_shared<std::atomic<int>>(0);
+
+    std::expected<SharedImage, MediaError> frame(const MediaTime&, const MediaTime&, const MediaSize&,
+                                                 const VideoComposition*) const override {
+        if ((*frames)++ == 0) {
+            started->set_value();
+            release.wait();
+        }
+        return std::make_shared<const PixelBuffer>(1, 1);
+    }
+};
+
+TEST(FilmstripProvider, CancellingAndEndingNeverWaitForATileBeingMade) {
+    std::promise<void> release;
+    auto source = std::make_shared<HeldFrameSource>();
+    source->release = release.get_future().share();
+    std::vector<std::function<void()>> queue;
+    std::mutex mutex;
+    auto provider = std::make_unique<FilmstripProvider>(source, [&](std::function<void()> task) {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(task));
+    });
+    int delivered = 0;
+    provider->generate({.count = 4,
+                        .indices = {0, 1, 2, 3},
+                        .onTile = [&](int, SharedImage, bool) { ++delivered; },
+                        .lower = 0,
+                        .upper = 4,
+                        .maxPixelSize = {8, 8}});
+    source->started->get_future().wait();
+    // The main thread starts another generation, cancels and lets the provider
+    // go while the first tile is still being decoded.
+    auto mainThread = std::async(std::launch::async, [&] {
+        provider->generate({.count = 2, .indices = {1}, .lower = 0, .upper = 4, .maxPixelSize = {8, 8}});
+        provider->cancel();
+        EXPECT_FALSE(provider->isRunning());
+        provider.reset();
+    });
+    EXPECT_EQ(mainThread.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the main thread waited";
+    release.set_value();
+    mainThread.wait();
+    // The worker ends on its own; the cancelled work delivers nothing.
+    std::lock_guard lock(mutex);
+    for (auto& task : queue) task();
+    EXPECT_EQ(delivered, 0);
 }
 
 TEST(FilmstripProvider, LiveFramesComeAtTheTileSize) {

@@ -1,5 +1,8 @@
 #include "../State/PanelTestSupport.h"
 #include "PanelToolTestSupport.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMediaClient.h"
+#include "Platform/Dependencies/DependencyValues.h"
+#include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,21 @@ TEST_F(MediaCases, AppearingDependsOnTheProjectsStills) {
 TEST_F(MediaCases, WithoutAnAssetNothingIsDetectedOrGrabbed) {
     EXPECT_TRUE(test::reduce(clip, A::detectLOGVideo{}).isNone());
     EXPECT_TRUE(test::reduce(clip, A::createOriginalImage{}).isNone());
+}
+
+TEST_F(MediaCases, TheFirstStillOfAPortraitClipStandsUpright) {
+    test::TemporaryDirectory folder{"tintwell-first-still"};
+    const auto portrait = test::writeTinyClip(folder / "portrait.mp4", 2, AffineTransform{0, 1, -1, 0, 48, 0});
+    ASSERT_TRUE(portrait);
+    State phoneClip(loader.loader(), portrait, nullptr, nullptr, test::videoProject());
+    const auto sent = withDependencies([](DependencyValues& d) { d.set<PanelMediaClientKey>(PanelMediaClient::live()); },
+                                       [&] { return test::runEffect(test::reduce(phoneClip, A::createOriginalImage{})); });
+    ASSERT_EQ(test::caseNames(sent), (Strings{"imagesCreated"}));
+    const auto& still = std::get<A::imagesCreated>(sent[0]);
+    ASSERT_TRUE(still.originalImage && still.resizedImage);
+    EXPECT_EQ(still.originalImage->width, 48);
+    EXPECT_EQ(still.originalImage->height, 64);
+    EXPECT_LT(still.resizedImage->width, still.resizedImage->height) << "the looks' thumbnails start from it";
 }
 
 TEST_F(MediaCases, SmallFlagCases) {

@@ -94,7 +94,7 @@ std::vector<std::string> caseNames(const std::vector<Action>& actions) {
 
 PanelEffect reduce(PanelReducer::State& state, Action action) { return PanelReducer{}.reduce(state, action); }
 
-std::shared_ptr<const Asset> writeTinyClip(const std::filesystem::path& file, int frames) {
+std::shared_ptr<const Asset> writeTinyClip(const std::filesystem::path& file, int frames, AffineTransform transform) {
     auto writer = MediaWriter::make(file);
     if (!writer) return nullptr;
     VideoEncoderSettings video;
@@ -104,6 +104,7 @@ std::shared_ptr<const Asset> writeTinyClip(const std::filesystem::path& file, in
     video.frameDuration = MediaTime::make(1, 30);
     video.averageBitRate = 2'000'000;
     video.preset = "ultrafast";
+    video.transform = transform;
     auto input = (*writer)->addVideoInput(video);
     if (!input || !(*writer)->startWriting()) return nullptr;
     (*writer)->startSession(MediaTime::zero);

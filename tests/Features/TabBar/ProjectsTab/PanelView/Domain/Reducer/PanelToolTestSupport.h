@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducer.h"
+#include "Platform/Media/AffineTransform.h"
 #include "Platform/Media/Asset.h"
 
 #include <filesystem>
@@ -24,8 +25,10 @@ std::vector<std::string> caseNames(const std::vector<PanelReducer::Action>& acti
 // The panel reducer applied once.
 PanelEffect reduce(PanelReducer::State& state, PanelReducer::Action action);
 
-// A clip of `frames` grey frames at 30 fps, written with the media layer.
-std::shared_ptr<const Asset> writeTinyClip(const std::filesystem::path& file, int frames = 12);
+// A clip of `frames` grey frames, 64 x 48 as stored, at 30 fps, written with
+// the media layer; `transform` is its track's preferred transform.
+std::shared_ptr<const Asset> writeTinyClip(const std::filesystem::path& file, int frames = 12,
+                                           AffineTransform transform = {});
 
 // Half a second per frame from `first` seconds to `last`.
 SharedStabilizationAnalysis analysisCovering(double first, double last);

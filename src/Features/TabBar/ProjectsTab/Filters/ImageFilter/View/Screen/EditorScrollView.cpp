@@ -14,13 +14,14 @@ EditorScrollView::EditorScrollView(QWidget* parent) : QWidget(parent), content_(
 
 QSizeF EditorScrollView::contentSize() const { return QSizeF(width() * zoom_, height() * zoom_); }
 
-void EditorScrollView::setZoomScale(double scale) {
+void EditorScrollView::setZoomScale(double scale) { setZoomScale(scale, QPointF(width() / 2.0, height() / 2.0)); }
+
+void EditorScrollView::setZoomScale(double scale, QPointF anchor) {
     const double clamped = std::clamp(scale, minimumZoomScale, maximumZoomScale);
     if (std::abs(clamped - zoom_) < 1e-9) return;
-    // Zoom about the visible centre, as a pinch in the middle would.
-    const QPointF centre = (offset_ + QPointF(width() / 2.0, height() / 2.0)) / zoom_;
+    const QPointF held = (offset_ + anchor) / zoom_;
     zoom_ = clamped;
-    offset_ = centre * zoom_ - QPointF(width() / 2.0, height() / 2.0);
+    offset_ = held * zoom_ - anchor;
     placeContent();
     if (onZoom) onZoom();
 }
@@ -81,7 +82,7 @@ void EditorScrollView::wheelEvent(QWheelEvent* event) {
         return;
     }
     if (!pinchEnabled) return;
-    setZoomScale(zoom_ * std::pow(1.0015, event->angleDelta().y()));
+    setZoomScale(zoom_ * std::pow(1.0015, event->angleDelta().y()), event->position());
 }
 
 } // namespace tw

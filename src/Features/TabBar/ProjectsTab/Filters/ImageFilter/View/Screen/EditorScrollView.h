@@ -11,7 +11,8 @@ namespace tw {
 
 // The zoomable area of the photo editor: one content view the size of the
 // area at zoom 1, scaled about the content's origin, offset by dragging and
-// padded by a content inset (which centres a zoomed-out picture). Zoom and
+// padded by a content inset (which centres a zoomed-out picture). The owner
+// lays the content's children over the content, so a zoom magnifies them. Zoom and
 // offset are clamped to the area as a scroll view clamps them; `onZoom` and
 // `onScroll` report every change the way a scroll view's delegate hears it.
 class EditorScrollView : public QWidget {
@@ -31,7 +32,11 @@ public:
     std::function<void(QPointF inContent)> onDoubleTap;
 
     double zoomScale() const { return zoom_; }
+    // About the visible centre.
     void setZoomScale(double scale);
+    // About `anchor` (in this view's coordinates): the content under it stays
+    // under it, as under the fingers of a pinch.
+    void setZoomScale(double scale, QPointF anchor);
     QSizeF contentSize() const;
     EdgeInsets contentInset() const { return inset_; }
     void setContentInset(EdgeInsets inset);

@@ -309,6 +309,13 @@ bool ImageFilterViewController::eventFilter(QObject* watched, QEvent* event) {
         presentationControllerDidDismiss();
         return true;
     }
+    // The scroll view takes the press it pans with, so the release of a hold
+    // on the picture comes to it, not to the picture.
+    if (watched == scrollView_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        endLongPress();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != imageContainerView()) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Resize) fitImageViewsToContainer();
     if (event->type() == QEvent::MouseButtonPress &&
@@ -321,10 +328,14 @@ bool ImageFilterViewController::eventFilter(QObject* watched, QEvent* event) {
         });
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ++longPressGeneration_;
-        if (std::exchange(longPressBegan_, false)) handleLongPress(false);
+        endLongPress();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ImageFilterViewController::endLongPress() {
+    ++longPressGeneration_;
+    if (std::exchange(longPressBegan_, false)) handleLongPress(false);
 }
 
 } // namespace tw

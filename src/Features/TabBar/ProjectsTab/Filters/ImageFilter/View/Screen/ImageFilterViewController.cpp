@@ -104,6 +104,7 @@ void ImageFilterViewController::setupViews() {
     filteredImageView_ = new SizeGuardedImageView(imageContainerView());
     originalImageView_ = new OriginalImageView(imageContainerView());
     imageContainerView()->installEventFilter(this);
+    scrollView_->installEventFilter(this);
 
     maskOverlayView_ = new MaskOverlayView(this, options_.scheduler);
     blurCenterOverlayView_ = new BlurCenterOverlayView(this);
@@ -303,6 +304,7 @@ void ImageFilterViewController::placeViews() {
     }
 }
 
+// The pictures cover the zoomed container, so a zoom magnifies them.
 // --- Save preset and history -------------------------------------------------
 
 bool ImageFilterViewController::showsSavePreset() const {

@@ -137,6 +137,7 @@ private:
     void setupBatchSwitcher();
     void placeViews();
     void fitImageViewsToContainer();
+    void endLongPress();
     void setNeedsLayout();
     void updateHistoryControlsPlacement(bool showsSavePreset);
     bool showsSavePreset() const;

@@ -18,6 +18,7 @@
 #include "UI/AssetImages.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/Core/BitmapImage.h"
+#include "UI/Core/ImageRedraw.h"
 #include "UI/SystemSymbols.h"
 #include "UI/Tween.h"
 
@@ -25,7 +26,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include <cstring>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -37,14 +38,6 @@ namespace {
 
 constexpr auto seconds(double s) {
     return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(s));
-}
-
-QImage toQImage(const MediaPixelBuffer& pixels) {
-    if (pixels.format != MediaPixelFormat::bgra8 || pixels.width <= 0 || pixels.height <= 0) return {};
-    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
-    for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(image.scanLine(y), pixels.row(0, y), static_cast<std::size_t>(pixels.width) * 4);
-    return image;
 }
 
 } // namespace
@@ -137,7 +130,7 @@ void VideoFilterViewController::bindStore() {
     };
     screen.presentSavePresetSheet = [this] {
         auto* sheet = new SavePresetViewController(panelStore_, window(), options_.scheduler);
-        sheet->thumbnailImage = panel().projectPreviewImage();
+        makePresetThumbnail(sheet);
         sheet->setGeometry(window()->rect());
         sheet->show();
         sheet->raise();
@@ -148,6 +141,34 @@ void VideoFilterViewController::bindStore() {
     screen.navigationBar = [] { return static_cast<QWidget*>(nullptr); };
     screen.backButton = [this] { return static_cast<QWidget*>(backButton_); };
     notices_ = new VideoEditorNotices(this, std::move(screen), options_.scheduler);
+}
+
+// The preset's thumbnail is the frame at the playhead as the player shows it,
+// made off the GUI thread; the sheet is up already and takes it when it comes.
+void VideoFilterViewController::makePresetThumbnail(SavePresetViewController* sheet) {
+    const auto& player = state().filteredPlayer();
+    const auto item = player ? player->currentItem() : nullptr;
+    if (!item) return;
+    const auto frames = options_.filmstripSource(std::make_shared<const Asset>(item->asset()));
+    const MediaTime time = player->currentTime();
+    const auto composition = item->videoComposition();
+    QPointer<SavePresetViewController> guarded(sheet);
+    options_.background([frames, time, composition, guarded] {
+        constexpr double kSide = 200;
+        auto frame = frames->frame(time, MediaTime::zero, {kSide, kSide}, composition ? &*composition : nullptr);
+        if (!frame || !*frame) {
+            std::printf("Failed to generate thumbnail: %s\n",
+                        frame ? "no picture" : frame.error().description().c_str());
+            return;
+        }
+        SharedImage thumbnail = downscaled(BitmapImage{*frame}, kSide).pixels;
+        QMetaObject::invokeMethod(
+            guarded.data(),
+            [guarded, thumbnail = std::move(thumbnail)] {
+                if (guarded) guarded->thumbnailImage = thumbnail;
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void VideoFilterViewController::bindOverlayInputs() {
@@ -189,29 +210,17 @@ void VideoFilterViewController::bindOverlayInputs() {
         }));
 }
 
-// The player's frames come through the frame observer of the current item;
-// the first frame of a size is the item's presentation size.
+// The player view follows an output of its own on the current item, as a
+// player layer follows its player: the frames it shows are the item's,
+// playing or paused; the first frame of a size is the item's presentation size.
 void VideoFilterViewController::followFrames() {
-    if (framePublisher_) framePublisher_->cancel(frameToken_);
-    framePublisher_.reset();
-    const auto& observer = state().playerFrameObserver;
-    if (!observer) return;
-    framePublisher_ = observer->sharedPublisher();
-    QPointer self(this);
-    frameToken_ = framePublisher_->subscribe([self](const PublishedFrame& frame) {
-        if (!frame.pixels || !self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, pixels = frame.pixels] {
-                if (!self) return;
-                QImage image = toQImage(*pixels);
-                if (image.isNull()) return;
-                const QSizeF size = image.size();
-                self->playerView_->setFrame(std::move(image));
-                if (size != self->knownVideoSize_) self->applyVideoSize(size);
-            },
-            Qt::QueuedConnection);
-    });
+    const auto& item = state().item();
+    if (item == followedItem_.lock()) return;
+    followedItem_ = item;
+    if (!item) return playerView_->follow(nullptr);
+    auto output = std::make_shared<PlayerItemVideoOutput>(VideoOutputSettings{.pixelFormat = MediaPixelFormat::bgra8});
+    item->add(output);
+    playerView_->follow(std::move(output));
 }
 
 void VideoFilterViewController::stabilizationScanChanged(bool active) {

@@ -67,11 +67,6 @@ void VideoFilterViewController::layoutPass() {
     lastAppliedPanelHeight_ = g.panelHeight() + g.stripHeight;
     applyLayout(appliedProgress_);
     if (isUserZooming_) return;
-    if (scrollView_->size() != lastScrollViewSize_ && !currentVideoSize_.isEmpty()) {
-        const QSizeF video = currentVideoSize_;
-        currentVideoSize_ = {};
-        applyVideoSize(video);
-    }
     // A running crop zoom places the picture itself.
     if ((isCropZoomed_ || panel().isCropping()) && !cropZoomTween_->isRunning()) updateCropZoom();
     centerScrollContent();
@@ -104,6 +99,17 @@ void VideoFilterViewController::applyLayout(double p) {
     if (saveButton_) saveButton_->setGeometry(width() - 16 - 40, 8 + 2, 40, 40);
     placeControlsRow();
     if (exportCard_) exportCard_->setGeometry(rect());
+    refitVideo();
+}
+
+// Every frame of a fullscreen change or drag resizes the scroll view: the
+// picture is fitted to it again, so it neither stays at the fullscreen size
+// (zoomed and cropped inline) nor at the inline size in fullscreen.
+void VideoFilterViewController::refitVideo() {
+    if (isUserZooming_ || scrollView_->size() == lastScrollViewSize_ || currentVideoSize_.isEmpty()) return;
+    const QSizeF video = currentVideoSize_;
+    currentVideoSize_ = {};
+    applyVideoSize(video);
 }
 
 void VideoFilterViewController::placeControlsRow() {

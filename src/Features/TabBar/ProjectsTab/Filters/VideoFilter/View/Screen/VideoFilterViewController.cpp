@@ -26,6 +26,7 @@
 #include "UI/Typeface.h"
 
 #include <QLabel>
+#include <QThreadPool>
 #include <QToolButton>
 
 namespace tw {
@@ -39,6 +40,10 @@ QToolButton* makeControlButton(QWidget* parent) {
     button->setAutoRaise(true);
     button->setStyleSheet("QToolButton { background: transparent; border: none; }");
     return button;
+}
+
+VideoFilterViewController::Background liveBackground() {
+    return [](std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); };
 }
 
 QColor loaderColour() {
@@ -55,6 +60,7 @@ VideoFilterViewController::VideoFilterViewController(VideoStore store, QWidget* 
     : QWidget(parent), store_(std::move(store)),
       panelStore_(store_.scope(VideoReducerState::panelStateKey, ChildPath(&va::panel::action))),
       options_(std::move(options)) {
+    if (!options_.background) options_.background = liveBackground();
     stripHeight_ = state().batchStrip() ? VideoEditorGeometry::batchStripHeight : 0;
     scanFade_ = new Tween(this, options_.scheduler);
     trimFade_ = new Tween(this, options_.scheduler);
@@ -72,7 +78,6 @@ VideoFilterViewController::~VideoFilterViewController() {
     observesExport_ = false;
     exportObservation_.cancel();
     cancellables_.clear();
-    if (framePublisher_) framePublisher_->cancel(frameToken_);
 }
 
 void VideoFilterViewController::setupViewHierarchy() {
@@ -86,6 +91,9 @@ void VideoFilterViewController::setupViewHierarchy() {
     playerContainerView_->installEventFilter(this);
     scrollView_->setContentView(playerContainerView_);
     playerView_ = new VideoPlayerView(playerContainerView_);
+    playerView_->onFrameShown = [this](QSize size) {
+        if (QSizeF(size) != knownVideoSize_) applyVideoSize(size);
+    };
     auto* feed = options_.scanFeed ? options_.scanFeed : &StabilizationScanFeed::shared();
     stabilizationScanView_ = new StabilizationScanView(playerContainerView_, options_.scheduler, *feed);
     stabilizationScanView_->setOpacity(0);
@@ -228,8 +236,7 @@ void VideoFilterViewController::viewWillDisappear() {
     exportObservation_.cancel();
     if (notices_) notices_->cancel();
     trimBand_->cancelTiles();
-    if (framePublisher_) framePublisher_->cancel(frameToken_);
-    framePublisher_.reset();
+    playerView_->follow(nullptr);
     playerView_->clear();
     store_.send(va::onDisappear{});
 }

@@ -34,6 +34,7 @@ class HistoryControlsView;
 class MaskYieldingControlsView;
 class PlayerSliderView;
 class ProExportOptionsView;
+class SavePresetViewController;
 class StabilizationScanView;
 class Tween;
 class VideoEditorNotices;
@@ -54,6 +55,7 @@ class VideoFilterViewController : public QWidget {
 public:
     using VideoStore = Store<VideoReducerState, VideoReducerAction>;
     using PanelStore = Store<PanelReducerState, PanelReducerAction>;
+    using Background = std::function<void(std::function<void()>)>;
 
     struct Options {
         PlatformTraits traits = PlatformTraits::desktop();
@@ -62,7 +64,10 @@ public:
         std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared();
         HapticsClient haptics = HapticsClient::live();
         PanelViewController::Options panel;
+        // Frames of the clip: the filmstrip's tiles and the save-preset sheet's thumbnail.
         TrimBandView::SourceFactory filmstripSource = &FilmstripFrameSource::live;
+        // Where the thumbnail is made; Qt's thread pool when none is given.
+        Background background;
         StabilizationScanFeed* scanFeed = nullptr; // the shared feed when none
     };
 
@@ -179,9 +184,11 @@ private:
     void bindStore();
     void bindOverlayInputs();
     void observeExportOptions();
+    void makePresetThumbnail(SavePresetViewController* sheet);
     void viewWillAppear();
     void viewDidAppear();
     void layoutPass();
+    void refitVideo();
     void placeControlsRow();
 
     // Reactions to the store.
@@ -312,8 +319,7 @@ private:
     bool fullscreenPanEnabled_ = true;
     QString fullscreenImage_;
     QString playImage_;
-    std::shared_ptr<FramePublisher> framePublisher_;
-    FramePublisher::Token frameToken_ = 0;
+    std::weak_ptr<PlayerItem> followedItem_;
     // Last, so it goes first and takes its reel with it.
     std::unique_ptr<BatchEditorSwitcher> batchSwitcher_;
 };

@@ -22,13 +22,14 @@ void ZoomingScrollView::setContentBaseSize(QSizeF size) {
     place();
 }
 
-void ZoomingScrollView::setZoomScale(double scale) {
+void ZoomingScrollView::setZoomScale(double scale) { setZoomScale(scale, QPointF(width() / 2.0, height() / 2.0)); }
+
+void ZoomingScrollView::setZoomScale(double scale, QPointF anchor) {
     const double next = std::clamp(scale, minimumZoomScale, maximumZoomScale);
     if (next == zoom_) return;
-    // Keep the visible centre where it is in the content.
-    const QPointF centre = (offset_ + QPointF(width() / 2.0, height() / 2.0)) / zoom_;
+    const QPointF held = (offset_ + anchor) / zoom_;
     zoom_ = next;
-    offset_ = clamped(centre * zoom_ - QPointF(width() / 2.0, height() / 2.0));
+    offset_ = clamped(held * zoom_ - anchor);
     place();
 }
 
@@ -77,7 +78,7 @@ void ZoomingScrollView::resizeEvent(QResizeEvent* event) {
 void ZoomingScrollView::wheelEvent(QWheelEvent* event) {
     if (!pinchEnabled || !(event->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(event);
     if (onZoomingChanged) onZoomingChanged(true);
-    setZoomScale(zoom_ * std::pow(1.0015, event->angleDelta().y()));
+    setZoomScale(zoom_ * std::pow(1.0015, event->angleDelta().y()), event->position());
     if (onZoomingChanged) onZoomingChanged(false);
     event->accept();
 }

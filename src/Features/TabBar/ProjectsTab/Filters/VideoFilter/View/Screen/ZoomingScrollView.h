@@ -13,8 +13,8 @@ namespace tw {
 // zoom 1 the owner sets, a zoom scale between the minimum and the maximum, a
 // content offset (the visible origin in the scaled content) and content insets
 // that let the content rest away from the edges. The content is drawn at
-// minus the offset, as a scrolling viewport does. Control-wheel zooms and a
-// drag pans while zoomed in, each only while enabled.
+// minus the offset, as a scrolling viewport does. Control-wheel zooms about
+// the cursor and a drag pans while zoomed in, each only while enabled.
 class ZoomingScrollView : public QWidget {
 public:
     explicit ZoomingScrollView(QWidget* parent = nullptr);
@@ -35,7 +35,10 @@ public:
     QSizeF contentSize() const { return baseSize_ * zoom_; }
 
     double zoomScale() const { return zoom_; }
+    // About the visible centre.
     void setZoomScale(double scale);
+    // About `anchor` (in this view's coordinates): the content under it stays under it.
+    void setZoomScale(double scale, QPointF anchor);
     // Zooms so that `rect` (in the unscaled content's coordinates) fills the view.
     void zoomToRect(const QRectF& rect);
 

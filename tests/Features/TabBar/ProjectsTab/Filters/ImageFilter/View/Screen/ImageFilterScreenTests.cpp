@@ -18,14 +18,18 @@
 #include "UI/Core/ImageOrientation.h"
 #include "UI/SizeGuardedImageView.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <string>
@@ -216,6 +220,58 @@ TEST(ImageFilterScreen, ButtonsAndTheLongPressSendTheirActions) {
     h.set(State::showOriginalImageKey, true);
     EXPECT_TRUE(h.screen->originalImageView()->isVisible());
     EXPECT_FALSE(h.screen->filteredImageView()->isVisible());
+}
+
+// Through the window, as the desktop delivers them, with the ungraded picture
+// swapped in under the button as the editor does while it is held.
+TEST(ImageFilterScreen, AHoldOnThePictureEndsWhenTheButtonIsReleased) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    QWindow* window = h.screen->windowHandle();
+    ASSERT_TRUE(window);
+    for (const bool pans : {true, false}) {
+        h.screen->scrollView()->panEnabled = pans;
+        const QPoint at = h.screen->filteredImageView()->mapTo(h.screen.get(), QPoint(100, 100));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        h.clock.advance(std::chrono::milliseconds(120));
+        h.settle();
+        ASSERT_EQ(h.sentNames(), (Strings{"showOriginalImage"}));
+        EXPECT_TRUE(std::get<ia::showOriginalImage>(h.sent->back()).isPressing);
+        h.set(State::showOriginalImageKey, true);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        h.settle();
+        ASSERT_EQ(h.sentNames(), (Strings{"showOriginalImage"})) << (pans ? "panning" : "still");
+        EXPECT_FALSE(std::get<ia::showOriginalImage>(h.sent->back()).isPressing);
+        h.set(State::showOriginalImageKey, false);
+    }
+}
+
+TEST(ImageFilterScreen, ControlWheelMagnifiesThePictureAroundTheCursor) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    EditorScrollView* scroll = h.screen->scrollView();
+    QWidget* container = scroll->contentView();
+    const QSize unzoomed = container->size();
+    const QPointF cursor(120, 150);
+    // Where the cursor points in the picture, as a fraction of it.
+    const auto underCursor = [&] {
+        const QPointF in = container->mapFrom(scroll, cursor);
+        return QPointF(in.x() / container->width(), in.y() / container->height());
+    };
+    const QPointF held = underCursor();
+    QWheelEvent wheel(cursor, scroll->mapToGlobal(cursor), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll, &wheel);
+    h.settle();
+    const double zoom = scroll->zoomScale();
+    EXPECT_NEAR(zoom, std::pow(1.0015, 240), 1e-6);
+    EXPECT_NEAR(container->width(), unzoomed.width() * zoom, 1);
+    // Both pictures cover the zoomed container: magnified, not cut to their old size.
+    EXPECT_EQ(h.screen->filteredImageView()->geometry(), container->rect());
+    EXPECT_EQ(h.screen->originalImageView()->geometry(), container->rect());
+    const QPointF after = underCursor();
+    EXPECT_NEAR(after.x(), held.x(), 0.01);
+    EXPECT_NEAR(after.y(), held.y(), 0.01);
 }
 
 TEST(ImageFilterScreen, DoubleTapZoomsInAroundTheTapAndBackOut) {

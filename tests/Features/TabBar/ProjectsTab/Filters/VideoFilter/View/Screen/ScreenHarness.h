@@ -50,11 +50,16 @@ struct ScreenHarness {
     std::shared_ptr<std::vector<VideoReducerAction>> sent = std::make_shared<std::vector<VideoReducerAction>>();
     std::shared_ptr<int> impacts = std::make_shared<int>(0);
     StabilizationScanFeed feed;
+    // Set before open: the clip, how the editor makes its players and where
+    // the screen takes its frames from (stand-ins by default).
+    std::filesystem::path clip = sampleClip();
+    VideoPlayerEnvironment environment = fakeEnvironment(made);
+    TrimBandView::SourceFactory frames = [](std::shared_ptr<const Asset>) { return std::make_shared<const StubFrames>(); };
     std::optional<VideoFilterViewController::VideoStore> store;
     std::unique_ptr<VideoFilterViewController> screen;
 
     void open(VideoFilterViewController::Options options = {}, QSize size = {390, 844}) {
-        Video state(sampleClip(), videoProject(), fakeEnvironment(made), loader.loader(), defaults);
+        Video state(clip, videoProject(), environment, loader.loader(), defaults);
         state.modify(Video::panelStateKey, [](Panel& p) { p.set(Panel::videoFileDurationKey, MediaTime::make(10, 1)); });
         Reducer<Video, VideoReducerAction> recording([sent = sent](Video& s, const VideoReducerAction& a) {
             sent->push_back(a);
@@ -67,8 +72,9 @@ struct ScreenHarness {
         store.emplace(std::move(state), std::move(recording), StoreOptions{.executor = main});
         options.scheduler = kit.scheduler;
         options.scanFeed = &feed;
-        options.filmstripSource = [](std::shared_ptr<const Asset>) { return std::make_shared<const StubFrames>(); };
+        options.filmstripSource = frames;
         options.haptics.generateFeedback = [impacts = impacts](ImpactFeedbackStyle) { ++*impacts; };
+        if (!options.background) options.background = [](std::function<void()> job) { job(); };
         screen = std::make_unique<VideoFilterViewController>(*store, nullptr, std::move(options));
         screen->resize(size);
         screen->show();

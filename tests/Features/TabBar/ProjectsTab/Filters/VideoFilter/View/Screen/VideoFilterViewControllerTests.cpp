@@ -12,9 +12,12 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/View/BatchEditorSwitcher.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/View/BatchReelView.h"
+#include "ClipFactory.h"
+#include "Platform/Media/MediaPixelOrientation.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -25,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <future>
 #include <stdexcept>
 
 namespace tw::test {
@@ -672,6 +677,172 @@ TEST(VideoFilterViewController, ABatchSwitchRunsUnderTheComingClipsCover) {
     EXPECT_EQ(s.switchCoverView(), nullptr);
     EXPECT_NE(s.batchSwitcher()->presentedAlert(), nullptr);
     EXPECT_EQ(reel->strip()->currentID, first);
+}
+
+// ---- the picture ----
+
+// The editor's players are the media layer's own, decoding for real; the
+// display links stay the test's.
+VideoPlayerEnvironment decodingPlayers(std::shared_ptr<MadeObjects> made) {
+    VideoPlayerEnvironment environment = fakeEnvironment(std::move(made));
+    environment.makePlayer = [](std::shared_ptr<PlayerItem> item) { return makeMediaVideoPlayer(std::move(item)); };
+    return environment;
+}
+
+// A phone held upright: stored 64 x 48, shown 48 x 64 by a quarter turn clockwise.
+const AffineTransform kPortrait{0, 1, -1, 0, 48, 0};
+
+std::filesystem::path portraitClip() {
+    static TemporaryDirectory folder{"tintwell-portrait-clip"};
+    const auto path = folder.path() / "portrait.mp4";
+    if (std::filesystem::exists(path)) return path;
+    ClipSpec recipe;
+    recipe.frameCount = 30;
+    recipe.transform = kPortrait;
+    if (!writeClip(path, recipe)) throw std::runtime_error("could not write the portrait clip");
+    return path;
+}
+
+// Seeks the paused player exactly, as the editor's seeker does, and runs the
+// player view's display tick once the frame it landed on is decoded.
+void seekPausedAndTick(ScreenHarness& h, const MediaTime& time) {
+    const auto player = h.store->state().filteredPlayer();
+    std::promise<void> landed;
+    player->seekExactly(time, [&landed](bool) { landed.set_value(); });
+    landed.get_future().wait();
+    ASSERT_TRUE(h.store->state().videoOutput->waitForPixelBuffer(player->currentTime(), std::chrono::seconds(10)));
+    h.screen->playerView()->displayTick();
+}
+
+// The index the numbered test pattern shows in a picture, once it is turned back by `back`.
+int shownIndex(const QImage& picture, const AffineTransform& back = {}) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    MediaPixelBuffer pixels = MediaPixelBuffer::make(MediaPixelFormat::bgra8, argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y)
+        std::memcpy(pixels.row(0, y), argb.constScanLine(y), static_cast<std::size_t>(argb.width()) * 4);
+    return readFrameIndex(orientedPixelBuffer(pixels, back));
+}
+
+TEST(VideoFilterViewController, APortraitClipShowsUprightAndFillsItsBox) {
+    ScreenHarness h;
+    h.clip = portraitClip();
+    h.environment = decodingPlayers(h.made);
+    h.open();
+    auto& s = *h.screen;
+    seekPausedAndTick(h, MediaTime::make(4, 30));
+    EXPECT_EQ(s.playerView()->frame().size(), QSize(48, 64));
+    EXPECT_EQ(s.knownVideoSize(), QSizeF(48, 64));
+    // Turned back a quarter, the picture reads as the stored frame.
+    EXPECT_EQ(shownIndex(s.playerView()->frame(), {0, -1, 1, 0, 0, 64}), 4);
+    // The box has the picture's shape, and the picture covers it: the grab's
+    // corners are the pattern's, not letterbox black.
+    const QSize box = s.playerView()->size();
+    ASSERT_GT(box.height(), 0);
+    EXPECT_NEAR(box.width() / double(box.height()), 48.0 / 64, 0.02);
+    const QImage grab = s.playerView()->grab().toImage();
+    const QColor bottomLeft = grab.pixelColor(2, grab.height() - 3);
+    EXPECT_GT(bottomLeft.green(), 60) << "the mid-grey background, not black bars";
+    // The stored frame's top edge (its blocks, dark for frame 4's clear bits)
+    // runs down the right-hand side.
+    EXPECT_LT(grab.pixelColor(grab.width() - 3, 3).green(), 60);
+}
+
+TEST(VideoFilterViewController, ScrubbingWhilePausedShowsTheFrameUnderThePlayhead) {
+    ScreenHarness h;
+    h.environment = decodingPlayers(h.made);
+    h.open();
+    auto& s = *h.screen;
+    seekPausedAndTick(h, MediaTime::zero);
+    EXPECT_EQ(shownIndex(s.playerView()->frame()), 0);
+    // The frame observer's link stays paused while paused: the picture comes
+    // from the player view's own following of the item.
+    ASSERT_FALSE(h.made->links.empty());
+    EXPECT_TRUE(h.made->links.back()->isPaused());
+    for (const int frame : {17, 9, 25}) {
+        seekPausedAndTick(h, MediaTime::make(frame, 30));
+        EXPECT_EQ(shownIndex(s.playerView()->frame()), frame);
+    }
+    // Leaving lets go of the item.
+    s.viewWillDisappear();
+    EXPECT_EQ(s.playerView()->followedOutput(), nullptr);
+    EXPECT_TRUE(s.playerView()->frame().isNull());
+}
+
+TEST(VideoFilterViewController, LeavingFullscreenGivesTheInlinePictureItsOwnScale) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    s.applyVideoSize({64, 48});
+    h.settle();
+    const QSize inlineSize = s.playerContainerView()->size();
+    const QRect inlineFrame(s.playerContainerView()->mapTo(&s, QPoint()), inlineSize);
+    ASSERT_EQ(inlineSize.width(), s.scrollView()->width()) << "a landscape picture spans the width";
+    // The window's side bar goes in fullscreen, so the screen widens as the
+    // switch starts and narrows again as it ends.
+    for (int round = 0; round < 2; ++round) {
+        h.set(Video::isPlayerFullScreenKey, true);
+        s.resize(470, 844);
+        h.advance(0.35);
+        // Fullscreen fits the picture to the larger area.
+        const QSize fullscreen = s.playerContainerView()->size();
+        EXPECT_NEAR(fullscreen.width() / double(fullscreen.height()), 64.0 / 48, 0.02);
+        h.set(Video::isPlayerFullScreenKey, false);
+        s.resize(390, 844);
+        h.advance(0.35);
+        EXPECT_EQ(s.playerContainerView()->size(), inlineSize);
+        EXPECT_EQ(QRect(s.playerContainerView()->mapTo(&s, QPoint()), s.playerContainerView()->size()), inlineFrame);
+        EXPECT_DOUBLE_EQ(s.scrollView()->zoomScale(), 1);
+    }
+}
+
+// Frames of the clip as the screen asks for them, one recorded request each.
+class RecordingFrames final : public FilmstripFrameSource {
+public:
+    struct Request {
+        MediaTime time, tolerance;
+        MediaSize maxSize;
+        bool composed;
+    };
+    std::shared_ptr<std::vector<Request>> requests = std::make_shared<std::vector<Request>>();
+
+    std::expected<SharedImage, MediaError> frame(const MediaTime& time, const MediaTime& tolerance,
+                                                 const MediaSize& maxSize,
+                                                 const VideoComposition* composition) const override {
+        requests->push_back({time, tolerance, maxSize, composition != nullptr});
+        return std::make_shared<const PixelBuffer>(400, 300);
+    }
+};
+
+TEST(VideoFilterViewController, ThePresetSheetsThumbnailIsTheFrameAtThePlayhead) {
+    ScreenHarness h;
+    auto frames = std::make_shared<RecordingFrames>();
+    h.frames = [frames](std::shared_ptr<const Asset>) { return frames; };
+    h.open();
+    h.made->players.back()->setCurrentTime(MediaTime::make(7, 10));
+    h.setPanel(Panel::showSavePresetSheetKey, true);
+    h.settle();
+    SavePresetViewController* sheet = nullptr;
+    for (QWidget* child : h.screen->window()->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<SavePresetViewController*>(child)) sheet = found;
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(frames->requests->size(), 1u);
+    const auto& asked = frames->requests->front();
+    EXPECT_EQ(asked.time, MediaTime::make(7, 10));
+    EXPECT_EQ(asked.tolerance, MediaTime::zero) << "the exact frame";
+    ASSERT_TRUE(sheet->thumbnailImage);
+    EXPECT_EQ(sheet->thumbnailImage->width, 200) << "its longer side brought to 200";
+    EXPECT_EQ(sheet->thumbnailImage->height, 150);
+}
+
+TEST(VideoFilterViewController, WithoutAPlayerItemThePresetSheetHasNoThumbnail) {
+    ScreenHarness h;
+    auto frames = std::make_shared<RecordingFrames>();
+    h.frames = [frames](std::shared_ptr<const Asset>) { return frames; };
+    h.open();
+    h.made->players.back()->replaceCurrentItem(nullptr);
+    h.setPanel(Panel::showSavePresetSheetKey, true);
+    h.settle();
+    EXPECT_TRUE(frames->requests->empty());
 }
 
 } // namespace
