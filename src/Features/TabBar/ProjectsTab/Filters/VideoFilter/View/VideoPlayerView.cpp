@@ -25,6 +25,7 @@ void VideoPlayerView::clear() {
 
 void VideoPlayerView::follow(std::shared_ptr<PlayerItemVideoOutput> output) {
     output_ = std::move(output);
+    showsFollowedFrame_ = false;
     if (!output_) return display_.stop();
     display_.start();
     displayTick();
@@ -35,6 +36,7 @@ void VideoPlayerView::displayTick() {
     auto image = takeNewFrame(*output_);
     if (!image || image->isNull()) return;
     setFrame(std::move(*image));
+    showsFollowedFrame_ = true;
     if (onFrameShown) onFrameShown(frame_.size());
 }
 

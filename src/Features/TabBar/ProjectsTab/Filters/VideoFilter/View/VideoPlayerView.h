@@ -29,6 +29,8 @@ public:
     // Null stops following; the picture shown stays until cleared.
     void follow(std::shared_ptr<PlayerItemVideoOutput> output);
     const std::shared_ptr<PlayerItemVideoOutput>& followedOutput() const { return output_; }
+    // Whether a frame of the followed output is on screen yet.
+    bool showsFollowedFrame() const { return showsFollowedFrame_; }
     // What the display timer runs while an output is followed.
     void displayTick();
     // Told the size of each followed frame it shows: the item's presentation size.
@@ -40,6 +42,7 @@ protected:
 private:
     QImage frame_;
     std::shared_ptr<PlayerItemVideoOutput> output_;
+    bool showsFollowedFrame_ = false;
     QTimer display_;
 };
 

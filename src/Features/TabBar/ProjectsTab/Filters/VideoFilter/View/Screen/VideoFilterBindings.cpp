@@ -266,7 +266,7 @@ void VideoFilterViewController::trimModeChanged(bool trimming) {
 }
 
 void VideoFilterViewController::loadingChanged(bool loading) {
-    if (!loading) removeSwitchCover();
+    if (!loading) revealAfterSwitch();
     const bool showCover = state().autoplays() && loading;
     loadingCoverShown_ = showCover;
     loadingContainerView_->setVisible(showCover);
@@ -283,9 +283,13 @@ void VideoFilterViewController::timeChanged() {
     placeControlsRow();
 }
 
-void VideoFilterViewController::updatePlayButtonImage() {
-    playImage_ = state().shouldPlay() ? "Pause" : "Play";
+void VideoFilterViewController::updatePlayButtonImage() { showPlayButtonImage(state().shouldPlay() ? "Pause" : "Play"); }
+
+// The image's name says what a click does, so it is the button's name too.
+void VideoFilterViewController::showPlayButtonImage(const QString& image) {
+    playImage_ = image;
     playPauseButton_->setIcon(QIcon(assetPixmap(playImage_.toStdString(), QSize(32, 32), QColor(Qt::white))));
+    playPauseButton_->setAccessibleName(playImage_);
 }
 
 void VideoFilterViewController::updateFullscreenButton() {
@@ -401,20 +405,36 @@ void VideoFilterViewController::setupBatchSwitcher() {
         return self->panel().makeUpdatedProject(false);
     };
     batchSwitcher_->willSwitch = [self](const std::optional<BatchStripClip>& clip) {
-        if (self) self->showSwitchCover(clip);
+        if (self) self->prepareSwitch(clip);
     };
     batchSwitcher_->didFailSwitch = [self] {
         if (!self) return;
+        ++self->switchCoverGeneration_;
         self->removeSwitchCover();
+        self->controlsContainerView_->setAttribute(Qt::WA_TransparentForMouseEvents, self->state().isLoading());
+        self->updatePlayButtonImage();
         self->timeChanged();
     };
     batchStripView_ = batchSwitcher_->reel();
 }
 
-// The coming clip's thumbnail hides the old clip's last frame until the new
-// one has loaded, and the controls start from the beginning.
-void VideoFilterViewController::showSwitchCover(const std::optional<BatchStripClip>& clip) {
+// The controls show the coming clip from its start, paused, and take no
+// input until it has loaded: a press meanwhile would act on the old player.
+void VideoFilterViewController::prepareSwitch(const std::optional<BatchStripClip>& clip) {
+    showPlayButtonImage("Play");
+    const auto display = VideoTimeDisplay::make(0, clip ? clip->length.value_or(0) : 0, std::nullopt);
+    timeLabel_->setText(QString::fromStdString(display.text));
     playerSlider_->setValue(0);
+    playerSlider_->maxValue = display.total;
+    placeControlsRow();
+    controlsContainerView_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    showSwitchCover(clip);
+}
+
+// The coming clip's thumbnail hides the old clip's last frame until the new
+// one shows its first.
+void VideoFilterViewController::showSwitchCover(const std::optional<BatchStripClip>& clip) {
+    ++switchCoverGeneration_;
     if (!clip || !clip->thumbnail) return;
     if (!switchCoverView_) {
         auto* cover = new VideoPlayerView(scrollView_);
@@ -424,8 +444,42 @@ void VideoFilterViewController::showSwitchCover(const std::optional<BatchStripCl
     auto* cover = static_cast<VideoPlayerView*>(switchCoverView_.data());
     cover->setFrame(qImage(BitmapImage{clip->thumbnail}));
     cover->setGeometry(scrollView_->rect());
+    setViewAlpha(cover, 1);
     cover->show();
     cover->raise();
+}
+
+// Loading has ended, but the player's picture may still be the old clip's
+// until the new clip's first frame is drawn: the cover waits for it, at most
+// 4 s, then fades.
+void VideoFilterViewController::revealAfterSwitch() {
+    if (!switchCoverView_ || viewAlpha(switchCoverView_) <= 0) return;
+    checkSwitchReveal(switchCoverGeneration_, options_.scheduler->now() + seconds(4));
+}
+
+void VideoFilterViewController::checkSwitchReveal(unsigned generation, Clock::Instant deadline) {
+    if (generation != switchCoverGeneration_) return;
+    const auto& item = state().item();
+    const bool firstFrameShown = item && item == followedItem_.lock() && playerView_->showsFollowedFrame();
+    if (firstFrameShown || options_.scheduler->now() >= deadline) return fadeOutSwitchCover(generation);
+    QPointer self(this);
+    options_.scheduler->schedule(seconds(1.0 / 60), this, [self, generation, deadline] {
+        if (self) self->checkSwitchReveal(generation, deadline);
+    });
+}
+
+void VideoFilterViewController::fadeOutSwitchCover(unsigned generation) {
+    QPointer<QWidget> cover = switchCoverView_.data();
+    if (!cover) return;
+    auto* fade = new Tween(cover, options_.scheduler);
+    QPointer self(this);
+    fade->start(
+        viewAlpha(cover), 0, seconds(0.15), AnimationCurve::easeInOut, [cover](double v) { setViewAlpha(cover, v); },
+        [self, generation] {
+            // A switch that started meanwhile keeps the cover for its own clip.
+            if (self && self->switchCoverGeneration_ == generation) self->removeSwitchCover();
+        },
+        seconds(0.05));
 }
 
 void VideoFilterViewController::removeSwitchCover() {

@@ -177,7 +177,11 @@ protected:
 private:
     void setupViewHierarchy();
     void setupBatchSwitcher();
+    void prepareSwitch(const std::optional<BatchStripClip>& clip);
     void showSwitchCover(const std::optional<BatchStripClip>& clip);
+    void revealAfterSwitch();
+    void checkSwitchReveal(unsigned generation, Clock::Instant deadline);
+    void fadeOutSwitchCover(unsigned generation);
     void removeSwitchCover();
     void setupGestures();
     void wireCallbacks();
@@ -202,6 +206,7 @@ private:
     void fadeOutBatchExportStill();
     void followFrames();
     void updatePlayButtonImage();
+    void showPlayButtonImage(const QString& image);
     void updateFullscreenButton();
     void applyFullscreenChrome();
     void settleLayout(double target, double seconds);
@@ -265,6 +270,8 @@ private:
     QWidget* batchStripView_ = nullptr;
     QPointer<QWidget> batchExportStillView_;
     QPointer<QWidget> switchCoverView_;
+    // Grows with every switch, so the reveal and the fade of an earlier one stop.
+    unsigned switchCoverGeneration_ = 0;
     QPointer<ProExportOptionsView> exportCard_;
     VideoEditorNotices* notices_ = nullptr;
 

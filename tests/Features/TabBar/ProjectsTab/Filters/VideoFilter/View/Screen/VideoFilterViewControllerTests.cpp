@@ -647,6 +647,7 @@ TEST(VideoFilterViewController, ABatchSwitchRunsUnderTheComingClipsCover) {
     for (int i = 0; i < 2; ++i) {
         ProjectData clip = videoProject();
         clip.id = UUID::random();
+        clip.videoDuration = 7.0;
         clip.previewImage = std::make_shared<const PixelBuffer>(4, 3);
         session.projects.append(clip);
     }
@@ -654,29 +655,63 @@ TEST(VideoFilterViewController, ABatchSwitchRunsUnderTheComingClipsCover) {
     const UUID second = session.projects.elements()[1].id;
     session.currentID = first;
     h.set(Video::batchSessionKey, session);
+    h.set(Video::shouldPlayKey, true);
+    h.set(Video::videoDurationKey, 10.0);
+    h.set(Video::videoPositionKey, 3.0);
     BatchReelView* reel = s.batchSwitcher()->reel();
     EXPECT_EQ(s.batchStripView(), reel);
     ASSERT_TRUE(reel->strip());
     EXPECT_EQ(reel->strip()->clips.size(), 2u);
     h.takeSent();
 
+    // The controls show the coming clip from its start and take no input meanwhile.
     reel->onClipTapped(second);
     h.settle();
     EXPECT_EQ(h.takeSent(), (Names{"batchClipTapped"}));
     ASSERT_NE(s.switchCoverView(), nullptr);
-    // The new clip has loaded: the cover goes.
+    EXPECT_EQ(s.playButtonImage(), "Play");
+    EXPECT_EQ(s.timeLabel()->text(), "00:00/00:07");
+    EXPECT_DOUBLE_EQ(s.playerSlider()->value(), 0);
+    EXPECT_TRUE(s.controlsContainerView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // Loading has ended but no frame of the new clip is drawn: the cover waits
+    // for one, at most 4 s, then fades.
     h.set(Video::isLoadingKey, true);
     h.set(Video::isLoadingKey, false);
+    EXPECT_FALSE(s.controlsContainerView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    h.advance(2);
+    ASSERT_NE(s.switchCoverView(), nullptr);
+    EXPECT_DOUBLE_EQ(viewAlpha(s.switchCoverView()), 1);
+    h.advance(2.1);
+    h.advance(0.1);
+    h.advance(0.2);
     EXPECT_EQ(s.switchCoverView(), nullptr);
 
-    // A switch the store could not make takes the cover away and says so.
+    // A second switch while the first one's reveal is pending keeps its own cover.
     reel->onClipTapped(second);
     h.settle();
-    ASSERT_NE(s.switchCoverView(), nullptr);
+    h.set(Video::isLoadingKey, true);
+    h.set(Video::isLoadingKey, false);
+    h.advance(3.9);
+    reel->onClipTapped(second);
+    h.settle();
+    QWidget* cover = s.switchCoverView();
+    ASSERT_NE(cover, nullptr);
+    h.advance(0.2);
+    h.advance(0.2);
+    h.advance(0.2);
+    EXPECT_EQ(s.switchCoverView(), cover);
+    EXPECT_DOUBLE_EQ(viewAlpha(cover), 1);
+
+    // A switch the store could not make takes the cover away, gives the
+    // controls back and says so.
     h.set(Video::batchSwitchFailuresKey, 1);
     EXPECT_EQ(s.switchCoverView(), nullptr);
     EXPECT_NE(s.batchSwitcher()->presentedAlert(), nullptr);
     EXPECT_EQ(reel->strip()->currentID, first);
+    EXPECT_FALSE(s.controlsContainerView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(s.playButtonImage(), "Pause");
+    EXPECT_EQ(s.timeLabel()->text(), "00:03/00:10");
 }
 
 // ---- the picture ----
