@@ -104,6 +104,15 @@ void reconcileTrim(State& state) {
     state.set(State::videoPositionKey, range->start.seconds());
 }
 
+// The player draws a new composition only into frames it decodes from then
+// on: a paused player would show the old grade until it played, so the frame
+// under the playhead is decoded again. Not while the clip loads, whose own
+// first seek is still landing.
+void redrawPausedFrame(State& state) {
+    if (!state.item() || state.isLoading() || state.filteredPlayer()->rate() != 0) return;
+    state.chaseSeeker->seek(state.filteredPlayer()->currentTime());
+}
+
 VideoEffect handle(State& state, const va::panel& wrapped) {
     const PanelReducerAction& action = wrapped.action;
     if (is<pa::trimToolTapped>(action)) return trimToolTapped(state);
@@ -129,6 +138,10 @@ VideoEffect handle(State& state, const va::panel& wrapped) {
     }
     if (is<pa::colorCurvesPointStopDragging>(action)) return curvesReleased(state);
     if (is<pa::updateVideoHistogram>(action)) return updateVideoHistogram(state);
+    if (is<pa::cropRendered>(action)) {
+        redrawPausedFrame(state);
+        return VideoEffect::none();
+    }
     if (is<pa::playerShouldPlay>(action)) return playerShouldPlay(state);
     if (const auto* saved = extract<pa::saveProject>(action)) return sendNow(va::projectSaved{saved->value});
     if (const auto* error = extract<pa::showErrorAlert>(action))

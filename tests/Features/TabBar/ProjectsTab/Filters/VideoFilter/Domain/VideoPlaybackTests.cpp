@@ -149,6 +149,32 @@ TEST_F(VideoReducerTest, PausedStartSeeksToTheTrimStartAndShowsTheFrame) {
     EXPECT_EQ(player().seeks().back(), MediaTime::make(2, 1));
 }
 
+// A new grade reaches the player as a composition, which only frames decoded
+// afterwards go through: paused, the frame under the playhead is decoded again.
+TEST_F(VideoReducerTest, ANewGradeRedrawsThePausedFrameOnly) {
+    loadClip();
+    state().set(VideoReducerState::isLoadingKey, false);
+    player().setCurrentTime(MediaTime::make(3, 1));
+    const CropState crop;
+    auto paused = makeStore(false);
+    paused->send(va::panel{pa::cropRendered{crop}});
+    made().runMainTasks();
+    EXPECT_EQ(player().seeks(), (std::vector{MediaTime::make(3, 1)}));
+
+    player().play();
+    auto playing = makeStore(false);
+    playing->send(va::panel{pa::cropRendered{crop}});
+    made().runMainTasks();
+    EXPECT_EQ(player().seeks().size(), 1u) << "playing frames pick the new grade up as they are decoded";
+
+    player().pause();
+    state().set(VideoReducerState::isLoadingKey, true);
+    auto loading = makeStore(false);
+    loading->send(va::panel{pa::cropRendered{crop}});
+    made().runMainTasks();
+    EXPECT_EQ(player().seeks().size(), 1u) << "the clip's first seek is left to land";
+}
+
 TEST_F(VideoReducerTest, PressingShowsTheUngradedCompositionAndKeepsPlaying) {
     state().set(VideoReducerState::shouldPlayKey, true);
     auto store = makeStore();
