@@ -34,6 +34,7 @@ TrimBandView::TrimBandView(PanelStore store, QWidget* parent, std::shared_ptr<Ma
     : QWidget(parent), store_(std::move(store)), bar_(new TrimBarView(this, std::move(scheduler))),
       leader_(new QWidget(this)), bubble_(new TrimTimeBubble(this)), makeSource_(std::move(makeSource)),
       cache_(cache) {
+    bar_->setAccessibleName(QStringLiteral("Trim bar"));
     leader_->setAutoFillBackground(true);
     QPalette palette = leader_->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -65,6 +65,7 @@ PanelViewController::~PanelViewController() { cancellables_.clear(); }
 
 void PanelViewController::setupViews(Options options) {
     segmentedControl_ = new CustomizableSegmentControl(titles(), this, traits_);
+    segmentedControl_->setAccessibleName(QStringLiteral("Editing mode"));
     segmentedControl_->setSelectedSegmentIndex(modeIndex(store_.state().editingMode()));
     segmentedControl_->setTitleColor(Qt::white, false);
     segmentedControl_->setTitleColor(Qt::black, true);

@@ -91,11 +91,13 @@ void VideoFilterViewController::setupViewHierarchy() {
     playerContainerView_->installEventFilter(this);
     scrollView_->setContentView(playerContainerView_);
     playerView_ = new VideoPlayerView(playerContainerView_);
+    playerView_->setAccessibleName(QStringLiteral("Video"));
     playerView_->onFrameShown = [this](QSize size) {
         if (QSizeF(size) != knownVideoSize_) applyVideoSize(size);
     };
     auto* feed = options_.scanFeed ? options_.scanFeed : &StabilizationScanFeed::shared();
     stabilizationScanView_ = new StabilizationScanView(playerContainerView_, options_.scheduler, *feed);
+    stabilizationScanView_->setAccessibleName(QStringLiteral("Motion scan"));
     stabilizationScanView_->setOpacity(0);
     stabilizationScanView_->hide();
     longPressOverlay_ = new QWidget(playerContainerView_);
@@ -118,6 +120,7 @@ void VideoFilterViewController::setupViewHierarchy() {
 
     controlsContainerView_ = new MaskYieldingControlsView(this);
     playerSlider_ = new PlayerSliderView(controlsContainerView_);
+    playerSlider_->setAccessibleName(QStringLiteral("Playback position"));
     trimBand_ = new TrimBandView(panelStore_, controlsContainerView_, options_.scheduler, options_.filmstripSource);
     // The time bubble stands above the controls row, which would cut it off.
     trimBand_->setBubbleHost(this);
@@ -126,6 +129,7 @@ void VideoFilterViewController::setupViewHierarchy() {
     const bool glass = options_.traits.glassControls;
     playButtonBackground_ = new ControlPlate(controlsContainerView_, glass);
     timeLabel_ = new QLabel(controlsContainerView_);
+    timeLabel_->setAccessibleName(QStringLiteral("Playback time"));
     timeLabel_->setFont(fontNamed("ClashDisplay-Light", 12));
     timeLabel_->setStyleSheet("color: white;");
     historyControlsView_ = new HistoryControlsView(panelStore_, controlsContainerView_, options_.traits);
