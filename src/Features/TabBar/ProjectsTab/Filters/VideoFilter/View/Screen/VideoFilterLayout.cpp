@@ -104,10 +104,13 @@ void VideoFilterViewController::applyLayout(double p) {
 
 // Every frame of a fullscreen change or drag resizes the scroll view: the
 // picture is fitted to it again, so it neither stays at the fullscreen size
-// (zoomed and cropped inline) nor at the inline size in fullscreen.
+// (zoomed and cropped inline) nor at the inline size in fullscreen. A size
+// learnt while the scroll view had none (the first frame can come before the
+// screen's first layout) is fitted once it has one.
 void VideoFilterViewController::refitVideo() {
-    if (isUserZooming_ || scrollView_->size() == lastScrollViewSize_ || currentVideoSize_.isEmpty()) return;
-    const QSizeF video = currentVideoSize_;
+    if (isUserZooming_ || scrollView_->size() == lastScrollViewSize_) return;
+    const QSizeF video = currentVideoSize_.isEmpty() ? knownVideoSize_ : currentVideoSize_;
+    if (video.isEmpty()) return;
     currentVideoSize_ = {};
     applyVideoSize(video);
 }

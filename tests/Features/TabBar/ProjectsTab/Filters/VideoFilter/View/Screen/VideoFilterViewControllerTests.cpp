@@ -782,6 +782,30 @@ TEST(VideoFilterViewController, APortraitClipShowsUprightAndFillsItsBox) {
     EXPECT_LT(grab.pixelColor(grab.width() - 3, 3).green(), 60);
 }
 
+// A layout step can leave the picture no room at all (the screen is laid out
+// small before it is pushed): the picture's size is kept and fitted again as
+// soon as there is room, not lost until the clip changes shape.
+TEST(VideoFilterViewController, APictureSqueezedToNothingIsFittedAgainWhenThereIsRoom) {
+    ScreenHarness h;
+    h.clip = portraitClip();
+    h.environment = decodingPlayers(h.made);
+    h.open({}, QSize(100, 30));
+    auto& s = *h.screen;
+    seekPausedAndTick(h, MediaTime::make(4, 30));
+    ASSERT_EQ(s.knownVideoSize(), QSizeF(48, 64));
+    for (const QSize size : {QSize(390, 844), QSize(100, 30), QSize(390, 844)}) {
+        s.resize(size);
+        h.settle();
+    }
+    // Fitted to the area it has now, not to one it had before.
+    const QSize box = s.playerView()->size();
+    const QSize area = s.scrollView()->size();
+    ASSERT_GT(box.height(), 0);
+    EXPECT_NEAR(box.width() / double(box.height()), 48.0 / 64, 0.02);
+    EXPECT_TRUE(std::abs(box.width() - area.width()) <= 1 || std::abs(box.height() - area.height()) <= 1)
+        << box.width() << " x " << box.height() << " in " << area.width() << " x " << area.height();
+}
+
 TEST(VideoFilterViewController, ScrubbingWhilePausedShowsTheFrameUnderThePlayhead) {
     ScreenHarness h;
     h.environment = decodingPlayers(h.made);
