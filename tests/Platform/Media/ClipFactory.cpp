@@ -104,6 +104,32 @@ MediaPixelBuffer noiseFrame(int width, int height, int index) {
     return frame;
 }
 
+MediaPixelBuffer shakyFrame(int width, int height, int index) {
+    constexpr int kTile = 6;
+    const double t = index;
+    const double jolt = std::max(2, height / 60);
+    const auto dx = static_cast<int>(std::lround(1.5 * t + jolt * (0.6 * std::sin(2 * std::numbers::pi * 0.31 * t) +
+                                                                    0.4 * std::sin(2 * std::numbers::pi * 0.17 * t + 1))));
+    const auto dy = static_cast<int>(std::lround(jolt * (0.6 * std::sin(2 * std::numbers::pi * 0.23 * t + 2) +
+                                                         0.4 * std::sin(2 * std::numbers::pi * 0.41 * t))));
+    MediaPixelBuffer frame = MediaPixelBuffer::make(MediaPixelFormat::bgra8, width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = frame.row(0, y);
+        const auto tileY = static_cast<std::uint32_t>((y + dy + 1000 * kTile) / kTile);
+        for (int x = 0; x < width; ++x) {
+            const auto tileX = static_cast<std::uint32_t>((x + dx + 1000 * kTile) / kTile);
+            std::uint32_t h = tileX * 73856093u ^ tileY * 19349663u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            h ^= h >> 15;
+            const auto shade = static_cast<std::uint8_t>(40 + h % 176);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = shade;
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return frame;
+}
+
 MediaPixelBuffer cornerMarkedFrame(MediaPixelBuffer frame) {
     const int side = std::min(frame.width, frame.height) / 4;
     for (int y = 0; y < side; ++y)
@@ -160,6 +186,16 @@ ClipSpec grainClip(int width, int height, int frameCount) {
     recipe.audio = true;
     recipe.bitRate = 30'000'000;
     recipe.frames = [width, height](int index) { return noiseFrame(width, height, index); };
+    return recipe;
+}
+
+ClipSpec shakyClip(int width, int height, int frameCount) {
+    ClipSpec recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.frameCount = frameCount;
+    recipe.bitRate = 12'000'000;
+    recipe.frames = [width, height](int index) { return shakyFrame(width, height, index); };
     return recipe;
 }
 

@@ -46,11 +46,17 @@ std::expected<void, MediaError> writeClip(const std::filesystem::path& file, con
 // Grain in every pixel (noiseFrame) with sound, kept by a generous source
 // rate: what makes an average bitrate run past its promise.
 ClipSpec grainClip(int width, int height, int frameCount);
+// A hand-held shot (shakyFrame) at a rate that keeps its texture, for the
+// stabilisation to track and steady.
+ClipSpec shakyClip(int width, int height, int frameCount);
 
 MediaPixelBuffer patternFrame(int width, int height, int index);
 // Independent noise in every channel of every pixel, different each frame: the
 // most an encoder can be asked to spend its bits on.
 MediaPixelBuffer noiseFrame(int width, int height, int index);
+// A ground of grey tiles, each its own shade, seen by a camera that pans
+// slowly to the right and jolts a few pixels each frame, as a hand-held one.
+MediaPixelBuffer shakyFrame(int width, int height, int index);
 // A bgra8 frame with a red square painted in its top-left corner (a quarter
 // of the shorter side), so a turned or mirrored picture shows where its corner
 // went; mid grey when no frame is given.
