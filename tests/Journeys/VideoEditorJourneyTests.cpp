@@ -43,6 +43,15 @@ fs::path writePortraitShakyClip(const fs::path& videos, int frameCount = 60) {
     return clip;
 }
 
+// Starts a project with the clip picked from Photos; the editor's picture, once it is up.
+QWidget* openInEditor(Driver& driver, const fs::path& clip) {
+    driver.reachProjects();
+    driver.click(QStringLiteral("New Project"));
+    driver.chooseMenuEntry(QStringLiteral("Photos"));
+    driver.chooseFiles({clip});
+    return driver.find(QStringLiteral("Video"), 60s);
+}
+
 bool isRed(const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 
 // The part of a player's grab that is not the black around the fitted picture.
@@ -71,11 +80,7 @@ TEST(VideoEditorJourney, APortraitClipStandsUprightAndThePausedPlayerFollowsTheS
     const fs::path clip = writePortraitShakyClip(home.paths().videos());
 
     launch([&](Driver& driver) {
-        driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({clip});
-        QWidget* video = driver.find(QStringLiteral("Video"), 60s);
+        QWidget* video = openInEditor(driver, clip);
         ASSERT_NE(video, nullptr) << driver.shownNames();
 
         // The player's picture: portrait, its red band on top.
@@ -131,11 +136,7 @@ TEST(VideoEditorJourney, TrimmingMovesTheRangeAndStabilisingAnalysesTheClip) {
     const fs::path clip = writePortraitShakyClip(home.paths().videos(), 120);
 
     launch([&](Driver& driver) {
-        driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({clip});
-        QWidget* video = driver.find(QStringLiteral("Video"), 60s);
+        QWidget* video = openInEditor(driver, clip);
         ASSERT_NE(video, nullptr) << driver.shownNames();
         if (QWidget* pause = driver.find(QStringLiteral("Pause"), 20s)) driver.click(pause);
         ASSERT_NE(driver.find(QStringLiteral("Play"), 10s), nullptr);
