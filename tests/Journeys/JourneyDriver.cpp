@@ -245,7 +245,10 @@ std::string Driver::shownNames() const {
     return names;
 }
 
-void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments, std::chrono::seconds timeout) {
+namespace {
+
+void launchProgram(const std::function<DesktopSettingsServices()>& desktop, const std::function<void(Driver&)>& body,
+                   std::vector<std::string> arguments, std::chrono::seconds timeout) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
@@ -257,7 +260,7 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
         {
             QApplication app(argc, argv);
             configureApplication(app);
-            TintwellProgram program(app, std::move(arguments));
+            TintwellProgram program(app, std::move(arguments), desktop());
             program.window().resize(1440, 900);
             program.window().show();
             Driver driver(program);
@@ -286,6 +289,17 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
     }
     ASSERT_TRUE(WIFEXITED(status)) << "the program died with signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the launch failed (its messages are above)";
+}
+
+} // namespace
+
+void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments, std::chrono::seconds timeout) {
+    launchProgram(DesktopSettingsServices::live, body, std::move(arguments), timeout);
+}
+
+void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
+                       std::chrono::seconds timeout) {
+    launchProgram([&desktop] { return desktop; }, body, {}, timeout);
 }
 
 void writePhoto(const std::filesystem::path& file, int width, int height) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
+
 namespace tw {
 class TintwellProgram;
 }
@@ -81,6 +83,10 @@ private:
 // fails or the launch does not end within `timeout`. A relaunch is a second call.
 void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments = {},
             std::chrono::seconds timeout = std::chrono::seconds(240));
+// The same with the desktop services the program is given in place of the live
+// ones, so a journey sees what reached the clipboard and the URL handlers.
+void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
+                       std::chrono::seconds timeout = std::chrono::seconds(240));
 
 // A photo of a smooth colour chart, as a camera would leave it in Pictures.
 void writePhoto(const std::filesystem::path& file, int width = 1200, int height = 800);
