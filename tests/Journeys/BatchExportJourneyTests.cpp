@@ -53,7 +53,9 @@ TEST(BatchExportJourney, ALookPastedToAllIsExportedOncePerPhoto) {
                                      90s))
             << driver.shownNames();
         // The summary counts what was written.
-        EXPECT_TRUE(showsText(QStringLiteral("3"))) << driver.shownNames();
+        EXPECT_TRUE(driver.waitUntil([] {
+            return showsText(QStringLiteral("All exported")) && showsText(QStringLiteral("All 3 photos saved"));
+        })) << driver.shownNames();
         driver.settle(1s);
     });
 
