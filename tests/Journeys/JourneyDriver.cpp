@@ -262,6 +262,24 @@ void Driver::reachProjects() {
     ASSERT_TRUE(settled()) << "the projects screen never came; shown: " << shownNames();
 }
 
+void Driver::importFiles(const std::vector<std::filesystem::path>& files) {
+    click(QStringLiteral("New Project"));
+    chooseMenuEntry(QStringLiteral("Photos"));
+    chooseFiles(files);
+}
+
+void Driver::startVideoExport(const QString& codecChip) {
+    click(find(QStringLiteral("Export"), 60s));
+    QWidget* card = findPanel(QStringLiteral("Export options"));
+    if (!codecChip.isEmpty()) {
+        QWidget* tabs = find(QStringLiteral("Export type"), card);
+        click(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
+        click(find(codecChip, card));
+    }
+    // The card's own Export, not the editor's one behind it.
+    click(find(QStringLiteral("Export"), card));
+}
+
 QImage Driver::grab(QWidget* widget) {
     settle(50ms);
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

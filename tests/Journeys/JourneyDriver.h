@@ -70,6 +70,12 @@ public:
     // Clicks through the first launch's screens (onboarding, photo access) up to the projects screen.
     void reachProjects();
 
+    // From the projects screen: "New Project", "Photos" and these files picked at once.
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    // From the video editor: the export options card, the pro tab's codec chip
+    // (empty: the standard export) and the card's own Export pressed.
+    void startVideoExport(const QString& codecChip = {});
+
     QImage grab(QWidget* widget);
 
     // Closes the window and ends the event loop, as the user quitting does.

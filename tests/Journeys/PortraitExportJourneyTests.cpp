@@ -57,17 +57,8 @@ TEST_P(PortraitExportJourney, TheExportPlaysUprightAtItsTrueShape) {
 
     launch([&](Driver& driver) {
         driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({clip});
-        driver.click(driver.find(QStringLiteral("Export"), 60s));
-        QWidget* card = driver.findPanel(QStringLiteral("Export options"));
-        if (c.codecChip) {
-            QWidget* tabs = driver.find(QStringLiteral("Export type"), card);
-            driver.click(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
-            driver.click(driver.find(QString::fromLatin1(c.codecChip), card));
-        }
-        driver.click(driver.find(QStringLiteral("Export"), card));
+        driver.importFiles({clip});
+        driver.startVideoExport(c.codecChip ? QString::fromLatin1(c.codecChip) : QString());
         ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
             << driver.shownNames();
         driver.settle(1s);

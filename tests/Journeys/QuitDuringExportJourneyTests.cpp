@@ -27,15 +27,8 @@ TEST(QuitDuringExportJourney, QuittingMidExportLeavesOnlyTheSourceClip) {
 
     launch([&](Driver& driver) {
         driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({clip});
-        driver.click(driver.find(QStringLiteral("Export"), 60s));
-        QWidget* card = driver.findPanel(QStringLiteral("Export options"));
-        QWidget* tabs = driver.find(QStringLiteral("Export type"), card);
-        driver.click(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
-        driver.click(driver.find(QStringLiteral("ProRes"), card));
-        driver.click(driver.find(QStringLiteral("Export"), card));
+        driver.importFiles({clip});
+        driver.startVideoExport(QStringLiteral("ProRes"));
         // Under way: the screen shows the render, not its end.
         driver.settle(1500ms);
         ASSERT_FALSE(showsText(QStringLiteral("Saved to your library"))) << "the export ended before the quit";
