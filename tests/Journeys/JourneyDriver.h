@@ -50,8 +50,14 @@ public:
     // (a later sibling after an earlier one, so the newest of equals comes last).
     std::vector<QWidget*> allVisible(const QString& name, QWidget* within = nullptr) const;
 
+    // The names of the projects screen's cards, a project's ("date, size") or a
+    // batch's ("name, count"), in reading order: row by row, left to right.
+    std::vector<QString> projectCards() const;
+
     void click(const QString& name);
     void click(QWidget* widget, QPoint at = QPoint(-1, -1));
+    // A right click, which opens a widget's context menu.
+    void rightClick(QWidget* widget, QPoint at = QPoint(-1, -1));
     void press(QWidget* widget, QPoint at = QPoint(-1, -1));
     void release(QWidget* widget, QPoint at = QPoint(-1, -1));
     void drag(QWidget* widget, QPoint from, QPoint to, int steps = 8);
@@ -65,6 +71,12 @@ public:
 
     // Clicks through the first launch's screens (onboarding, photo access) up to the projects screen.
     void reachProjects();
+
+    // From the projects screen: "New Project", "Photos" and these files picked at once.
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    // From the video editor: the export options card, the pro tab's codec chip
+    // (empty: the standard export) and the card's own Export pressed.
+    void startVideoExport(const QString& codecChip = {});
 
     QImage grab(QWidget* widget);
 

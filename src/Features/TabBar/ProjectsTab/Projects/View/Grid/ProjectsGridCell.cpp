@@ -84,12 +84,15 @@ void ProjectsGridCell::setItem(ProjectsGridItem item, GridSelection selection) {
         card_->setAccessibleName(QString::fromStdString(localized("projects.card.project")));
         card_->setAccessibleDescription(date_->text());
         size_->setText(QString::fromStdString(captionSizeText(single->value.dataSize)));
+        // The card is what a click opens; it reads as its caption does.
+        card_->setAccessibleName(date_->text() + QStringLiteral(", ") + size_->text());
     } else {
         const auto& batch = std::get<ProjectsGridItem::batch>(item_.value);
         if (!hasCaption_ || !captionIsBatch_) buildBatchCaption();
         name_->setText(QString::fromStdString(batch.group.name));
         card_->setAccessibleName(name_->text());
         name_->setAccessibleName(QString::fromStdString(batchCaptionAccessibleText(batch.group, batch.members)));
+        card_->setAccessibleName(name_->accessibleName());
     }
 }
 
