@@ -218,29 +218,28 @@ void ExportView::arrange() {
     layoutPicture();
 }
 
-void ExportView::arrangeStacked() {
+// The header of the stacked layouts: the title area over the picture and the Cancel button.
+QVBoxLayout* ExportView::stackHeader(int bottomMargin) {
     auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(16, 0, 16, 16);
+    column->setContentsMargins(16, 0, 16, bottomMargin);
     column->setSpacing(0);
     column->addWidget(status_);
     column->addSpacing(16 + 10);
     column->addWidget(picture_, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     column->addWidget(cancel_, 0, Qt::AlignHCenter);
+    return column;
+}
+
+void ExportView::arrangeStacked() {
+    QVBoxLayout* column = stackHeader(16);
     column->addSpacing(16);
     column->addWidget(actionBlock_);
     column->addStretch(1);
 }
 
 void ExportView::arrangeCompact() {
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(16, 0, 16, 40);
-    column->setSpacing(0);
-    column->addWidget(status_);
-    column->addSpacing(16 + 10);
-    column->addWidget(picture_, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    column->addWidget(cancel_, 0, Qt::AlignHCenter);
+    QVBoxLayout* column = stackHeader(40);
     column->addStretch(1);
     column->addWidget(actionBlock_);
 }

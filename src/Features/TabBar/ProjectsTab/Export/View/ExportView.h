@@ -20,6 +20,7 @@ class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QSpacerItem;
+class QVBoxLayout;
 
 namespace tw {
 
@@ -91,6 +92,7 @@ private:
     void buildStatus(QWidget* parent);
     QWidget* buildActionBlock(QWidget* parent);
     void arrange();
+    QVBoxLayout* stackHeader(int bottomMargin);
     void arrangeStacked();
     void arrangeCompact();
     void arrangeRegular();
