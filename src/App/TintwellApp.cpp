@@ -13,7 +13,8 @@ namespace tw {
 int runTintwellApp(int argc, char** argv) {
     QApplication app(argc, argv);
     configureApplication(app);
-    TintwellProgram program(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    TintwellProgram program(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                            DesktopSettingsServices::live());
     program.window().show();
     return QApplication::exec();
 }

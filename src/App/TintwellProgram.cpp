@@ -65,10 +65,12 @@ void configureApplication(QApplication& app) {
     quitOnTerminationSignals();
 }
 
-TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arguments)
+TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arguments, DesktopSettingsServices desktop)
     : services_(app),
       root_(AppReducer::State{}, AppReducer{},
-            StoreOptions{.dependencies = [](DependencyValues& values) { installLiveDependencies(values); }}) {
+            StoreOptions{.dependencies = [desktop = std::move(desktop)](DependencyValues& values) {
+                installLiveDependencies(values, desktop);
+            }}) {
     delegate_.didFinishLaunching(
         [this] { root_.send(AppReducer::Action{AppReducer::remoteConfig{RemoteConfigReducer::fetchConfig{}}}); });
 

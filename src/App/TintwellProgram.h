@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/Root/AppReducer.h"
+#include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Platform/Architecture/Store.h"
 #include "Platform/Desktop/NotificationDeliveryTimer.h"
 
@@ -33,8 +34,10 @@ class TintwellProgram {
 public:
     using RootStore = Store<AppReducer::State, AppReducer::Action>;
 
-    // `arguments` are the command line after the program's name.
-    TintwellProgram(QApplication& app, std::vector<std::string> arguments);
+    // `arguments` are the command line after the program's name; `desktop` is
+    // what the settings rows reach the desktop through (the clipboard, notices,
+    // the handlers of pages and mail): DesktopSettingsServices::live() in main().
+    TintwellProgram(QApplication& app, std::vector<std::string> arguments, DesktopSettingsServices desktop);
     ~TintwellProgram();
     TintwellProgram(const TintwellProgram&) = delete;
     TintwellProgram& operator=(const TintwellProgram&) = delete;

@@ -117,20 +117,27 @@ void LutLoader::rebuildLibrary(const LutLibraryEnvironment& environment) {
     for (const LogConversion& conversion : logConversions()) {
         conversionTasks.emplace_back(conversion.log, loader.loadConversionAsync(conversion.log));
     }
-    const CubeFolders folders = foldersTask.get();
+    CubeFolders folders = foldersTask.get();
     std::map<CurrentBaseLog, CubeData> conversions;
     for (auto& [log, task] : conversionTasks) {
         if (auto cube = task.get()) conversions.emplace(log, std::move(*cube));
     }
 
-    LibraryFilters filters;
-    for (const auto& [directory, cubes] : folders) filters.emplace(directory, makeFilters(cubes));
-
+    // A preparation may run while the user imports a look (the splash asks again
+    // each time it appears). The Imported folder is read again on the cache's
+    // queue, behind any import's own cache update, and the library is installed
+    // from there: a rebuild that listed the folder before the copy would
+    // otherwise write, and install, a library without that look.
     LutLibraryState::shared()
         .cacheQueue()
-        .async([&] { writeRebuiltCache(environment, folders, conversions); })
+        .async([&] {
+            folders[DirectoryName::imported] = loader.loadCubes(DirectoryName::imported);
+            LibraryFilters filters;
+            for (const auto& [directory, cubes] : folders) filters.emplace(directory, makeFilters(cubes));
+            writeRebuiltCache(environment, folders, conversions);
+            installFromFiles(std::move(filters), conversions);
+        })
         .wait();
-    installFromFiles(std::move(filters), conversions);
 }
 
 } // namespace tw

@@ -23,13 +23,19 @@ void SheetGrabHandle::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF((width() - 38) / 2.0, 10, 38, 4), 2, 2);
 }
 
+void SheetCardSurface::setRoundsAllCorners(bool all) {
+    if (allCorners_ == all) return;
+    allCorners_ = all;
+    update();
+}
+
 void SheetCardSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Only the top corners round: the bottom ones sit below the clip.
+    // For a bottom card only the top corners round: the bottom ones sit below the clip.
     painter.setClipRect(rect());
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 28), 28, 28);
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, allCorners_ ? 0 : 28), 28, 28);
     painter.fillPath(path, assetColor(AssetColor::background));
 }
 

@@ -29,13 +29,20 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// A bottom card's own surface: the background colour with rounded top corners.
+// A bottom card's own surface: the background colour with rounded top
+// corners; all four round when the card stands free as a side card.
 class SheetCardSurface : public QWidget {
 public:
     explicit SheetCardSurface(QWidget* parent) : QWidget(parent) {}
 
+    void setRoundsAllCorners(bool all);
+    bool roundsAllCorners() const { return allCorners_; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    bool allCorners_ = false;
 };
 
 // A downward drag of a bottom card's header, fed the header's mouse events.

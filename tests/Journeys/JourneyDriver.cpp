@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -29,6 +30,12 @@ namespace tw::journey {
 namespace fs = std::filesystem;
 
 namespace {
+
+QMenu* openMenu() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
 
 QString nameOf(QWidget* widget) {
     if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
@@ -125,6 +132,22 @@ QWidget* Driver::findPanel(const QString& name, std::chrono::milliseconds timeou
     return all.empty() ? nullptr : all.front();
 }
 
+std::vector<QString> Driver::projectCards() const {
+    std::vector<std::pair<QPoint, QString>> cards;
+    for (QWidget* w : widgetsInOrder(nullptr, &program_.window())) {
+        // A card is large and named as its caption reads; the caption's own labels are small.
+        if (!reallyVisible(w) || w->width() < 150 || w->height() < 100) continue;
+        const QString name = w->accessibleName();
+        if (name.contains(QStringLiteral(", "))) cards.emplace_back(w->mapTo(&program_.window(), QPoint(0, 0)), name);
+    }
+    std::ranges::sort(cards, [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    std::vector<QString> names;
+    for (const auto& card : cards) names.push_back(card.second);
+    return names;
+}
+
 void Driver::click(const QString& name) {
     if (QWidget* widget = find(name)) click(widget);
 }
@@ -133,6 +156,21 @@ void Driver::click(QWidget* widget, QPoint at) {
     if (!widget) return;
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centreOr(widget, at));
     settle(50ms);
+}
+
+void Driver::rightClick(QWidget* widget, QPoint at) {
+    if (!widget) return;
+    const QPoint point = centreOr(widget, at);
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, point);
+    settle(100ms);
+    // The window system turns a right click into a context menu request; the
+    // offscreen one does not, so the request follows as it would.
+    QPointer<QWidget> target = widget;
+    if (target && !openMenu()) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, point, widget->mapToGlobal(point));
+        QApplication::sendEvent(widget, &request);
+        settle(100ms);
+    }
 }
 
 void Driver::press(QWidget* widget, QPoint at) {
@@ -224,6 +262,24 @@ void Driver::reachProjects() {
     ASSERT_TRUE(settled()) << "the projects screen never came; shown: " << shownNames();
 }
 
+void Driver::importFiles(const std::vector<std::filesystem::path>& files) {
+    click(QStringLiteral("New Project"));
+    chooseMenuEntry(QStringLiteral("Photos"));
+    chooseFiles(files);
+}
+
+void Driver::startVideoExport(const QString& codecChip) {
+    click(find(QStringLiteral("Export"), 60s));
+    QWidget* card = findPanel(QStringLiteral("Export options"));
+    if (!codecChip.isEmpty()) {
+        QWidget* tabs = find(QStringLiteral("Export type"), card);
+        click(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
+        click(find(codecChip, card));
+    }
+    // The card's own Export, not the editor's one behind it.
+    click(find(QStringLiteral("Export"), card));
+}
+
 QImage Driver::grab(QWidget* widget) {
     settle(50ms);
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -245,7 +301,10 @@ std::string Driver::shownNames() const {
     return names;
 }
 
-void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments, std::chrono::seconds timeout) {
+namespace {
+
+void launchProgram(const std::function<DesktopSettingsServices()>& desktop, const std::function<void(Driver&)>& body,
+                   std::vector<std::string> arguments, std::chrono::seconds timeout) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
@@ -257,7 +316,7 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
         {
             QApplication app(argc, argv);
             configureApplication(app);
-            TintwellProgram program(app, std::move(arguments));
+            TintwellProgram program(app, std::move(arguments), desktop());
             program.window().resize(1440, 900);
             program.window().show();
             Driver driver(program);
@@ -286,6 +345,17 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
     }
     ASSERT_TRUE(WIFEXITED(status)) << "the program died with signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the launch failed (its messages are above)";
+}
+
+} // namespace
+
+void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments, std::chrono::seconds timeout) {
+    launchProgram(DesktopSettingsServices::live, body, std::move(arguments), timeout);
+}
+
+void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
+                       std::chrono::seconds timeout) {
+    launchProgram([&desktop] { return desktop; }, body, {}, timeout);
 }
 
 void writePhoto(const std::filesystem::path& file, int width, int height) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
+
 namespace tw {
 class TintwellProgram;
 }
@@ -48,8 +50,14 @@ public:
     // (a later sibling after an earlier one, so the newest of equals comes last).
     std::vector<QWidget*> allVisible(const QString& name, QWidget* within = nullptr) const;
 
+    // The names of the projects screen's cards, a project's ("date, size") or a
+    // batch's ("name, count"), in reading order: row by row, left to right.
+    std::vector<QString> projectCards() const;
+
     void click(const QString& name);
     void click(QWidget* widget, QPoint at = QPoint(-1, -1));
+    // A right click, which opens a widget's context menu.
+    void rightClick(QWidget* widget, QPoint at = QPoint(-1, -1));
     void press(QWidget* widget, QPoint at = QPoint(-1, -1));
     void release(QWidget* widget, QPoint at = QPoint(-1, -1));
     void drag(QWidget* widget, QPoint from, QPoint to, int steps = 8);
@@ -63,6 +71,12 @@ public:
 
     // Clicks through the first launch's screens (onboarding, photo access) up to the projects screen.
     void reachProjects();
+
+    // From the projects screen: "New Project", "Photos" and these files picked at once.
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    // From the video editor: the export options card, the pro tab's codec chip
+    // (empty: the standard export) and the card's own Export pressed.
+    void startVideoExport(const QString& codecChip = {});
 
     QImage grab(QWidget* widget);
 
@@ -81,6 +95,10 @@ private:
 // fails or the launch does not end within `timeout`. A relaunch is a second call.
 void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments = {},
             std::chrono::seconds timeout = std::chrono::seconds(240));
+// The same with the desktop services the program is given in place of the live
+// ones, so a journey sees what reached the clipboard and the URL handlers.
+void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
+                       std::chrono::seconds timeout = std::chrono::seconds(240));
 
 // A photo of a smooth colour chart, as a camera would leave it in Pictures.
 void writePhoto(const std::filesystem::path& file, int width = 1200, int height = 800);

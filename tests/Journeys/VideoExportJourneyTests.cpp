@@ -37,19 +37,8 @@ TEST_P(VideoExportJourney, OnePressWritesOneMovieWithItsCodecSizeDurationAndSoun
 
     launch([&](Driver& driver) {
         driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({clip});
-        driver.click(driver.find(QStringLiteral("Export"), 60s));
-        // The export options card: standard by default, or the pro tab with a codec.
-        QWidget* card = driver.findPanel(QStringLiteral("Export options"));
-        QWidget* tabs = driver.find(QStringLiteral("Export type"), card);
-        if (c.codecChip) {
-            driver.click(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
-            driver.click(driver.find(QString::fromLatin1(c.codecChip), card));
-        }
-        // The card's own Export, not the editor's one behind it.
-        driver.click(driver.find(QStringLiteral("Export"), card));
+        driver.importFiles({clip});
+        driver.startVideoExport(c.codecChip ? QString::fromLatin1(c.codecChip) : QString());
         ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
             << driver.shownNames();
         driver.settle(1s);

@@ -30,6 +30,23 @@ TEST_F(AssetImagesTest, EveryNamedImageDraws) {
     EXPECT_TRUE(assetPixmap("No such image", QSize(24, 24)).isNull());
 }
 
+// The screens draw these untinted over their dark backgrounds: their ink must be light.
+TEST_F(AssetImagesTest, PicturesDrawnInTheirOwnColoursAreLight) {
+    for (std::string_view name : {"Project", "GalleryButton", "FilmStrip", "check_on", "check_off"}) {
+        const QImage image = assetImage(name, QSize(48, 48));
+        int ink = 0, dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QRgb p = image.pixel(x, y); qAlpha(p) > 128) {
+                    ++ink;
+                    // Premultiplied: compare the colour with its own coverage.
+                    dark += qGray(p) * 255 < 200 * qAlpha(p);
+                }
+        EXPECT_GT(ink, 0) << name;
+        EXPECT_EQ(dark, 0) << name;
+    }
+}
+
 TEST_F(AssetImagesTest, TintFillsTheShapeAndScaleSetsThePixels) {
     const QImage tinted = assetImage("ic_rect", QSize(24, 24), QColor(255, 0, 0));
     EXPECT_EQ(tinted.pixelColor(12, 12), QColor(255, 0, 0));

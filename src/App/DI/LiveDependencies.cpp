@@ -1,15 +1,13 @@
 #include "App/DI/LiveDependencies.h"
 
 #include "Features/TabBar/Settings/SettingsClient.h"
+#include "Platform/Desktop/URLOpener.h"
 
 namespace tw {
 
 void installLiveDependencies(DependencyValues& values, const DesktopSettingsServices& services) {
     values.set<SettingsClientKey>(makeDesktopSettingsClient(services));
-}
-
-void installLiveDependencies(DependencyValues& values) {
-    installLiveDependencies(values, DesktopSettingsServices::live());
+    values.set<URLOpenerKey>(services.urlOpener);
 }
 
 } // namespace tw

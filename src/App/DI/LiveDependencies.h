@@ -7,11 +7,8 @@ namespace tw {
 
 // Installs the program's live values into the root store's dependencies: the
 // settings feature's desktop client (the store page, sharing, the language
-// notice) over `services`. The root store's children, the settings screens
-// among them, resolve them from there.
+// notice) and the `urlOpener` (pages, mail drafts), both over `services`. The
+// root store's children, the settings screens among them, resolve them from there.
 void installLiveDependencies(DependencyValues& values, const DesktopSettingsServices& services);
-
-// The same over the desktop's own clipboard and notices, for the live program.
-void installLiveDependencies(DependencyValues& values);
 
 } // namespace tw

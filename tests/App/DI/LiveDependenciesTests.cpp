@@ -59,8 +59,8 @@ protected:
 
     SettingsRows() {
         installLiveDependencies(values, {[s = services](const std::string& text) { s->copied.push_back(text); },
-                                         [s = services](const std::string& text) { s->notices.push_back(text); }});
-        values.set<URLOpenerKey>(opener);
+                                         [s = services](const std::string& text) { s->notices.push_back(text); },
+                                         opener});
         values.set<ProductLinksKey>(links);
     }
 
@@ -116,7 +116,7 @@ TEST(LiveDependencies, TheProgramsSettingsClientSharesThroughTheDesktopClipboard
     application();
     QGuiApplication::clipboard()->clear();
     DependencyValues values;
-    installLiveDependencies(values);
+    installLiveDependencies(values, DesktopSettingsServices::live());
     values.get<SettingsClientKey>().shareApp("Try Tintwell", "https://store.example.com/tintwell");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Try Tintwell\nhttps://store.example.com/tintwell");
 }

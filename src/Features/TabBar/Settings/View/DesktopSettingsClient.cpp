@@ -33,6 +33,7 @@ DesktopSettingsServices DesktopSettingsServices::live() {
         [](const std::string& text) {
             if (QWidget* host = noticeHost()) (new ToastView(QString::fromStdString(text), std::nullopt))->show(host, 2.0);
         },
+        makeDesktopURLOpener(),
     };
 }
 

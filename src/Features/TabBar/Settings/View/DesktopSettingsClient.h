@@ -3,20 +3,25 @@
 #include "Features/TabBar/Settings/SettingsClient.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tw {
 
-// What the desktop client reaches the desktop through, besides the `urlOpener`
-// dependency that opens pages and mail drafts; a test gives its own to see
-// what each row did.
+class URLOpener;
+
+// What the settings rows reach the desktop through. The program is given one
+// when it is made (the live one from main(), a recording one from a journey
+// that checks what each row did); a unit test gives its own.
 struct DesktopSettingsServices {
     std::function<void(const std::string& text)> copyToClipboard;
     // A short notice over the program's window.
     std::function<void(const std::string& text)> showNotice;
+    // Opens web pages and mail drafts (mailto); installed as the `urlOpener` dependency.
+    std::shared_ptr<URLOpener> urlOpener;
 
-    // The application's clipboard, and toasts over its active window (or, with
-    // none active, its first visible main window).
+    // The application's clipboard, toasts over its active window (or, with
+    // none active, its first visible main window) and the desktop's handlers.
     static DesktopSettingsServices live();
 };
 

@@ -22,6 +22,8 @@ public:
     void setPhase(bool exported, QString percentText);
     void setStroke(bool shown, float progress);
 
+    // The picture's own size; empty before there is one.
+    QSize imageSize() const { return picture_.size(); }
     bool showsFinishedMark() const { return exported_; }
     const QString& percentText() const { return percentText_; }
     ExportProgressStroke* stroke() const { return stroke_; }

@@ -9,6 +9,7 @@
 #include "Features/TabBar/ProjectsTab/Export/View/TagPill.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/BitmapImageConversion.h"
+#include "UI/KitColors.h"
 #include "UI/MainButton.h"
 #include "UI/NavigationBar.h"
 #include "UI/NavigationCloseButton.h"
@@ -16,6 +17,7 @@
 #include "UI/Typeface.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
@@ -97,24 +99,28 @@ void ExportView::build() {
     scroll_->setVerticalScrollBarPolicy(traits_.isTablet ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     content_ = new QWidget(scroll_);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(16, 0, 16, 16);
-    column->setSpacing(16);
-    column->addWidget(buildHeader(content_));
-    column->addWidget(buildActionBlock(content_));
-    column->addStretch(1);
+    buildStatus(content_);
+    picture_ = new ExportPictureView(content_);
+    cancel_ = new TextButton(QString::fromStdString(localized("common.cancel")), QColor(255, 255, 255, 128), content_);
+    connect(cancel_, &QAbstractButton::clicked, this, [this] {
+        store_.send(act::cancelExport{});
+        store_.send(act::navigateBack{});
+        if (services_.dismiss) services_.dismiss();
+    });
+    buildActionBlock(content_);
     scroll_->setWidget(content_);
     root->addWidget(scroll_, 1);
     buildRateUs();
+    arrange();
 }
 
-QWidget* ExportView::buildHeader(QWidget* parent) {
-    auto* header = new QWidget(parent);
-    auto* stack = new QVBoxLayout(header);
+// The title area: the exporting status while the export runs, the success title after.
+void ExportView::buildStatus(QWidget* parent) {
+    status_ = new QWidget(parent);
+    auto* stack = new QVBoxLayout(status_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-
-    exportingStatus_ = new QWidget(header);
+    exportingStatus_ = new QWidget(status_);
     auto* status = new QVBoxLayout(exportingStatus_);
     status->setContentsMargins(0, 0, 0, 0);
     status->setSpacing(5);
@@ -123,23 +129,8 @@ QWidget* ExportView::buildHeader(QWidget* parent) {
     status->addWidget(label(exportText("export.progress.wait"), "ClashDisplay-Regular", 14, QColor(255, 255, 255, 179),
                             exportingStatus_));
     stack->addWidget(exportingStatus_);
-    // The window is wide, so the title's line-break markers read as spaces.
-    successTitle_ = label(exportText("export.success.title", traits_.isTablet ? QStringLiteral(" ") : QStringLiteral("\n")),
-                          "ClashDisplay-SemiBold", 22, Qt::white, header);
+    successTitle_ = label({}, "ClashDisplay-SemiBold", 22, Qt::white, status_);
     stack->addWidget(successTitle_);
-    stack->addSpacing(16 + 10);
-
-    picture_ = new ExportPictureView(header);
-    stack->addWidget(picture_, 0, Qt::AlignHCenter);
-    cancel_ = new TextButton(QString::fromStdString(localized("common.cancel")), QColor(255, 255, 255, 128), header);
-    connect(cancel_, &QAbstractButton::clicked, this, [this] {
-        store_.send(act::cancelExport{});
-        store_.send(act::navigateBack{});
-        if (services_.dismiss) services_.dismiss();
-    });
-    stack->addSpacing(16);
-    stack->addWidget(cancel_, 0, Qt::AlignHCenter);
-    return header;
 }
 
 QWidget* ExportView::buildActionBlock(QWidget* parent) {
@@ -158,7 +149,8 @@ QWidget* ExportView::buildActionBlock(QWidget* parent) {
     share_ = new MainButton(exportText("export.button.share"), false, actionBlock_);
     connect(share_, &QAbstractButton::clicked, this, [this] { bind(State::showActivitySheetKey, true); });
     stack->addWidget(share_, 0, Qt::AlignHCenter);
-    stack->addSpacing(32);
+    shareGap_ = new QSpacerItem(0, 32, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    stack->addSpacerItem(shareGap_);
     newProject_ = new TextButton(exportText("export.button.new_project"), Qt::white, actionBlock_);
     connect(newProject_, &QAbstractButton::clicked, this, [this] { store_.send(act::createNewProjectTapped{}); });
     stack->addWidget(newProject_, 0, Qt::AlignHCenter);
@@ -184,13 +176,111 @@ QAbstractButton* ExportView::closeButton() const { return close_ ? close_->butto
 
 QSizeF ExportView::pictureSize() const {
     QSizeF screen = size();
-    if (screen.isEmpty()) {
+    if (!usesWideLayout(layout_) || screen.isEmpty()) {
         const QScreen* primary = QGuiApplication::primaryScreen();
         screen = QSizeF(primary ? primary->geometry().width() : 0, mainScreenHeight());
     }
-    return exportPictureSize(screen, pictureScale);
+    return exportPictureSize(screen, layout_ == ExportLayout::wideStacked ? pictureScale : 1.0);
 }
 
+void ExportView::setToolbarVerticalEdge(bool present) {
+    if (toolbarVerticalEdge_ == present) return;
+    toolbarVerticalEdge_ = present;
+    arrange();
+}
+
+// ---- arrangements ----
+
+// Each arrangement lays the same widgets into new layouts of the content;
+// the old layouts go, the widgets stay.
+void ExportView::arrange() {
+    layout_ = exportLayout(ExportLayoutFacts::of(traits_, size(), toolbarVerticalEdge_));
+    if (arranged_ != layout_) {
+        arranged_ = layout_;
+        delete content_->layout();
+        // A wide tablet window has room for the title on fewer lines.
+        const bool spaces = traits_.isTablet && layout_ != ExportLayout::compact;
+        successTitle_->setText(exportText("export.success.title", spaces ? QStringLiteral(" ") : QStringLiteral("\n")));
+        // The phone's action block keeps its place while hidden, so the header does not move when it shows.
+        QSizePolicy policy = actionBlock_->sizePolicy();
+        policy.setRetainSizeWhenHidden(layout_ == ExportLayout::compact);
+        actionBlock_->setSizePolicy(policy);
+        shareGap_->changeSize(0, layout_ == ExportLayout::sideBySide ? 24 : 32, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        actionBlock_->layout()->invalidate();
+        switch (layout_) {
+        case ExportLayout::sideBySide: arrangeSideBySide(); break;
+        case ExportLayout::regular: arrangeRegular(); break;
+        case ExportLayout::wideStacked: arrangeStacked(); break;
+        case ExportLayout::compact: arrangeCompact(); break;
+        }
+        update();
+    }
+    layoutPicture();
+}
+
+// The header of the stacked layouts: the title area over the picture and the Cancel button.
+QVBoxLayout* ExportView::stackHeader(int bottomMargin) {
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(16, 0, 16, bottomMargin);
+    column->setSpacing(0);
+    column->addWidget(status_);
+    column->addSpacing(16 + 10);
+    column->addWidget(picture_, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    column->addWidget(cancel_, 0, Qt::AlignHCenter);
+    return column;
+}
+
+void ExportView::arrangeStacked() {
+    QVBoxLayout* column = stackHeader(16);
+    column->addSpacing(16);
+    column->addWidget(actionBlock_);
+    column->addStretch(1);
+}
+
+void ExportView::arrangeCompact() {
+    QVBoxLayout* column = stackHeader(40);
+    column->addStretch(1);
+    column->addWidget(actionBlock_);
+}
+
+void ExportView::arrangeRegular() {
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(status_);
+    column->addSpacing(16);
+    column->addWidget(picture_, 0, Qt::AlignHCenter);
+    column->addSpacing(32);
+    column->addWidget(actionBlock_);
+    column->addWidget(cancel_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void ExportView::arrangeSideBySide() {
+    auto* row = new QHBoxLayout(content_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* pictureColumn = new QVBoxLayout();
+    pictureColumn->setContentsMargins(sideBySidePictureInset, 0, sideBySidePictureInset, 0);
+    pictureColumn->addWidget(picture_, 0, Qt::AlignCenter);
+    row->addLayout(pictureColumn, 1);
+    auto* textColumn = new QVBoxLayout();
+    textColumn->setContentsMargins(72, 0, 24, 0);
+    textColumn->setSpacing(0);
+    textColumn->addStretch(1);
+    textColumn->addWidget(status_);
+    textColumn->addSpacing(20);
+    textColumn->addWidget(actionBlock_);
+    // While exporting the Cancel button sits 32 below the status.
+    auto* cancelRow = new QVBoxLayout();
+    cancelRow->setContentsMargins(0, 12, 0, 0);
+    cancelRow->addWidget(cancel_, 0, Qt::AlignHCenter);
+    textColumn->addLayout(cancelRow);
+    textColumn->addStretch(1);
+    row->addLayout(textColumn, 1);
+}
 // ---- observation ----
 
 void ExportView::observe() {
@@ -203,6 +293,7 @@ void ExportView::render() {
     exportingStatus_->setVisible(!exported);
     successTitle_->setVisible(exported);
     renderPicture(state);
+    layoutPicture();
     cancel_->setVisible(!exported);
     actionBlock_->setVisible(exported);
     tagPill_->setCopied(state.didCopyTag());
@@ -304,19 +395,39 @@ void ExportView::sendStopSession() {
 
 void ExportView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    layoutPicture();
+    arrange();
     rateUs_->setGeometry(rect());
 }
 
 void ExportView::layoutPicture() {
-    const QSize box = pictureSize().toSize();
+    const int natural = share_->sizeHint().width();
+    const int pill = tagPill_->sizeHint().width();
+    const int tallest = maximumFittedPictureHeight;
+    QSize box;
+    int shareWidth = natural;
+    switch (layout_) {
+    case ExportLayout::wideStacked:
+        box = pictureSize().toSize();
+        shareWidth = std::max(box.width(), natural);
+        break;
+    case ExportLayout::compact: box = pictureSize().toSize(); break;
+    case ExportLayout::regular:
+        box = fittedPictureSize(picture_->imageSize(), width() - 2 * (16 + 48), tallest);
+        shareWidth = regularShareButtonWidth(box.width(), pill, traits_.isTablet).value_or(natural);
+        break;
+    case ExportLayout::sideBySide:
+        box = fittedPictureSize(picture_->imageSize(), width() / 2 - 2 * sideBySidePictureInset,
+                                std::min(tallest, height() - bar_->geometry().height()));
+        if (pill > 0) shareWidth = pill;
+        break;
+    }
     picture_->setFixedSize(box);
-    share_->setFixedWidth(std::max(box.width(), share_->sizeHint().width()));
+    share_->setFixedWidth(shareWidth);
 }
 
 void ExportView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), usesWideLayout(layout_) ? QColor(Qt::black) : assetColor(AssetColor::background));
 }
 
 } // namespace tw

@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportAction.h"
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportState.h"
+#include "Features/TabBar/ProjectsTab/Export/View/ExportLayout.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportViewServices.h"
 #include "Platform/Architecture/ObservationTracking.h"
 #include "Platform/Architecture/Store.h"
@@ -18,6 +19,8 @@
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
+class QSpacerItem;
+class QVBoxLayout;
 
 namespace tw {
 
@@ -36,21 +39,32 @@ class TagPill;
 // bar; the rate-us card over either. It keeps no phase of its own: it shows
 // the export store, sends its actions and writes its few bound fields.
 //
-// The screen is the stacked arrangement of a resizable window: header over
-// the action block, scrolling when the window is too short.
+// The same pieces take one of four arrangements (`ExportLayout`), chosen
+// again whenever the window is resized: on a desktop window, title and
+// picture over the buttons when both size classes are regular, else the
+// header over the action block, scrolling when the window is too short.
 class ExportView : public QWidget {
 public:
     using ExportStore = Store<ExportState, ExportAction>;
 
     static constexpr double pictureScale = 0.9;
+    // The picture of the regular and side-by-side layouts fits this height at most.
+    static constexpr int maximumFittedPictureHeight = 380;
+    static constexpr int sideBySidePictureInset = 24;
 
     ExportView(ExportStore store, ExportViewServices services, QWidget* parent = nullptr,
                std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared(),
                PlatformTraits traits = PlatformTraits::desktop());
     ~ExportView() override;
 
-    // The picture's box: from this view's size once it has one, else from the screen.
+    // The picture's box in the stacked layouts: from this view's size once it
+    // has one, else from the screen.
     QSizeF pictureSize() const;
+
+    ExportLayout layout() const { return layout_; }
+    // A host whose window keeps a toolbar on a side edge says so; the picture
+    // then stands beside the texts on a regular width.
+    void setToolbarVerticalEdge(bool present);
 
     NavigationBar* navigationBar() const { return bar_; }
     // Null until the export is saved.
@@ -75,8 +89,14 @@ protected:
 
 private:
     void build();
-    QWidget* buildHeader(QWidget* parent);
+    void buildStatus(QWidget* parent);
     QWidget* buildActionBlock(QWidget* parent);
+    void arrange();
+    QVBoxLayout* stackHeader(int bottomMargin);
+    void arrangeStacked();
+    void arrangeCompact();
+    void arrangeRegular();
+    void arrangeSideBySide();
     void buildRateUs();
 
     void observe();
@@ -107,11 +127,15 @@ private:
     std::uint64_t shownAlert_ = 0;
     std::optional<BitmapImage> shownPicture_;
     std::optional<bool> closeShown_;
+    bool toolbarVerticalEdge_ = false;
+    ExportLayout layout_ = ExportLayout::wideStacked;
+    std::optional<ExportLayout> arranged_;
 
     NavigationBar* bar_ = nullptr;
     NavigationCloseButton* close_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
+    QWidget* status_ = nullptr;
     QWidget* exportingStatus_ = nullptr;
     ExportingLabel* exportingLabel_ = nullptr;
     QLabel* successTitle_ = nullptr;
@@ -121,6 +145,7 @@ private:
     QLabel* tagCaption_ = nullptr;
     TagPill* tagPill_ = nullptr;
     MainButton* share_ = nullptr;
+    QSpacerItem* shareGap_ = nullptr;
     QAbstractButton* newProject_ = nullptr;
     RateUsCard* rateUs_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Export/View/ExportViewServices.h"
 
+#include "App/Analytics/Analytics.h"
 #include "UI/ShareSheet.h"
 
 #include <QMessageBox>
@@ -28,7 +29,9 @@ ExportViewServices ExportViewServices::desktop(QWidget* parent) {
     ExportViewServices services;
     services.dismiss = [] {};
     services.requestReview = [] {};
-    services.reportRateUs = [](bool) {};
+    services.reportRateUs = [](bool answer) {
+        Analytics::report(Analytics::rateUsTapped{answer}, {AnalyticsServiceType::firebase, AnalyticsServiceType::amplitude});
+    };
     services.share = [owner](const ShareRequest& request, const std::function<void(const FilterError&)>& failed) {
         ShareSheet sheet(request.videoURL, request.image, request.metadataSourceURL, failed);
         sheet.run(ShareSheet::desktopInteraction(owner.data()));

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +76,31 @@ int indexIn(const std::vector<VideoQuality>& list, VideoQuality quality) {
 
 std::size_t chipSlot(ProExportCodec codec) { return static_cast<std::size_t>(codec); }
 
+// Scrolled content fades out over this many points at the card's foot; the
+// extra padding below it lets the export button scroll clear of the fade.
+constexpr int fadeHeight = 36;
+constexpr int scrolledBottomPadding = 24;
+// A hidden side card waits this far right of its frame beyond its own width.
+constexpr int sideCardHiddenGap = 40;
+
+// The fade over the foot of scrolling content: clear at the top, the card's
+// own colour at the bottom. It lets clicks through.
+class ScrollFade : public QWidget {
+public:
+    explicit ScrollFade(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        QColor background = assetColor(AssetColor::background);
+        gradient.setColorAt(1, background);
+        background.setAlpha(0);
+        gradient.setColorAt(0, background);
+        painter.fillRect(rect(), gradient);
+    }
+};
+
 } // namespace
 
 ProExportOptionsView::ProExportOptionsView(OptionStore store, QWidget* parent, std::shared_ptr<MainScheduler> scheduler)
@@ -88,12 +114,22 @@ void ProExportOptionsView::build() {
     // card's own controls apart from the editor's behind it.
     setAccessibleName(QString::fromStdString(localized("export.options.title")));
     card_ = new SheetCardSurface(this);
-    auto* column = new QVBoxLayout(card_);
+    auto* cardStack = new QVBoxLayout(card_);
+    cardStack->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(card_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setAccessibleName(QString::fromStdString(localized("export.options.title")));
+    sections_ = new QWidget(scroll_);
+    auto* column = new QVBoxLayout(sections_);
     column->setContentsMargins(20, 0, 20, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
 
-    tabControl_ = makeExportTabControl(card_);
+    tabControl_ = makeExportTabControl(sections_);
     tabControl_->onValueChanged = [this](int index) {
         const ExportOptionsTab tab = index == 1 ? ExportOptionsTab::pro : ExportOptionsTab::standard;
         // The control shows the store's tab until the reducer accepts the new one.
@@ -103,7 +139,7 @@ void ProExportOptionsView::build() {
     column->addWidget(tabControl_);
     column->addSpacing(18 + 6);
 
-    standardBody_ = new QWidget(card_);
+    standardBody_ = new QWidget(sections_);
     auto* standard = new QVBoxLayout(standardBody_);
     standard->setContentsMargins(0, 0, 0, 10);
     standard->setSpacing(0);
@@ -111,7 +147,7 @@ void ProExportOptionsView::build() {
     standard->addWidget(standardResolution_.root);
     column->addWidget(standardBody_);
 
-    proBody_ = new QWidget(card_);
+    proBody_ = new QWidget(sections_);
     auto* pro = new QVBoxLayout(proBody_);
     pro->setContentsMargins(0, 0, 0, 0);
     pro->setSpacing(0);
@@ -124,11 +160,19 @@ void ProExportOptionsView::build() {
     column->addWidget(proBody_);
 
     column->addWidget(buildFooter());
-    card_->installEventFilter(this);
+    // A side card taller than its content keeps the sections at its top.
+    column->addStretch(1);
+    scroll_->setWidget(sections_);
+    // The scroll area paints its widget's background; the card's surface shows through instead.
+    sections_->setAutoFillBackground(false);
+    cardStack->addWidget(scroll_);
+    fade_ = new ScrollFade(card_);
+    fade_->hide();
+    sections_->installEventFilter(this);
 }
 
 QWidget* ProExportOptionsView::buildHeader() {
-    header_ = new QWidget(card_);
+    header_ = new QWidget(sections_);
     auto* stack = new QVBoxLayout(header_);
     stack->setContentsMargins(0, 0, 0, 18);
     stack->setSpacing(0);
@@ -209,7 +253,7 @@ ProExportOptionsView::ResolutionBlock ProExportOptionsView::buildResolutionBlock
 }
 
 QWidget* ProExportOptionsView::buildFooter() {
-    auto* footer = new QWidget(card_);
+    auto* footer = new QWidget(sections_);
     auto* stack = new QVBoxLayout(footer);
     stack->setContentsMargins(0, 0, 0, 20);
     stack->setSpacing(0);
@@ -328,12 +372,43 @@ void ProExportOptionsView::renderFooter(const ExportOptionState& state) {
 
 // ---- placement, appearance and dismissal ----
 
+void ProExportOptionsView::setSideCardFrame(std::optional<QRectF> frame) {
+    if (frame == sideCardFrame_) return;
+    sideCardFrame_ = frame;
+    placeCard();
+}
+
+// A bottom sheet as tall as its content, or a side card filling its frame;
+// content taller than that room scrolls.
 void ProExportOptionsView::placeCard() {
-    const int cardWidth = std::min(width(), maximumCardWidth);
-    const int cardHeight = card_->sizeHint().height();
-    const double offset = isShown_ ? dragOffset_ : hiddenOffset;
-    card_->setGeometry((width() - cardWidth) / 2, height() - cardHeight + static_cast<int>(offset), cardWidth,
-                       cardHeight);
+    auto* column = sections_->layout();
+    const int padding = column->contentsMargins().bottom();
+    const int natural = sections_->sizeHint().height() - padding;
+    QRect frame;
+    int room = 0;
+    if (sideCardFrame_) {
+        const QRect side = sideCardFrame_->toRect();
+        room = side.height();
+        frame = side.translated(isShown_ ? 0 : side.width() + sideCardHiddenGap, static_cast<int>(dragOffset_));
+    } else {
+        room = height();
+        const int cardWidth = std::min(width(), maximumCardWidth);
+        const int cardHeight = std::min(natural, room);
+        const double offset = isShown_ ? dragOffset_ : hiddenOffset;
+        frame = QRect((width() - cardWidth) / 2, height() - cardHeight + static_cast<int>(offset), cardWidth, cardHeight);
+    }
+    scrolls_ = natural > room;
+    const int wanted = scrolls_ ? scrolledBottomPadding : 0;
+    if (padding != wanted) {
+        QMargins margins = column->contentsMargins();
+        margins.setBottom(wanted);
+        column->setContentsMargins(margins);
+    }
+    card_->setRoundsAllCorners(sideCardFrame_.has_value());
+    card_->setGeometry(frame);
+    fade_->setGeometry(0, frame.height() - fadeHeight, frame.width(), fadeHeight);
+    fade_->setVisible(scrolls_);
+    fade_->raise();
     update();
 }
 
@@ -373,7 +448,7 @@ void ProExportOptionsView::beginDismiss() {
 
 bool ProExportOptionsView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == header_ && !dismissing_ && headerDrag_.filter(event)) return true;
-    if (watched == card_ && event->type() == QEvent::LayoutRequest) placeCard();
+    if (watched == sections_ && event->type() == QEvent::LayoutRequest) placeCard();
     return QWidget::eventFilter(watched, event);
 }
 

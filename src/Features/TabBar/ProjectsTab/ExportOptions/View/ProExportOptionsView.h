@@ -6,16 +6,19 @@
 #include "Platform/Architecture/Store.h"
 #include "UI/MainScheduler.h"
 
-#include <QPointF>
 #include "UI/SheetCardParts.h"
 
+#include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
+class QScrollArea;
 
 namespace tw {
 
@@ -33,6 +36,11 @@ class SnapStepLabels;
 // actions; every decision about the options is the reducer's. The card is
 // dismissed by the backdrop, the close button or a downward drag of the
 // header past 90 points; `dismiss` reaches the store 0.3 s later.
+//
+// When the editor gives it a side frame (its panel column in the split
+// arrangement) the card fills that frame instead, sliding in from the right.
+// Either way a card taller than its room scrolls, fading out over its last
+// 36 points, so the export button stays reachable in a short window.
 class ProExportOptionsView : public QWidget, public SheetCardMetrics {
 public:
     using OptionStore = Store<ExportOptionState, ExportOptionAction>;
@@ -45,7 +53,15 @@ public:
     // Slides the card out, then sends `dismiss`; later calls do nothing.
     void beginDismiss();
 
+    // In this view's coordinates; none makes the card a bottom sheet. The
+    // editor is its only writer and sets it on every layout pass that moves it.
+    void setSideCardFrame(std::optional<QRectF> frame);
+    const std::optional<QRectF>& sideCardFrame() const { return sideCardFrame_; }
+    // Whether the content is taller than the card's room and scrolls.
+    bool scrollsContent() const { return scrolls_; }
+
     QWidget* card() const { return card_; }
+    QScrollArea* scrollArea() const { return scroll_; }
     QWidget* header() const { return header_; }
     QAbstractButton* closeButton() const { return closeButton_; }
     CustomizableSegmentControl* tabControl() const { return tabControl_; }
@@ -97,6 +113,8 @@ private:
     std::shared_ptr<MainScheduler> scheduler_;
     ObservationSubscription subscription_;
     bool appeared_ = false;
+    std::optional<QRectF> sideCardFrame_;
+    bool scrolls_ = false;
     bool isShown_ = false;
     bool dismissing_ = false;
     double dragOffset_ = 0;
@@ -106,7 +124,10 @@ private:
                                 {[this](double offset) { dragMoved(offset); },
                                  [this](double travelled) { dragReleased(travelled); }}};
 
-    QWidget* card_ = nullptr;
+    SheetCardSurface* card_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* sections_ = nullptr;
+    QWidget* fade_ = nullptr;
     QWidget* header_ = nullptr;
     QAbstractButton* closeButton_ = nullptr;
     CustomizableSegmentControl* tabControl_ = nullptr;

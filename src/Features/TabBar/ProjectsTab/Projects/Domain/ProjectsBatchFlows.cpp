@@ -12,6 +12,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchSessionBuilder.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchThumbnails.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
 #include "Persistence/BatchGroups/BatchWriteGeneration.h"
 #include "Platform/Dependencies/ClockKey.h"
 #include "Platform/Dependencies/DateGenerator.h"
@@ -464,14 +465,19 @@ Effect_ startBatchExport(const BatchGroup& group, std::optional<std::set<UUID>> 
     return Effect_::none();
 }
 
-Effect_ makeBatchExportState(State& state) {
-    std::vector<Effect_> effects{refreshBatchThumbnails({}, std::nullopt, kAfterExportThumbnailDelay, state)};
+Effect_ makeBatchExportState(State& state, bool closedNow) {
+    std::vector<Effect_> effects;
+    if (closedNow && !exportPresentation(state)) {
+        effects.push_back(flushDeferredImportPreviews(state));
+        effects.push_back(ProjectsBatchGrouping::resumeDeferredSharedClips(state));
+    }
+    effects.push_back(refreshBatchThumbnails({}, std::nullopt, kAfterExportThumbnailDelay, state));
     if (const auto strip = makeBatchEditorState(state)) effects.push_back(prepareBatch(strip->currentID, state));
     return Effect_::merge(std::move(effects));
 }
 
 Effect_ presentBatchExport(State& state) {
-    std::vector<Effect_> effects{makeBatchExportState(state)};
+    std::vector<Effect_> effects{makeBatchExportState(state, /*closedNow*/ true)};
     if (!state.path().empty() && std::holds_alternative<ProjectsPath::videoFilterState>(state.path().back())) {
         const auto top = state.path().ids().back();
         // The editor takes its player back only once a batch render still under way let go of it.

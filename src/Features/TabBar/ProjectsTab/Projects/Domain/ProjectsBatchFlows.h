@@ -92,8 +92,12 @@ void applyCompactedClipImages(const ProjectData& from, const ProjectData& to, St
 // Presents batch export for the group, limited to `only` when given; the
 // preparing notice instead while a member is still being imported.
 Effect<Action> startBatchExport(const BatchGroup& group, std::optional<std::set<UUID>> only, State& state);
-// The batch work that waited for an export screen to close.
-Effect<Action> makeBatchExportState(State& state);
+// The work that waited for an export screen to close: the batch thumbnails
+// and, when `closedNow` (an export was on screen until this action and none is
+// left), the clip previews and shared clips put off while it was up. A screen's
+// close reaches the feature twice, as its own close and as its dismissal, and
+// the postponed work runs on the first only.
+Effect<Action> makeBatchExportState(State& state, bool closedNow);
 // After batch export closed: that work, and the video editor on top takes its
 // player back once no batch render holds it.
 Effect<Action> presentBatchExport(State& state);

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsEditorCases.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/Core/ImageRedraw.h"
@@ -158,8 +159,8 @@ bool holdsItsPicture(const ProjectsPath::State& element) {
     return std::visit([](const auto& editor) { return editor.state.panelState().originalImage() != nullptr; }, element);
 }
 
-Effect_ videoTopEditorWork(State& state) {
-    std::vector<Effect_> effects{projects_batch::makeBatchExportState(state)};
+Effect_ videoTopEditorWork(State& state, bool closedNow) {
+    std::vector<Effect_> effects{projects_batch::makeBatchExportState(state, closedNow)};
     if (!state.path().empty() && std::holds_alternative<ProjectsPath::videoFilterState>(state.path().back()))
         effects.push_back(sendToElement<VideoReducer::Action>(state.path().ids().back(), video_action::returnedFromExport{}));
     return Effect_::merge(std::move(effects));
@@ -235,9 +236,10 @@ Effect_ handle(State& state, const pa::exportAction& exporting) {
         return Effect_::send(Action{pa::exportShown{false}});
     }
     if (std::holds_alternative<export_action::navigateBack>(exporting.action)) {
+        const bool wasPresenting = exportPresentation(state);
         state.set(State::exportShownKey, false);
         state.set(State::exportStateKey, std::nullopt);
-        return videoTopEditorWork(state);
+        return videoTopEditorWork(state, wasPresenting);
     }
     return Effect_::none();
 }
@@ -247,9 +249,10 @@ Effect_ handle(State& state, const pa::exportShown& shown) {
         state.set(State::exportShownKey, true);
         return Effect_::none();
     }
+    const bool wasPresenting = exportPresentation(state);
     state.set(State::exportStateKey, std::nullopt);
     state.set(State::exportShownKey, false);
-    return projects_batch::makeBatchExportState(state);
+    return projects_batch::makeBatchExportState(state, wasPresenting);
 }
 
 // The loop stops after this: what is sent here is handled before the store

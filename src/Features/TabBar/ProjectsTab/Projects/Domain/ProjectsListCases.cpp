@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
 
@@ -17,7 +18,8 @@ Effect_ handle(State&, const pa::onAppear&) { return Effect_::send(Action{pa::so
 Effect_ handle(State& state, const pa::loadProjects&) { return loadProjectsEffect(state.projectSort()); }
 
 Effect_ handle(State& state, const pa::projectsLoaded& loaded) {
-    state.set(State::projectsKey, loaded.value);
+    // The grid shows tiles, never the full-size previews the store holds.
+    state.set(State::projectsKey, downscaledPreviews(loaded.value));
     state.set(State::hasLoadedProjectsKey, true);
     return loadingFinishedAfter(kLoadingFinishedAfterLoad);
 }

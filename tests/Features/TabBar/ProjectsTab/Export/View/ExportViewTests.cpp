@@ -1,3 +1,4 @@
+#include "Features/TabBar/ProjectsTab/Export/View/ExportLayout.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportPictureView.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportProgressStroke.h"
 #include "Features/TabBar/ProjectsTab/Export/View/ExportTexts.h"
@@ -282,6 +283,77 @@ TEST(ExportPictureSize, ShortScreensDivideByLess) {
     h.open(false);
     h.view->resize(600, 1000);
     EXPECT_EQ(h.view->pictureSize(), exportPictureSize({600, 1000}, ExportView::pictureScale));
+}
+
+TEST(ExportLayoutRule, PicksTheArrangementFromTheWindowAndTheToolbarEdge) {
+    using L = ExportLayout;
+    const PlatformTraits tablet = PlatformTraits::desktop();
+    const PlatformTraits phone = PlatformTraits::classicPhone();
+    struct Case { PlatformTraits traits; QSize window; bool sideToolbar; ExportLayout expected; };
+    const Case cases[] = {
+        // The desktop reports no side toolbar: regular from 680 x 500 up, stacked below either limit.
+        {tablet, {1440, 900}, false, L::regular},
+        {tablet, {680, 500}, false, L::regular},
+        {tablet, {679, 900}, false, L::wideStacked},
+        {tablet, {1440, 499}, false, L::wideStacked},
+        // With a side toolbar a regular width stands the picture beside the texts, whatever the height.
+        {tablet, {680, 900}, true, L::sideBySide},
+        {tablet, {1440, 499}, true, L::sideBySide},
+        {tablet, {679, 900}, true, L::wideStacked},
+        // A phone is compact unless both classes are regular or a side toolbar widens it.
+        {phone, {679, 900}, false, L::compact},
+        {phone, {680, 500}, false, L::regular},
+        {phone, {679, 900}, true, L::wideStacked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << " tablet " << c.traits.isTablet
+                                        << " side toolbar " << c.sideToolbar);
+        EXPECT_EQ(exportLayout(ExportLayoutFacts::of(c.traits, c.window, c.sideToolbar)), c.expected);
+    }
+    // Missing size classes count as not regular.
+    EXPECT_EQ(exportLayout({.isTablet = true}), L::wideStacked);
+    EXPECT_EQ(exportLayout({.isTablet = false}), L::compact);
+}
+
+TEST(ExportLayoutRule, RegularShareButtonFollowsTheWiderOfPictureAndPill) {
+    EXPECT_EQ(regularShareButtonWidth(500, 300, true), 440);
+    EXPECT_EQ(regularShareButtonWidth(500, 300, false), 500);
+    EXPECT_EQ(regularShareButtonWidth(200, 300, true), 300);
+    EXPECT_EQ(regularShareButtonWidth(0, 0, true), std::nullopt);
+    EXPECT_EQ(fittedPictureSize({64, 48}, 1000, 380), QSize(506, 380));
+    EXPECT_EQ(fittedPictureSize({}, 300, 200), QSize(300, 200));
+}
+
+// The screen arranges itself again as its window is resized.
+TEST(ExportView, ResizingSwitchesBetweenTheRegularAndTheStackedLayouts) {
+    ScreenHarness h;
+    h.open();
+    h.set(State::isExportedKey, true);
+    h.view->resize(1440, 900);
+    h.settle();
+    EXPECT_EQ(h.view->layout(), ExportLayout::regular);
+    // Title and picture over the buttons, the picture fitted to 380 high.
+    EXPECT_EQ(h.view->picture()->size(), QSize(506, 380));
+    EXPECT_LT(h.view->picture()->geometry().bottom(), h.view->actionBlock()->geometry().top());
+    EXPECT_EQ(h.view->shareButton()->width(), 440);
+
+    h.view->setToolbarVerticalEdge(true);
+    h.settle();
+    EXPECT_EQ(h.view->layout(), ExportLayout::sideBySide);
+    const QRect picture = h.view->picture()->geometry();
+    const QRect actions = h.view->actionBlock()->geometry();
+    EXPECT_LT(picture.right(), actions.left());
+    EXPECT_LT(picture.top(), actions.bottom());
+    EXPECT_GT(picture.bottom(), actions.top());
+    EXPECT_EQ(h.view->shareButton()->width(), h.view->tagPill()->sizeHint().width());
+    h.view->setToolbarVerticalEdge(false);
+
+    h.view->resize(600, 900);
+    h.settle();
+    EXPECT_EQ(h.view->layout(), ExportLayout::wideStacked);
+    EXPECT_EQ(h.view->picture()->size(), exportPictureSize({600, 900}, ExportView::pictureScale).toSize());
+    EXPECT_TRUE(h.view->actionBlock()->isVisible());
+    EXPECT_TRUE(h.view->shareButton()->isVisible());
 }
 
 TEST(ExportProgressStroke, TrimsTheOutlineToTheProgress) {

@@ -11,7 +11,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +294,83 @@ TEST(ProExportOptionsView, AFullDiskDimsTheExportButton) {
     const double open = brightness(5'000'000'000), full = brightness(1'000);
     EXPECT_GT(open, 0.5);
     EXPECT_LT(full, open * 0.75);
+}
+
+// Where the export button sits in the card's visible area, in the viewport's coordinates.
+QRect exportButtonInViewport(const ProExportOptionsView& v) {
+    QWidget* viewport = v.scrollArea()->viewport();
+    return {v.exportButton()->mapTo(viewport, QPoint()), v.exportButton()->size()};
+}
+
+void wheelDown(QWidget* target, int notches) {
+    for (int i = 0; i < notches; ++i) {
+        const QPointF at = QRectF(target->rect()).center();
+        QWheelEvent wheel(at, target->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(target, &wheel);
+    }
+}
+
+TEST(ProExportOptionsView, AShortWindowScrollsTheCardSoTheExportButtonStaysReachable) {
+    Harness h;
+    h.open(h.probedState(pro));
+    ProExportOptionsView& v = *h.view;
+    const int natural = v.card()->height();
+    EXPECT_FALSE(v.scrollsContent());
+    EXPECT_TRUE(v.scrollArea()->viewport()->rect().contains(exportButtonInViewport(v)));
+
+    struct Case { const char* name; QSize window; std::optional<QRectF> side; };
+    const Case cases[] = {
+        {"bottom sheet", {1000, natural - 150}, std::nullopt},
+        // The editor's panel column of a short desktop window.
+        {"side card", {1000, 600}, QRectF(660, 8, 340, natural - 150)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.resize(c.window);
+        v.setSideCardFrame(c.side);
+        h.settle();
+        ASSERT_TRUE(v.scrollsContent());
+        // The card keeps to its room instead of running off the window's top.
+        const QRect card = v.card()->geometry();
+        EXPECT_GE(card.top(), 0);
+        EXPECT_EQ(card.height(), natural - 150);
+        if (c.side) {
+            EXPECT_EQ(QRectF(card), *c.side);
+        }
+        v.scrollArea()->verticalScrollBar()->setValue(0);
+        EXPECT_FALSE(v.scrollArea()->viewport()->rect().contains(exportButtonInViewport(v)));
+        // A mouse wheel brings the button into view, clear of the fade at the foot.
+        wheelDown(v.scrollArea()->viewport(), 20);
+        const QRect button = exportButtonInViewport(v);
+        EXPECT_TRUE(v.scrollArea()->viewport()->rect().contains(button));
+        EXPECT_LE(button.bottom(), v.scrollArea()->viewport()->height() - 36);
+        QTest::mouseClick(v.exportButton(), Qt::LeftButton);
+        h.settle();
+        EXPECT_EQ(h.sentOf<act::exportTapped>().size(), 1u);
+        h.sent->clear();
+    }
+
+    // Room again: the plain card, as tall as its content.
+    v.setSideCardFrame(std::nullopt);
+    v.resize(1000, 900);
+    h.settle();
+    EXPECT_FALSE(v.scrollsContent());
+    EXPECT_EQ(v.card()->height(), natural);
+}
+
+TEST(ProExportOptionsView, ASideCardFillsItsFrameAndWaitsBesideItWhenHidden) {
+    Harness h;
+    h.open(h.probedState(standard));
+    ProExportOptionsView& v = *h.view;
+    v.resize(1440, 900);
+    const QRectF frame(1100, 0, 340, 870);
+    v.setSideCardFrame(frame);
+    h.settle();
+    EXPECT_EQ(QRectF(v.card()->geometry()), frame);
+    EXPECT_FALSE(v.scrollsContent());
+    v.beginDismiss();
+    EXPECT_EQ(QRectF(v.card()->geometry()), frame.translated(340 + 40, 0));
 }
 
 } // namespace

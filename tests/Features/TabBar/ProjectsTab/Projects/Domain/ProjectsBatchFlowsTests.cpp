@@ -8,6 +8,9 @@
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchLook.h"
 #include "Persistence/BatchGroups/BatchWriteGeneration.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
+#include "Common/Utils/MediaImport/ImportedClipPreparer.h"
+#include "Common/Utils/MediaImport/MediaImportClient.h"
 #include "Platform/Foundation/Localizer.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +264,68 @@ TEST(ProjectsBatchFlows, BatchExportOpensOnceAndRendersWhatWaitedWhenItCloses) {
     f.clock->advance(500ms);
     store.receive<pa::batchThumbnailFailed>(failedFor(a.id),
                                             [](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {}); });
+}
+
+// What an export screen put off: a clip imported meanwhile waits for its
+// preview, a shared clip for its preparation. However the screen ends, both
+// start once, though a close reaches the feature twice.
+TEST(ProjectsBatchFlows, WhatWaitedForAnExportStartsOnceWhenTheScreenCloses) {
+    enum class Ending { ownClose, toProjects, batchExportClosed };
+    for (const Ending ending : {Ending::ownClose, Ending::toProjects, Ending::batchExportClosed}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        BatchFixture f;
+        const auto imported = clipProject("imported.mov"), shared = clipProject("shared.mov");
+        const auto a = photoProject("a.jpg"), b = photoProject("b.jpg");
+        const auto group = batchOf({a.id, b.id});
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {imported, shared, a, b});
+        initial.set(PState::batchesKey, {group});
+        initial.set(PState::deferredImportPreviewsKey, {{imported.id, "imported.mov"}});
+        initial.set(PState::deferredSharedClipIDsKey, {shared.id});
+        initial.set(PState::exportShownKey, ending != Ending::batchExportClosed);
+        auto previews = std::make_shared<std::vector<std::filesystem::path>>();
+        auto prepared = std::make_shared<std::vector<UUID>>();
+        auto opts = f.options(/*exhaustive*/ false);
+        opts.dependencies = [base = opts.dependencies, &f, previews, prepared](DependencyValues& d) {
+            base(d);
+            d.set<ProjectsRepositoryKey>(f.repository);
+            auto media = MediaImportClient::testValue();
+            media.loadVideoPreview = [previews](const std::filesystem::path& url) {
+                previews->push_back(url);
+                return std::optional<VideoPreview>();
+            };
+            d.set<MediaImportClient>(media);
+            auto flow = ImportFlowClient::inert();
+            flow.prepareVideo = [prepared](const ProjectData& project, std::optional<CurrentBaseLog>) {
+                prepared->push_back(project.id);
+                return std::optional<ImportedClipPreparer::PreparedVideo>();
+            };
+            d.set<ImportFlowClient>(flow);
+        };
+        TestStore<PState, PAction> store(std::move(initial), Projects{}, std::move(opts));
+        switch (ending) {
+        case Ending::ownClose:
+            store.send(PAction{pa::exportAction{export_action::navigateBack{}}});
+            store.send(PAction{pa::exportShown{false}});
+            break;
+        case Ending::toProjects:
+            store.send(PAction{pa::exportAction{export_action::navigateToProjects{}}});
+            store.receive<pa::exportShown>();
+            break;
+        case Ending::batchExportClosed:
+            store.send(PAction{pa::exportBatchTapped{group.id}});
+            ASSERT_TRUE(store.state().batchExport().isPresented());
+            // Nothing starts while the sheet is up.
+            store.send(PAction{pa::exportShown{false}});
+            store.send(PAction{pa::batchExport{Presented<BatchExportReducer::Action>{
+                BatchExportReducer::delegate{BatchExportReducer::dismissed{}}}}});
+            break;
+        }
+        store.finish();
+        EXPECT_EQ(*previews, std::vector<std::filesystem::path>{imported.type.url()});
+        EXPECT_EQ(*prepared, std::vector<UUID>{shared.id});
+        EXPECT_TRUE(store.state().deferredImportPreviews().empty());
+    }
 }
 
 TEST(ProjectsBatchFlows, BatchExportWaitsForAMemberStillBeingImported) {

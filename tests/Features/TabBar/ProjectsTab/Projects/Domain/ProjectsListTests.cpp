@@ -71,6 +71,24 @@ TEST(ProjectsList, LoadedProjectsPruneBatchesAndLiftTheLoaderLater) {
     store.receive<pa::loadingFinished>();
 }
 
+TEST(ProjectsList, LoadedPreviewsAreKeptAtTileSize) {
+    ProjectsFixture f;
+    auto large = photoProject("large.jpg");
+    large.previewImage = solidImage(1600, 900);
+    auto store = f.store();
+    store.send(PAction{pa::projectsLoaded{{large}}}, [&](PState& s) {
+        // The downscaled image is made inside the reduce; its size is checked below.
+        s.set(PState::projectsKey, store.state().projects());
+        s.set(PState::hasLoadedProjectsKey, true);
+    });
+    const auto& preview = store.state().projects().at(0).previewImage;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->width, 400);
+    EXPECT_EQ(preview->height, 225);
+    f.clock->advance(500ms);
+    store.receive<pa::loadingFinished>();
+}
+
 TEST(ProjectsList, DeletingABatchMemberDissolvesATwoMemberBatch) {
     ProjectsFixture f;
     const auto a = photoProject("a.jpg");

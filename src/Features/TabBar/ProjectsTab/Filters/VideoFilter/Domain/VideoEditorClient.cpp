@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoEditorClient.h"
 
+#include "App/Analytics/Analytics.h"
 #include "Platform/Media/ImageGenerator.h"
 #include "Platform/Media/VideoCompositionFrameComposer.h"
 #include "Platform/Photos/PhotoLibrary.h"
@@ -91,8 +92,11 @@ VideoEditorClient VideoEditorClient::live() {
     // The engine's encoder probe keeps its first answer for the process; a
     // restart of the desktop's media services does not change the encoders.
     client.resetCapabilityCache = [] {};
-    // The app layer installs the analytics forwarder; logic alone reports nowhere.
-    client.reportSaveTapped = [](const VideoSaveTappedEvent&) {};
+    client.reportSaveTapped = [](const VideoSaveTappedEvent& event) {
+        Analytics::report(Analytics::saveTapped{event.isVideo, event.logUsed, event.baseLog, event.filterData, event.effects,
+                                                event.adjustments, event.exportSettings},
+                          {AnalyticsServiceType::firebase, AnalyticsServiceType::amplitude});
+    };
     // The desktop has no media-services reset to observe.
     client.observeMediaServicesReset = [](std::function<void()>) { return std::function<void()>([] {}); };
     return client;

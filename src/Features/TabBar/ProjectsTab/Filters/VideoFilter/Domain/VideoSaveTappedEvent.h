@@ -6,8 +6,8 @@
 
 namespace tw {
 
-// What the editor reports when an export is requested ("save_tapped"); the app
-// forwards it to both analytics services.
+// What the editor reports when an export is requested ("save_tapped"); the
+// live client forwards it to both analytics services.
 struct VideoSaveTappedEvent {
     bool isVideo = true;
     std::optional<bool> logUsed;

@@ -4,12 +4,13 @@
 #include "Persistence/FileSystem/FileManagerService.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Rendering/CubeLoader.h"
+#include "Rendering/CubeParser.h"
+#include "UI/Core/LocalizedFormat.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <system_error>
 
 namespace tw::panel_cases {
 
@@ -22,22 +23,25 @@ PanelEffect importAlert(std::string_view messageKey) {
     return sendCase(A::showErrorAlert{localized("error.lut_import.title"), localized(messageKey)});
 }
 
-// What the desktop offers in place of scoped access: the picked path must be a
-// readable regular file.
-bool isReadableFile(const std::filesystem::path& url) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(url, error) && !error;
-}
-
 bool sameName(const FilterData& a, const FilterData& b) { return a.name == b.name; }
 
 // Looked up on the GUI thread, in the language of the moment the import started.
 struct LookImportTexts {
     std::string title = localized("error.lut_import.title");
     std::string unreadable = localized("error.lut_import.message");
+    std::string lineDetail = localized("error.lut_import.line_detail");
     std::string alreadyExists = localized("error.lut_import.already_exists");
     std::string notSaved = localized("error.lut_import.not_saved");
 };
+
+// Names the file and, where one line is at fault, that line, so the user can
+// find what to fix; the parser's reason says what is wrong with it.
+std::string unreadableMessage(const LookImportTexts& texts, const CubeParseError& error) {
+    const std::string detail =
+        error.line > 0 ? formatLocalized(texts.lineDetail, {std::to_string(error.line), error.lineText, error.reason})
+                       : error.reason;
+    return formatLocalized(texts.unreadable, {error.file.filename().string(), detail});
+}
 
 } // namespace
 
@@ -56,9 +60,10 @@ PanelEffect handle(State& state, const A::applyFilterFrom& action) {
         const auto alert = [&send, &texts](const std::string& message) {
             send(Action{A::showErrorAlert{texts.title, message}});
         };
-        if (!isReadableFile(url)) return alert(texts.unreadable);
-        std::optional<CubeData> cube = CubeLoader::loadCubeData(url);
-        if (!cube) return alert(texts.unreadable);
+        // The parser also refuses what the desktop offers in place of scoped
+        // access: a path that is not a readable regular file.
+        std::expected<CubeData, CubeParseError> cube = parseCube(url);
+        if (!cube) return alert(unreadableMessage(texts, cube.error()));
         // Checked before the copy, which would replace the file of the look already there.
         if (taken.contains(cube->name)) return alert(texts.alreadyExists);
         if (files.saveCubeFile(url, DirectoryName::imported) != CubeFileSaveResult::stored)

@@ -24,6 +24,7 @@ CategoryCell::CategoryCell(QWidget* parent, std::shared_ptr<MainScheduler> sched
 
 void CategoryCell::setTitle(const QString& title) {
     title_ = title;
+    setAccessibleName(title);
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/EmptyPresetCell.h"
 
+#include "Platform/Foundation/Localizer.h"
 #include "UI/KitColors.h"
 
 #include <QMouseEvent>
@@ -9,7 +10,9 @@
 namespace tw {
 
 EmptyPresetCell::EmptyPresetCell(QWidget* parent, std::shared_ptr<MainScheduler> scheduler)
-    : QWidget(parent), press_(this, std::move(scheduler)) {}
+    : QWidget(parent), press_(this, std::move(scheduler)) {
+    setAccessibleName(QString::fromStdString(localized("panel.filter.import")));
+}
 
 void EmptyPresetCell::mousePressEvent(QMouseEvent* event) {
     setHighlighted(true);

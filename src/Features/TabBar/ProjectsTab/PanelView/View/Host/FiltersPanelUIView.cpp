@@ -135,6 +135,8 @@ QWidget* FiltersPanelUIView::makeHeader() {
         button->setStyleSheet("border: none; background: transparent;");
         button->setGeometry(0, 0, 44, 44);
     }
+    previous->setAccessibleName(QString::fromStdString(localized("panel.category.previous")));
+    next->setAccessibleName(QString::fromStdString(localized("panel.category.next")));
     QObject::connect(previous, &QToolButton::clicked, this, [this] { previousCategoryTapped(); });
     QObject::connect(next, &QToolButton::clicked, this, [this] { nextCategoryTapped(); });
     auto* title = new QPushButton(header);

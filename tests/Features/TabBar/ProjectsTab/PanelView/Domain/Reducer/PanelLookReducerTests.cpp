@@ -256,10 +256,21 @@ TEST_F(ImportCases, ALookWhoseCopyFailsIsReportedAndNotRegistered) {
     EXPECT_FALSE(state.selectedFilter());
 }
 
-TEST_F(ImportCases, UnreadableFilesAlertAndChangeNothing) {
-    for (const auto& url : {cubeFile("Broken", false), folder.path() / "missing.cube", folder.path()}) {
-        SCOPED_TRACE(url.string());
-        EXPECT_EQ(alertOf(import(url)), localized("error.lut_import.message"));
+TEST_F(ImportCases, UnreadableFilesAlertNamingTheFileAndChangeNothing) {
+    const auto truncated = folder.path() / "Short.cube";
+    std::ofstream(truncated) << "LUT_3D_SIZE 2\n0 0 0\n1 0\n";
+    struct Case {
+        std::filesystem::path url;
+        std::string says; // the fault, beside the file's name
+    };
+    for (const Case& c : {Case{cubeFile("Broken", false), ": no LUT_3D_SIZE line."},
+                          Case{truncated, ": line 3 “1 0”: a table line must give 3 or 4 values, this one gives 2."},
+                          Case{folder.path() / "missing.cube", ": not a readable file."},
+                          Case{folder.path(), ": not a readable file."}}) {
+        SCOPED_TRACE(c.url.string());
+        const std::string alert = alertOf(import(c.url));
+        EXPECT_NE(alert.find("“" + c.url.filename().string() + "”"), std::string::npos) << alert;
+        EXPECT_TRUE(alert.ends_with(c.says)) << alert;
     }
     EXPECT_TRUE(state.filtersDataDict().at(DirectoryName::imported).empty());
     EXPECT_FALSE(state.selectedFilter());

@@ -21,6 +21,8 @@ struct VideoEditorGeometry {
     static constexpr double controlsRowHeight = 100;
     static constexpr double trimmingControlsRowHeight = 126;
     static constexpr double batchStripHeight = 56;
+    // Below this height a tablet window's export card reaches up beside the video.
+    static constexpr double shortWindowHeight = 760;
 
     struct Insets {
         double top = 0;

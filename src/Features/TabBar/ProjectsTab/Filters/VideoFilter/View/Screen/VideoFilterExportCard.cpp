@@ -43,6 +43,7 @@ void VideoFilterViewController::presentExportCard() {
         });
     exportCard_ = new ProExportOptionsView(std::move(child), this, options_.scheduler);
     exportCard_->setGeometry(rect());
+    exportCard_->setSideCardFrame(exportCardFrame());
     exportCard_->show();
     exportCard_->raise();
     setExportCardShown(true);

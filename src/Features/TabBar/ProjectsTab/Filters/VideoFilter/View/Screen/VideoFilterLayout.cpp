@@ -66,6 +66,7 @@ void VideoFilterViewController::layoutPass() {
     lastAppliedVideoInsets_ = VideoEditorGeometry::Insets{g.videoTopInset(), g.normalBottomInset()};
     lastAppliedPanelHeight_ = g.panelHeight() + g.stripHeight;
     applyLayout(appliedProgress_);
+    if (exportCard_) exportCard_->setSideCardFrame(exportCardFrame());
     if (isUserZooming_) return;
     // A running crop zoom places the picture itself.
     if ((isCropZoomed_ || panel().isCropping()) && !cropZoomTween_->isRunning()) updateCropZoom();
@@ -187,8 +188,16 @@ void VideoFilterViewController::centerScrollContent() {
 }
 
 std::optional<QRectF> VideoFilterViewController::exportCardFrame() const {
-    if (!geometry().isSplit() || state().isPlayerFullScreen()) return std::nullopt;
-    return QRectF(panelViewController_->geometry());
+    const VideoEditorGeometry g = geometry();
+    if (!g.isSplit() || state().isPlayerFullScreen()) return std::nullopt;
+    const QRectF panel(panelViewController_->geometry());
+    // A short window gives the card the whole height beside the video, from
+    // just below the top, so fewer of its options have to scroll.
+    if (g.isTabletWindow && height() < VideoEditorGeometry::shortWindowHeight) {
+        const double top = 8;
+        return QRectF(panel.left(), top, panel.width(), panel.bottom() - top);
+    }
+    return panel;
 }
 
 } // namespace tw

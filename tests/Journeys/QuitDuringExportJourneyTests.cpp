@@ -1,0 +1,45 @@
+// Quitting while a movie is being exported: the program ends and leaves no half-written movie.
+#include "Journeys/JourneyDriver.h"
+
+#include "Platform/Media/ClipFactory.h"
+#include "Support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace tw::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(QuitDuringExportJourney, QuittingMidExportLeavesOnlyTheSourceClip) {
+    test::TestHome home;
+    const fs::path videos = home.paths().videos();
+    fs::create_directories(videos);
+    const fs::path clip = videos / "Long.mp4";
+    test::ClipSpec recipe;
+    recipe.width = 1280;
+    recipe.height = 720;
+    recipe.frameCount = 300;
+    ASSERT_TRUE(test::writeClip(clip, recipe).has_value());
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({clip});
+        driver.startVideoExport(QStringLiteral("ProRes"));
+        // Under way: the screen shows the render, not its end.
+        driver.settle(1500ms);
+        ASSERT_FALSE(showsText(QStringLiteral("Saved to your library"))) << "the export ended before the quit";
+        driver.quit();
+    });
+
+    // Whatever the cancelled render left behind would land by now.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(filesIn(videos), std::vector<fs::path>{clip}) << "no movie is saved after the quit";
+    EXPECT_TRUE(filesIn(home.paths().caches() / "Temporary").empty()) << "no partial file is left";
+}
+
+} // namespace
+} // namespace tw::journey
