@@ -4,7 +4,13 @@
 #include "Platform/Media/detail/DecodeStream.h"
 #include "Platform/Media/detail/PixelConversion.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 namespace tw {
 
@@ -27,6 +33,12 @@ bool atOrAfterEnd(const MediaTime& time, const MediaTimeRange& range) {
 
 // ---------------------------------------------------------------- video
 
+// What the decoding thread hands over: a frame, the end of the range, or an error.
+struct VideoOutputItem {
+    std::optional<DecodedVideoFrame> frame;
+    std::optional<MediaError> error;
+};
+
 struct MediaReaderVideoOutput::State {
     VideoOutputSettings settings;
     // Applied to every frame; the identity when the frames stay as coded.
@@ -35,6 +47,20 @@ struct MediaReaderVideoOutput::State {
     std::unique_ptr<DecodeStream> stream;
     SwsPtr scaler;
     MediaFramePool pool;
+
+    // Decoding and converting run one or two frames ahead of the caller on a
+    // thread of their own, so the conversion of one frame overlaps the caller's
+    // work on the one before (the exports grade while the next frame is made).
+    // The queue is short: each item is a whole converted frame, so at most two
+    // frames are made ahead (one waiting, one being made).
+    static constexpr std::size_t aheadFrames = 1;
+    std::mutex lock;
+    std::condition_variable_any changed;
+    std::deque<VideoOutputItem> ready;
+    bool producerEnded = false;
+    std::jthread producer;  // last: joined before the rest is torn down
+
+    VideoOutputItem makeNext(const std::function<bool()>& keepGoing);
 };
 
 MediaReaderVideoOutput::MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings,
@@ -56,33 +82,77 @@ std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::p
     return std::nullopt;
 }
 
-std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
-    while (isReading()) {
-        auto frame = state_->stream->nextFrame();
-        if (!frame) return fail(frame.error()), std::nullopt;
-        if (!*frame || atOrAfterEnd(state_->stream->frameTime(**frame), state_->range)) return drained(), std::nullopt;
-        const MediaTime time = state_->stream->frameTime(**frame);
-        const MediaTime duration = state_->stream->frameDuration(**frame);
-        if (endsBefore(time, duration, state_->range.start)) continue;
+VideoOutputItem MediaReaderVideoOutput::State::makeNext(const std::function<bool()>& keepGoing) {
+    while (keepGoing()) {
+        auto frame = stream->nextFrame();
+        if (!frame) return {std::nullopt, frame.error()};
+        if (!*frame || atOrAfterEnd(stream->frameTime(**frame), range)) return {};
+        const MediaTime time = stream->frameTime(**frame);
+        const MediaTime duration = stream->frameDuration(**frame);
+        if (endsBefore(time, duration, range.start)) continue;
         // The size asked for is upright; the picture is scaled as coded, then turned.
-        const bool sideways = exchangesWidthAndHeight(state_->orientation);
-        const int askedWidth = sideways ? state_->settings.height : state_->settings.width;
-        const int askedHeight = sideways ? state_->settings.width : state_->settings.height;
+        const bool sideways = exchangesWidthAndHeight(orientation);
+        const int askedWidth = sideways ? settings.height : settings.width;
+        const int askedHeight = sideways ? settings.width : settings.height;
         const int width = askedWidth > 0 ? askedWidth : (*frame)->width;
         const int height = askedHeight > 0 ? askedHeight : (*frame)->height;
-        auto pixels = convert(viewOf(**frame), state_->settings.pixelFormat, width, height, state_->scaler, &state_->pool);
-        if (!pixels) {
-            fail(MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"});
-            return std::nullopt;
+        auto pixels = convert(viewOf(**frame), settings.pixelFormat, width, height, scaler, &pool);
+        if (!pixels) return {std::nullopt, MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"}};
+        if (reorientsPixels(orientation)) {
+            MediaPixelBuffer upright = orientedPixelBuffer(*pixels, orientation, &pool);
+            pool.recycle(std::move(*pixels));
+            return {DecodedVideoFrame{std::move(upright), time, duration}, std::nullopt};
         }
-        if (reorientsPixels(state_->orientation)) {
-            MediaPixelBuffer upright = orientedPixelBuffer(*pixels, state_->orientation, &state_->pool);
-            state_->pool.recycle(std::move(*pixels));
-            return DecodedVideoFrame{std::move(upright), time, duration};
-        }
-        return DecodedVideoFrame{std::move(*pixels), time, duration};
+        return {DecodedVideoFrame{std::move(*pixels), time, duration}, std::nullopt};
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
+    State& s = *state_;
+    if (!isReading()) return std::nullopt;
+    if (!s.producer.joinable()) {
+        // Started on the first read, once the reader is reading: an output nobody
+        // drains decodes nothing.
+        s.producer = std::jthread([this, &s](std::stop_token stop) {
+            const auto keepGoing = [this, &stop] { return !stop.stop_requested() && isReading(); };
+            for (bool last = false; !last;) {
+                VideoOutputItem item = s.makeNext(keepGoing);
+                last = !item.frame;
+                std::unique_lock guard(s.lock);
+                if (!s.changed.wait(guard, stop, [&] { return last || s.ready.size() < State::aheadFrames; })) break;
+                s.ready.push_back(std::move(item));
+                s.changed.notify_all();
+            }
+            std::lock_guard guard(s.lock);
+            s.producerEnded = true;
+            s.changed.notify_all();
+        });
+    }
+    std::unique_lock guard(s.lock);
+    // A cancel of the reader stops the wait too: the producer ends on it.
+    s.changed.wait(guard, [&] { return !s.ready.empty() || s.producerEnded; });
+    if (s.ready.empty()) {
+        guard.unlock();
+        if (isReading()) drained();
+        return std::nullopt;
+    }
+    VideoOutputItem item = std::move(s.ready.front());
+    s.ready.pop_front();
+    s.changed.notify_all();
+    guard.unlock();
+    if (item.error) return fail(std::move(*item.error)), std::nullopt;
+    if (!item.frame) {
+        // The end of the range, or the producer stopped by a cancel.
+        if (isReading()) drained();
+        return std::nullopt;
+    }
+    // Cancelled while the frame was waiting: it is never handed out.
+    if (!isReading()) {
+        s.pool.recycle(std::move(item.frame->pixels));
+        return std::nullopt;
+    }
+    return std::move(item.frame);
 }
 
 void MediaReaderVideoOutput::recycle(MediaPixelBuffer&& frame) { state_->pool.recycle(std::move(frame)); }
