@@ -103,6 +103,11 @@ void ImageFilterViewController::setupViews() {
     scrollView_->onDoubleTap = [this](QPointF at) { handleDoubleTap(at); };
     filteredImageView_ = new SizeGuardedImageView(imageContainerView());
     originalImageView_ = new OriginalImageView(imageContainerView());
+    // The pictures take no presses: a hold shows the original and hides the
+    // graded picture, and Qt would drop the release of a press whose widget
+    // went away, leaving the original on screen after the button is let go.
+    filteredImageView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    originalImageView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     imageContainerView()->installEventFilter(this);
     scrollView_->installEventFilter(this);
 
