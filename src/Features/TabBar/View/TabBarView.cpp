@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QStackedWidget>
 
+#include <stdexcept>
+
 namespace tw {
 
 namespace {
@@ -44,10 +46,11 @@ TabBarView::TabBarView(Store store, QWidget* parent, TabBarViewPages pages)
 
     const auto projects = store_.scope(Feature::State::projectsKey, ChildPath(&Feature::projects::action));
     const auto settings = store_.scope(Feature::State::settingsKey, ChildPath(&Feature::settings::action));
+    // A tab without its page is a fault in how the program is put together,
+    // not something to paper over with a blank page.
     if (pages.projects) projectsPage_ = pages.projects(projects, stack_);
-    if (!projectsPage_) projectsPage_ = new QWidget(stack_);
     if (pages.profile) profilePage_ = pages.profile(settings, stack_);
-    if (!profilePage_) profilePage_ = new QWidget(stack_);
+    if (!projectsPage_ || !profilePage_) throw std::logic_error("TabBarView: a tab is missing its page");
     stack_->addWidget(projectsPage_);
     stack_->addWidget(profilePage_);
     // Made last, so it lies over the pages and the bar and outside what gets blocked.
