@@ -39,6 +39,7 @@ void PresetCell::setImage(const QImage& image) {
 
 void PresetCell::setTitle(const QString& title) {
     title_ = title;
+    setAccessibleName(title);
     update();
 }
 
