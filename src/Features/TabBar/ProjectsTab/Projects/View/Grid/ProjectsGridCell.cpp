@@ -2,7 +2,9 @@
 
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridCardLook.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridCardView.h"
+#include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
+#include "UI/Core/LocalizedFormat.h"
 #include "UI/Typeface.h"
 
 #include <QHBoxLayout>
@@ -81,6 +83,8 @@ void ProjectsGridCell::setItem(ProjectsGridItem item, GridSelection selection) {
         if (!hasCaption_ || captionIsBatch_) buildProjectCaption();
         date_->setText(QString::fromStdString(captionDateText(single->value.creationDate)));
         size_->setText(QString::fromStdString(captionSizeText(single->value.dataSize)));
+        card_->setAccessibleName(QString::fromStdString(formatLocalized(
+            localized("projects.project.accessibility_label"), {captionDateText(single->value.creationDate)})));
     } else {
         const auto& batch = std::get<ProjectsGridItem::batch>(item_.value);
         if (!hasCaption_ || !captionIsBatch_) buildBatchCaption();
