@@ -212,6 +212,11 @@ void Driver::drag(QWidget* widget, QPoint from, QPoint to, int steps) {
 }
 
 void Driver::key(int k, Qt::KeyboardModifiers modifiers) {
+    // Keys reach the active window, and its shortcuts only work there.
+    if (!window().isActiveWindow()) {
+        window().activateWindow();
+        waitUntil([this] { return window().isActiveWindow(); }, 2s);
+    }
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
     QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
     settle(50ms);

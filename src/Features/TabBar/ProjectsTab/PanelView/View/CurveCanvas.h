@@ -55,8 +55,10 @@ public:
     QPointF viewPosition(double x, double y) const;
 
     QSize sizeHint() const override { return {320, 240}; }
-    // A chart of the curve to assistive technology, its points edited with the pointer only.
+    // A chart of the curve to assistive technology, with its points as drawn
+    // elements named by their input and output in per cent; the pointer edits them.
     QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
+    std::vector<AccessiblePart> accessibleParts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
