@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Services/CrashReporter.h"
+#include "UI/AccessibleControl.h"
 #include "UI/Core/User.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arg
     observeApplicationActivation();
     notifications_ = std::make_unique<NotificationDeliveryTimer>(ScheduledNotificationCenter::shared());
 
+    installAccessibleControls();
     window_ = std::make_unique<MainWindow>();
     // Quitting, by closing the window or by a signal, ends the run as leaving
     // its screens would: the open editor hands back its project to be stored and

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace tw {
@@ -83,6 +84,23 @@ DuoEditorSideBar::DuoEditorSideBar(Configuration configuration, const PlatformTr
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(4);
     build();
+    // The desktop's undo and redo keys press the bar's buttons, so they do
+    // nothing while a button is off or the bar is hidden (full screen).
+    const auto pressing = [this](QAbstractButton* DuoEditorSideBar::* button) {
+        return [this, button] {
+            if (QAbstractButton* b = this->*button; b && b->isEnabled() && b->isVisible()) b->click();
+        };
+    };
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    // Ctrl+Shift+Z on every desktop, not only where it is the standard redo.
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    auto* undoKeys = new QShortcut(this);
+    undoKeys->setKeys(QKeySequence::Undo);
+    connect(undoKeys, &QShortcut::activated, this, pressing(&DuoEditorSideBar::undo_));
+    auto* redoShortcut = new QShortcut(this);
+    redoShortcut->setKeys(redoKeys);
+    connect(redoShortcut, &QShortcut::activated, this, pressing(&DuoEditorSideBar::redo_));
 }
 
 void DuoEditorSideBar::setFlags(bool canUndo, bool canRedo, bool showsSavePreset, bool isFullScreen) {

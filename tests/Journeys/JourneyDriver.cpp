@@ -148,6 +148,62 @@ std::vector<QString> Driver::projectCards() const {
     return names;
 }
 
+QWidget* Driver::findControl(const QString& name, QAccessible::Role role, QWidget* within,
+                             std::chrono::milliseconds timeout) {
+    QPointer<QWidget> scope = within;
+    QWidget* found = nullptr;
+    waitUntil(
+        [&] {
+            if (within && !scope) return false;
+            for (QWidget* widget : allVisible(name, scope.data()))
+                if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget); face && face->role() == role)
+                    found = widget;
+            return found != nullptr;
+        },
+        timeout);
+    EXPECT_NE(found, nullptr) << "no visible control \"" << name.toStdString() << "\" of role " << role
+                              << "; shown: " << shownNames();
+    return found;
+}
+
+void Driver::clickPart(QWidget* control, const QString& part) {
+    ASSERT_NE(control, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(face, nullptr);
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        if (!child || child->text(QAccessible::Name) != part) continue;
+        click(control, control->mapFromGlobal(child->rect().center()));
+        return;
+    }
+    FAIL() << "\"" << nameOf(control).toStdString() << "\" has no element \"" << part.toStdString() << "\"";
+}
+
+void Driver::chooseFromMenuOf(QWidget* button, const QString& entry) {
+    ASSERT_NE(button, nullptr);
+    bool chosen = false;
+    // The menu runs its own event loop inside the click, so the pick is made from there.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, &picker, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
+                for (QAction* action : menu->actions())
+                    if (!chosen && action->text().remove(QLatin1Char('&')) == entry) {
+                        chosen = true;
+                        picker.stop();
+                        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                        return;
+                    }
+    });
+    picker.start(50);
+    click(button);
+    waitUntil([&] { return chosen; }, 10s);
+    picker.stop();
+    ASSERT_TRUE(chosen) << "no menu with \"" << entry.toStdString() << "\" opened from \""
+                        << nameOf(button).toStdString() << "\"";
+    settle(100ms);
+}
+
 void Driver::click(const QString& name) {
     if (QWidget* widget = find(name)) click(widget);
 }
@@ -194,6 +250,11 @@ void Driver::drag(QWidget* widget, QPoint from, QPoint to, int steps) {
 }
 
 void Driver::key(int k, Qt::KeyboardModifiers modifiers) {
+    // Keys reach the active window, and its shortcuts only work there.
+    if (!window().isActiveWindow()) {
+        window().activateWindow();
+        waitUntil([this] { return window().isActiveWindow(); }, 2s);
+    }
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
     QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
     settle(50ms);

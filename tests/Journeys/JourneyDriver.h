@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -43,6 +44,10 @@ public:
     // The outermost visible widget with this name, once one appears: a card or panel named as its
     // title, not the title's label inside it.
     QWidget* findPanel(const QString& name, std::chrono::milliseconds timeout = 20s);
+    // The visible widget with this name whose accessible role is `role`: a slider
+    // named as the row button that shows it, told apart from the button.
+    QWidget* findControl(const QString& name, QAccessible::Role role, QWidget* within = nullptr,
+                         std::chrono::milliseconds timeout = 20s);
     // The visible widget with this name now, or null.
     QWidget* visible(const QString& name) const;
     bool isShown(const QString& name) const { return visible(name) != nullptr; }
@@ -63,6 +68,13 @@ public:
     void drag(QWidget* widget, QPoint from, QPoint to, int steps = 8);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(QWidget* widget, const QString& text);
+
+    // Clicks the element a painted control draws under this name (a segment, a
+    // handle), where the control tells assistive technology it is.
+    void clickPart(QWidget* control, const QString& part);
+    // Clicks a button whose menu opens modally (a tool button's instant pop-up)
+    // and picks the entry with this text once the menu shows.
+    void chooseFromMenuOf(QWidget* button, const QString& entry);
 
     // Clicks the entry with this text in the open pop-up menu.
     void chooseMenuEntry(const QString& text);

@@ -101,7 +101,8 @@ TEST(LookImportJourney, AGoodCubeBecomesALookAndBadOrUnstoredOnesAreReportedAndL
     // The next launch rebuilds the looks from that folder: the kept one only.
     launch([&](Driver& driver) {
         driver.reachProjects();
-        driver.click(driver.find(QStringLiteral("Project")));
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 1; })) << driver.shownNames();
+        driver.click(driver.find(driver.projectCards().front()));
         openImportedLooks(driver);
         EXPECT_NE(driver.find(QStringLiteral("Warm"), 10s), nullptr);
         driver.settle(1s);

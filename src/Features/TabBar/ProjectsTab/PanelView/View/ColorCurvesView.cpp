@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/ColorCurvesView.h"
 
+#include "Platform/Foundation/Localizer.h"
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -110,6 +112,7 @@ ColorCurvesView::ColorCurvesView(double canvasBottomPadding, QWidget* parent, st
     column->addWidget(header);
 
     canvas_ = new CurveCanvas({}, this, std::move(scheduler));
+    canvas_->setAccessibleName(QString::fromStdString(localized("edit.option.curves")));
     auto* canvasArea = new QWidget(this);
     auto* canvasLayout = new QVBoxLayout(canvasArea);
     canvasLayout->setContentsMargins(int(canvasHorizontalPadding), 0, int(canvasHorizontalPadding),

@@ -52,6 +52,20 @@ ColorWheelControlView::ColorWheelControlView(QWidget* parent, std::shared_ptr<Ma
     pressTween_ = new Tween(this, scheduler_);
 }
 
+std::optional<AccessibleValue> ColorWheelControlView::accessibleValue() const {
+    return AccessibleValue{strength(), 0, 100, 1,
+                           QStringLiteral("%1°, %2").arg(std::lround(hue())).arg(std::lround(strength()))};
+}
+
+void ColorWheelControlView::setAccessibleValue(double value) {
+    if (panning_) return;
+    setStrength(std::clamp(value, 0.0, 100.0));
+    update();
+    if (onEditingChanged) onEditingChanged(true);
+    if (onChange) onChange(hue(), strength());
+    if (onEditingChanged) onEditingChanged(false);
+}
+
 QPointF ColorWheelControlView::puckCenter() const {
     const auto offset = ColorWheelGeometry::puckOffset(hue(), strength(), usableRadius());
     return QRectF(rect()).center() + QPointF(offset.x, offset.y);

@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/PanelView/View/ColorWheelInteraction.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/PointerVelocity.h"
+#include "UI/AccessibleControl.h"
 #include "UI/Core/HapticsClient.h"
 #include "UI/MainScheduler.h"
 
@@ -25,7 +26,7 @@ class Tween;
 // click puts it back in the centre. Setting hue or strength from outside never
 // reports; every gesture change calls `onChange`, bracketed by
 // `onEditingChanged(true)` and `(false)`.
-class ColorWheelControlView : public QWidget {
+class ColorWheelControlView : public QWidget, public AccessibleControl {
 public:
     static constexpr double panSlop = 3;
     static constexpr double touchMargin = 8; // the wheel takes touches this far outside its circle
@@ -52,6 +53,12 @@ public:
     const ColorWheelInteraction& interaction() const { return interaction_; }
 
     QSize sizeHint() const override { return {200, 200}; }
+
+    // A dial to assistive technology: its value is the strength, read out with
+    // the hue; setting it keeps the hue and reports as a drag does.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Dial; }
+    std::optional<AccessibleValue> accessibleValue() const override;
+    void setAccessibleValue(double value) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
@@ -22,6 +23,19 @@ void CropRulerView::setValue(float value) {
 void CropRulerView::setLimit(float limit) {
     limit_ = limit;
     update();
+}
+
+std::optional<AccessibleValue> CropRulerView::accessibleValue() const {
+    return AccessibleValue{value_, -limit_, limit_, 1, QString::number(std::lround(value_)) + QStringLiteral("°")};
+}
+
+void CropRulerView::setAccessibleValue(double value) {
+    if (isTracking_) return;
+    const float v = std::clamp(static_cast<float>(value), -limit_, limit_);
+    if (onEditingChanged) onEditingChanged(true);
+    setValue(v);
+    if (onValueChanged) onValueChanged(v);
+    if (onEditingChanged) onEditingChanged(false);
 }
 
 void CropRulerView::tick() {

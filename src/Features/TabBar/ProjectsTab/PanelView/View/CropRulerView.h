@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/AccessibleControl.h"
 #include "UI/MainScheduler.h"
 
 #include <QWidget>
@@ -15,7 +16,7 @@ namespace tw {
 // a selection tick at zero and at every fifth degree, and a double click back
 // to zero. It knows nothing of the store: it reports each new angle and the
 // start and end of each change, and the owner sets `value` while no drag runs.
-class CropRulerView : public QWidget {
+class CropRulerView : public QWidget, public AccessibleControl {
 public:
     static constexpr double panSlop = 3;
     static constexpr Clock::Duration doubleTapInterval = std::chrono::milliseconds(300);
@@ -36,6 +37,11 @@ public:
     bool isTracking() const { return isTracking_; }
 
     QSize sizeHint() const override { return {300, 44}; }
+
+    // A slider of whole degrees to assistive technology; setting it reports as a drag does.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
+    std::optional<AccessibleValue> accessibleValue() const override;
+    void setAccessibleValue(double value) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

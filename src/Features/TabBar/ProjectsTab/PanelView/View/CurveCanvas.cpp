@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <cmath>
 
 namespace tw {
 
@@ -90,6 +91,16 @@ void CurveCanvas::setColorHistogram(std::optional<ColorHistogram> histogram) {
 void CurveCanvas::setDraggedPointId(std::optional<UUID> id) {
     draggedPointId_ = id;
     update();
+}
+
+std::vector<AccessiblePart> CurveCanvas::accessibleParts() const {
+    std::vector<AccessiblePart> parts;
+    for (const CurvePoint& point : points_) {
+        const QPointF at = viewPosition(point.x, point.y);
+        const QString name = QStringLiteral("%1, %2").arg(std::lround(point.x * 100)).arg(std::lround(point.y * 100));
+        parts.push_back({name, QAccessible::Graphic, QRectF(at - QPointF(8, 8), QSizeF(16, 16)).toRect()});
+    }
+    return parts;
 }
 
 QPointF CurveCanvas::viewPosition(double x, double y) const {

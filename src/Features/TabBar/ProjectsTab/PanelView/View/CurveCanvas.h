@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/CurveChannel.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/CurveCanvasInteraction.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/PointerVelocity.h"
+#include "UI/AccessibleControl.h"
 #include "UI/MainScheduler.h"
 
 #include <QColor>
@@ -26,7 +27,7 @@ namespace tw {
 // the dragged point id; every edit writes a whole new list back through
 // `onPointsChanged` (and keeps it, so a drag goes on from it), and the dragged
 // id through `onDraggedPointIdChanged`.
-class CurveCanvas : public QWidget {
+class CurveCanvas : public QWidget, public AccessibleControl {
 public:
     static constexpr double cornerRadius = 8;
     // How far ahead the pointer's velocity predicts where a drag would stop.
@@ -54,6 +55,10 @@ public:
     QPointF viewPosition(double x, double y) const;
 
     QSize sizeHint() const override { return {320, 240}; }
+    // A chart of the curve to assistive technology, with its points as drawn
+    // elements named by their input and output in per cent; the pointer edits them.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
+    std::vector<AccessiblePart> accessibleParts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -73,6 +73,19 @@ void CustomizableSegmentControl::mouseReleaseEvent(QMouseEvent* event) {
     if (onValueChanged) onValueChanged(*index);
 }
 
+std::vector<AccessiblePart> CustomizableSegmentControl::accessibleParts() const {
+    std::vector<AccessiblePart> parts;
+    for (int i = 0; i < numberOfSegments(); ++i)
+        parts.push_back({items_[i], QAccessible::PageTab, segmentRect(i).toRect(), std::nullopt, i == selectedIndex_});
+    return parts;
+}
+
+void CustomizableSegmentControl::pressAccessiblePart(int index) {
+    if (index < 0 || index >= numberOfSegments() || index == selectedIndex_) return;
+    setSelectedSegmentIndex(index);
+    if (onValueChanged) onValueChanged(index);
+}
+
 void CustomizableSegmentControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/AccessibleControl.h"
 #include "UI/PlatformTraits.h"
 
 #include <QColor>
@@ -19,8 +20,9 @@ namespace tw {
 // rounded indicator. While a press is tracked it names the segment under the
 // pointer through `onHoveredSegmentChanged`, once per change; a release
 // selects the segment under it and reports through `onValueChanged` when that
-// changes the selection.
-class CustomizableSegmentControl : public QWidget {
+// changes the selection. Assistive technology sees a tab list with a tab per
+// segment; pressing a tab selects it as a click would.
+class CustomizableSegmentControl : public QWidget, public AccessibleControl {
 public:
     static constexpr double segmentInset = 4;
 
@@ -44,6 +46,10 @@ public:
     QRectF indicatorRect() const;
 
     QSize sizeHint() const override { return {300, 27}; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
+    std::vector<AccessiblePart> accessibleParts() const override;
+    void pressAccessiblePart(int index) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

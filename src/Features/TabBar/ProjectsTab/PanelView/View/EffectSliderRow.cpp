@@ -17,6 +17,7 @@ EffectSliderRow::EffectSliderRow(const QString& title, UnidirectionalSliderView*
     titleLabel_->setPalette(palette);
     titleLabel_->setFixedWidth(titleWidth);
     slider->setParent(this);
+    slider_ = slider;
     slider->setFixedHeight(sliderHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -29,6 +30,7 @@ EffectSliderRow::EffectSliderRow(const QString& title, UnidirectionalSliderView*
 
 void EffectSliderRow::setTitle(const QString& title) {
     titleLabel_->setText(title);
+    if (slider_) slider_->setAccessibleName(title);
     // Shrink in small steps until the title fits, no further than the minimum scale.
     double size = titleSize;
     QFont font = fontNamed("ClashDisplay-Regular", size);

@@ -28,6 +28,7 @@ public:
 
 private:
     QLabel* titleLabel_ = nullptr;
+    UnidirectionalSliderView* slider_ = nullptr;
 };
 
 } // namespace tw

@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/TrimBarView.h"
 
+#include "Platform/Foundation/Localizer.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -285,6 +287,27 @@ void TrimBarView::accessibilityAdjust(TrimDragTarget element, bool forward) {
         return;
     }
     if (onHandleNudged) onHandleNudged(element, forward);
+}
+
+std::vector<AccessiblePart> TrimBarView::accessibleParts() const {
+    const TrimBarGeometry g = TrimBarGeometry(barWidth(), zoomed_ ? window_ : TrimWindow::wholeClip(model.duration));
+    const double left = touchSlack + g.x(model.keptStart);
+    const double right = touchSlack + g.x(model.keptEnd);
+    const double playhead = touchSlack + g.x(model.shownPlayhead());
+    const auto part = [this](const char* key, TrimDragTarget element, QRectF frame, double time) {
+        const AccessibleValue value{time, 0, model.duration, kNudgeStep,
+                                    QString::fromStdString(accessibilityValue(element))};
+        return AccessiblePart{QString::fromStdString(localized(key)), QAccessible::Slider, frame.toAlignedRect(), value};
+    };
+    return {part("edit.trim.start", TrimDragTarget::start, QRectF(left - kHandle, 0, kHandle, kHeight), model.keptStart),
+            part("edit.trim.end", TrimDragTarget::end, QRectF(right, 0, kHandle, kHeight), model.keptEnd),
+            part("edit.trim.playhead", TrimDragTarget::playhead, QRectF(playhead - 1.5 - 10, 1, 3 + 20, 42),
+                 model.playhead)};
+}
+
+void TrimBarView::stepAccessiblePart(int index, bool forward) {
+    static constexpr TrimDragTarget elements[] = {TrimDragTarget::start, TrimDragTarget::end, TrimDragTarget::playhead};
+    if (index >= 0 && index < 3) accessibilityAdjust(elements[index], forward);
 }
 
 std::string TrimBarView::accessibilityValue(TrimDragTarget element) const {

@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/TrimBarGeometry.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/TrimBarModel.h"
+#include "UI/AccessibleControl.h"
 #include "UI/MainScheduler.h"
 
 #include <QImage>
@@ -16,13 +17,14 @@ namespace tw {
 
 // The strip of the trim mode: a filmstrip, two handles bounding the kept
 // range, the dimmed outside and the playhead. It turns one-finger drags into
-// handle and playhead times and reports them; it never edits its own model,
+// handle and playhead times and reports them (so do the steps of its start,
+// end and playhead elements through assistive technology); it never edits its own model,
 // its owner writes the model back once the store has applied the move. A
 // handle held still for 0.6 s zooms the window to three seconds around it.
 //
 // The widget reaches `touchSlack` points beyond the bar on each side, so a
 // handle can be grabbed a little outside; the bar is drawn inside that margin.
-class TrimBarView : public QWidget {
+class TrimBarView : public QWidget, public AccessibleControl {
 public:
     static constexpr int touchSlack = static_cast<int>(TrimBarGeometry::outsideSlack);
     static constexpr auto holdToZoom = std::chrono::milliseconds(600);
@@ -57,6 +59,10 @@ public:
     // What the adjustable accessibility elements do and show.
     void accessibilityAdjust(TrimDragTarget element, bool forward);
     std::string accessibilityValue(TrimDragTarget element) const;
+    // The bar groups its three adjustable elements: start, end and playhead.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    std::vector<AccessiblePart> accessibleParts() const override;
+    void stepAccessiblePart(int index, bool forward) override;
 
     // Reads the model (the window follows the clip unless zoomed) and redraws.
     void refresh();

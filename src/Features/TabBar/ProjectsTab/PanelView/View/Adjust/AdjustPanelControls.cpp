@@ -53,11 +53,16 @@ void AdjustPanelUIView::updateOptionControls(EditOption option) {
     centerContentView_->setVisible(c.centerShown);
     if (!c.centerShown) return;
     optionTitleLabel_->setText(localizedText(c.titleKey));
+    // The sliders are named as the option they set, which their title shows.
+    unidirectionalSlider_->setAccessibleName(optionTitleLabel_->text());
+    bidirectionalSlider_->setAccessibleName(optionTitleLabel_->text());
     setTextColor(optionTitleLabel_, Qt::white);
     valueLabel_->setVisible(c.valueShown);
     sourceMenuButton_->setVisible(c.sourceButtonShown);
     sliderContainer_->setVisible(c.sliderContainerShown);
     compOptionTitleLabel_->setText(localizedText(c.compTitleKey));
+    compBidirectionalSlider_->setAccessibleName(compOptionTitleLabel_->text());
+    compUnidirectionalSlider_->setAccessibleName(compOptionTitleLabel_->text());
     compBidirectionalSlider_->setVisible(c.compBidirectionalShown);
     compUnidirectionalSlider_->setVisible(c.compUnidirectionalShown);
     compOptionContainer_->setVisible(c.compRowShown());
@@ -119,6 +124,8 @@ void AdjustPanelUIView::setupSliderCallbacks() {
 void AdjustPanelUIView::configureSourceMenu() {
     QPointer<AdjustPanelUIView> self(this);
     for (QToolButton* button : {sourceMenuButton_, gridSourceButton_}) {
+        // The button shows the chosen source; its name says what it chooses.
+        button->setAccessibleName(QString::fromStdString(localized("edit.option.source", "Localizable")));
         auto* menu = new QMenu(button);
         for (const SourceMenuRow& row : sourceMenuRows(state().currentBaseLog())) {
             QAction* action = menu->addAction(QString::fromStdString(row.title));

@@ -114,6 +114,8 @@ void ColorWheelsPanelUIView::setupUI() {
     luminanceValueLabel_ = new QLabel(this);
     hueValueLabel_ = new QLabel(this);
     strengthValueLabel_ = new QLabel(this);
+    wheelView_->setAccessibleName(qtext(localized("edit.option.color_wheels")));
+    luminanceSlider_->setAccessibleName(qtext(localized("edit.option.luminance")));
     luminanceCaption_ = makeCaptionColumn(qtext(localized("edit.option.luminance")), luminanceValueLabel_);
     hueCaption_ = makeCaptionColumn(qtext(localized("edit.option.hue")), hueValueLabel_);
     strengthCaption_ = makeCaptionColumn(qtext(localized("edit.option.strength")), strengthValueLabel_);

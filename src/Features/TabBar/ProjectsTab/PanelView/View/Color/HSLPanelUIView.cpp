@@ -123,6 +123,7 @@ QWidget* HSLPanelUIView::makeSliderRow(const std::string& title, BidirectionalSl
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
     auto* label = new QLabel(QString::fromStdString(title), line);
+    slider->setAccessibleName(label->text());
     label->setFont(fontNamed("ClashDisplay-Regular", 14));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);

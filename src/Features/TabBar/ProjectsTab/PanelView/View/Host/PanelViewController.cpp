@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Color/EffectsPanelUIView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/CustomizableSegmentControl.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/PanelGridLayout.h"
+#include "Platform/Foundation/Localizer.h"
 #include "UI/KitColors.h"
 #include "UI/Typeface.h"
 
@@ -65,7 +66,11 @@ PanelViewController::~PanelViewController() { cancellables_.clear(); }
 
 void PanelViewController::setupViews(Options options) {
     segmentedControl_ = new CustomizableSegmentControl(titles(), this, traits_);
+<<<<<<< HEAD
     segmentedControl_->setAccessibleName(QStringLiteral("Editing mode"));
+=======
+    segmentedControl_->setAccessibleName(QString::fromStdString(localized("editing.mode.title")));
+>>>>>>> photoj
     segmentedControl_->setSelectedSegmentIndex(modeIndex(store_.state().editingMode()));
     segmentedControl_->setTitleColor(Qt::white, false);
     segmentedControl_->setTitleColor(Qt::black, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PressScale.h"
+#include "UI/AccessibleControl.h"
 #include "UI/PlatformTraits.h"
 
 #include <QImage>
@@ -17,9 +18,12 @@ namespace tw {
 // in a strip below and, where the panel allows deleting, a badge straddling
 // the top right corner. Selected, the older look frames it and fills the name
 // strip; the glass look tints its glass instead (and, since glass answers a
-// press by itself, it does not grow when pressed).
-class PresetCell : public QWidget {
+// press by itself, it does not grow when pressed). It is a button named as its
+// look to assistive technology.
+class PresetCell : public QWidget, public AccessibleControl {
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+
     static constexpr double cornerRadius = 10;
     static constexpr double pictureHeight = 98;
     static constexpr double titleHeight = 20;

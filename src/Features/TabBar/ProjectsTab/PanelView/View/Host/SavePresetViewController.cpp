@@ -46,6 +46,8 @@ SavePresetViewController::SavePresetViewController(PanelStore store, QWidget* pa
 SavePresetViewController::~SavePresetViewController() { cancellables_.clear(); }
 
 void SavePresetViewController::setupUI() {
+    // The card is named as its title, so it can be told from the editor behind it.
+    setAccessibleName(text(localized("preset.save_title")));
     title_ = new QLabel(text(localized("preset.save_title")), this);
     title_->setFont(fontNamed("ClashDisplay-Medium", 14));
     title_->setStyleSheet("color: white;");
@@ -56,6 +58,7 @@ void SavePresetViewController::setupUI() {
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
     close->setStyleSheet("border: none; background: transparent;");
+    close->setAccessibleName(text(localized("batch.export.close")));
     close_ = close;
     QObject::connect(close_, &QAbstractButton::clicked, this, [this] { closeButtonTapped(); });
 
@@ -64,6 +67,7 @@ void SavePresetViewController::setupUI() {
     nameLabel_->setStyleSheet("color: rgba(255, 255, 255, 128);");
 
     nameField_ = new QLineEdit(this);
+    nameField_->setAccessibleName(nameLabel_->text());
     nameField_->setPlaceholderText(text(localized("preset.name_placeholder")));
     nameField_->setFont(fontNamed("ClashDisplay-Regular", 16));
     nameField_->setTextMargins(20, 0, 20, 0);

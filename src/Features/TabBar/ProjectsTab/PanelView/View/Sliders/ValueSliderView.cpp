@@ -37,6 +37,17 @@ void ValueSliderView::setValue(double value, bool notify) {
     if (notify && onValueChanged) onValueChanged(value_);
 }
 
+std::optional<AccessibleValue> ValueSliderView::accessibleValue() const {
+    return AccessibleValue{value_, minValue_, maxValue_, (maxValue_ - minValue_) / 100, QString::number(std::round(value_))};
+}
+
+void ValueSliderView::setAccessibleValue(double value) {
+    if (isSliderDisabled_) return;
+    if (onEditingChanged) onEditingChanged(true);
+    setValue(value, true);
+    if (onEditingChanged) onEditingChanged(false);
+}
+
 void ValueSliderView::setResponse(const SliderResponse& response) {
     if (response == response_) return;
     response_ = response;

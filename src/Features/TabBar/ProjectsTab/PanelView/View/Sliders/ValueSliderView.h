@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/SliderPlacement.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/SliderResponse.h"
+#include "UI/AccessibleControl.h"
 #include "UI/Core/HapticsClient.h"
 #include "UI/MainScheduler.h"
 #include "UI/PlatformTraits.h"
@@ -26,8 +27,9 @@ class Tween;
 // click on the thumb waits out the double-click time first.
 //
 // Programmatic changes never call the callbacks; every gesture-driven change
-// calls `onValueChanged`, bracketed by `onEditingChanged(true)` and `(false)`.
-class ValueSliderView : public QWidget {
+// calls `onValueChanged`, bracketed by `onEditingChanged(true)` and `(false)`,
+// and so does a value set through assistive technology.
+class ValueSliderView : public QWidget, public AccessibleControl {
 public:
     static constexpr double tapIgnoreFraction = 0.02;  // clicks this close to the thumb are ignored
     static constexpr double doubleTapSlop = 8;         // the thumb's double-click area reaches this far past it
@@ -64,6 +66,10 @@ public:
     void setThumbPressed(bool pressed);
 
     QSize sizeHint() const override { return {200, 20}; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
+    std::optional<AccessibleValue> accessibleValue() const override;
+    void setAccessibleValue(double value) override;
 
 protected:
     ValueSliderView(QWidget* parent, std::shared_ptr<MainScheduler> scheduler, PlatformTraits traits);

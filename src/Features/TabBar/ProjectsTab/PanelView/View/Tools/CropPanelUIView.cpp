@@ -104,6 +104,9 @@ void CropPanelUIView::buildControls() {
         b->setStyleSheet("QToolButton { background: rgb(38, 38, 38); border: none; border-radius: 18px; }"
                          "QToolButton::menu-indicator { image: none; width: 0; }");
     }
+    rotateButton_->setAccessibleName(q(localized("edit.crop.rotate_left")));
+    flipButton_->setAccessibleName(q(localized("edit.crop.flip")));
+    ruler_->setAccessibleName(q(localized("edit.crop.tilt")));
     rotateButton_->setIcon(symbolIcon("rotate.left", 17, Qt::white, dpr));
     const QPixmap flipPixmap = toolSymbolPixmap("flip.horizontal", 17, Qt::white, dpr);
     flipButton_->setIcon(flipPixmap.isNull() ? QIcon() : QIcon(flipPixmap));

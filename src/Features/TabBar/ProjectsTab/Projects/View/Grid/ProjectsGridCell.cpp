@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridCardView.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
+#include "UI/Core/LocalizedFormat.h"
 #include "UI/Typeface.h"
 
 #include <QHBoxLayout>
@@ -81,16 +82,15 @@ void ProjectsGridCell::setItem(ProjectsGridItem item, GridSelection selection) {
     if (const auto* single = std::get_if<ProjectsGridItem::project>(&item_.value)) {
         if (!hasCaption_ || captionIsBatch_) buildProjectCaption();
         date_->setText(QString::fromStdString(captionDateText(single->value.creationDate)));
-        card_->setAccessibleName(QString::fromStdString(localized("projects.card.project")));
-        card_->setAccessibleDescription(date_->text());
         size_->setText(QString::fromStdString(captionSizeText(single->value.dataSize)));
         // The card is what a click opens; it reads as its caption does.
-        card_->setAccessibleName(date_->text() + QStringLiteral(", ") + size_->text());
+        card_->setAccessibleName(QString::fromStdString(formatLocalized(
+            localized("projects.project.accessibility_label"),
+            {captionDateText(single->value.creationDate) + ", " + size_->text().toStdString()})));
     } else {
         const auto& batch = std::get<ProjectsGridItem::batch>(item_.value);
         if (!hasCaption_ || !captionIsBatch_) buildBatchCaption();
         name_->setText(QString::fromStdString(batch.group.name));
-        card_->setAccessibleName(name_->text());
         name_->setAccessibleName(QString::fromStdString(batchCaptionAccessibleText(batch.group, batch.members)));
         card_->setAccessibleName(name_->accessibleName());
     }

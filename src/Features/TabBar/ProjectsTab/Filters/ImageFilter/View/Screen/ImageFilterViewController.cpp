@@ -102,6 +102,7 @@ void ImageFilterViewController::setupViews() {
     scrollView_->onScroll = [this] { updateOverlays(); };
     scrollView_->onDoubleTap = [this](QPointF at) { handleDoubleTap(at); };
     filteredImageView_ = new SizeGuardedImageView(imageContainerView());
+    filteredImageView_->setAccessibleName(QString::fromStdString(localized("edit.preview")));
     originalImageView_ = new OriginalImageView(imageContainerView());
     // The pictures take no presses: a hold shows the original and hides the
     // graded picture, and Qt would drop the release of a press whose widget
