@@ -66,11 +66,7 @@ PanelViewController::~PanelViewController() { cancellables_.clear(); }
 
 void PanelViewController::setupViews(Options options) {
     segmentedControl_ = new CustomizableSegmentControl(titles(), this, traits_);
-<<<<<<< HEAD
-    segmentedControl_->setAccessibleName(QStringLiteral("Editing mode"));
-=======
     segmentedControl_->setAccessibleName(QString::fromStdString(localized("editing.mode.title")));
->>>>>>> photoj
     segmentedControl_->setSelectedSegmentIndex(modeIndex(store_.state().editingMode()));
     segmentedControl_->setTitleColor(Qt::white, false);
     segmentedControl_->setTitleColor(Qt::black, true);

@@ -39,10 +39,7 @@ void PresetCell::setImage(const QImage& image) {
 
 void PresetCell::setTitle(const QString& title) {
     title_ = title;
-<<<<<<< HEAD
     // The title is painted, so a screen reader learns it here.
-=======
->>>>>>> photoj
     setAccessibleName(title);
     update();
 }
