@@ -1,12 +1,14 @@
 // The photo decoders (JPEG, PNG, TIFF, HEIC) with their colour profiles and
 // EXIF orientation, as an import reads a photo: the header probe, the decode
-// to linear sRGB (full and reduced), and the EXIF readers.
+// to linear sRGB (full and reduced), and the EXIF readers; and the metadata an
+// export copies from its source photo.
 #include "FuzzSupport.h"
 
 #include "Platform/Image/IO/ExifMetadata.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageLimits.h"
 #include "Platform/Image/IO/ImageProbe.h"
+#include "Platform/Image/IO/PhotoMetadata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(orientation >= 1 && orientation <= 8);
     if (const auto header = readHeaderMetadata(file))
         FUZZ_CHECK(header->orientation >= 1 && header->orientation <= 8);
+    if (const auto metadata = readPhotoMetadata(file))
+        for (const auto& [key, value] : *metadata)
+            FUZZ_CHECK(!key.empty());
     std::optional<ImageProbe> probe;
     if (probed) {
         FUZZ_CHECK(probed->width > 0 && probed->height > 0);

@@ -54,8 +54,9 @@ public:
     Json toJson() const;
     // Fails on a missing or malformed "id", "aspect", "times", "dx", "dy" or
     // "dAngle", and with "Stabilization arrays disagree" when the required
-    // arrays differ in length or the aspect is not positive and finite. Bad
-    // optional members take their defaults.
+    // arrays differ in length or the aspect is not positive and finite, and
+    // with "Stabilization frame times do not ascend" when a time is not finite
+    // or comes before the one ahead of it. Bad optional members take their defaults.
     static json::Result<std::shared_ptr<const StabilizationAnalysis>> fromJson(const Json& object);
 
     // Identity alone decides: one analysis run, one id.

@@ -109,6 +109,13 @@ bool requiredArraysAgree(const StabilizationAnalysis::Fields& f) {
     return std::isfinite(f.aspect) && f.aspect > 0 && f.dx.size() == n && f.dy.size() == n && f.dAngle.size() == n;
 }
 
+// Frame times are looked up by bisection, so times out of order (or not
+// numbers) would leave frames that no time finds.
+bool timesAscend(const std::vector<double>& times) {
+    return std::all_of(times.begin(), times.end(), [](double t) { return std::isfinite(t); }) &&
+           std::is_sorted(times.begin(), times.end());
+}
+
 } // namespace
 
 Json StabilizationAnalysis::toJson() const {
@@ -143,6 +150,8 @@ json::Result<std::shared_ptr<const StabilizationAnalysis>> StabilizationAnalysis
     readOptionalFields(object, fields);
     if (!requiredArraysAgree(fields))
         return std::unexpected(JsonError::make(JsonErrorCode::invalidValue, "Stabilization arrays disagree"));
+    if (!timesAscend(fields.times))
+        return std::unexpected(JsonError::make(JsonErrorCode::invalidValue, "Stabilization frame times do not ascend"));
     return make(std::move(fields));
 }
 

@@ -239,6 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"StringAspectDropsTheAnalysis",
                    document([](Json& d) { d["stabilization"]["analysis"]["aspect"] = "1.5"; }), false, S::maximum,
                    false, true},
+        // Frames that no time would find: found by fuzzing.
+        DecodeCase{"TimesOutOfOrderDropTheAnalysis",
+                   document([](Json& d) { d["stabilization"]["analysis"]["times"] = "AAAAAAAA4D8AAAAAAAAAAA=="; }),
+                   false, S::maximum, false, true},
+        DecodeCase{"NaNTimeDropsTheAnalysis",
+                   document([](Json& d) { d["stabilization"]["analysis"]["times"] = "AAAAAAAAAAAAAAAAAAD4fw=="; }),
+                   false, S::maximum, false, true},
         DecodeCase{"CutBeyondInt64IsIgnored",
                    document([](Json& d) { d["stabilization"]["analysis"]["cuts"] = Json::parse("[2, 1e19]"); }),
                    false, S::maximum, true, true},

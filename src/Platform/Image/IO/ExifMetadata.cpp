@@ -1,24 +1,13 @@
 #include "Platform/Image/IO/ExifMetadata.h"
 
-#include <mutex>
+#include "Platform/Image/IO/Exiv2Files.h"
 
-// Exiv2 0.27 spells its owning pointers std::auto_ptr.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
 
 namespace tw {
 
 namespace {
-
-void prepareExiv2()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
-    });
-}
 
 int orientationOf(Exiv2::Image& image)
 {
@@ -30,24 +19,13 @@ int orientationOf(Exiv2::Image& image)
     return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
 }
 
-// Exiv2 0.27 opens HEIC and other ISO media files through its QuickTime video
-// reader, which trusts their box sizes: a few hundred bytes made it reserve a
-// gigabyte. Only the still formats whose EXIF the decoders use are read (a
-// HEIC's orientation is libheif's business).
-bool isStillImage(const Exiv2::Image& image)
-{
-    const int type = image.imageType();
-    return type == Exiv2::ImageType::jpeg || type == Exiv2::ImageType::png || type == Exiv2::ImageType::tiff;
-}
-
 } // namespace
 
 int readExifOrientation(std::span<const std::uint8_t> bytes)
 {
-    prepareExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
-        if (!image.get() || !isStillImage(*image))
+        auto image = openStillImage(bytes);
+        if (!image.get())
             return 1;
         image->readMetadata();
         return orientationOf(*image);
@@ -59,10 +37,9 @@ int readExifOrientation(std::span<const std::uint8_t> bytes)
 
 std::optional<HeaderMetadata> readHeaderMetadata(const std::filesystem::path& path)
 {
-    prepareExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(path.string(), false);
-        if (!image.get() || !isStillImage(*image))
+        auto image = openStillImage(path);
+        if (!image.get())
             return std::nullopt;
         image->readMetadata();
         return HeaderMetadata {image->pixelWidth(), image->pixelHeight(), orientationOf(*image)};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,6 +63,24 @@ struct DecodeJob {
     std::vector<std::uint8_t>* row = nullptr;
     JobFailure failure = JobFailure::none;
 };
+
+// Huffman coding spends at least one bit on each 8 × 8 block of a component in
+// a scan, so a file of n bytes holds at most 8n blocks of its smallest component.
+// A header that declares more is damaged; refusing it before decompression starts
+// keeps libjpeg from reserving a progressive image's coefficients, and us its
+// samples, on the word of a few bytes. Arithmetic coding has no such floor: those
+// (rare) files are held to the pixel limits alone.
+bool declaresMoreThanItHolds(const jpeg_decompress_struct& cinfo, std::size_t fileBytes)
+{
+    if (cinfo.arith_code || cinfo.num_components <= 0)
+        return false;
+    std::uint64_t fewest = UINT64_MAX;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        fewest = std::min(fewest, std::uint64_t {c.width_in_blocks} * c.height_in_blocks);
+    }
+    return fewest > std::uint64_t {fileBytes} * 8;
+}
 
 unsigned int dctScaleDenominator(unsigned int width, unsigned int height, int maxPixelSize)
 {
@@ -139,6 +158,13 @@ void runDecode(DecodeJob& job)
     jpeg_read_header(&cinfo, TRUE);
     if (exceedsImageLimits(cinfo.image_width, cinfo.image_height)) {
         job.failure = JobFailure::tooLarge;
+        jpeg_destroy_decompress(&cinfo);
+        return;
+    }
+    if (declaresMoreThanItHolds(cinfo, job.bytes.size())) {
+        std::snprintf(job.err.message, sizeof job.err.message, "it declares %u × %u pixels, more than its %zu bytes can hold",
+                      static_cast<unsigned>(cinfo.image_width), static_cast<unsigned>(cinfo.image_height), job.bytes.size());
+        job.failure = JobFailure::corrupt;
         jpeg_destroy_decompress(&cinfo);
         return;
     }

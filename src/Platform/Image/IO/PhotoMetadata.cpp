@@ -2,24 +2,25 @@
 
 #include <array>
 #include <cmath>
-#include <mutex>
+#include <stdexcept>
 
-// Exiv2 0.27 spells its owning pointers std::auto_ptr.
+#include "Platform/Image/IO/Exiv2Files.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
 
 namespace tw {
 
 namespace {
 
-void prepare()
+// Metadata is read and written in the still formats alone (see openStillImage);
+// any other file fails as a file Exiv2 cannot read does.
+Exiv2::Image::AutoPtr open(const std::filesystem::path& file)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
-    });
+    auto image = openStillImage(file);
+    if (!image.get())
+        throw std::runtime_error(file.string() + ": metadata is read from JPEG, PNG and TIFF files only");
+    return image;
 }
 
 std::unexpected<ImageIOErrorInfo> failed(const std::filesystem::path& file, const std::exception& e)
@@ -57,11 +58,10 @@ std::expected<void, ImageIOErrorInfo> copyPhotoMetadata(const std::filesystem::p
                                                         const std::filesystem::path& destination,
                                                         const PhotoMetadataUpdate& update)
 {
-    prepare();
     try {
-        auto from = Exiv2::ImageFactory::open(source.string());
+        auto from = open(source);
         from->readMetadata();
-        auto to = Exiv2::ImageFactory::open(destination.string());
+        auto to = open(destination);
         to->readMetadata();
 
         Exiv2::ExifData exif = from->exifData();
@@ -96,9 +96,8 @@ std::expected<void, ImageIOErrorInfo> copyPhotoMetadata(const std::filesystem::p
 
 std::expected<void, ImageIOErrorInfo> writeOrientationMetadata(const std::filesystem::path& destination, int orientation)
 {
-    prepare();
     try {
-        auto image = Exiv2::ImageFactory::open(destination.string());
+        auto image = open(destination);
         image->readMetadata();
         Exiv2::ExifData exif = image->exifData();
         exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
@@ -112,9 +111,8 @@ std::expected<void, ImageIOErrorInfo> writeOrientationMetadata(const std::filesy
 
 std::expected<std::map<std::string, std::string>, ImageIOErrorInfo> readPhotoMetadata(const std::filesystem::path& file)
 {
-    prepare();
     try {
-        auto image = Exiv2::ImageFactory::open(file.string());
+        auto image = open(file);
         image->readMetadata();
         std::map<std::string, std::string> entries;
         for (const auto& d : image->exifData())
@@ -132,9 +130,8 @@ std::expected<std::map<std::string, std::string>, ImageIOErrorInfo> readPhotoMet
 std::expected<void, ImageIOErrorInfo> setPhotoMetadata(const std::filesystem::path& file,
                                                        const std::map<std::string, std::string>& entries)
 {
-    prepare();
     try {
-        auto image = Exiv2::ImageFactory::open(file.string());
+        auto image = open(file);
         image->readMetadata();
         for (const auto& [key, value] : entries) {
             if (key.starts_with("Exif."))

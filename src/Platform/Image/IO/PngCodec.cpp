@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include <png.h>
@@ -56,6 +57,17 @@ void limitChunkMemory(png_structp png)
     png_set_chunk_malloc_max(png, kMaximumChunkBytes);
     static constexpr png_byte unread[] = "eXIf\0tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0";
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unread, static_cast<int>((sizeof unread - 1) / 5));
+}
+
+// Deflate writes at most 1032 bytes for each byte it reads (a 258-byte copy
+// coded in two bits), so a file holds rows of at most that many times its own
+// size. A header that declares more is damaged: refusing it before the rows are
+// reserved keeps a few bytes from costing the gigabytes of a 300 MP image.
+constexpr std::uint64_t kMaximumInflation = 1032;
+
+bool declaresMoreThanItHolds(std::uint64_t storedRowBytes, png_uint_32 height, std::size_t fileBytes)
+{
+    return storedRowBytes * height > kMaximumInflation * fileBytes;
 }
 
 enum class JobFailure { none, corrupt, tooLarge };
@@ -120,6 +132,13 @@ void runDecode(DecodeJob& job, png_structp png, png_infop info)
     job.height = png_get_image_height(png, info);
     if (exceedsImageLimits(job.width, job.height)) {
         job.failure = JobFailure::tooLarge;
+        return;
+    }
+    // The rows as the file stores them, before any expansion.
+    if (declaresMoreThanItHolds(png_get_rowbytes(png, info), job.height, job.reader.bytes.size())) {
+        std::snprintf(job.error.text, sizeof job.error.text, "it declares %u × %u pixels, more than its %zu bytes can hold",
+                      static_cast<unsigned>(job.width), static_cast<unsigned>(job.height), job.reader.bytes.size());
+        job.failure = JobFailure::corrupt;
         return;
     }
     const int colorType = png_get_color_type(png, info);

@@ -92,6 +92,36 @@ INSTANTIATE_TEST_SUITE_P(Limits, AbsurdSize,
                              return std::string(testCase.param.format) + "_" + std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
                          });
 
+TEST(ImageDecoderErrors, aSizeWithinTheLimitsThatTheFileCannotHoldIsRefusedBeforeDecoding)
+{
+    // Well within the pixel limits, and far past what a few kilobytes can code:
+    // the JPEG decoder took such a file for a whole grey photo (a 289 MP claim
+    // cost 16 GB), the PNG decoder reserved all its rows before finding none.
+    for (const char* format : {"jpeg", "png"}) {
+        auto bytes = encoded(format);
+        if (std::string(format) == "jpeg")
+            test::patchJPEGSize(bytes, 6000, 6000);
+        else
+            test::patchPNGSize(bytes, 6000, 6000);
+        const auto decoded = decodeImage(bytes, {}, "declared");
+        ASSERT_FALSE(decoded) << format;
+        EXPECT_EQ(decoded.error().error, ImageIOError::corruptData) << decoded.error().message;
+        EXPECT_NE(decoded.error().message.find("more than its"), std::string::npos) << decoded.error().message;
+    }
+}
+
+TEST(ImageDecoderErrors, aFlatImageThatCompressesFarIsNotMistakenForADamagedOne)
+{
+    PixelBuffer flat(3000, 2000);
+    std::fill(flat.rgba.begin(), flat.rgba.end(), 1.0f);
+    for (const auto& bytes : {*encodeJPEG(flat), test::flatPNG(3000, 2000, {255, 255, 255}, std::nullopt)}) {
+        const auto decoded = decodeImage(bytes, {}, "flat");
+        ASSERT_TRUE(decoded) << decoded.error().message;
+        EXPECT_EQ(decoded->pixels.width, 3000);
+        EXPECT_EQ(decoded->pixels.height, 2000);
+    }
+}
+
 // An uncompressed little-endian TIFF of 16-bit grey samples whose header claims
 // `samples` per pixel, with a few bytes where its one strip should be.
 std::vector<std::uint8_t> tiffClaiming(std::uint32_t width, std::uint32_t height, std::uint16_t samples)

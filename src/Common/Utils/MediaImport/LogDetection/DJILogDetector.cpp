@@ -100,6 +100,7 @@ std::optional<std::string> modelName(Protobuf::Message sample) {
     std::size_t end = text.size();
     while (begin < end && isTrimmed(text[begin])) ++begin;
     while (end > begin && isTrimmed(text[end - 1])) --end;
+    if (begin == end) return std::nullopt; // a blank name names no model
     return text.substr(begin, end - begin);
 }
 

@@ -143,6 +143,7 @@ TEST(DJIVideoInfo, ReadsModelAndColourModeAtTheModelsOwnPath) {
         {"no model", pbBytes(2, pbBytes(2, pbBytes(4, pbVarint(1, 19)))), {{}, 19, DJILogProfile::dLogM}},
         {"colour mode of no log profile", droneSample("DJI OsmoPocket3", {2, 4, 1}, 7), {"DJI OsmoPocket3", 7, {}}},
         {"model of the wrong wire type", pbBytes(1, pbBytes(1, pbVarint(10, 3))), {}},
+        {"blank model", pbBytes(1, pbBytes(1, pbText(10, std::string_view(" \0\n", 3)))), {}},
         {"empty", Bytes{}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(DJILogDetector::videoInfo(c.sample), c.expected) << c.name;
