@@ -44,5 +44,30 @@ TEST(ExportJourney, OnePressOfExportSavesThePhotoOnceAndTheScreenReachesItsEnd) 
     ASSERT_EQ(files.size(), 2u) << "the original and one export";
 }
 
+// The prompt after a first export answers a click made where a person clicks:
+// through the window, so whatever lies on top of the button takes it.
+TEST(ExportJourney, TheRatingPromptAnswersAClickAndTheScreenThenCloses) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    writePhoto(pictures / "Holiday.jpg");
+    launch([&](Driver& driver) {
+        openPhotoEditor(driver, pictures / "Holiday.jpg");
+        driver.click(driver.find(QStringLiteral("Export")));
+        QWidget* no = driver.find(QStringLiteral("Not really"), 30s);
+        ASSERT_NE(no, nullptr);
+        driver.settle(1s);
+        const QPoint at = no->mapTo(&driver.window(), no->rect().center());
+        driver.clickThroughWindow(at);
+        ASSERT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Not really")); }, 5s))
+            << "the prompt stays after its answer";
+        // Then the screen's close button takes the person back to the editor.
+        QWidget* close = driver.find(QStringLiteral("Close"));
+        ASSERT_NE(close, nullptr);
+        driver.clickThroughWindow(close->mapTo(&driver.window(), close->rect().center()));
+        EXPECT_TRUE(driver.waitUntil([&] { return !showsText(QStringLiteral("Saved to your library")); }, 5s));
+        EXPECT_NE(driver.find(QStringLiteral("Export")), nullptr);
+    });
+}
+
 } // namespace
 } // namespace tw::journey

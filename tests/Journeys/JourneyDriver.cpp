@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -227,6 +228,13 @@ void Driver::rightClick(QWidget* widget, QPoint at) {
         QApplication::sendEvent(widget, &request);
         settle(100ms);
     }
+}
+
+void Driver::clickThroughWindow(QPoint inWindow) {
+    QWindow* handle = window().windowHandle();
+    if (!handle) return;
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
+    settle(50ms);
 }
 
 void Driver::press(QWidget* widget, QPoint at) {

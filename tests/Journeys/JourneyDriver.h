@@ -61,6 +61,8 @@ public:
 
     void click(const QString& name);
     void click(QWidget* widget, QPoint at = QPoint(-1, -1));
+    // A click at a point of the main window, taken by whichever widget lies on top there.
+    void clickThroughWindow(QPoint inWindow);
     // A right click, which opens a widget's context menu.
     void rightClick(QWidget* widget, QPoint at = QPoint(-1, -1));
     void press(QWidget* widget, QPoint at = QPoint(-1, -1));

@@ -22,8 +22,10 @@ Reducer<State, Action> makeBody() {
     auto stack = forEachStack<State, Action>(Core{}, State::pathKey, ChildPath(&pa::path::action), ProjectsPath{});
     auto gallery = presentation<State, Action>(std::move(stack), State::galleryAccessKey,
                                                ChildPath(&pa::galleryAccess::action), GalleryPermissionReducer{});
+    // The export flow whole, with its bindings and alert: the screen's rating
+    // prompt, share sheet and alerts are written through them.
     auto exporting = ifLet<State, Action>(std::move(gallery), State::exportStateKey,
-                                          ChildPath(&pa::exportAction::action), ExportReducer{});
+                                          ChildPath(&pa::exportAction::action), ExportReducer::body());
     auto batchExport = presentation<State, Action>(std::move(exporting), State::batchExportKey,
                                                    ChildPath(&pa::batchExport::action), BatchExportReducer{});
     auto whatIsNew = presentation<State, Action>(std::move(batchExport), State::whatIsNewKey,
