@@ -427,6 +427,21 @@ void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void
     launchProgram([&desktop] { return desktop; }, body, {}, timeout);
 }
 
+fs::path exportClipOnce(const fs::path& clip, const QString& codecChip) {
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({clip});
+        driver.startVideoExport(codecChip);
+        ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
+            << driver.shownNames();
+        driver.settle(1s);
+    });
+    const auto movies = filesIn(clip.parent_path());
+    EXPECT_EQ(movies.size(), 2u) << "the clip and one export";
+    if (movies.size() != 2) return {};
+    return movies[0] == clip ? movies[1] : movies[0];
+}
+
 void writePhoto(const std::filesystem::path& file, int width, int height) {
     std::filesystem::create_directories(file.parent_path());
     QImage image(width, height, QImage::Format_RGB32);

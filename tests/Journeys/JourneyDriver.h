@@ -114,6 +114,11 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
                        std::chrono::seconds timeout = std::chrono::seconds(240));
 
+// One launch that imports `clip` from its folder, exports it once (the pro
+// export with `codecChip`, or the standard one) and waits for the end; the
+// movie it wrote beside the clip, or an empty path after a failure.
+std::filesystem::path exportClipOnce(const std::filesystem::path& clip, const QString& codecChip = {});
+
 // A photo of a smooth colour chart, as a camera would leave it in Pictures.
 void writePhoto(const std::filesystem::path& file, int width = 1200, int height = 800);
 

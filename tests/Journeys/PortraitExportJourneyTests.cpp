@@ -55,18 +55,9 @@ TEST_P(PortraitExportJourney, TheExportPlaysUprightAtItsTrueShape) {
     recipe.transform = AffineTransform{0, 1, -1, 0, 180, 0};
     ASSERT_TRUE(test::writeClip(clip, recipe).has_value());
 
-    launch([&](Driver& driver) {
-        driver.reachProjects();
-        driver.importFiles({clip});
-        driver.startVideoExport(c.codecChip ? QString::fromLatin1(c.codecChip) : QString());
-        ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
-            << driver.shownNames();
-        driver.settle(1s);
-    });
-
-    const auto movies = filesIn(videos);
-    ASSERT_EQ(movies.size(), 2u) << "the clip and one export";
-    expectUpright(movies[0] == clip ? movies[1] : movies[0]);
+    const fs::path written = exportClipOnce(clip, c.codecChip ? QString::fromLatin1(c.codecChip) : QString());
+    ASSERT_FALSE(written.empty());
+    expectUpright(written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, PortraitExportJourney,

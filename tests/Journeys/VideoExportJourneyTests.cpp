@@ -35,18 +35,8 @@ TEST_P(VideoExportJourney, OnePressWritesOneMovieWithItsCodecSizeDurationAndSoun
     recipe.audio = true;
     ASSERT_TRUE(test::writeClip(clip, recipe).has_value());
 
-    launch([&](Driver& driver) {
-        driver.reachProjects();
-        driver.importFiles({clip});
-        driver.startVideoExport(c.codecChip ? QString::fromLatin1(c.codecChip) : QString());
-        ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
-            << driver.shownNames();
-        driver.settle(1s);
-    });
-
-    const auto movies = filesIn(videos);
-    ASSERT_EQ(movies.size(), 2u) << "the clip and one export";
-    const fs::path written = movies[0] == clip ? movies[1] : movies[0];
+    const fs::path written = exportClipOnce(clip, c.codecChip ? QString::fromLatin1(c.codecChip) : QString());
+    ASSERT_FALSE(written.empty());
     auto asset = Asset::open(written);
     ASSERT_TRUE(asset.has_value()) << written;
     const auto video = asset->tracks(MediaType::video);
