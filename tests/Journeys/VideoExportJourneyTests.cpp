@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, VideoExportJourney,
                                            VideoExportCase{"hevc", "HEVC", "hevc"},
                                            VideoExportCase{"h264", "H.264", "h264"},
                                            VideoExportCase{"prores", "ProRes", "prores"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace tw::journey
