@@ -138,7 +138,8 @@ void ProjectsGridCell::buildBatchCaption() {
 
 QToolButton* ProjectsGridCell::makeMoreButton() {
     more_ = new QToolButton(caption_);
-    more_->setIcon(QIcon(assetPixmap("DotsThree", {24, 24}, std::nullopt, devicePixelRatioF())));
+    // Inked as the caption beside it: the symbol has no colour of its own and would draw black on the dark grid.
+    more_->setIcon(QIcon(assetPixmap("DotsThree", {24, 24}, QColor(Qt::gray), devicePixelRatioF())));
     more_->setIconSize({24, 24});
     more_->setFixedSize(24, 24);
     more_->setAutoRaise(true);
