@@ -47,6 +47,8 @@ TEST(BatchExportJourney, ALookPastedToAllIsExportedOncePerPhoto) {
         driver.settle(1s);
 
         driver.click(driver.find(QStringLiteral("Export")));
+        // In a batch the export button offers the one photo shown as well as all of them.
+        EXPECT_TRUE(driver.menuOffers(QStringLiteral("Export This Photo")));
         driver.chooseMenuEntry(QStringLiteral("Export All 3 Photos"));
         driver.click(driver.find(QStringLiteral("Export 3 photos")));
         ASSERT_TRUE(driver.waitUntil([&] { return filesIn(pictures).size() == 6 && driver.isShown(QStringLiteral("Done")); },

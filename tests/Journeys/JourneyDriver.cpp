@@ -273,6 +273,18 @@ void Driver::type(QWidget* widget, const QString& text) {
     settle(20ms);
 }
 
+bool Driver::menuOffers(const QString& text) {
+    return waitUntil(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                    for (QAction* a : m->actions())
+                        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == text) return true;
+            return false;
+        },
+        5s);
+}
+
 void Driver::chooseMenuEntry(const QString& text) {
     QMenu* menu = nullptr;
     QAction* entry = nullptr;

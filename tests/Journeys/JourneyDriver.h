@@ -80,6 +80,8 @@ public:
 
     // Clicks the entry with this text in the open pop-up menu.
     void chooseMenuEntry(const QString& text);
+    // Whether the open pop-up menu offers an entry with this text (waits a little for the menu).
+    bool menuOffers(const QString& text);
     // Answers the open file dialog with these files.
     void chooseFiles(const std::vector<std::filesystem::path>& files);
 
