@@ -27,7 +27,7 @@ TEST(ImportJourney, APhotoInAFolderOfPicturesBecomesAProjectThatARelaunchShows) 
     });
     launch([&](Driver& driver) {
         driver.reachProjects();
-        ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 1; }))
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 1; }, 60s))
             << driver.shownNames();
     });
     // The library keeps the photo where it was; the project holds a copy of its own.

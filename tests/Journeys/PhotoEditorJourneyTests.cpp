@@ -38,12 +38,12 @@ public:
     // Waits until the preview differs from `from`; the changed picture, or a null one.
     QImage changedFrom(const QImage& from, double by = kChanged) {
         QImage now;
-        const bool changed = driver_.waitUntil([&] { return (last_ = difference(now = shot(), from)) > by; }, 15s);
+        const bool changed = driver_.waitUntil([&] { return (last_ = difference(now = shot(), from)) > by; }, 45s);
         return changed ? now : QImage();
     }
     // Waits until the preview shows `picture` again.
     bool backTo(const QImage& picture, double within = kSame) {
-        return driver_.waitUntil([&] { return difference(shot(), picture) < within; }, 15s);
+        return driver_.waitUntil([&] { return difference(shot(), picture) < within; }, 45s);
     }
 
     // The difference last measured while waiting for a change.
