@@ -98,12 +98,9 @@ endmacro()
 # feature and what includes its whole state) share a job pool sized to the
 # machine's memory, so a parallel build does not run out of it.
 cmake_host_system_information(RESULT _tw_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
-# About 4 GB each in a normal build, twice that under the sanitizers.
-if(TINTWELL_SANITIZE)
-  set(_tw_heavy_mib 8192)
-else()
-  set(_tw_heavy_mib 5120)
-endif()
+# About 4 GB each in a normal build with debug information, and about 3.5 GB
+# under the sanitizers, which build without it.
+set(_tw_heavy_mib 5120)
 math(EXPR _tw_heavy_jobs "${_tw_memory_mib} / ${_tw_heavy_mib}")
 if(_tw_heavy_jobs LESS 1)
   set(_tw_heavy_jobs 1)

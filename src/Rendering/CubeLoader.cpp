@@ -62,12 +62,13 @@ std::vector<CubeData> CubeLoader::loadCubes(const std::vector<std::filesystem::p
 
 std::vector<CubeData> CubeLoader::loadCubes(DirectoryName directory) const { return loadCubes(listing(directory)); }
 
-std::map<DirectoryName, std::vector<CubeData>> CubeLoader::loadAllDirectories() const {
+std::map<DirectoryName, std::vector<CubeData>> CubeLoader::loadBundledDirectories() const {
     // One parallel pass over the files of all folders keeps every core busy without
     // a thread pool per folder.
     std::vector<std::filesystem::path> files;
     std::vector<std::pair<DirectoryName, std::size_t>> counts;
     for (DirectoryName directory : allDirectoryNames()) {
+        if (directory == DirectoryName::imported) continue;
         std::vector<std::filesystem::path> folderFiles = listing(directory);
         counts.emplace_back(directory, folderFiles.size());
         files.insert(files.end(), folderFiles.begin(), folderFiles.end());
@@ -84,6 +85,12 @@ std::map<DirectoryName, std::vector<CubeData>> CubeLoader::loadAllDirectories() 
         }
     }
     return folders;
+}
+
+std::optional<std::vector<CubeData>> CubeLoader::loadImportedCubes() const {
+    auto files = fileManagerStorage_->listDirectory(DirectoryName::imported);
+    if (!files) return std::nullopt;
+    return loadCubes(*files);
 }
 
 std::optional<CubeData> CubeLoader::loadBundledCube(std::string_view resourceName) const {

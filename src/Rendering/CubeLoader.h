@@ -38,8 +38,11 @@ public:
     std::vector<CubeData> loadCubes(DirectoryName directory) const;
     // The files in parallel, results in the order of the files; refused files leave no gap.
     std::vector<CubeData> loadCubes(const std::vector<std::filesystem::path>& files) const;
-    // Every one of the nine folders, empty ones included.
-    std::map<DirectoryName, std::vector<CubeData>> loadAllDirectories() const;
+    // The eight folders the bundle ships, empty ones included.
+    std::map<DirectoryName, std::vector<CubeData>> loadBundledDirectories() const;
+    // The user's Imported folder; none when it is there but cannot be listed, which
+    // is not the same as holding no looks.
+    std::optional<std::vector<CubeData>> loadImportedCubes() const;
     // The listing order with the preferred names first.
     static std::vector<std::filesystem::path> applyPreferredOrder(std::vector<std::filesystem::path> files);
 

@@ -61,6 +61,20 @@ bool installFromDiskCache(const LutLibraryEnvironment& environment) {
     return true;
 }
 
+// The user's own looks. A folder that cannot be listed keeps the looks the cache
+// last held: writing an empty list would drop them from the library until the
+// next rebuild after the folder is readable again.
+std::vector<CubeData> importedCubes(const CubeLoader& loader, const LutLibraryEnvironment& environment) {
+    if (auto cubes = loader.loadImportedCubes()) return std::move(*cubes);
+    std::cerr << "LutLoader: the Imported folder cannot be listed; its cached looks are kept\n";
+    auto file = LutLoader::cacheFileURL(kLibraryCacheName, environment);
+    if (!file) return {};
+    auto cache = readLibraryCache(*file, environment.clock);
+    if (!cache) return {};
+    auto cached = (*cache)->value(std::string(kImportedCacheKey));
+    return cached ? std::move(*cached) : std::vector<CubeData>{};
+}
+
 void writeRebuiltCache(const LutLibraryEnvironment& environment, const CubeFolders& folders,
                        const std::map<CurrentBaseLog, CubeData>& conversions) {
     auto cache = makeLibraryCache(environment.clock);
@@ -112,7 +126,7 @@ void LutLoader::prepareLibrary(bool forceRebuild, const LutLibraryEnvironment& e
 
 void LutLoader::rebuildLibrary(const LutLibraryEnvironment& environment) {
     const CubeLoader loader(*environment.fileManager, environment.bundle);
-    auto foldersTask = std::async(std::launch::async, [&loader] { return loader.loadAllDirectories(); });
+    auto foldersTask = std::async(std::launch::async, [&loader] { return loader.loadBundledDirectories(); });
     std::vector<std::pair<CurrentBaseLog, std::future<std::optional<CubeData>>>> conversionTasks;
     for (const LogConversion& conversion : logConversions()) {
         conversionTasks.emplace_back(conversion.log, loader.loadConversionAsync(conversion.log));
@@ -124,14 +138,14 @@ void LutLoader::rebuildLibrary(const LutLibraryEnvironment& environment) {
     }
 
     // A preparation may run while the user imports a look (the splash asks again
-    // each time it appears). The Imported folder is read again on the cache's
-    // queue, behind any import's own cache update, and the library is installed
-    // from there: a rebuild that listed the folder before the copy would
-    // otherwise write, and install, a library without that look.
+    // each time it appears). The Imported folder is read on the cache's queue,
+    // behind any import's own cache update, and the library is installed from
+    // there: a rebuild that listed the folder before the copy would otherwise
+    // write, and install, a library without that look.
     LutLibraryState::shared()
         .cacheQueue()
         .async([&] {
-            folders[DirectoryName::imported] = loader.loadCubes(DirectoryName::imported);
+            folders[DirectoryName::imported] = importedCubes(loader, environment);
             LibraryFilters filters;
             for (const auto& [directory, cubes] : folders) filters.emplace(directory, makeFilters(cubes));
             writeRebuiltCache(environment, folders, conversions);

@@ -94,11 +94,6 @@ TEST(LookImportJourney, AGoodCubeBecomesALookAndBadOrUnstoredOnesAreReportedAndL
     if (fs::is_regular_file(importedFolder)) {
         fs::remove(importedFolder);
         fs::rename(home.root() / "Imported.kept", importedFolder);
-        // A library rebuild in that launch may have listed the file standing in
-        // for the folder as an empty folder and cached that; a read-only folder
-        // still lists its looks, so the relaunch is made to read the folders.
-        for (const fs::path& file : filesIn(home.root()))
-            if (file.filename().string().starts_with("SavedCubesCache")) fs::remove(file);
     }
     fs::permissions(importedFolder, fs::perms::owner_all);
     EXPECT_EQ(filesIn(importedFolder), std::vector<fs::path>{importedFolder / "Warm.cube"});

@@ -325,6 +325,24 @@ TEST_F(LutLibraryTest, ReplacingAnImportedFileKeepsFileMemoryAndCacheInAgreement
     EXPECT_EQ(shadeOf(DirectoryName::imported, "Warm"), 0.2f);
 }
 
+TEST_F(LutLibraryTest, AnImportedFolderThatCannotBeListedKeepsTheCachedLooks) {
+    LutLoader::prepareLibrary(false, environment());
+    fs::rename(importedFolder(), temp_ / "Imported.kept");
+    writeText(importedFolder(), "a file in the folder's place");
+
+    LutLoader::prepareLibrary(true, environment());
+    EXPECT_EQ(names(DirectoryName::imported), std::vector<std::string>{"Warm"});
+    auto cache = readCache();
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cachedImportedNames(*cache), std::vector<std::string>{"Warm"});
+
+    // Without a cache there is nothing to keep; the library still builds.
+    fs::remove(cacheFile());
+    LutLoader::prepareLibrary(true, environment());
+    EXPECT_TRUE(names(DirectoryName::imported).empty());
+    EXPECT_EQ(names(DirectoryName::social).size(), 2u);
+}
+
 TEST_F(LutLibraryTest, RemovingTakesTheFirstLookOfThatNameFromMemoryAndCache) {
     writeText(importedFolder() / "Cold.cube", constantCube(0.1f));
     LutLoader::prepareLibrary(false, environment());
@@ -368,9 +386,11 @@ TEST(CubeLoader, PrefersTheCinematicOrderAndLeavesNoGapForRefusedFiles) {
     std::vector<std::string> names;
     for (const CubeData& cube : loader.loadCubes(DirectoryName::cinematic)) names.push_back(cube.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Cinematic", "A", "B"}));
-    const auto all = loader.loadAllDirectories();
-    EXPECT_EQ(all.size(), 9u);
+    const auto all = loader.loadBundledDirectories();
+    EXPECT_EQ(all.size(), 8u);
+    EXPECT_FALSE(all.contains(DirectoryName::imported));
     EXPECT_TRUE(all.at(DirectoryName::social).empty());
+    EXPECT_EQ(loader.loadImportedCubes(), std::vector<CubeData>{}); // nothing imported yet: no folder
 }
 
 TEST(LutLoaderLibrary, MakeFilterDataGivesFreshIdsAndRefusesNoTable) {

@@ -74,6 +74,24 @@ std::vector<std::filesystem::path> FileManagerService::contentsOfDirectory(Direc
     return std::move(listing.entries);
 }
 
+std::expected<std::vector<std::filesystem::path>, std::error_code> FileManagerService::listDirectory(
+    DirectoryName directory) const {
+    const std::filesystem::path folder = url(directory);
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::vector<std::filesystem::path>{};
+    if (ec) return std::unexpected(ec);
+    if (status.type() != std::filesystem::file_type::directory) {
+        return std::unexpected(std::make_error_code(std::errc::not_a_directory));
+    }
+    Listing listing = list(folder);
+    if (listing.error) {
+        printError("listing contents of ", rawValue(directory), listing.error.message());
+        return std::unexpected(listing.error);
+    }
+    return std::move(listing.entries);
+}
+
 CubeFileSaveResult FileManagerService::saveCubeFile(const std::filesystem::path& source, DirectoryName directory) const {
     const std::string fileName = source.filename().string();
     if (!isBareFileName(fileName)) {

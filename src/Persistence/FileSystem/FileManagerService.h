@@ -3,8 +3,10 @@
 #include "Persistence/FileSystem/DirectoryName.h"
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tw {
@@ -31,6 +33,11 @@ public:
     // Every entry (hidden files included) in the order the system lists them; empty
     // when the folder is missing or unreadable.
     std::vector<std::filesystem::path> contentsOfDirectory(DirectoryName directory) const;
+    // The same listing, but a folder that is there and cannot be read (a file in its
+    // place, no permission) is an error rather than an empty folder, so a caller
+    // that keeps a copy of the listing does not replace it with nothing. A missing
+    // folder is an empty one: nothing has been imported yet.
+    std::expected<std::vector<std::filesystem::path>, std::error_code> listDirectory(DirectoryName directory) const;
     // Copies the file into the folder under its own name. The edit panel has already
     // refused a name that is in use, so an existing file of that name is replaced,
     // atomically, to keep the file in step with the look in memory and in the cache.
