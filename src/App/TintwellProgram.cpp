@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Services/CrashReporter.h"
+#include "Rendering/LutLoader.h"
 #include "UI/AccessibleControl.h"
 #include "UI/Core/User.h"
 
@@ -99,6 +100,11 @@ TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arg
 }
 
 // The window and its screens go first, while the root store they observe is still there.
-TintwellProgram::~TintwellProgram() { window_.reset(); }
+TintwellProgram::~TintwellProgram() {
+    window_.reset();
+    // The screens are gone, so nothing queues more; what they queued is written
+    // before the program ends rather than left to the order of static teardown.
+    LutLoader::finishCacheWrites();
+}
 
 } // namespace tw

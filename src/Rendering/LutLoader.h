@@ -128,6 +128,11 @@ public:
     // rebuilds it from the LUT files (always when `forceRebuild`). Blocks until installed.
     static void prepareLibrary(bool forceRebuild,
                                const LutLibraryEnvironment& environment = LutLibraryEnvironment::live());
+    // Waits for the cache writes already queued (an import's, a removal's, a
+    // rebuild's). The program calls it as it ends: a write cut short leaves the
+    // previous cache file, which a launch within twelve hours trusts, so a look
+    // imported just before quitting would be missing after the relaunch.
+    static void finishCacheWrites();
     // Parses every LUT file (folders and conversions in parallel), rewrites the cache and installs.
     static void rebuildLibrary(const LutLibraryEnvironment& environment = LutLibraryEnvironment::live());
     // One cache key as a library folder; none for conversion keys, expired entries

@@ -119,6 +119,8 @@ std::optional<std::pair<DirectoryName, std::vector<FilterData>>> LutLoader::libr
     return std::pair{*directory, makeFilters(*cubes)};
 }
 
+void LutLoader::finishCacheWrites() { LutLibraryState::shared().cacheQueue().sync(); }
+
 void LutLoader::prepareLibrary(bool forceRebuild, const LutLibraryEnvironment& environment) {
     if (!forceRebuild && installFromDiskCache(environment)) return;
     rebuildLibrary(environment);
