@@ -21,6 +21,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace {
@@ -30,8 +31,10 @@ using namespace tw;
 std::optional<Bytes> stored(const Bytes& bytes) { return bytes; }
 std::optional<Bytes> stored(const std::optional<Bytes>& bytes) { return bytes; }
 
-template <typename Codec>
-void roundTrip(const Codec& codec, const Bytes& document) {
+// `readsBack` gives what a value reads back as once written: itself, but for
+// what a writer leaves out on purpose.
+template <typename Codec, typename ReadsBack = std::identity>
+void roundTrip(const Codec& codec, const Bytes& document, ReadsBack readsBack = {}) {
     const auto value = codec.decode(std::optional<Bytes>(document));
     if (!value) {
         FUZZ_CHECK(!value.error().message.empty());
@@ -40,9 +43,20 @@ void roundTrip(const Codec& codec, const Bytes& document) {
     const auto written = codec.encode(*value);
     FUZZ_CHECK(written);
     const auto again = codec.decode(stored(*written));
-    FUZZ_CHECK(again && *again == *value);
+    FUZZ_CHECK(again && *again == readsBack(*value));
     const auto rewritten = codec.encode(*again);
     FUZZ_CHECK(rewritten && stored(*rewritten) == stored(*written));
+}
+
+// The colour wheels' writer leaves out a wheel without strength or luminance,
+// whatever its hue (which then does nothing), so it reads back neutral.
+ColorWheelsAdjustments lessTheInertWheels(ColorWheelsAdjustments wheels) {
+    for (ColorWheelBand band : allColorWheelBands()) {
+        ColorWheelsAdjustments alone;
+        alone[band] = wheels[band];
+        if (alone.isNeutral()) wheels[band] = {};
+    }
+    return wheels;
 }
 
 void stabilization(const Bytes& document) {
@@ -120,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: roundTrip(EditCollectionCodec{}, document); break;
     case 1: roundTrip(ColorCurvesCodec{}, document); break;
     case 2: roundTrip(HSLCodec{}, document); break;
-    case 3: roundTrip(ColorWheelsCodec{}, document); break;
+    case 3: roundTrip(ColorWheelsCodec{}, document, lessTheInertWheels); break;
     case 4: roundTrip(CropCodec{}, document); break;
     case 5: roundTrip(MaskCodec{}, document); break;
     case 6: roundTrip(TrimCodec{}, document); break;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <tiffio.h>
 
@@ -151,6 +152,94 @@ Layout readLayout(TIFF* tif)
     return l;
 }
 
+// Whether a JPEG stream's frame is coded arithmetically (SOF9 to SOF15 but the
+// DAC marker); a stream without a frame header is one libjpeg refuses anyway.
+bool codesArithmetically(std::span<const std::uint8_t> jpeg)
+{
+    for (std::size_t i = 2; i + 4 <= jpeg.size() && jpeg[i] == 0xFF;) {
+        const std::uint8_t marker = jpeg[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return marker >= 0xC9;
+        i += 2 + (std::size_t {jpeg[i + 2]} << 8 | jpeg[i + 3]);
+    }
+    return false;
+}
+
+// The most bytes of samples that one stored byte codes, for the compressions
+// whose ratio has a ceiling: PackBits 64 (a run of 128 in two bytes), deflate
+// 1032 (a 258-byte copy in two bits), LZW 4551 (codes of nine bits at least,
+// none longer than the 5119 entries of libtiff's table), Zstandard 32768 (a
+// block of 128 KiB at most in four bytes at least). Huffman-coded JPEG spends a
+// bit at least on each 8 × 8 block of each component, and a component sampled
+// a quarter as finely each way still has a block per 32 × 32 pixels. The rest
+// (arithmetic-coded JPEG, LZMA, the fax codings: a blank fax row costs a bit)
+// have no such ceiling and keep the pixel limits alone.
+std::optional<std::uint64_t> mostSampleBytesPerStoredByte(TIFF* tif, const Layout& l, std::span<const std::uint8_t> file)
+{
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return 1032;
+    case COMPRESSION_LZW:
+        return 4551;
+    case COMPRESSION_ZSTD:
+        return 32768;
+    case COMPRESSION_JPEG: {
+        const std::uint64_t offset = TIFFGetStrileOffset(tif, 0);
+        if (offset < file.size() && codesArithmetically(file.subspan(offset, std::min<std::uint64_t>(TIFFGetStrileByteCount(tif, 0), file.size() - offset))))
+            return std::nullopt;
+        return std::uint64_t {1024} * l.bitsPerSample; // 8192 pixels per byte, at bitsPerSample / 8 bytes each
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Every pixel has one sample at least, so the strips must hold that many bytes
+// of samples within the file, at the compression's greatest ratio, and tiles as
+// much for each whole tile. A header that declares more is damaged: refusing it
+// before the image or a tile is reserved keeps a few bytes from costing the
+// gigabytes of a 300 MP image, or of a 16384 × 16384 tile on a small one.
+bool declaresMoreThanItHolds(TIFF* tif, const Layout& l, std::span<const std::uint8_t> file, std::uint64_t& stored)
+{
+    stored = 0;
+    const auto ratio = mostSampleBytesPerStoredByte(tif, l, file);
+    if (!ratio)
+        return false;
+    const auto rowBytes = [&l](std::uint64_t width) { return (width * l.bitsPerSample + 7) / 8; };
+    std::uint64_t needed = rowBytes(l.width) * l.height;
+    if (TIFFIsTiled(tif)) {
+        std::uint32_t tileW = 0, tileH = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileW);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileH);
+        if (tileW == 0 || tileH == 0 || exceedsImageLimits(tileW, tileH))
+            return false; // refused as the tiles are read
+        const std::uint64_t across = (l.width + std::uint64_t {tileW} - 1) / tileW, down = (l.height + std::uint64_t {tileH} - 1) / tileH;
+        needed = across * down * rowBytes(tileW) * tileH;
+    }
+    // Until the data suffices or libtiff has no more strips or tiles on record.
+    for (std::uint32_t strile = 0; stored * *ratio < needed; ++strile) {
+        int missing = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, strile, &missing);
+        const std::uint64_t count = TIFFGetStrileByteCountWithErr(tif, strile, &missing);
+        if (missing)
+            break;
+        if (offset < file.size())
+            stored += std::min<std::uint64_t>(count, file.size() - offset);
+    }
+    return stored * *ratio < needed;
+}
+
 // The whole image as contiguous scanlines, from strips or tiles.
 bool readContiguous(TIFF* tif, const Layout& l, std::vector<std::uint8_t>& image, std::size_t& rowBytes)
 {
@@ -287,6 +376,10 @@ std::expected<RawImage, ImageIOErrorInfo> decodeTIFF(std::span<const std::uint8_
         return std::unexpected(makeImageIOError(ImageIOError::corruptData, name,
                                                 std::to_string(layout.samplesPerPixel) + " samples of " +
                                                     std::to_string(layout.bitsPerSample) + " bits per pixel"));
+    if (std::uint64_t stored = 0; declaresMoreThanItHolds(tif.get(), layout, bytes, stored))
+        return std::unexpected(makeImageIOError(ImageIOError::corruptData, name,
+                                                "it declares " + std::to_string(layout.width) + " × " + std::to_string(layout.height) +
+                                                    " pixels, more than its " + std::to_string(stored) + " bytes of image data can hold"));
     RawImage raw;
     raw.hasAlpha = layout.hasAlpha;
     readProfileAndOrientation(tif.get(), raw);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <tiffio.h>
+
 #include "ImageFixtures.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageEncoder.h"
@@ -92,36 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Limits, AbsurdSize,
                              return std::string(testCase.param.format) + "_" + std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
                          });
 
-TEST(ImageDecoderErrors, aSizeWithinTheLimitsThatTheFileCannotHoldIsRefusedBeforeDecoding)
-{
-    // Well within the pixel limits, and far past what a few kilobytes can code:
-    // the JPEG decoder took such a file for a whole grey photo (a 289 MP claim
-    // cost 16 GB), the PNG decoder reserved all its rows before finding none.
-    for (const char* format : {"jpeg", "png"}) {
-        auto bytes = encoded(format);
-        if (std::string(format) == "jpeg")
-            test::patchJPEGSize(bytes, 6000, 6000);
-        else
-            test::patchPNGSize(bytes, 6000, 6000);
-        const auto decoded = decodeImage(bytes, {}, "declared");
-        ASSERT_FALSE(decoded) << format;
-        EXPECT_EQ(decoded.error().error, ImageIOError::corruptData) << decoded.error().message;
-        EXPECT_NE(decoded.error().message.find("more than its"), std::string::npos) << decoded.error().message;
-    }
-}
-
-TEST(ImageDecoderErrors, aFlatImageThatCompressesFarIsNotMistakenForADamagedOne)
-{
-    PixelBuffer flat(3000, 2000);
-    std::fill(flat.rgba.begin(), flat.rgba.end(), 1.0f);
-    for (const auto& bytes : {*encodeJPEG(flat), test::flatPNG(3000, 2000, {255, 255, 255}, std::nullopt)}) {
-        const auto decoded = decodeImage(bytes, {}, "flat");
-        ASSERT_TRUE(decoded) << decoded.error().message;
-        EXPECT_EQ(decoded->pixels.width, 3000);
-        EXPECT_EQ(decoded->pixels.height, 2000);
-    }
-}
-
 // An uncompressed little-endian TIFF of 16-bit grey samples whose header claims
 // `samples` per pixel, with a few bytes where its one strip should be.
 std::vector<std::uint8_t> tiffClaiming(std::uint32_t width, std::uint32_t height, std::uint16_t samples)
@@ -146,6 +118,76 @@ std::vector<std::uint8_t> tiffClaiming(std::uint32_t width, std::uint32_t height
     put(0, 4);
     b.resize(b.size() + 8, 0x55);
     return b;
+}
+
+TEST(ImageDecoderErrors, aSizeWithinTheLimitsThatTheFileCannotHoldIsRefusedBeforeDecoding)
+{
+    // Well within the pixel limits, and far past what a few kilobytes can code:
+    // the JPEG decoder took such a file for a whole grey photo (a 289 MP claim
+    // cost 16 GB), the PNG and TIFF decoders reserved the whole image before
+    // finding no data for it.
+    for (const char* format : {"jpeg", "png", "tiff"}) {
+        auto bytes = encoded(format);
+        if (std::string(format) == "jpeg")
+            test::patchJPEGSize(bytes, 6000, 6000);
+        else if (std::string(format) == "png")
+            test::patchPNGSize(bytes, 6000, 6000);
+        else
+            bytes = tiffClaiming(6000, 6000, 1);
+        const auto decoded = decodeImage(bytes, {}, "declared");
+        ASSERT_FALSE(decoded) << format;
+        EXPECT_EQ(decoded.error().error, ImageIOError::corruptData) << decoded.error().message;
+        EXPECT_NE(decoded.error().message.find("more than its"), std::string::npos) << decoded.error().message;
+    }
+}
+
+TEST(ImageDecoderErrors, aFlatImageThatCompressesFarIsNotMistakenForADamagedOne)
+{
+    PixelBuffer flat(3000, 2000);
+    std::fill(flat.rgba.begin(), flat.rgba.end(), 1.0f);
+    for (const auto& bytes : {*encodeJPEG(flat), test::flatPNG(3000, 2000, {255, 255, 255}, std::nullopt)}) {
+        const auto decoded = decodeImage(bytes, {}, "flat");
+        ASSERT_TRUE(decoded) << decoded.error().message;
+        EXPECT_EQ(decoded->pixels.width, 3000);
+        EXPECT_EQ(decoded->pixels.height, 2000);
+    }
+}
+
+// A flat grey TIFF in one strip, written straight through libtiff.
+void writeFlatTIFF(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height, std::uint16_t compression)
+{
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, std::uint16_t {1});
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, std::uint16_t {8});
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+    std::vector<std::uint8_t> row(width, 200);
+    for (std::uint32_t y = 0; y < height; ++y)
+        ASSERT_GE(TIFFWriteScanline(tif, row.data(), y, 0), 0);
+    TIFFClose(tif);
+}
+
+TEST(ImageDecoderErrors, aFlatTiffInEachCompressionIsNotMistakenForADamagedOne)
+{
+    // One sample per pixel, one strip: as far as each coding compresses, which
+    // for deflate and Zstandard is close to the most any input reaches.
+    test::TemporaryDirectory folder;
+    for (const std::uint16_t compression : {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE,
+                                            COMPRESSION_JPEG, COMPRESSION_ZSTD}) {
+        if (!TIFFIsCODECConfigured(compression))
+            continue;
+        const auto path = folder / ("flat-" + std::to_string(compression) + ".tiff");
+        writeFlatTIFF(path, 3000, 2000, compression);
+        const auto decoded = decodeImage(path);
+        ASSERT_TRUE(decoded) << compression << ": " << decoded.error().message;
+        EXPECT_EQ(decoded->pixels.width, 3000) << compression;
+        EXPECT_EQ(decoded->pixels.height, 2000) << compression;
+    }
 }
 
 TEST(ImageDecoderErrors, everyFactorOfATiffsSampleSizeIsBoundedBeforeAllocating)
