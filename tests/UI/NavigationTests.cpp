@@ -122,6 +122,9 @@ TEST_F(NavigationTest, CloseButtonRebuildsOnceAfterTheLatestRequest) {
     time.advance(1ms);
     const UUID rebuilt = close->contentID();
     EXPECT_NE(rebuilt, before);
+    // The new button is named as the first was, for a screen reader and for whoever looks for it.
+    ASSERT_NE(close->button(), nullptr);
+    EXPECT_EQ(close->button()->accessibleName(), QStringLiteral("Close"));
     time.advance(300ms);
     EXPECT_EQ(close->contentID(), rebuilt) << "the superseded request does nothing";
 
