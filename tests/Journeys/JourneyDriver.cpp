@@ -1,6 +1,8 @@
 #include "Journeys/JourneyDriver.h"
 
 #include "App/TintwellProgram.h"
+#include "Platform/Media/ClipFactory.h"
+#include "Support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -437,6 +439,15 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
                        std::chrono::seconds timeout) {
     launchProgram([&desktop] { return desktop; }, body, {}, timeout);
+}
+
+fs::path writeClipInVideos(const test::TestHome& home, const test::ClipSpec& recipe, const std::string& name) {
+    const fs::path videos = home.paths().videos();
+    fs::create_directories(videos);
+    const fs::path clip = videos / name;
+    const auto written = test::writeClip(clip, recipe);
+    EXPECT_TRUE(written.has_value()) << clip;
+    return written ? clip : fs::path();
 }
 
 fs::path exportClipOnce(const fs::path& clip, const QString& codecChip) {
