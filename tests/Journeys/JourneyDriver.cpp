@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +74,15 @@ std::vector<QWidget*> widgetsInOrder(QWidget* within, QWidget* mainWindow) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != mainWindow) collectTree(top, all);
     return all;
+}
+
+// What the window system reports when focus moves to `window` (none: to another program).
+void focusMovedTo(QWindow* window) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged(window, Qt::ActiveWindowFocusReason);
+#else
+    QWindowSystemInterface::handleWindowActivated(window, Qt::ActiveWindowFocusReason);
+#endif
 }
 
 QPoint centreOr(QWidget* widget, QPoint at) { return at == QPoint(-1, -1) ? widget->rect().center() : at; }
@@ -366,6 +376,23 @@ void Driver::startVideoExport(const QString& codecChip) {
 QImage Driver::grab(QWidget* widget) {
     settle(50ms);
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void Driver::leaveAndReturnToApp() {
+    // The person is in the main window first: a closed dialog can leave no
+    // window focused while the program still counts as active.
+    QWindow* main = window().windowHandle();
+    focusMovedTo(main);
+    EXPECT_TRUE(waitUntil([main] { return QGuiApplication::focusWindow() == main; }, 5s));
+    // The offscreen platform does not report the application's state, so Qt
+    // derives it from the focus window: none is an inactive application.
+    focusMovedTo(nullptr);
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5s))
+        << "the program stays active with no window focused";
+    settle(200ms);
+    focusMovedTo(main);
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5s))
+        << "the program does not become active again";
 }
 
 void Driver::quit() {

@@ -101,6 +101,11 @@ public:
 
     QImage grab(QWidget* widget);
 
+    // Stands in for the user switching to another program and back: focus
+    // leaves the program's windows, so it is no longer the active application,
+    // and returns to the main window, which makes it active again.
+    void leaveAndReturnToApp();
+
     // Closes the window and ends the event loop, as the user quitting does.
     void quit();
 
