@@ -43,6 +43,7 @@ void saveLookAsPreset(Driver& driver, const QString& look, const QString& name) 
     // The editor's own button; the card it opens is named the same, as is its Save button.
     driver.click(QStringLiteral("Save Preset"));
     QWidget* card = driver.findPanel(QStringLiteral("Save Preset"));
+    ASSERT_NE(card, nullptr);
     QWidget* field = driver.findControl(QStringLiteral("Preset name"), QAccessible::EditableText, card);
     ASSERT_NE(field, nullptr);
     driver.click(field);
