@@ -103,12 +103,18 @@ DuoEditorSideBar::DuoEditorSideBar(Configuration configuration, const PlatformTr
     connect(redoShortcut, &QShortcut::activated, this, pressing(&DuoEditorSideBar::redo_));
 }
 
+// The editor reports its flags on every change of its state. Rebuilding the
+// buttons each time would delete the one under a press, and the batch menu
+// open from the export button with it, so only entering or leaving full
+// screen builds the bar again.
 void DuoEditorSideBar::setFlags(bool canUndo, bool canRedo, bool showsSavePreset, bool isFullScreen) {
+    const bool presenceChanged = configuration_.isFullScreen != isFullScreen;
     configuration_.canUndo = canUndo;
     configuration_.canRedo = canRedo;
     configuration_.showsSavePreset = showsSavePreset;
     configuration_.isFullScreen = isFullScreen;
-    build();
+    if (presenceChanged) build();
+    else applyFlags();
 }
 
 void DuoEditorSideBar::setBatchMenu(std::optional<BatchExportMenu> menu) {
@@ -125,6 +131,13 @@ void DuoEditorSideBar::clear() {
     undo_ = redo_ = savePreset_ = export_ = nullptr;
 }
 
+void DuoEditorSideBar::applyFlags() {
+    if (!hasItems()) return;
+    undo_->setEnabled(configuration_.canUndo);
+    redo_->setEnabled(configuration_.canRedo);
+    savePreset_->setEnabled(configuration_.showsSavePreset);
+}
+
 void DuoEditorSideBar::build() {
     clear();
     const bool present = traits_.edgeToolbarLayout && !configuration_.isFullScreen;
@@ -135,9 +148,7 @@ void DuoEditorSideBar::build() {
     redo_ = barButton(qtext(localized("edit.history.redo")), systemSymbolPixmap("arrow.uturn.forward", QSize(20, 20), Qt::white));
     savePreset_ = barButton(qtext(localized("preset.save_title")), assetPixmap("BookmarkAdd", QSize(20, 20), QColor(Qt::white)));
     export_ = new ExportCapsule;
-    undo_->setEnabled(configuration_.canUndo);
-    redo_->setEnabled(configuration_.canRedo);
-    savePreset_->setEnabled(configuration_.showsSavePreset);
+    applyFlags();
     connectWithImpact(undo_, configuration_.undo);
     connectWithImpact(redo_, configuration_.redo);
     connectWithImpact(savePreset_, configuration_.savePreset);

@@ -47,6 +47,7 @@ public:
 
 private:
     void build();
+    void applyFlags();
     void clear();
 
     Configuration configuration_;

@@ -1,5 +1,6 @@
 #include "UI/NavigationCloseButton.h"
 
+#include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
 #include "UI/IconButton.h"
 
@@ -26,6 +27,8 @@ void NavigationCloseButton::build() {
     if (!shouldShowButton_) return;
     button_ = new IconButton(assetPixmap("Close", QSize(24, 24), QColor(Qt::white)), QSize(24, 24), std::nullopt, {}, this);
     button_->setObjectName(QString::fromStdString(contentID_.uuidString()));
+    // Drawn as a cross only; a screen reader says what it does, after every rebuild too.
+    button_->setAccessibleName(QString::fromStdString(localized("batch.export.close")));
     connect(button_, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });

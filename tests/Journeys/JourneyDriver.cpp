@@ -1,6 +1,8 @@
 #include "Journeys/JourneyDriver.h"
 
 #include "App/TintwellProgram.h"
+#include "Platform/Media/ClipFactory.h"
+#include "Support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +74,15 @@ std::vector<QWidget*> widgetsInOrder(QWidget* within, QWidget* mainWindow) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != mainWindow) collectTree(top, all);
     return all;
+}
+
+// What the window system reports when focus moves to `window` (none: to another program).
+void focusMovedTo(QWindow* window) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged(window, Qt::ActiveWindowFocusReason);
+#else
+    QWindowSystemInterface::handleWindowActivated(window, Qt::ActiveWindowFocusReason);
+#endif
 }
 
 QPoint centreOr(QWidget* widget, QPoint at) { return at == QPoint(-1, -1) ? widget->rect().center() : at; }
@@ -366,6 +378,23 @@ QImage Driver::grab(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+void Driver::leaveAndReturnToApp() {
+    // The person is in the main window first: a closed dialog can leave no
+    // window focused while the program still counts as active.
+    QWindow* main = window().windowHandle();
+    focusMovedTo(main);
+    EXPECT_TRUE(waitUntil([main] { return QGuiApplication::focusWindow() == main; }, 5s));
+    // The offscreen platform does not report the application's state, so Qt
+    // derives it from the focus window: none is an inactive application.
+    focusMovedTo(nullptr);
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5s))
+        << "the program stays active with no window focused";
+    settle(200ms);
+    focusMovedTo(main);
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5s))
+        << "the program does not become active again";
+}
+
 void Driver::quit() {
     QTimer::singleShot(0, &window(), [this] { window().close(); });
     QApplication::exec();
@@ -437,6 +466,15 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
                        std::chrono::seconds timeout) {
     launchProgram([&desktop] { return desktop; }, body, {}, timeout);
+}
+
+fs::path writeClipInVideos(const test::TestHome& home, const test::ClipSpec& recipe, const std::string& name) {
+    const fs::path videos = home.paths().videos();
+    fs::create_directories(videos);
+    const fs::path clip = videos / name;
+    const auto written = test::writeClip(clip, recipe);
+    EXPECT_TRUE(written.has_value()) << clip;
+    return written ? clip : fs::path();
 }
 
 fs::path exportClipOnce(const fs::path& clip, const QString& codecChip) {

@@ -18,6 +18,11 @@ namespace tw {
 class TintwellProgram;
 }
 
+namespace tw::test {
+class TestHome;
+struct ClipSpec;
+} // namespace tw::test
+
 namespace tw::journey {
 
 using namespace std::chrono_literals;
@@ -96,6 +101,11 @@ public:
 
     QImage grab(QWidget* widget);
 
+    // Stands in for the user switching to another program and back: focus
+    // leaves the program's windows, so it is no longer the active application,
+    // and returns to the main window, which makes it active again.
+    void leaveAndReturnToApp();
+
     // Closes the window and ends the event loop, as the user quitting does.
     void quit();
 
@@ -115,6 +125,10 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
 // ones, so a journey sees what reached the clipboard and the URL handlers.
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
                        std::chrono::seconds timeout = std::chrono::seconds(240));
+
+// A clip made to `recipe`, written under `name` in the test home's Videos
+// folder, where a person's clips are; an empty path when it could not be written.
+std::filesystem::path writeClipInVideos(const test::TestHome& home, const test::ClipSpec& recipe, const std::string& name);
 
 // One launch that imports `clip` from its folder, exports it once (the pro
 // export with `codecChip`, or the standard one) and waits for the end; the

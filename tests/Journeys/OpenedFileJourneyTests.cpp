@@ -1,8 +1,12 @@
-// A photo named on the command line, as the desktop's "Open With" passes it.
+// Media handed over by other programs: a photo named on the command line, as the
+// desktop's "Open With" passes it, and a clip handed over while the program runs.
 #include "Journeys/JourneyDriver.h"
+#include "Journeys/SecondProcessHandOver.h"
 
+#include "Platform/Media/ClipFactory.h"
 #include "Support/TestHome.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +48,78 @@ TEST(OpenedFileJourney, APhotoOnTheCommandLineArrivesAsANewProject) {
         ASSERT_TRUE(driver.waitUntil([&] { return !driver.projectCards().empty(); })) << driver.shownNames();
         driver.settle(1s);
         EXPECT_EQ(driver.projectCards().size(), 1u);
+    });
+}
+
+// The projects grid's cards, built behind an open editor too, by name.
+std::vector<QWidget*> gridCards() {
+    std::vector<QWidget*> cards;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->accessibleName().startsWith(QStringLiteral("Project, "))) cards.push_back(w);
+    return cards;
+}
+
+// The middle of a card, where its preview shows; an empty card is a dark grey.
+double previewLightness(QWidget* card) {
+    return meanColor(card->grab().toImage(), QRectF(0.3, 0.3, 0.4, 0.4)).lightness();
+}
+
+// A clip handed over while the photo's export is on screen joins the projects
+// at once, but its preview waits for the export to close, so as not to slow it.
+TEST(OpenedFileJourney, AClipHandedOverDuringAnExportShowsItsPreviewOnceTheExportCloses) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    writePhoto(pictures / "Holiday.jpg");
+    const fs::path clip = home.root() / "Downloads" / "Walk.mp4";
+    fs::create_directories(clip.parent_path());
+    test::ClipSpec recipe;
+    recipe.width = 320;
+    recipe.height = 180;
+    recipe.frameCount = 30;
+    ASSERT_TRUE(test::writeClip(clip, recipe).has_value());
+    SecondProcessHandOver secondProcess(home, {clip});
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({pictures / "Holiday.jpg"});
+        driver.click(driver.find(QStringLiteral("Export"), 60s));
+        ASSERT_TRUE(driver.waitUntil([&] { return showsText(QStringLiteral("Saved to your library")); }, 30s))
+            << driver.shownNames();
+        // The first export asks for a rating; answered, the export screen stays.
+        QWidget* no = driver.find(QStringLiteral("Not really"), 30s);
+        ASSERT_NE(no, nullptr);
+        driver.settle(1s);
+        driver.clickThroughWindow(no->mapTo(&driver.window(), no->rect().center()));
+        ASSERT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Not really")); }, 5s));
+        ASSERT_EQ(gridCards().size(), 1u);
+        const QString photoCard = gridCards().front()->accessibleName();
+
+        // Another program hands the clip over; the program looks for it when it is active again.
+        ASSERT_TRUE(secondProcess.handOver(driver));
+        driver.leaveAndReturnToApp();
+        QWidget* clipCard = nullptr;
+        ASSERT_TRUE(driver.waitUntil([&] {
+            for (QWidget* card : gridCards())
+                if (card->accessibleName() != photoCard) clipCard = card;
+            return clipCard != nullptr;
+        })) << "the clip never joined the projects";
+        const QString clipName = clipCard->accessibleName();
+        // Time for a preview to land if one were being made now.
+        driver.settle(2s);
+        EXPECT_TRUE(showsText(QStringLiteral("Saved to your library"))) << "the export screen stays on screen";
+        EXPECT_LT(previewLightness(clipCard), 70) << "the clip's preview was made while the export was open";
+
+        // Closed, the export hands back to the editor, and the grid behind it shows the clip's picture.
+        QWidget* close = driver.find(QStringLiteral("Close"));
+        ASSERT_NE(close, nullptr) << "the export's close button lost its name when the program became active";
+        driver.clickThroughWindow(close->mapTo(&driver.window(), close->rect().center()));
+        ASSERT_TRUE(driver.waitUntil([&] { return !showsText(QStringLiteral("Saved to your library")); }, 5s));
+        driver.click(driver.find(QStringLiteral("Back")));
+        QWidget* shown = driver.find(clipName);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(driver.waitUntil([&] { return previewLightness(shown) > 85; }, 30s))
+            << "the clip's card shows no preview after the export closed";
+        EXPECT_EQ(driver.projectCards().size(), 2u);
     });
 }
 

@@ -16,14 +16,13 @@ namespace fs = std::filesystem;
 
 TEST(QuitDuringExportJourney, QuittingMidExportLeavesOnlyTheSourceClip) {
     test::TestHome home;
-    const fs::path videos = home.paths().videos();
-    fs::create_directories(videos);
-    const fs::path clip = videos / "Long.mp4";
     test::ClipSpec recipe;
     recipe.width = 1280;
     recipe.height = 720;
     recipe.frameCount = 300;
-    ASSERT_TRUE(test::writeClip(clip, recipe).has_value());
+    const fs::path clip = writeClipInVideos(home, recipe, "Long.mp4");
+    ASSERT_FALSE(clip.empty());
+    const fs::path videos = clip.parent_path();
 
     launch([&](Driver& driver) {
         driver.reachProjects();

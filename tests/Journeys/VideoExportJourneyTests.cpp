@@ -25,15 +25,13 @@ class VideoExportJourney : public ::testing::TestWithParam<VideoExportCase> {};
 TEST_P(VideoExportJourney, OnePressWritesOneMovieWithItsCodecSizeDurationAndSound) {
     const VideoExportCase& c = GetParam();
     test::TestHome home;
-    const fs::path videos = home.paths().videos();
-    fs::create_directories(videos);
-    const fs::path clip = videos / "Walk.mp4";
     test::ClipSpec recipe;
     recipe.width = 640;
     recipe.height = 360;
     recipe.frameCount = 60;
     recipe.audio = true;
-    ASSERT_TRUE(test::writeClip(clip, recipe).has_value());
+    const fs::path clip = writeClipInVideos(home, recipe, "Walk.mp4");
+    ASSERT_FALSE(clip.empty());
 
     const fs::path written = exportClipOnce(clip, c.codecChip ? QString::fromLatin1(c.codecChip) : QString());
     ASSERT_FALSE(written.empty());

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,9 @@ TEST_F(NavigationTest, CloseButtonRebuildsOnceAfterTheLatestRequest) {
     time.advance(1ms);
     const UUID rebuilt = close->contentID();
     EXPECT_NE(rebuilt, before);
+    // The new button is named as the first was, for a screen reader and for whoever looks for it.
+    ASSERT_NE(close->button(), nullptr);
+    EXPECT_EQ(close->button()->accessibleName(), QStringLiteral("Close"));
     time.advance(300ms);
     EXPECT_EQ(close->contentID(), rebuilt) << "the superseded request does nothing";
 
@@ -199,6 +203,41 @@ TEST_F(NavigationTest, SideBarRunsItsActionsAndDisablesButNeverHides) {
     EXPECT_FALSE(sideBar.hasItems()) << "nothing in full screen";
     DuoEditorSideBar classic({true, true, true, false, {}, {}, {}, {}}, PlatformTraits::classicPhone());
     EXPECT_FALSE(classic.hasItems());
+}
+
+// The editor reports its flags on every change of its state, some while the
+// batch menu is open: the buttons change in place and the menu stays.
+TEST_F(NavigationTest, SideBarFlagsChangeInPlaceAndLeaveTheBatchMenuOpen) {
+    DuoEditorSideBar sideBar({false, false, false, false, {}, {}, {}, {}}, PlatformTraits::desktop(), window.get());
+    sideBar.setGeometry(0, 600 - DuoEditorSideBar::height, 800, DuoEditorSideBar::height);
+    sideBar.show();
+    sideBar.setBatchMenu(BatchExportMenu{2, "clip", {}, {}});
+    time.flush();
+    QPointer<QAbstractButton> exportButton = sideBar.exportButton();
+    QPointer<QAbstractButton> undoButton = sideBar.undoButton();
+    click(exportButton);
+    QPointer<QMenu> popup = exportButton->findChild<QMenu*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+
+    sideBar.setFlags(true, false, true, false);
+    time.flush();
+    ASSERT_FALSE(exportButton.isNull());
+    ASSERT_FALSE(undoButton.isNull());
+    EXPECT_EQ(sideBar.exportButton(), exportButton.data());
+    EXPECT_TRUE(undoButton->isEnabled());
+    EXPECT_TRUE(sideBar.savePresetButton()->isEnabled());
+    ASSERT_FALSE(popup.isNull());
+    EXPECT_TRUE(popup->isVisible());
+    popup->close();
+
+    // Full screen and back builds the bar again, flags and menu kept.
+    sideBar.setFlags(true, false, true, true);
+    sideBar.setFlags(true, false, true, false);
+    ASSERT_TRUE(sideBar.hasItems());
+    EXPECT_TRUE(sideBar.undoButton()->isEnabled());
+    EXPECT_FALSE(sideBar.redoButton()->isEnabled());
+    EXPECT_NE(sideBar.exportButton()->findChild<QMenu*>(), nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -82,12 +83,19 @@ bool write(const std::filesystem::path& file, const ClipRecipe& clip) {
     return finished ? true : fail(finished.error());
 }
 
+constexpr const char* kUsage = "usage: tintwell-clipgen <resource folder>\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tintwell-clipgen <resource folder>\n");
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
+    }
+    // Asked for help, it answers rather than writing clips into a folder named "--help".
+    if (const std::string_view argument = argv[1]; argument == "--help" || argument == "-h") {
+        std::printf("%s", kUsage);
+        return 0;
     }
     const std::filesystem::path folder = argv[1];
     std::error_code ec;

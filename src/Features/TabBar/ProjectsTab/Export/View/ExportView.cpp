@@ -324,9 +324,6 @@ void ExportView::renderCloseButton(bool shown) {
             if (services_.dismiss) services_.dismiss();
         },
         traits_, nullptr, scheduler_);
-    // Drawn as a cross only; a screen reader says what it does.
-    if (QAbstractButton* button = close_->button())
-        button->setAccessibleName(QString::fromStdString(localized("batch.export.close")));
     bar_->setTrailing(close_);
 }
 
