@@ -1,4 +1,4 @@
-// A person grading one photo in the editor, through the whole program as main() makes it.
+// A person grading photos in the editor, through the whole program as main() makes it.
 #include "Journeys/JourneyDriver.h"
 
 #include "Support/TestHome.h"
@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QAccessibleValueInterface>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -236,6 +237,14 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         QImage squared;
         EXPECT_TRUE(driver.waitUntil([&] { return std::abs(aspect(squared = preview.shot()) - 1) < 0.06; }, 15s))
             << "aspect of the square crop " << aspect(squared);
+        // Undo right after the square crop stands the turned photo up again; redo squares it.
+        driver.key(Qt::Key_Z, Qt::ControlModifier);
+        QImage unsquared;
+        EXPECT_TRUE(driver.waitUntil([&] { return aspect(unsquared = preview.shot()) < 0.85; }, 15s))
+            << "aspect after undoing the square crop " << aspect(unsquared);
+        driver.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(driver.waitUntil([&] { return std::abs(aspect(squared = preview.shot()) - 1) < 0.06; }, 15s))
+            << "aspect after redoing the square crop " << aspect(squared);
         // What follows is measured against the cropped photo.
         driver.settle(500ms);
         base = preview.shot();
@@ -314,6 +323,81 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         ASSERT_FALSE(expected.isNull());
         EXPECT_TRUE(preview.backTo(expected)) << "the reopened project differs from the last preview by "
                                               << difference(preview.shot(), expected);
+    });
+}
+
+// Pages the looks panel's categories until a tile with this name shows; the tile, or null.
+QWidget* findLookTile(Driver& driver, const QString& name) {
+    openTab(driver, QStringLiteral("Looks"));
+    for (const char* way : {"Next category", "Previous category"}) {
+        QWidget* pager = driver.find(QString::fromLatin1(way), 20s);
+        for (int page = 0; page < 24 && pager && !driver.isShown(name); ++page) driver.click(pager);
+        if (QWidget* tile = driver.visible(name)) return tile;
+    }
+    return nullptr;
+}
+
+double lightness(const QImage& image) { return meanColor(image, QRectF(0.3, 0.3, 0.4, 0.4)).lightnessF() * 255; }
+
+TEST(PhotoEditorJourney, AGradeSavedAsAPresetIsListedWithTheLooksAndGradesAnotherPhoto) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    writeTonalChart(pictures / "Harbour.jpg");
+    writeTonalChart(pictures / "Market.jpg");
+    const QString presetName = QStringLiteral("Bright Harbour");
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.click(QStringLiteral("New Project"));
+        driver.chooseMenuEntry(QStringLiteral("Photos"));
+        driver.chooseFiles({pictures / "Harbour.jpg"});
+        ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr);
+        Preview preview(driver);
+        driver.settle(1s);
+        const QImage base = preview.shot();
+        openTab(driver, QStringLiteral("Adjust"));
+        press(driver, "Exposure");
+        QWidget* exposure = slider(driver, QStringLiteral("Exposure"));
+        ASSERT_NE(exposure, nullptr);
+        dragBy(driver, exposure, QPoint(dragAway(exposure), 0));
+        const QImage graded = preview.changedFrom(base);
+        ASSERT_FALSE(graded.isNull()) << "the exposure changed nothing";
+        ASSERT_GT(lightness(graded), lightness(base) + 5);
+
+        // The editor's save-preset button opens the sheet; a name, then its Save Preset.
+        driver.click(driver.findControl(QStringLiteral("Save Preset"), QAccessible::Button));
+        QWidget* sheet = driver.findPanel(QStringLiteral("Save Preset"));
+        ASSERT_NE(sheet, nullptr) << driver.shownNames();
+        QWidget* field = driver.find(QStringLiteral("Preset name"), sheet);
+        ASSERT_NE(field, nullptr) << driver.shownNames();
+        driver.click(field);
+        driver.type(field, presetName);
+        QPushButton* save = nullptr;
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Save Preset")) save = button;
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(driver.waitUntil([&] { return save->isEnabled(); }, 10s)) << "Save Preset stays disabled";
+        driver.click(save);
+        ASSERT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Preset name")); }, 15s))
+            << "the sheet stayed up";
+
+        // The preset is listed where the looks are.
+        EXPECT_NE(findLookTile(driver, presetName), nullptr) << driver.shownNames();
+
+        // Another photo, in a project of its own, takes the preset's grade.
+        driver.click(QStringLiteral("Back"));
+        driver.click(driver.find(QStringLiteral("New Project")));
+        driver.chooseMenuEntry(QStringLiteral("Photos"));
+        driver.chooseFiles({pictures / "Market.jpg"});
+        ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr);
+        driver.settle(1s);
+        const QImage other = preview.shot();
+        QWidget* tile = findLookTile(driver, presetName);
+        ASSERT_NE(tile, nullptr) << driver.shownNames();
+        driver.click(tile);
+        const QImage otherGraded = preview.changedFrom(other);
+        ASSERT_FALSE(otherGraded.isNull()) << "the preset changed nothing";
+        EXPECT_GT(lightness(otherGraded), lightness(other) + 5) << "the preset's exposure did not brighten the photo";
     });
 }
 
