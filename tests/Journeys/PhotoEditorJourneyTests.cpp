@@ -238,6 +238,8 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         EXPECT_TRUE(driver.waitUntil([&] { return std::abs(aspect(squared = preview.shot()) - 1) < 0.06; }, 15s))
             << "aspect of the square crop " << aspect(squared);
         // Undo right after the square crop stands the turned photo up again; redo squares it.
+        driver.settle(500ms);
+        const QImage firstSquare = Preview(driver, 0).shot();
         driver.key(Qt::Key_Z, Qt::ControlModifier);
         QImage unsquared;
         EXPECT_TRUE(driver.waitUntil([&] { return aspect(unsquared = preview.shot()) < 0.85; }, 15s))
@@ -245,6 +247,8 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         driver.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(driver.waitUntil([&] { return std::abs(aspect(squared = preview.shot()) - 1) < 0.06; }, 15s))
             << "aspect after redoing the square crop " << aspect(squared);
+        EXPECT_TRUE(Preview(driver, 0).backTo(firstSquare, kEffect / 4))
+            << "the redone crop differs from the first by " << difference(Preview(driver, 0).shot(), firstSquare);
         // What follows is measured against the cropped photo.
         driver.settle(500ms);
         base = preview.shot();
