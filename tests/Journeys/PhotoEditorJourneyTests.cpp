@@ -107,6 +107,15 @@ void press(Driver& driver, const char* name) {
     driver.click(driver.findControl(QString::fromLatin1(name), QAccessible::Button));
 }
 
+// Shows an adjustment's slider by its row and drags it away from the middle; false without a slider.
+bool moveAdjustment(Driver& driver, const char* row) {
+    press(driver, row);
+    QWidget* control = slider(driver, QString::fromLatin1(row));
+    if (!control) return false;
+    dragBy(driver, control, QPoint(dragAway(control), 0));
+    return true;
+}
+
 void openTab(Driver& driver, const QString& tab) {
     driver.clickPart(driver.find(QStringLiteral("Editing mode")), tab);
 }
@@ -122,6 +131,14 @@ QWidget* projectTile(Driver& driver) {
     return found;
 }
 
+// From the projects screen, a new project of this photo picked from Photos; true once its preview shows.
+bool startProject(Driver& driver, const fs::path& photo) {
+    driver.click(driver.find(QStringLiteral("New Project")));
+    driver.chooseMenuEntry(QStringLiteral("Photos"));
+    driver.chooseFiles({photo});
+    return driver.find(QStringLiteral("Preview"), 30s) != nullptr;
+}
+
 TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndTheGradeOutlivesTheProgram) {
     test::TestHome home;
     const fs::path pictures = home.paths().pictures();
@@ -131,10 +148,7 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
 
     launch([&](Driver& driver) {
         driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({pictures / "Holiday.jpg"});
-        ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr);
+        ASSERT_TRUE(startProject(driver, pictures / "Holiday.jpg"));
         // The tile of the new project before any grade, then the editor again from it.
         driver.click(QStringLiteral("Back"));
         QWidget* tile = projectTile(driver);
@@ -279,10 +293,7 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         openTab(driver, QStringLiteral("Adjust"));
         press(driver, "Mask");
         driver.click(QStringLiteral("Circle"));
-        press(driver, "Exposure");
-        QWidget* exposure = slider(driver, QStringLiteral("Exposure"));
-        ASSERT_NE(exposure, nullptr);
-        dragBy(driver, exposure, QPoint(dragAway(exposure), 0));
+        ASSERT_TRUE(moveAdjustment(driver, "Exposure"));
         const QImage masked = preview.changedFrom(base);
         ASSERT_FALSE(masked.isNull()) << "the mask's exposure changed nothing";
         const QRectF inside(0.45, 0.45, 0.1, 0.1), corner(0.02, 0.12, 0.08, 0.08);
@@ -352,18 +363,12 @@ TEST(PhotoEditorJourney, AGradeSavedAsAPresetIsListedWithTheLooksAndGradesAnothe
 
     launch([&](Driver& driver) {
         driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({pictures / "Harbour.jpg"});
-        ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr);
+        ASSERT_TRUE(startProject(driver, pictures / "Harbour.jpg"));
         Preview preview(driver);
         driver.settle(1s);
         const QImage base = preview.shot();
         openTab(driver, QStringLiteral("Adjust"));
-        press(driver, "Exposure");
-        QWidget* exposure = slider(driver, QStringLiteral("Exposure"));
-        ASSERT_NE(exposure, nullptr);
-        dragBy(driver, exposure, QPoint(dragAway(exposure), 0));
+        ASSERT_TRUE(moveAdjustment(driver, "Exposure"));
         const QImage graded = preview.changedFrom(base);
         ASSERT_FALSE(graded.isNull()) << "the exposure changed nothing";
         ASSERT_GT(lightness(graded), lightness(base) + 5);
@@ -390,10 +395,7 @@ TEST(PhotoEditorJourney, AGradeSavedAsAPresetIsListedWithTheLooksAndGradesAnothe
 
         // Another photo, in a project of its own, takes the preset's grade.
         driver.click(QStringLiteral("Back"));
-        driver.click(driver.find(QStringLiteral("New Project")));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({pictures / "Market.jpg"});
-        ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr);
+        ASSERT_TRUE(startProject(driver, pictures / "Market.jpg"));
         driver.settle(1s);
         const QImage other = preview.shot();
         QWidget* tile = findLookTile(driver, presetName);
