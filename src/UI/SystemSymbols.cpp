@@ -6,17 +6,21 @@ namespace tw {
 
 namespace {
 
-constexpr std::array<SystemSymbolRow, 5> kSymbols{{
+constexpr std::array<SystemSymbolRow, 9> kSymbols{{
     {"square.and.arrow.up", "SymbolShare"},
     {"square.stack", "SymbolSquareStack"},
     {"square", "SymbolSquare"},
     {"arrow.uturn.backward", "SymbolUndo"},
     {"arrow.uturn.forward", "SymbolRedo"},
+    {"paintpalette.fill", "SymbolPalette"},
+    {"circle.hexagongrid.fill", "SymbolHexGrid"},
+    {"camera.filters", "SymbolColorWheels"},
+    {"point.bottomleft.forward.to.point.topright.scurvepath.fill", "SymbolCurve"},
 }};
 
 } // namespace
 
-const std::array<SystemSymbolRow, 5>& systemSymbolTable() { return kSymbols; }
+const std::array<SystemSymbolRow, 9>& systemSymbolTable() { return kSymbols; }
 
 std::optional<std::string_view> assetForSystemSymbol(std::string_view symbol) {
     for (const auto& row : kSymbols)

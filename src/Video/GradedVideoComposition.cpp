@@ -64,7 +64,9 @@ std::optional<VideoComposition> installComposition(WideColorVideoComposition& co
     if (width <= 0 || height <= 0 || !input.playerItem) return fire(input.signal), std::nullopt;
     composition.setRenderScale(previewRenderScale(width, height));
     VideoComposition installed = composition.immutableCopy();
-    if (!input.playerItem->setVideoComposition(installed)) return fire(input.signal), std::nullopt;
+    const auto put = [&] { return input.playerItem->setVideoComposition(installed).has_value(); };
+    const bool onItem = input.order ? input.order->install(input.playerItem, input.ticket, put) : put();
+    if (!onItem) return fire(input.signal), std::nullopt;
     if (input.signal && input.clock) input.signal->fireAfter(input.clock, kFirstFrameTimeout);
     else fire(input.signal);
     const_cast<LutLoader&>(*loader).sharedContext()->purgeCaches();

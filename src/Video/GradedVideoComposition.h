@@ -4,6 +4,7 @@
 #include "Platform/Media/PlayerItem.h"
 #include "Rendering/LutLoader.h"
 #include "Stabilization/State/StabilizationState.h"
+#include "Video/CompositionInstallOrder.h"
 #include "Video/GradedFrameRenderer.h"
 #include "Video/OnceSignal.h"
 #include "Video/WideColorVideoComposition.h"
@@ -27,14 +28,17 @@ struct GradedCompositionInput {
     StabilizationState stabilization;
     // The clock dependency; runs the half-second release after installing.
     std::shared_ptr<Clock> clock;
+    // When given, the composition goes on the item only if no later render's has.
+    CompositionInstallOrder* order = nullptr;
+    std::uint64_t ticket = 0;
 };
 
 // Without a first frame, a waiting editor is released this long after the install.
 inline constexpr std::chrono::milliseconds kFirstFrameTimeout{500};
 
 // Builds the composition and installs it on the player item. Returns it when
-// installed; none when the loader is gone or the render size is empty (the
-// signal has then fired).
+// installed; none when the loader is gone, the render size is empty or a
+// later render installed first (the signal has then fired).
 std::optional<VideoComposition> buildGradedComposition(const GradedCompositionInput& input);
 
 // The per-frame handler of the graded composition: the renderer's image of

@@ -257,6 +257,14 @@ void Driver::release(QWidget* widget, QPoint at) {
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, centreOr(widget, at));
 }
 
+void Driver::pressThroughWindow(QPoint inWindow) {
+    if (QWindow* handle = window().windowHandle()) QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+void Driver::releaseThroughWindow(QPoint inWindow) {
+    if (QWindow* handle = window().windowHandle()) QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
 void Driver::drag(QWidget* widget, QPoint from, QPoint to, int steps) {
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
     for (int i = 1; i <= steps; ++i) {
@@ -374,8 +382,11 @@ void Driver::startVideoExport(const QString& codecChip) {
 }
 
 QImage Driver::grab(QWidget* widget) {
+    // The settling may replace the widget (a tile made anew): a null picture then.
+    QPointer<QWidget> kept = widget;
     settle(50ms);
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!kept) return {};
+    return kept->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void Driver::leaveAndReturnToApp() {

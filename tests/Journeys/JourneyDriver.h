@@ -72,6 +72,11 @@ public:
     void rightClick(QWidget* widget, QPoint at = QPoint(-1, -1));
     void press(QWidget* widget, QPoint at = QPoint(-1, -1));
     void release(QWidget* widget, QPoint at = QPoint(-1, -1));
+    // A press and its release at a point of the main window, as the window
+    // system delivers them: the press to whichever widget lies on top there,
+    // the release to the widget that took the press.
+    void pressThroughWindow(QPoint inWindow);
+    void releaseThroughWindow(QPoint inWindow);
     void drag(QWidget* widget, QPoint from, QPoint to, int steps = 8);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(QWidget* widget, const QString& text);

@@ -1,4 +1,4 @@
-// A person grading one photo in the editor, through the whole program as main() makes it.
+// A person grading photos in the editor, through the whole program as main() makes it.
 #include "Journeys/JourneyDriver.h"
 
 #include "Support/TestHome.h"
@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QAccessibleValueInterface>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,6 +107,15 @@ void press(Driver& driver, const char* name) {
     driver.click(driver.findControl(QString::fromLatin1(name), QAccessible::Button));
 }
 
+// Shows an adjustment's slider by its row and drags it away from the middle; false without a slider.
+bool moveAdjustment(Driver& driver, const char* row) {
+    press(driver, row);
+    QWidget* control = slider(driver, QString::fromLatin1(row));
+    if (!control) return false;
+    dragBy(driver, control, QPoint(dragAway(control), 0));
+    return true;
+}
+
 void openTab(Driver& driver, const QString& tab) {
     driver.clickPart(driver.find(QStringLiteral("Editing mode")), tab);
 }
@@ -121,6 +131,14 @@ QWidget* projectTile(Driver& driver) {
     return found;
 }
 
+// From the projects screen, a new project of this photo picked from Photos; true once its preview shows.
+bool startProject(Driver& driver, const fs::path& photo) {
+    driver.click(driver.find(QStringLiteral("New Project")));
+    driver.chooseMenuEntry(QStringLiteral("Photos"));
+    driver.chooseFiles({photo});
+    return driver.find(QStringLiteral("Preview"), 30s) != nullptr;
+}
+
 TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndTheGradeOutlivesTheProgram) {
     test::TestHome home;
     const fs::path pictures = home.paths().pictures();
@@ -130,10 +148,7 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
 
     launch([&](Driver& driver) {
         driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Photos"));
-        driver.chooseFiles({pictures / "Holiday.jpg"});
-        ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr);
+        ASSERT_TRUE(startProject(driver, pictures / "Holiday.jpg"));
         // The tile of the new project before any grade, then the editor again from it.
         driver.click(QStringLiteral("Back"));
         QWidget* tile = projectTile(driver);
@@ -236,6 +251,18 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         QImage squared;
         EXPECT_TRUE(driver.waitUntil([&] { return std::abs(aspect(squared = preview.shot()) - 1) < 0.06; }, 15s))
             << "aspect of the square crop " << aspect(squared);
+        // Undo right after the square crop stands the turned photo up again; redo squares it.
+        driver.settle(500ms);
+        const QImage firstSquare = Preview(driver, 0).shot();
+        driver.key(Qt::Key_Z, Qt::ControlModifier);
+        QImage unsquared;
+        EXPECT_TRUE(driver.waitUntil([&] { return aspect(unsquared = preview.shot()) < 0.85; }, 15s))
+            << "aspect after undoing the square crop " << aspect(unsquared);
+        driver.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(driver.waitUntil([&] { return std::abs(aspect(squared = preview.shot()) - 1) < 0.06; }, 15s))
+            << "aspect after redoing the square crop " << aspect(squared);
+        EXPECT_TRUE(Preview(driver, 0).backTo(firstSquare, kEffect / 4))
+            << "the redone crop differs from the first by " << difference(Preview(driver, 0).shot(), firstSquare);
         // What follows is measured against the cropped photo.
         driver.settle(500ms);
         base = preview.shot();
@@ -266,10 +293,7 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         openTab(driver, QStringLiteral("Adjust"));
         press(driver, "Mask");
         driver.click(QStringLiteral("Circle"));
-        press(driver, "Exposure");
-        QWidget* exposure = slider(driver, QStringLiteral("Exposure"));
-        ASSERT_NE(exposure, nullptr);
-        dragBy(driver, exposure, QPoint(dragAway(exposure), 0));
+        ASSERT_TRUE(moveAdjustment(driver, "Exposure"));
         const QImage masked = preview.changedFrom(base);
         ASSERT_FALSE(masked.isNull()) << "the mask's exposure changed nothing";
         const QRectF inside(0.45, 0.45, 0.1, 0.1), corner(0.02, 0.12, 0.08, 0.08);
@@ -314,6 +338,72 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         ASSERT_FALSE(expected.isNull());
         EXPECT_TRUE(preview.backTo(expected)) << "the reopened project differs from the last preview by "
                                               << difference(preview.shot(), expected);
+    });
+}
+
+// Pages the looks panel's categories until a tile with this name shows; the tile, or null.
+QWidget* findLookTile(Driver& driver, const QString& name) {
+    openTab(driver, QStringLiteral("Looks"));
+    for (const char* way : {"Next category", "Previous category"}) {
+        QWidget* pager = driver.find(QString::fromLatin1(way), 20s);
+        for (int page = 0; page < 24 && pager && !driver.isShown(name); ++page) driver.click(pager);
+        if (QWidget* tile = driver.visible(name)) return tile;
+    }
+    return nullptr;
+}
+
+double lightness(const QImage& image) { return meanColor(image, QRectF(0.3, 0.3, 0.4, 0.4)).lightnessF() * 255; }
+
+TEST(PhotoEditorJourney, AGradeSavedAsAPresetIsListedWithTheLooksAndGradesAnotherPhoto) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    writeTonalChart(pictures / "Harbour.jpg");
+    writeTonalChart(pictures / "Market.jpg");
+    const QString presetName = QStringLiteral("Bright Harbour");
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        ASSERT_TRUE(startProject(driver, pictures / "Harbour.jpg"));
+        Preview preview(driver);
+        driver.settle(1s);
+        const QImage base = preview.shot();
+        openTab(driver, QStringLiteral("Adjust"));
+        ASSERT_TRUE(moveAdjustment(driver, "Exposure"));
+        const QImage graded = preview.changedFrom(base);
+        ASSERT_FALSE(graded.isNull()) << "the exposure changed nothing";
+        ASSERT_GT(lightness(graded), lightness(base) + 5);
+
+        // The editor's save-preset button opens the sheet; a name, then its Save Preset.
+        driver.click(driver.findControl(QStringLiteral("Save Preset"), QAccessible::Button));
+        QWidget* sheet = driver.findPanel(QStringLiteral("Save Preset"));
+        ASSERT_NE(sheet, nullptr) << driver.shownNames();
+        QWidget* field = driver.find(QStringLiteral("Preset name"), sheet);
+        ASSERT_NE(field, nullptr) << driver.shownNames();
+        driver.click(field);
+        driver.type(field, presetName);
+        QPushButton* save = nullptr;
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Save Preset")) save = button;
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(driver.waitUntil([&] { return save->isEnabled(); }, 10s)) << "Save Preset stays disabled";
+        driver.click(save);
+        ASSERT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Preset name")); }, 15s))
+            << "the sheet stayed up";
+
+        // The preset is listed where the looks are.
+        EXPECT_NE(findLookTile(driver, presetName), nullptr) << driver.shownNames();
+
+        // Another photo, in a project of its own, takes the preset's grade.
+        driver.click(QStringLiteral("Back"));
+        ASSERT_TRUE(startProject(driver, pictures / "Market.jpg"));
+        driver.settle(1s);
+        const QImage other = preview.shot();
+        QWidget* tile = findLookTile(driver, presetName);
+        ASSERT_NE(tile, nullptr) << driver.shownNames();
+        driver.click(tile);
+        const QImage otherGraded = preview.changedFrom(other);
+        ASSERT_FALSE(otherGraded.isNull()) << "the preset changed nothing";
+        EXPECT_GT(lightness(otherGraded), lightness(other) + 5) << "the preset's exposure did not brighten the photo";
     });
 }
 

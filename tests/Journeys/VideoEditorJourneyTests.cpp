@@ -1,5 +1,6 @@
 // The video editor through the whole program as main() makes it: a phone's
-// portrait clip shown upright, and the paused player following the playhead.
+// portrait clip shown upright in the player and the looks, the paused player
+// following the playhead and a new grade, and the hold that compares.
 #include "Journeys/JourneyDriver.h"
 
 #include "Platform/Media/ClipFactory.h"
@@ -7,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QRect>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tw::journey {
@@ -91,6 +94,24 @@ TEST(VideoEditorJourney, APortraitClipStandsUprightAndThePausedPlayerFollowsTheS
         }, 30s)) << "picture " << box.width() << " x " << box.height() << ": "
                  << standsUpright(driver.grab(video).copy(box)).message();
 
+        // The looks panel's thumbnails show the clip's first still upright too:
+        // the red band across the top of each picture, from side to side.
+        ASSERT_NE(driver.find(QStringLiteral("Mirage")), nullptr) << driver.shownNames();
+        const auto redness = [](const QColor& c) { return c.red() - std::max(c.green(), c.blue()); };
+        QImage thumbnail;
+        EXPECT_TRUE(driver.waitUntil([&] {
+            // The tiles are made anew as their stills arrive: the one shown now.
+            QWidget* look = driver.visible(QStringLiteral("Mirage"));
+            if (!look) return false;
+            thumbnail = driver.grab(look);
+            if (thumbnail.isNull()) return false;
+            return redness(meanColor(thumbnail, QRectF(0.1, 0.03, 0.3, 0.12))) > 50 &&
+                   redness(meanColor(thumbnail, QRectF(0.6, 0.03, 0.3, 0.12))) > 50 &&
+                   redness(meanColor(thumbnail, QRectF(0.1, 0.6, 0.8, 0.15))) < 20;
+        }, 30s)) << "thumbnail top left " << meanColor(thumbnail, QRectF(0.1, 0.03, 0.3, 0.12)).name().toStdString()
+                 << ", top right " << meanColor(thumbnail, QRectF(0.6, 0.03, 0.3, 0.12)).name().toStdString()
+                 << ", bottom " << meanColor(thumbnail, QRectF(0.1, 0.6, 0.8, 0.15)).name().toStdString();
+
         // Paused, the picture is the frame under the playhead wherever the slider goes.
         // The clip starts playing once its first grade is applied.
         if (QWidget* pause = driver.find(QStringLiteral("Pause"), 20s)) driver.click(pause);
@@ -129,7 +150,7 @@ void openAdjustTool(Driver& driver, const QString& tool) {
     driver.click(driver.find(tool));
 }
 
-TEST(VideoEditorJourney, TrimmingMovesTheRangeAndStabilisingAnalysesTheClip) {
+TEST(VideoEditorJourney, TrimmingMovesTheRangeAndStabilisingSteadiesThePausedPicture) {
     test::TestHome home;
     // Four seconds: the time reads in whole seconds, rounded up, so half of it
     // trimmed away reads differently.
@@ -161,12 +182,63 @@ TEST(VideoEditorJourney, TrimmingMovesTheRangeAndStabilisingAnalysesTheClip) {
         // The stabilise panel analyses the clip with its progress shown and the
         // scan over the picture, which goes when the analysis ends.
         openAdjustTool(driver, QStringLiteral("Stabilize"));
+        driver.settle(500ms);
+        const QImage unsteadied = driver.grab(video);
         driver.click(driver.find(QStringLiteral("Analyse")));
         EXPECT_TRUE(driver.waitUntil([] { return showsAnalysisProgress(); }, 20s)) << driver.shownNames();
         EXPECT_TRUE(driver.waitUntil([&] { return driver.isShown(QStringLiteral("Motion scan")); }, 20s));
         ASSERT_TRUE(driver.waitUntil([&] { return driver.isShown(QStringLiteral("Recommended")); }, 60s))
             << driver.shownNames();
         EXPECT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Motion scan")); }, 10s));
+        // The paused picture is redrawn through the steadied composition: the
+        // warp moves and scales the frame under the playhead.
+        EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "the analysis keeps the player paused";
+        double moved = 0;
+        EXPECT_TRUE(driver.waitUntil([&] { return (moved = difference(unsteadied, driver.grab(video))) > 6; }, 15s))
+            << "the steadied picture differs from the shaky one by " << moved << " only";
+    });
+}
+
+TEST(VideoEditorJourney, HoldingThePictureShowsTheClipAsShotAndLettingGoShowsTheGradeAgain) {
+    test::TestHome home;
+    const fs::path clip = writePortraitShakyClip(home.paths().videos());
+
+    launch([&](Driver& driver) {
+        QWidget* video = openInEditor(driver, clip);
+        ASSERT_NE(video, nullptr) << driver.shownNames();
+        if (QWidget* pause = driver.find(QStringLiteral("Pause"), 20s)) driver.click(pause);
+        ASSERT_NE(driver.find(QStringLiteral("Play"), 10s), nullptr);
+        driver.settle(1s);
+        const QImage asShot = driver.grab(video);
+        openAdjustTool(driver, QStringLiteral("Exposure"));
+        QWidget* exposure = driver.findControl(QStringLiteral("Exposure"), QAccessible::Slider);
+        ASSERT_NE(exposure, nullptr) << driver.shownNames();
+        const QPoint from = exposure->rect().center();
+        driver.drag(exposure, from, from + QPoint(exposure->width() / 3, 0));
+        ASSERT_TRUE(driver.waitUntil([&] { return difference(asShot, driver.grab(video)) > 8; }, 20s))
+            << "the exposure changed nothing";
+        driver.settle(1s);
+        const QImage graded = driver.grab(video);
+
+        // The hold goes where a person's would: to whatever lies on top of the picture there.
+        const QPoint centre = video->mapTo(&driver.window(), video->rect().center());
+        for (int hold = 0; hold < 2; ++hold) {
+            SCOPED_TRACE(hold);
+            driver.pressThroughWindow(centre);
+            // The clip as shot comes through the before view's own colour path,
+            // so it is told by being far nearer the ungraded picture than the graded one.
+            EXPECT_TRUE(driver.waitUntil([&] {
+                const QImage now = driver.grab(video);
+                return difference(asShot, now) * 4 < difference(graded, now);
+            }, 15s)) << "held, the picture differs from the clip as shot by " << difference(asShot, driver.grab(video))
+                     << " and from the graded one by " << difference(graded, driver.grab(video));
+            driver.releaseThroughWindow(centre);
+            EXPECT_TRUE(driver.waitUntil([&] { return difference(graded, driver.grab(video)) < 3; }, 15s))
+                << "let go, the picture differs from the graded one by " << difference(graded, driver.grab(video));
+            driver.settle(1s);
+            EXPECT_LT(difference(graded, driver.grab(video)), 3) << "the picture went back to the clip as shot";
+        }
+        EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "comparing keeps the player paused";
     });
 }
 

@@ -185,6 +185,34 @@ TEST_F(GradedComposition, APortraitClipIsGradedAndCroppedUpright) {
     }
 }
 
+// Two renders of one item finish out of order: the one asked for first comes
+// last and leaves the later grade in place.
+TEST_F(GradedComposition, ASupersededRenderThatFinishesLastKeepsTheNewerComposition) {
+    const auto path = file("late.mov");
+    ClipSpec recipe;
+    recipe.frameCount = 2;
+    ASSERT_TRUE(writeClip(path, recipe));
+    auto loader = std::make_shared<LutLoader>();
+    auto item = std::make_shared<PlayerItem>(*Asset::open(path));
+    CompositionInstallOrder order;
+    const auto input = [&](CropState crop, std::uint64_t ticket) {
+        GradedCompositionInput in{loader, nullptr, item, gradeWith(crop), false, {}, nullptr};
+        in.order = &order;
+        in.ticket = ticket;
+        return in;
+    };
+    const std::uint64_t older = order.ticket(), newer = order.ticket();
+    const auto cropped = buildGradedComposition(input(insetCrop(), newer));
+    ASSERT_TRUE(cropped);
+    EXPECT_FALSE(buildGradedComposition(input({}, older)));
+    ASSERT_TRUE(item->videoComposition());
+    EXPECT_EQ(item->videoComposition()->renderWidth, cropped->renderWidth);
+    // A render asked for afterwards installs as usual.
+    const auto whole = buildGradedComposition(input({}, order.ticket()));
+    ASSERT_TRUE(whole);
+    EXPECT_GT(item->videoComposition()->renderWidth, cropped->renderWidth);
+}
+
 struct BudgetCase {
     const char* name;
     ImageSize source;

@@ -86,6 +86,8 @@ struct VideoRenderRequest {
     bool sendsHistogramUpdate = false;
     bool resumesPlayback = false;
     bool saves = false;
+    // The render's place in the order of the item's installs.
+    std::uint64_t ticket = 0;
 };
 VideoRenderRequest videoRenderRequest(const PanelReducer::State& state);
 

@@ -109,6 +109,7 @@ VideoRenderRequest videoRenderRequest(const PanelReducer::State& state) {
         .sendsHistogramUpdate = state.isEditingColorCurves(),
         .resumesPlayback = state.isInitialFilterApplied(),
         .saves = state.shouldSaveAfterFilter(),
+        .ticket = CompositionInstallOrder::shared().ticket(),
     };
 }
 
@@ -137,6 +138,8 @@ PanelEffect videoRender(VideoRenderRequest request) {
             .showOriginal = false,
             .stabilization = request.stabilization,
             .clock = clock,
+            .order = &CompositionInstallOrder::shared(),
+            .ticket = request.ticket,
         };
         (void)buildGradedComposition(input);
         if (waits && !firstFrame.wait(stop)) return;

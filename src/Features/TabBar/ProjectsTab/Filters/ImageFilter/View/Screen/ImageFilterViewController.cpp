@@ -128,6 +128,7 @@ void ImageFilterViewController::setupViews() {
     savePresetButton_->setAutoRaise(true);
     savePresetButton_->setIcon(assetPixmap("BookmarkAdd", QSize(24, 24), Qt::white));
     savePresetButton_->setIconSize(QSize(24, 24));
+    savePresetButton_->setAccessibleName(QString::fromStdString(localized("preset.save_title")));
     connect(savePresetButton_, &QToolButton::clicked, this, [this] { savePresetButtonTapped(); });
 
     setupBatchSwitcher();

@@ -143,6 +143,7 @@ void VideoFilterViewController::setupViewHierarchy() {
     savePresetButton_ = makeControlButton(glass ? savePresetButtonBackground_ : controlsContainerView_);
     savePresetButton_->setIcon(QIcon(assetPixmap("BookmarkAdd", QSize(24, 24), QColor(Qt::white))));
     savePresetButton_->setIconSize(QSize(24, 24));
+    savePresetButton_->setAccessibleName(QString::fromStdString(localized("preset.save_title")));
 
     setupBatchSwitcher();
     panelViewController_ = new PanelViewController(panelStore_, this, options_.panel);

@@ -1,0 +1,94 @@
+// Moving between the photos of a batch through its strip, through the whole program as main() makes it.
+#include "Journeys/JourneyDriver.h"
+
+#include "Support/TestHome.h"
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tw::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+    const char* file;
+    QColor colour;
+};
+
+const Shot kShots[] = {{"Red.jpg", QColor(200, 40, 40)}, {"Green.jpg", QColor(40, 180, 60)},
+                       {"Blue.jpg", QColor(40, 60, 200)}};
+
+// A photo of one colour, with a faint ramp so it is not a flat file.
+void writeColourPhoto(const fs::path& file, const QColor& colour) {
+    QImage image(900, 600, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, colour.lighter(95 + 10 * x / image.width()));
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string()), nullptr, 92)) << file;
+}
+
+// Which of the batch's photos the preview's middle shows, or -1 for none of them.
+int shownShot(Driver& driver) {
+    QWidget* preview = driver.visible(QStringLiteral("Preview"));
+    if (!preview) return -1;
+    const QColor seen = meanColor(driver.grab(preview), QRectF(0.4, 0.4, 0.2, 0.2));
+    for (int i = 0; i < 3; ++i) {
+        const QColor& c = kShots[i].colour;
+        if (std::abs(seen.red() - c.red()) + std::abs(seen.green() - c.green()) + std::abs(seen.blue() - c.blue()) < 60)
+            return i;
+    }
+    return -1;
+}
+
+// The strip's tile of a photo, whatever else its name tells ("open", "cover").
+QWidget* stripTile(int index) {
+    const QString name = QStringLiteral("Photo %1 of 3").arg(index + 1);
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isVisible() && (w->accessibleName() == name || w->accessibleName().startsWith(name + QStringLiteral(", "))))
+            return w;
+    return nullptr;
+}
+
+TEST(BatchSwitchJourney, TheStripShowsEachPhotoAndNeverThePreviousOneOnceSwitched) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    fs::create_directories(pictures);
+    std::vector<fs::path> photos;
+    for (const Shot& shot : kShots) {
+        photos.push_back(pictures / shot.file);
+        writeColourPhoto(photos.back(), shot.colour);
+    }
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.click(QStringLiteral("New Project"));
+        driver.chooseMenuEntry(QStringLiteral("Photos"));
+        driver.chooseFiles(photos);
+        ASSERT_NE(driver.find(QStringLiteral("Photo 1 of 3, open, cover"), 60s), nullptr) << driver.shownNames();
+        ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) == 0; }, 30s)) << "the first photo never showed";
+
+        // Forwards, backwards and across: each switch shows its photo, and
+        // the picture holds on it while the program settles.
+        for (int target : {1, 2, 0, 2, 1}) {
+            SCOPED_TRACE(kShots[target].file);
+            const int previous = shownShot(driver);
+            QWidget* tile = stripTile(target);
+            ASSERT_NE(tile, nullptr) << driver.shownNames();
+            driver.click(tile);
+            ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) == target; }, 30s))
+                << "the preview shows photo " << shownShot(driver) + 1;
+            for (int look = 0; look < 15; ++look) {
+                driver.settle(100ms);
+                const int now = shownShot(driver);
+                ASSERT_EQ(now, target) << "the preview went back to photo " << previous + 1 << " after the switch";
+            }
+        }
+    });
+}
+
+} // namespace
+} // namespace tw::journey
