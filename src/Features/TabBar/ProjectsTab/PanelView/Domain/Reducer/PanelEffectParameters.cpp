@@ -53,21 +53,6 @@ void loadEffectParameters(PanelReducerState& state, EditOption option) {
     }
 }
 
-void syncSelectedIntensities(PanelReducerState& state) {
-    const EditOption option = state.selectedEditOption();
-    const auto entry = EditCollection::entry(option, state.editCollection());
-    if (!entry) return;
-    state.set(PanelReducerState::selectedEditIntensityKey, entry->intensity);
-    const auto companionIntensity = [&state](EditOption companion) {
-        const auto found = EditCollection::entry(companion, state.editCollection());
-        return found ? found->intensity : 0.0;
-    };
-    if (option == EditOption::exposure)
-        state.set(PanelReducerState::selectedCompEditIntensityKey, companionIntensity(EditOption::exposureComp));
-    else if (option == EditOption::temperature)
-        state.set(PanelReducerState::selectedCompEditIntensityKey, companionIntensity(EditOption::temperatureComp));
-}
-
 void setEffectParameter(std::vector<EditCollection>& edits, float value, float EditCollection::*parameter,
                         std::optional<EditOption> option) {
     auto target = edits.end();

@@ -3,6 +3,7 @@
 // Moving values between the panel's one-tool sliders and the grade's entries,
 // and the icon of each effect kind.
 
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelIntensitySync.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerState.h"
 
 #include <optional>
@@ -15,10 +16,6 @@ namespace tw {
 // glow and threshold for bloom and halation, size and glow for grain, direction
 // for motion; other options and a missing entry change nothing.
 void loadEffectParameters(PanelReducerState& state, EditOption option);
-
-// Puts the selected tool's intensity (and the compensation intensity of
-// exposure and temperature) into the intensity sliders.
-void syncSelectedIntensities(PanelReducerState& state);
 
 // Writes one effect parameter into one entry: the given effect's entry when it
 // exists, else the entry the parameter belongs to (direction: motion, size:

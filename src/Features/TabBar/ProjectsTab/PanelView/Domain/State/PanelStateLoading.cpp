@@ -1,5 +1,6 @@
 // Loading a project into the panel state.
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelEditLists.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelIntensitySync.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerState.h"
 
 namespace tw {
@@ -150,6 +151,11 @@ void PanelReducerState::restore(ProjectData loaded, SharedAsset asset, SharedPla
     case EditOption::grain: set(glowKey, grainGlowSlider(entry(EditOption::grain).glow)); break;
     default: break;
     }
+
+    // The sliders open on the selected tool's own values. Left at its default,
+    // the adjust slider showed 65 over an untouched exposure, and the first
+    // nudge of it wrote that jump into the grade.
+    syncSelectedIntensities(*this);
 
     committedSnapshot = currentSnapshot();
     set(undoStackKey, history ? history->first : std::vector<EditSnapshot>{});

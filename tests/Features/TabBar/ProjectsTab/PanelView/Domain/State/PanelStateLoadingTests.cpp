@@ -101,6 +101,24 @@ TEST(PanelStateLoading, AProjectWithoutEditsGetsDefaultEntriesAndSliders) {
     EXPECT_FALSE(state.videoFileDuration().isValid());
 }
 
+TEST(PanelStateLoading, TheIntensitySlidersOpenOnTheSelectedToolsOwnValues) {
+    test::PanelTestLoader chain;
+    ProjectData project = test::videoProject();
+    const PanelReducerState untouched = test::videoState(chain.loader(), project);
+    EXPECT_EQ(untouched.selectedEditIntensity(), 0.0);
+    EXPECT_EQ(untouched.selectedCompEditIntensity(), 0.0);
+
+    entryOf(project.editCollection, EditOption::exposure).intensity = 40;
+    entryOf(project.editCollection, EditOption::exposureComp).intensity = -20;
+    const PanelReducerState graded = test::videoState(chain.loader(), project);
+    EXPECT_EQ(graded.selectedEditIntensity(), 40.0);
+    EXPECT_EQ(graded.selectedCompEditIntensity(), -20.0);
+
+    // An active effect is what the panel selects, and its intensity is shown.
+    entryOf(project.editCollection, EditOption::grain).intensity = 30;
+    EXPECT_EQ(test::videoState(chain.loader(), project).selectedEditIntensity(), 30.0);
+}
+
 TEST(PanelStateLoading, TheSavedEntriesAreReducedToOnePerOptionInListOrder) {
     test::PanelTestLoader chain;
     ProjectData project = test::videoProject();

@@ -44,7 +44,7 @@ TEST(PanelStateObservation, WritesNotifyOnlyWhenTheFieldKindSaysChanged) {
         {"the same flag twice", [](State& s) { s.set(State::isCroppingKey, true); },
          [](State& s) { s.set(State::isCroppingKey, true); }, {}},
         {"a new flag", none, [](State& s) { s.set(State::isCroppingKey, true); }, {"isCropping"}},
-        {"the same slider value", none, [](State& s) { s.set(State::selectedEditIntensityKey, 65.0); }, {}},
+        {"the same slider value", none, [](State& s) { s.set(State::selectedEditIntensityKey, 0.0); }, {}},
         {"NaN over NaN", [](State& s) { s.set(State::selectedEditIntensityKey, nan); },
          [](State& s) { s.set(State::selectedEditIntensityKey, nan); }, {"selectedEditIntensity"}},
         {"an absent histogram over an absent one", none, [](State& s) { s.set(State::colorHistogramKey, std::nullopt); },
