@@ -20,7 +20,49 @@ void copyRegion(ConstFloatImageView source, OutputRegion region) {
     }
 }
 
+// OpenCV's own kernel for a float image and this sigma (GaussianBlur picks the
+// size as round(8 sigma + 1), made odd, and a float kernel).
+cv::Mat gaussianKernel(float sigma) {
+    const double s = sigma;
+    const int size = cvRound(s * 8 + 1) | 1;
+    return cv::getGaussianKernel(size, s, CV_32F);
+}
+
+enum class Direction { rows, columns };
+
+void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges,
+                      Direction direction) {
+    if (region.width <= 0 || region.height <= 0) return;
+    const cv::Mat kernel = sigma > 0.01f ? gaussianKernel(sigma) : cv::Mat();
+    // GaussianBlur leaves out a direction along which a replicated image is a
+    // single pixel (the weights' float sum is not exactly 1), and so do we.
+    const int extent = direction == Direction::rows ? source.width : source.height;
+    const bool single = edges == EdgeMode::clamp && extent == 1;
+    if (kernel.empty() || kernel.rows == 1 || single) {
+        copyRegion(source, region);
+        return;
+    }
+    // As in gaussianBlur: a view into the whole source, so the border rule
+    // applies only at the image's own edges.
+    const cv::Mat whole(source.height, source.width, CV_32FC4, const_cast<float*>(source.data),
+                        source.rowStride * sizeof(float));
+    const cv::Mat inRegion = whole(cv::Rect(region.x, region.y, region.width, region.height));
+    cv::Mat out(region.height, region.width, CV_32FC4, region.data, region.rowStride * sizeof(float));
+    const cv::Mat one(1, 1, CV_32F, cv::Scalar(1.0));
+    const cv::Mat& alongRows = direction == Direction::rows ? kernel : one;
+    const cv::Mat& alongColumns = direction == Direction::rows ? one : kernel;
+    cv::sepFilter2D(inRegion, out, CV_32F, alongRows, alongColumns, cv::Point(-1, -1), 0, borderFor(edges));
+}
+
 } // namespace
+
+void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
+    blurOneDirection(source, region, sigma, edges, Direction::rows);
+}
+
+void gaussianBlurColumns(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
+    blurOneDirection(source, region, sigma, edges, Direction::columns);
+}
 
 void gaussianBlur(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
     if (region.width <= 0 || region.height <= 0) return;

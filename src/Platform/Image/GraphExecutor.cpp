@@ -127,20 +127,43 @@ int GraphExecutor::plan(const ImageNode& node) {
     } else if (unit.fused) {
         ProgramBuilder{*this, unit, {}}.visit(node);
     } else {
-        unit.region = &entryFor(node).region;
-        for (const Image& input : node.inputs) {
-            const ImageNode& resolved = resolve(input.node());
-            const int inputUnit = plan(resolved);
-            unit.inputUnits.push_back(inputUnit);
-            unit.inputs.push_back(inputUnit < 0 ? resolved.pixels.get() : nullptr);
-            addDependency(unit, inputUnit);
+        const KernelRegistry::Entry& entry = entryFor(node);
+        unit.region = &entry.region;
+        unit.rounding = formatOf(node);
+        if (entry.firstPass) {
+            // The first pass is a unit of its own, in float, over the node's
+            // inputs; the node's kernel reads only its result.
+            Unit first;
+            first.node = &node;
+            first.region = &entry.firstPass;
+            planInputs(first, node);
+            const int firstUnit = add(std::move(first));
+            unit.inputUnits.push_back(firstUnit);
+            unit.inputs.push_back(nullptr);
+            addDependency(unit, firstUnit);
+        } else {
+            planInputs(unit, node);
         }
     }
-    for (int dependency : unit.dependencies) ++units_[static_cast<std::size_t>(dependency)].readers;
-    units_.push_back(std::move(unit));
-    const int index = static_cast<int>(units_.size()) - 1;
+    const int index = add(std::move(unit));
     unitOf_.emplace(&node, index);
     return index;
+}
+
+void GraphExecutor::planInputs(Unit& unit, const ImageNode& node) {
+    for (const Image& input : node.inputs) {
+        const ImageNode& resolved = resolve(input.node());
+        const int inputUnit = plan(resolved);
+        unit.inputUnits.push_back(inputUnit);
+        unit.inputs.push_back(inputUnit < 0 ? resolved.pixels.get() : nullptr);
+        addDependency(unit, inputUnit);
+    }
+}
+
+int GraphExecutor::add(Unit unit) {
+    for (int dependency : unit.dependencies) ++units_[static_cast<std::size_t>(dependency)].readers;
+    units_.push_back(std::move(unit));
+    return static_cast<int>(units_.size()) - 1;
 }
 
 void GraphExecutor::render(const Image& image, PixelBuffer& into) {
@@ -225,7 +248,7 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
     float* target = unit.out->pixel(0, first);
     (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
-                  formatOf(node));
+                  unit.rounding);
 }
 
 // Hands back the buffers whose last reader this unit was.

@@ -12,8 +12,9 @@
 namespace tw {
 
 // Renders one image graph, once. The graph is first cut into units: a region
-// node, or a run of point nodes fused into one program whose leaves are other
-// units or sources. Each unit renders at most once per render however often it
+// node (two units for a two-pass kernel such as the blur: its first pass over
+// whole bands, then the node's kernel reading it), or a run of point nodes
+// fused into one program whose leaves are other units or sources. Each unit renders at most once per render however often it
 // is used. Units run in waves: every unit whose inputs are ready goes into the
 // same job, band by band, so independent branches (a glow's blurs beside the
 // picture's adjustments) share the threads instead of queueing. Intermediate
@@ -45,6 +46,9 @@ private:
         const ImageNode* node = nullptr;
         bool fused = false;
         const RegionKernel* region = nullptr;  // region units
+        // Region units: the format the output rounds to; the first pass of a
+        // two-pass kernel keeps float for the second.
+        PixelFormat rounding = PixelFormat::rgba32Float;
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
@@ -68,6 +72,8 @@ private:
     const ImageNode& resolve(const ImageNode& node) const;
 
     int plan(const ImageNode& node);
+    void planInputs(Unit& unit, const ImageNode& node);
+    int add(Unit unit);
     void addDependency(Unit& unit, int dependency) const;
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
