@@ -1,3 +1,4 @@
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/SimdFloat4.h"
@@ -7,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw {
 
@@ -61,6 +66,84 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
     }
 }
 
+// The composite's constants, as the per-pixel loops use them.
+struct CompositeWeights {
+    simd::Float4 near, far;
+    float intensity;
+};
+
+// The composite over columns [first, end) of one row, from the glows' rows
+// blended vertically (`near`, `far`) and the picture's row `p`.
+void compositePixels(const CompositeWeights& w, const float* near, const float* far, const StretchedColumn* nearColumns,
+                     const StretchedColumn* farColumns, const float* p, float* o, int first, int end) {
+    const simd::Float4 zero = simd::splat(0.0f), one = simd::splat(1.0f), largest = simd::splat(3.0e38f);
+    for (int col = first; col < end; ++col) {
+        const auto c = static_cast<std::size_t>(col);
+        simd::Float4 g = w.near * stretched::sampleBlended(near, nearColumns[c]) +
+                         w.far * stretched::sampleBlended(far, farColumns[c]);
+        g = (g > zero && g < largest) ? g : zero; // also drops NaN
+        const simd::Float4 pixel = simd::load(p + 4 * c);
+        simd::Float4 result = pixel + w.intensity * g / (one + g);
+        result[3] = pixel[3];
+        simd::store(o + 4 * c, result);
+    }
+}
+
+#if defined(__x86_64__)
+// The same two pixels a register: the portable operations in the portable
+// order and no fused multiply-add (the target has none), so both paths give the
+// same floats. Answers the columns it did.
+__attribute__((target("avx2"))) __m256 pairAt(const float* row, std::uint32_t first, std::uint32_t second) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(row + first)), _mm_loadu_ps(row + second), 1);
+}
+
+__attribute__((target("avx2"))) __m256 sampleBlendedPair(const float* row, const StretchedColumn& a, const StretchedColumn& b) {
+    const __m256 left = pairAt(row, a.left, b.left), right = pairAt(row, a.right, b.right);
+    const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(a.t)), _mm_set1_ps(b.t), 1);
+    return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), t));
+}
+
+__attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
+                                                        const StretchedColumn* nearColumns,
+                                                        const StretchedColumn* farColumns, const float* p, float* o,
+                                                        int count) {
+    const __m256 nearWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.near));
+    const __m256 farWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.far));
+    const __m256 intensity = _mm256_set1_ps(w.intensity), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 largest = _mm256_set1_ps(3.0e38f);
+    int col = 0;
+    for (; col + 2 <= count; col += 2) {
+        const auto c = static_cast<std::size_t>(col);
+        __m256 g = _mm256_add_ps(_mm256_mul_ps(nearWeight, sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1])),
+                                 _mm256_mul_ps(farWeight, sampleBlendedPair(far, farColumns[c], farColumns[c + 1])));
+        const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(g, zero, _CMP_GT_OQ), _mm256_cmp_ps(g, largest, _CMP_LT_OQ));
+        g = _mm256_and_ps(inRange, g);
+        const __m256 pixel = _mm256_loadu_ps(p + 4 * c);
+        const __m256 result =
+            _mm256_add_ps(pixel, _mm256_div_ps(_mm256_mul_ps(intensity, g), _mm256_add_ps(one, g)));
+        _mm256_storeu_ps(o + 4 * c, _mm256_blend_ps(result, pixel, 0x88));
+    }
+    return col;
+}
+
+// stretched::blendRow's lerp, eight floats at a time.
+__attribute__((target("avx2"))) const float* blendRowAvx2(const KernelInput& input, int outputHeight, int y,
+                                                          std::vector<float>& blended) {
+    const StretchedRow r = stretched::row(input, outputHeight, y);
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
+    if (blended.size() < floats) blended.resize(floats);
+    const __m256 t = _mm256_set1_ps(r.t);
+    std::size_t i = 0;
+    for (; i + 8 <= floats; i += 8) {
+        const __m256 top = _mm256_loadu_ps(r.top + i), bottom = _mm256_loadu_ps(r.bottom + i);
+        _mm256_storeu_ps(blended.data() + i, _mm256_add_ps(top, _mm256_mul_ps(_mm256_sub_ps(bottom, top), t)));
+    }
+    for (; i < floats; i += 4)
+        simd::store(blended.data() + i, simd::lerp(simd::load(r.top + i), simd::load(r.bottom + i), r.t));
+    return blended.data();
+}
+#endif
+
 // Halation composite over [picture, near glow, far glow] (the glows smaller,
 // stretched bilinearly). Per channel c:
 //   g = gain * channelReturn_c * ((1 - tailMix_c) near_c + tailMix_c far_c)
@@ -77,29 +160,33 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const simd::Float4 farWeight{gain * ret[0] * tail[0], gain * ret[1] * tail[1], gain * ret[2] * tail[2], 0.0f};
     const simd::Float4 nearWeight =
         simd::Float4{gain * ret[0], gain * ret[1], gain * ret[2], 0.0f} - farWeight;
-    const simd::Float4 zero = simd::splat(0.0f), one = simd::splat(1.0f), largest = simd::splat(3.0e38f);
+    const CompositeWeights weights{nearWeight, farWeight, intensity};
     thread_local std::vector<StretchedColumn> nearColumns, farColumns;
     thread_local std::vector<float> nearScratch, farScratch;
     stretched::fillColumns(in[1], size.width, region.x, region.width, nearColumns);
     stretched::fillColumns(in[2], size.width, region.x, region.width, farColumns);
+#if defined(__x86_64__)
+    const bool avx2 = cpuHasAvx2Fma();
+#endif
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
         const int y = region.y + row;
-        const float* near = stretched::blendRow(in[1], size.height, y, nearScratch);
-        const float* far = stretched::blendRow(in[2], size.height, y, farScratch);
         const float* p = picture.rgba + static_cast<std::size_t>(y) * picture.rowStride +
                          static_cast<std::size_t>(region.x) * 4;
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
-        for (int col = 0; col < region.width; ++col, o += 4, p += 4) {
-            const auto c = static_cast<std::size_t>(col);
-            simd::Float4 g = nearWeight * stretched::sampleBlended(near, nearColumns[c]) +
-                             farWeight * stretched::sampleBlended(far, farColumns[c]);
-            g = (g > zero && g < largest) ? g : zero; // also drops NaN
-            const simd::Float4 pixel = simd::load(p);
-            simd::Float4 result = pixel + intensity * g / (one + g);
-            result[3] = pixel[3];
-            simd::store(o, result);
+        int done = 0;
+#if defined(__x86_64__)
+        if (avx2) {
+            const float* near = blendRowAvx2(in[1], size.height, y, nearScratch);
+            const float* far = blendRowAvx2(in[2], size.height, y, farScratch);
+            done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), p, o, region.width);
+            compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
+            continue;
         }
+#endif
+        const float* near = stretched::blendRow(in[1], size.height, y, nearScratch);
+        const float* far = stretched::blendRow(in[2], size.height, y, farScratch);
+        compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
     }
 }
 

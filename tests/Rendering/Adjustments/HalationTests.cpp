@@ -1,10 +1,14 @@
 #include "Platform/Image/Filters.h"
 #include "Platform/Image/OutputFormat.h"
+#include "Rendering/Adjustments/AdjustmentKernels.h"
 #include "Rendering/Adjustments/HalationPasses.h"
+#include "Rendering/Adjustments/StretchedSampling.h"
 
 #include "AdjustmentTestSupport.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace tw {
 namespace {
@@ -161,6 +165,59 @@ TEST(HalationPasses, glowsSpreadRedForHalationAndNeutralForBloomAroundHighlights
     const PixelBuffer dimBefore = render(dim);
     const PixelBuffer dimAfter = render(compositeHalation(dim, HalationParameters::halation(0.5f, 0.5f), 1.0f));
     for (std::size_t i = 0; i < dimAfter.rgba.size(); ++i) ASSERT_NEAR(dimAfter.rgba[i], dimBefore.rgba[i], 1e-6f);
+}
+
+TEST(HalationPasses, theCompositeGivesItsScalarFormulaBitForBitOnEveryWidth) {
+    // The vector rows take two pixels at a time: odd widths reach their tails,
+    // and NaN, infinite and huge glows take the range check.
+    registerAdjustmentKernels();
+    const KernelParams params{{"intensity", 0.8f},
+                              {"tailMix", Float4{0.5f, 0.25f, 0.1f, 0}},
+                              {"channelReturn", Float4{1.0f, 0.38f, 0.14f, 0}},
+                              {"gain", 2.4f}};
+    const float nearWeight[3] = {2.4f * 1.0f - 2.4f * 1.0f * 0.5f, 2.4f * 0.38f - 2.4f * 0.38f * 0.25f,
+                                 2.4f * 0.14f - 2.4f * 0.14f * 0.1f};
+    const float farWeight[3] = {2.4f * 1.0f * 0.5f, 2.4f * 0.38f * 0.25f, 2.4f * 0.14f * 0.1f};
+    const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), 3.2e38f, -1.0f};
+    for (int width : {1, 2, 7, 16, 33}) {
+        SCOPED_TRACE(width);
+        const int height = 5;
+        const auto glow = [&](int w, int h, float scale) {
+            return pixels(w, h, [&, scale](int x, int y) {
+                const float v = (x * 7 + y * 3) % 11 == 0 ? odd[(x + y) % 4] : scale * float((x * 5 + y) % 9);
+                return Float4{v, 0.5f * v + 0.1f, 0.3f, 1};
+            });
+        };
+        const Image picture = pixels(width, height, [](int x, int y) { return Float4{0.1f * x, 0.2f * y, 0.3f, 0.5f}; });
+        const Image near = glow((width + 1) / 2, 3, 0.3f), far = glow((width + 7) / 8, 1, 0.7f);
+        const PixelBuffer out = render(applyKernel(kernel::halationComposite, {picture, near, far}, params, {width, height}));
+        const PixelBuffer p = render(picture), n = render(near), f = render(far);
+        const KernelInput nearInput{n.rgba.data(), n.width, n.height, std::size_t(n.width) * 4};
+        const KernelInput farInput{f.rgba.data(), f.width, f.height, std::size_t(f.width) * 4};
+        std::vector<StretchedColumn> nearColumns, farColumns;
+        stretched::fillColumns(nearInput, width, 0, width, nearColumns);
+        stretched::fillColumns(farInput, width, 0, width, farColumns);
+        for (int y = 0; y < height; ++y) {
+            std::vector<float> nearRow, farRow;
+            const float* nr = stretched::blendRow(nearInput, height, y, nearRow);
+            const float* fr = stretched::blendRow(farInput, height, y, farRow);
+            for (int x = 0; x < width; ++x) {
+                const simd::Float4 a = stretched::sampleBlended(nr, nearColumns[std::size_t(x)]);
+                const simd::Float4 b = stretched::sampleBlended(fr, farColumns[std::size_t(x)]);
+                const float* in = p.pixel(x, y);
+                for (int c = 0; c < 4; ++c) {
+                    float expected = in[3];
+                    if (c < 3) {
+                        float g = nearWeight[c] * a[c] + farWeight[c] * b[c];
+                        g = g > 0.0f && g < 3.0e38f ? g : 0.0f;
+                        expected = in[c] + 0.8f * g / (1.0f + g);
+                    }
+                    ASSERT_EQ(std::memcmp(&out.pixel(x, y)[c], &expected, sizeof(float)), 0)
+                        << x << ", " << y << " channel " << c << ": " << out.pixel(x, y)[c] << " expected " << expected;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
