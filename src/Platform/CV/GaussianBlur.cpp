@@ -3,6 +3,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tw::cvops {
@@ -30,6 +31,10 @@ cv::Mat gaussianKernel(float sigma) {
 
 enum class Direction { rows, columns };
 
+// 160 pixels, 2.5 KiB a row: strips of 4 KiB (256 pixels) were slower than
+// whole rows, their rows falling on the same L1 sets.
+constexpr int kColumnStrip = 160;
+
 void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges,
                       Direction direction) {
     if (region.width <= 0 || region.height <= 0) return;
@@ -49,9 +54,24 @@ void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sig
     const cv::Mat inRegion = whole(cv::Rect(region.x, region.y, region.width, region.height));
     cv::Mat out(region.height, region.width, CV_32FC4, region.data, region.rowStride * sizeof(float));
     const cv::Mat one(1, 1, CV_32F, cv::Scalar(1.0));
-    const cv::Mat& alongRows = direction == Direction::rows ? kernel : one;
-    const cv::Mat& alongColumns = direction == Direction::rows ? one : kernel;
-    cv::sepFilter2D(inRegion, out, CV_32F, alongRows, alongColumns, cv::Point(-1, -1), 0, borderFor(edges));
+    if (direction == Direction::rows) {
+        cv::sepFilter2D(inRegion, out, CV_32F, kernel, one, cv::Point(-1, -1), 0, borderFor(edges));
+        return;
+    }
+    // Down the columns, OpenCV sums the kernel's rows for each output row:
+    // whole rows of a 4K frame's half-size glow (71 rows of 30 KiB) do not
+    // stay in a core's L2 cache and stream from L3 for every row. Strips of
+    // kColumnStrip pixels keep them there; the columns pass took half the
+    // time at 4K, a third less at 1080p. Each column's sum is the same
+    // whatever strip it falls in: strips start at multiples of the vector
+    // width, so every column takes the vector or tail code it takes in the
+    // whole row (a test compares with the whole-image blur).
+    for (int x = 0; x < region.width; x += kColumnStrip) {
+        const int width = std::min(kColumnStrip, region.width - x);
+        cv::Mat strip = out(cv::Rect(x, 0, width, region.height));
+        cv::sepFilter2D(inRegion(cv::Rect(x, 0, width, region.height)), strip, CV_32F, one, kernel, cv::Point(-1, -1), 0,
+                        borderFor(edges));
+    }
 }
 
 } // namespace

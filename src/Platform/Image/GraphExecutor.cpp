@@ -138,6 +138,7 @@ int GraphExecutor::plan(const ImageNode& node) {
             first.region = &entry.firstPass;
             planInputs(first, node);
             const int firstUnit = add(std::move(first));
+            unit.tallBands = true;
             unit.inputUnits.push_back(firstUnit);
             unit.inputs.push_back(nullptr);
             addDependency(unit, firstUnit);
@@ -197,7 +198,7 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
         bind(unit);
         const ImageSize size = unit.node->size;
         if (size.isEmpty()) continue;
-        const int rows = bandRows(size, threads);
+        const int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
         for (int first = 0; first < size.height; first += rows)
             bands.push_back({index, first, std::min(size.height, first + rows)});
     }

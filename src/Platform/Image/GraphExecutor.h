@@ -49,6 +49,10 @@ private:
         // Region units: the format the output rounds to; the first pass of a
         // two-pass kernel keeps float for the second.
         PixelFormat rounding = PixelFormat::rgba32Float;
+        // The second pass of a two-pass kernel reads its first pass's rows
+        // within the kernel's reach of each band again (OpenCV copies them
+        // into its ring of rows), so it runs one band per thread.
+        bool tallBands = false;
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)

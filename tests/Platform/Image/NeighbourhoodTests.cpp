@@ -36,9 +36,10 @@ TEST(Neighbourhood, gaussianBlurOfAnImpulseSumsToOneAndIsSeparable) {
 }
 
 TEST(Neighbourhood, bandedTwoPassBlurGivesExactlyTheWholeImageBlur) {
-    // The render blurs rows, then columns, band by band; a single-pixel side
-    // is where OpenCV's own blur leaves a direction out.
-    for (ImageSize size : {ImageSize{1, 1}, ImageSize{1, 40}, ImageSize{40, 1}, ImageSize{61, 300}})
+    // The render blurs rows, then columns, band by band and the columns in
+    // strips (601 wide: three strips and a ragged one); a single-pixel side is
+    // where OpenCV's own blur leaves a direction out.
+    for (ImageSize size : {ImageSize{1, 1}, ImageSize{1, 40}, ImageSize{40, 1}, ImageSize{61, 300}, ImageSize{601, 45}})
         for (float sigma : {0.5f, 3.0f, 12.0f}) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma));
             const PixelBuffer input = test::makeBuffer(size.width, size.height, [](int x, int y) {
