@@ -27,6 +27,106 @@ struct Knee {
     float operator()(float v) const { return tone::smoothstep(low, high, v) * (1.0f + emphasis * std::max(v - centre, 0.0f)); }
 };
 
+// The extract's constants, as the per-pixel loops use them.
+struct ExtractSettings {
+    Knee knee;
+    Float2 cross;
+    bool scalar;
+};
+
+void extractPixels(const ExtractSettings& e, const StretchedRow& source, const StretchedColumn* columns, float* o,
+                   int first, int end) {
+    for (int col = first; col < end; ++col) {
+        const simd::Float4 s = stretched::sample(source, columns[static_cast<std::size_t>(col)]);
+        float v[3] = {light(s[0]), light(s[1]), light(s[2])};
+        if (e.scalar) {
+            const float k = e.knee(tone::luminance(v));
+            for (float& c : v) c *= k;
+        } else {
+            for (float& c : v) c *= e.knee(c);
+        }
+        float* p = o + 4 * static_cast<std::size_t>(col);
+        p[0] = v[0] + e.cross[0] * v[1] + e.cross[1] * v[2];
+        p[1] = v[1] + e.cross[1] * v[2];
+        p[2] = v[2];
+        p[3] = 1.0f;
+    }
+}
+
+#if defined(__x86_64__)
+// The extract eight pixels at a time: the samples as the portable code takes
+// them, four floats each, then the knee and the blend one register per
+// channel. The portable operations in the portable order, with the same
+// choices on NaN, and no fused multiply-add (the target has none), so both
+// paths give the same floats. Answers the columns it did.
+__attribute__((target("avx2"))) __m256 lightAvx2(__m256 v) {
+    const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ),
+                                         _mm256_cmp_ps(v, _mm256_set1_ps(3.0e38f), _CMP_LT_OQ));
+    return _mm256_and_ps(inRange, v);
+}
+
+__attribute__((target("avx2"))) __m256 kneeAvx2(const Knee& knee, __m256 v) {
+    __m256 step;
+    if (!(knee.high > knee.low)) {
+        step = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(knee.low), _CMP_GE_OQ), _mm256_set1_ps(1.0f));
+    } else {
+        // std::clamp(x, 0, 1): x < 0 ? 0 : (1 < x ? 1 : x).
+        __m256 t = _mm256_div_ps(_mm256_sub_ps(v, _mm256_set1_ps(knee.low)), _mm256_set1_ps(knee.high - knee.low));
+        t = _mm256_blendv_ps(t, _mm256_setzero_ps(), _mm256_cmp_ps(t, _mm256_setzero_ps(), _CMP_LT_OQ));
+        t = _mm256_blendv_ps(t, _mm256_set1_ps(1.0f), _mm256_cmp_ps(_mm256_set1_ps(1.0f), t, _CMP_LT_OQ));
+        step = _mm256_mul_ps(_mm256_mul_ps(t, t), _mm256_sub_ps(_mm256_set1_ps(3.0f), _mm256_mul_ps(_mm256_set1_ps(2.0f), t)));
+    }
+    // std::max(d, 0) keeps d unless d < 0, as max_ps(0, d) does.
+    const __m256 above = _mm256_max_ps(_mm256_setzero_ps(), _mm256_sub_ps(v, _mm256_set1_ps(knee.centre)));
+    return _mm256_mul_ps(step, _mm256_add_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(knee.emphasis), above)));
+}
+
+__attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
+                                                      const StretchedColumn* columns, float* o, int count) {
+    const __m256 lumaR = _mm256_set1_ps(tone::kLumaR), lumaG = _mm256_set1_ps(tone::kLumaG);
+    const __m256 lumaB = _mm256_set1_ps(tone::kLumaB);
+    const __m256 crossA = _mm256_set1_ps(e.cross[0]), crossB = _mm256_set1_ps(e.cross[1]);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int col = 0;
+    for (; col + 8 <= count; col += 8) {
+        __m256 pairs[4];
+        for (int k = 0; k < 4; ++k) {
+            const simd::Float4 a = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k)]);
+            const simd::Float4 b = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k + 1)]);
+            pairs[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<const __m128&>(a)),
+                                            reinterpret_cast<const __m128&>(b), 1);
+        }
+        // One register per channel; lanes hold pixels 0 2 4 6 1 3 5 7.
+        const __m256 t0 = _mm256_unpacklo_ps(pairs[0], pairs[1]), t1 = _mm256_unpackhi_ps(pairs[0], pairs[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(pairs[2], pairs[3]), t3 = _mm256_unpackhi_ps(pairs[2], pairs[3]);
+        __m256 r = lightAvx2(_mm256_shuffle_ps(t0, t2, 0x44)), g = lightAvx2(_mm256_shuffle_ps(t0, t2, 0xEE));
+        __m256 b = lightAvx2(_mm256_shuffle_ps(t1, t3, 0x44));
+        if (e.scalar) {
+            const __m256 luma = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumaR, r), _mm256_mul_ps(lumaG, g)),
+                                              _mm256_mul_ps(lumaB, b));
+            const __m256 k = kneeAvx2(e.knee, luma);
+            r = _mm256_mul_ps(r, k);
+            g = _mm256_mul_ps(g, k);
+            b = _mm256_mul_ps(b, k);
+        } else {
+            r = _mm256_mul_ps(r, kneeAvx2(e.knee, r));
+            g = _mm256_mul_ps(g, kneeAvx2(e.knee, g));
+            b = _mm256_mul_ps(b, kneeAvx2(e.knee, b));
+        }
+        const __m256 outR = _mm256_add_ps(_mm256_add_ps(r, _mm256_mul_ps(crossA, g)), _mm256_mul_ps(crossB, b));
+        const __m256 outG = _mm256_add_ps(g, _mm256_mul_ps(crossB, b));
+        const __m256 u0 = _mm256_unpacklo_ps(outR, outG), u1 = _mm256_unpackhi_ps(outR, outG);
+        const __m256 u2 = _mm256_unpacklo_ps(b, one), u3 = _mm256_unpackhi_ps(b, one);
+        float* p = o + 4 * static_cast<std::size_t>(col);
+        _mm256_storeu_ps(p, _mm256_shuffle_ps(u0, u2, 0x44));
+        _mm256_storeu_ps(p + 8, _mm256_shuffle_ps(u0, u2, 0xEE));
+        _mm256_storeu_ps(p + 16, _mm256_shuffle_ps(u1, u3, 0x44));
+        _mm256_storeu_ps(p + 24, _mm256_shuffle_ps(u1, u3, 0xEE));
+    }
+    return col;
+}
+#endif
+
 // Halation extract, at the output's (reduced) size. Each output pixel reads the
 // input at its stretched position (a 2x2 box at exactly half size), then:
 // - the knee passes what lies above "kneeCenter", softened over +-"kneeWidth";
@@ -41,28 +141,22 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
                            ImageSize size, const KernelParams& params, const void*) {
     const float centre = paramOr(params, "kneeCenter", 0.5f);
     const float width = std::max(paramOr(params, "kneeWidth", 0.1f), 0.0f);
-    const Float2 cross = paramOr(params, "crossBlend", Float2{0.0f, 0.0f});
-    const bool scalar = paramOr(params, "scalarKnee", 0.0f) > 0.5f;
-    const Knee knee{centre - width, centre + width, centre, paramOr(params, "highlightEmphasis", 0.0f)};
+    const ExtractSettings settings{{centre - width, centre + width, centre, paramOr(params, "highlightEmphasis", 0.0f)},
+                                   paramOr(params, "crossBlend", Float2{0.0f, 0.0f}),
+                                   paramOr(params, "scalarKnee", 0.0f) > 0.5f};
     thread_local std::vector<StretchedColumn> columns;
     stretched::fillColumns(in[0], size.width, region.x, region.width, columns);
+#if defined(__x86_64__)
+    const bool avx2 = cpuHasAvx2Fma();
+#endif
     for (int row = 0; row < region.height; ++row) {
         const StretchedRow source = stretched::row(in[0], size.height, region.y + row);
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
-        for (int col = 0; col < region.width; ++col, o += 4) {
-            const simd::Float4 s = stretched::sample(source, columns[static_cast<std::size_t>(col)]);
-            float v[3] = {light(s[0]), light(s[1]), light(s[2])};
-            if (scalar) {
-                const float k = knee(tone::luminance(v));
-                for (float& c : v) c *= k;
-            } else {
-                for (float& c : v) c *= knee(c);
-            }
-            o[0] = v[0] + cross[0] * v[1] + cross[1] * v[2];
-            o[1] = v[1] + cross[1] * v[2];
-            o[2] = v[2];
-            o[3] = 1.0f;
-        }
+        int done = 0;
+#if defined(__x86_64__)
+        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), o, region.width);
+#endif
+        extractPixels(settings, source, columns.data(), o, done, region.width);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "Platform/Image/Filters.h"
 #include "Platform/Image/OutputFormat.h"
+#include "Platform/Image/ToneMath.h"
 #include "Rendering/Adjustments/AdjustmentKernels.h"
 #include "Rendering/Adjustments/HalationPasses.h"
 #include "Rendering/Adjustments/StretchedSampling.h"
 
 #include "AdjustmentTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -218,6 +220,51 @@ TEST(HalationPasses, theCompositeGivesItsScalarFormulaBitForBitOnEveryWidth) {
             }
         }
     }
+}
+
+TEST(HalationPasses, theExtractGivesItsScalarFormulaBitForBitOnEveryWidth) {
+    // Eight pixels at a time in the vector rows: widths around that reach the
+    // tails; per-channel and luminance knees, a hard knee of zero width, and
+    // non-finite pixels that must pass no light.
+    registerAdjustmentKernels();
+    const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -2.0f, 0.5f};
+    struct Knees {
+        float centre, width, emphasis;
+        bool scalar;
+    };
+    for (const Knees k : {Knees{0.575f, 0.18f, 0.0f, false}, Knees{0.5f, 0.12f, 2.0f, true}, Knees{0.6f, 0.0f, 1.0f, false}})
+        for (int width : {1, 8, 9, 15, 33}) {
+            SCOPED_TRACE(testing::Message() << width << " wide, knee width " << k.width << (k.scalar ? ", luminance" : ""));
+            const int outWidth = (width + 1) / 2, outHeight = 3;
+            const Image picture = pixels(width, 6, [&](int x, int y) {
+                const float v = (x * 5 + y * 3) % 13 == 0 ? odd[(x + y) % 4] : 0.13f * float((x * 7 + y * 5) % 11);
+                return Float4{v, 1.2f - 0.4f * v, 0.3f * v + 0.4f, 1};
+            });
+            const KernelParams params{{"kneeCenter", k.centre},          {"kneeWidth", k.width},
+                                      {"crossBlend", Float2{0.3f, 0.2f}}, {"scalarKnee", k.scalar ? 1.0f : 0.0f},
+                                      {"highlightEmphasis", k.emphasis}};
+            const PixelBuffer out = render(applyKernel(kernel::halationExtract, {picture}, params, {outWidth, outHeight}));
+            const PixelBuffer in = render(picture);
+            const KernelInput input{in.rgba.data(), in.width, in.height, std::size_t(in.width) * 4};
+            std::vector<StretchedColumn> columns;
+            stretched::fillColumns(input, outWidth, 0, outWidth, columns);
+            const auto knee = [&](float v) {
+                return tone::smoothstep(k.centre - k.width, k.centre + k.width, v) *
+                       (1.0f + k.emphasis * std::max(v - k.centre, 0.0f));
+            };
+            for (int y = 0; y < outHeight; ++y)
+                for (int x = 0; x < outWidth; ++x) {
+                    const simd::Float4 s = stretched::sample(stretched::row(input, outHeight, y), columns[std::size_t(x)]);
+                    float v[3];
+                    for (int c = 0; c < 3; ++c) v[c] = s[c] > 0.0f && s[c] < 3.0e38f ? s[c] : 0.0f;
+                    const float luma = tone::luminance(v);
+                    for (float& c : v) c *= knee(k.scalar ? luma : c);
+                    const float expected[4] = {v[0] + 0.3f * v[1] + 0.2f * v[2], v[1] + 0.2f * v[2], v[2], 1.0f};
+                    ASSERT_EQ(std::memcmp(out.pixel(x, y), expected, sizeof expected), 0)
+                        << x << ", " << y << ": " << out.pixel(x, y)[0] << " " << out.pixel(x, y)[1] << " "
+                        << out.pixel(x, y)[2] << " expected " << expected[0] << " " << expected[1] << " " << expected[2];
+                }
+        }
 }
 
 } // namespace
