@@ -59,13 +59,13 @@ void extractPixels(const ExtractSettings& e, const StretchedRow& source, const S
 // channel. The portable operations in the portable order, with the same
 // choices on NaN, and no fused multiply-add (the target has none), so both
 // paths give the same floats. Answers the columns it did.
-__attribute__((target("avx2"))) __m256 lightAvx2(__m256 v) {
+__attribute__((target("avx2"), always_inline)) inline __m256 lightAvx2(__m256 v) {
     const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ),
                                          _mm256_cmp_ps(v, _mm256_set1_ps(3.0e38f), _CMP_LT_OQ));
     return _mm256_and_ps(inRange, v);
 }
 
-__attribute__((target("avx2"))) __m256 kneeAvx2(const Knee& knee, __m256 v) {
+__attribute__((target("avx2"), always_inline)) inline __m256 kneeAvx2(const Knee& knee, __m256 v) {
     __m256 step;
     if (!(knee.high > knee.low)) {
         step = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(knee.low), _CMP_GE_OQ), _mm256_set1_ps(1.0f));
@@ -187,11 +187,11 @@ void compositePixels(const CompositeWeights& w, const float* near, const float* 
 // The same two pixels a register: the portable operations in the portable
 // order and no fused multiply-add (the target has none), so both paths give the
 // same floats. Answers the columns it did.
-__attribute__((target("avx2"))) __m256 pairAt(const float* row, std::uint32_t first, std::uint32_t second) {
+__attribute__((target("avx2"), always_inline)) inline __m256 pairAt(const float* row, std::uint32_t first, std::uint32_t second) {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(row + first)), _mm_loadu_ps(row + second), 1);
 }
 
-__attribute__((target("avx2"))) __m256 sampleBlendedPair(const float* row, const StretchedColumn& a, const StretchedColumn& b) {
+__attribute__((target("avx2"), always_inline)) inline __m256 sampleBlendedPair(const float* row, const StretchedColumn& a, const StretchedColumn& b) {
     const __m256 left = pairAt(row, a.left, b.left), right = pairAt(row, a.right, b.right);
     const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(a.t)), _mm_set1_ps(b.t), 1);
     return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), t));
