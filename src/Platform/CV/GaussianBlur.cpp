@@ -21,6 +21,20 @@ void copyRegion(ConstFloatImageView source, OutputRegion region) {
     }
 }
 
+// The region is a view into the whole source, so OpenCV reads the real
+// neighbours across the region's edges and applies the border rule only at
+// the image's own edges: bands blurred one by one match a whole-image blur.
+struct RegionMats {
+    cv::Mat in, out;
+};
+
+RegionMats regionMats(ConstFloatImageView source, OutputRegion region) {
+    const cv::Mat whole(source.height, source.width, CV_32FC4, const_cast<float*>(source.data),
+                        source.rowStride * sizeof(float));
+    return {whole(cv::Rect(region.x, region.y, region.width, region.height)),
+            cv::Mat(region.height, region.width, CV_32FC4, region.data, region.rowStride * sizeof(float))};
+}
+
 // OpenCV's own kernel for a float image and this sigma (GaussianBlur picks the
 // size as round(8 sigma + 1), made odd, and a float kernel).
 cv::Mat gaussianKernel(float sigma) {
@@ -47,15 +61,10 @@ void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sig
         copyRegion(source, region);
         return;
     }
-    // As in gaussianBlur: a view into the whole source, so the border rule
-    // applies only at the image's own edges.
-    const cv::Mat whole(source.height, source.width, CV_32FC4, const_cast<float*>(source.data),
-                        source.rowStride * sizeof(float));
-    const cv::Mat inRegion = whole(cv::Rect(region.x, region.y, region.width, region.height));
-    cv::Mat out(region.height, region.width, CV_32FC4, region.data, region.rowStride * sizeof(float));
+    RegionMats mats = regionMats(source, region);
     const cv::Mat one(1, 1, CV_32F, cv::Scalar(1.0));
     if (direction == Direction::rows) {
-        cv::sepFilter2D(inRegion, out, CV_32F, kernel, one, cv::Point(-1, -1), 0, borderFor(edges));
+        cv::sepFilter2D(mats.in, mats.out, CV_32F, kernel, one, cv::Point(-1, -1), 0, borderFor(edges));
         return;
     }
     // Down the columns, OpenCV sums the kernel's rows for each output row:
@@ -68,8 +77,8 @@ void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sig
     // whole row (a test compares with the whole-image blur).
     for (int x = 0; x < region.width; x += kColumnStrip) {
         const int width = std::min(kColumnStrip, region.width - x);
-        cv::Mat strip = out(cv::Rect(x, 0, width, region.height));
-        cv::sepFilter2D(inRegion(cv::Rect(x, 0, width, region.height)), strip, CV_32F, one, kernel, cv::Point(-1, -1), 0,
+        cv::Mat strip = mats.out(cv::Rect(x, 0, width, region.height));
+        cv::sepFilter2D(mats.in(cv::Rect(x, 0, width, region.height)), strip, CV_32F, one, kernel, cv::Point(-1, -1), 0,
                         borderFor(edges));
     }
 }
@@ -90,14 +99,8 @@ void gaussianBlur(ConstFloatImageView source, OutputRegion region, float sigma, 
         copyRegion(source, region);
         return;
     }
-    // The region is a view into the whole source, so OpenCV reads the real
-    // neighbours across the region's edges and applies the border rule only at
-    // the image's own edges: bands blurred one by one match a whole-image blur.
-    const cv::Mat whole(source.height, source.width, CV_32FC4, const_cast<float*>(source.data),
-                        source.rowStride * sizeof(float));
-    const cv::Mat inRegion = whole(cv::Rect(region.x, region.y, region.width, region.height));
-    cv::Mat out(region.height, region.width, CV_32FC4, region.data, region.rowStride * sizeof(float));
-    cv::GaussianBlur(inRegion, out, cv::Size(0, 0), sigma, sigma, borderFor(edges));
+    RegionMats mats = regionMats(source, region);
+    cv::GaussianBlur(mats.in, mats.out, cv::Size(0, 0), sigma, sigma, borderFor(edges));
 }
 
 } // namespace tw::cvops

@@ -4,6 +4,7 @@
 // functions shared with the portable build.
 #include "Platform/Image/ColorCubeKernel.h"
 
+#include "Platform/Image/Avx2Channels.h"
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/PowerCurveApprox.h"
 #include "Platform/Image/TransferCurveAvx2.h"
@@ -121,30 +122,11 @@ TW_AVX2 void trilinear(const Lattice& l, const float* encoded, const float* in, 
     }
 }
 
-// Eight pixels (four registers of two) to one register per channel, and back.
-// Each 128-bit half is transposed on its own, so channel lanes hold pixels
-// 0 2 4 6 1 3 5 7; kLaneOf maps a pixel to its lane.
+// Channel lanes hold pixels 0 2 4 6 1 3 5 7 (Avx2Channels.h); kLaneOf maps a
+// pixel to its lane.
 constexpr int kLaneOf[8] = {0, 4, 1, 5, 2, 6, 3, 7};
 
-struct Channels8 {
-    __m256 r, g, b, a;
-};
-
-TW_AVX2 inline Channels8 toChannels(__m256 v0, __m256 v1, __m256 v2, __m256 v3) {
-    const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpackhi_ps(v0, v1);
-    const __m256 t2 = _mm256_unpacklo_ps(v2, v3), t3 = _mm256_unpackhi_ps(v2, v3);
-    return {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
-            _mm256_shuffle_ps(t1, t3, 0xEE)};
-}
-
-TW_AVX2 inline void fromChannels(const Channels8& c, float* p) {
-    const __m256 t0 = _mm256_unpacklo_ps(c.r, c.g), t1 = _mm256_unpackhi_ps(c.r, c.g);
-    const __m256 t2 = _mm256_unpacklo_ps(c.b, c.a), t3 = _mm256_unpackhi_ps(c.b, c.a);
-    _mm256_storeu_ps(p, _mm256_shuffle_ps(t0, t2, 0x44));
-    _mm256_storeu_ps(p + 8, _mm256_shuffle_ps(t0, t2, 0xEE));
-    _mm256_storeu_ps(p + 16, _mm256_shuffle_ps(t1, t3, 0x44));
-    _mm256_storeu_ps(p + 24, _mm256_shuffle_ps(t1, t3, 0xEE));
-}
+using avx2::Pixels8;
 
 // The curve over one channel of eight pixels; lanes the approximation cannot
 // answer take the exact curve of the same input value.
@@ -187,8 +169,7 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
     for (int group = 0; group < groups; ++group) {
         const float* from = in + 32 * group;
         float* to = out + 32 * group;
-        Channels8 c = toChannels(_mm256_loadu_ps(from), _mm256_loadu_ps(from + 8), _mm256_loadu_ps(from + 16),
-                                 _mm256_loadu_ps(from + 24));
+        Pixels8 c = avx2::loadChannels(from);
         if (curves) {
             c.r = curveChannel(encode, encodeTransfer, c.r);
             c.g = curveChannel(encode, encodeTransfer, c.g);
@@ -219,11 +200,11 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
             for (int k = 0; k < 4; ++k) _mm256_storeu_ps(to + 8 * k, pairs[k]);
             continue;
         }
-        Channels8 v = toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
+        Pixels8 v = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
         v.r = curveChannel(decode, decodeTransfer, v.r);
         v.g = curveChannel(decode, decodeTransfer, v.g);
         v.b = curveChannel(decode, decodeTransfer, v.b);
-        fromChannels(v, to);
+        avx2::storeChannels(to, v);
     }
 }
 

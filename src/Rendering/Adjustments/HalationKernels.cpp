@@ -1,3 +1,4 @@
+#include "Platform/Image/Avx2Channels.h"
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
@@ -96,11 +97,8 @@ __attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, 
             pairs[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<const __m128&>(a)),
                                             reinterpret_cast<const __m128&>(b), 1);
         }
-        // One register per channel; lanes hold pixels 0 2 4 6 1 3 5 7.
-        const __m256 t0 = _mm256_unpacklo_ps(pairs[0], pairs[1]), t1 = _mm256_unpackhi_ps(pairs[0], pairs[1]);
-        const __m256 t2 = _mm256_unpacklo_ps(pairs[2], pairs[3]), t3 = _mm256_unpackhi_ps(pairs[2], pairs[3]);
-        __m256 r = lightAvx2(_mm256_shuffle_ps(t0, t2, 0x44)), g = lightAvx2(_mm256_shuffle_ps(t0, t2, 0xEE));
-        __m256 b = lightAvx2(_mm256_shuffle_ps(t1, t3, 0x44));
+        const avx2::Pixels8 s = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
+        __m256 r = lightAvx2(s.r), g = lightAvx2(s.g), b = lightAvx2(s.b);
         if (e.scalar) {
             const __m256 luma = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumaR, r), _mm256_mul_ps(lumaG, g)),
                                               _mm256_mul_ps(lumaB, b));
@@ -115,13 +113,7 @@ __attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, 
         }
         const __m256 outR = _mm256_add_ps(_mm256_add_ps(r, _mm256_mul_ps(crossA, g)), _mm256_mul_ps(crossB, b));
         const __m256 outG = _mm256_add_ps(g, _mm256_mul_ps(crossB, b));
-        const __m256 u0 = _mm256_unpacklo_ps(outR, outG), u1 = _mm256_unpackhi_ps(outR, outG);
-        const __m256 u2 = _mm256_unpacklo_ps(b, one), u3 = _mm256_unpackhi_ps(b, one);
-        float* p = o + 4 * static_cast<std::size_t>(col);
-        _mm256_storeu_ps(p, _mm256_shuffle_ps(u0, u2, 0x44));
-        _mm256_storeu_ps(p + 8, _mm256_shuffle_ps(u0, u2, 0xEE));
-        _mm256_storeu_ps(p + 16, _mm256_shuffle_ps(u1, u3, 0x44));
-        _mm256_storeu_ps(p + 24, _mm256_shuffle_ps(u1, u3, 0xEE));
+        avx2::storeChannels(o + 4 * static_cast<std::size_t>(col), {outR, outG, b, one});
     }
     return col;
 }
