@@ -90,11 +90,11 @@ struct Lattice {
           blueStride(greenStride * static_cast<std::size_t>(cube.dimension)), extrapolate(cube.extrapolate) {}
 };
 
-// One pixel's trilinear lookup from its cell's first entry `c` and its
-// fractions. Two neighbours along red are adjacent in the table, so each
-// 256-bit load holds a red pair and the green and blue interpolations run on
-// both at once; the table's alpha multiplies the input's.
-TW_AVX2 inline __m128 interpolate(const Lattice& l, const float* c, float fr, float fg, float fb, float alpha) {
+// One pixel's lookup along green and blue from its cell's first entry `c`:
+// two neighbours along red are adjacent in the table, so each 256-bit load
+// holds a red pair and both are interpolated at once; the result holds the
+// pair's two RGBA values, left then right.
+TW_AVX2 inline __m256 redPair(const Lattice& l, const float* c, float fg, float fb) {
     const __m256 g = _mm256_set1_ps(fg);
     const __m256 v0 = _mm256_loadu_ps(c);
     const __m256 v1 = _mm256_loadu_ps(c + l.greenStride);
@@ -102,7 +102,13 @@ TW_AVX2 inline __m128 interpolate(const Lattice& l, const float* c, float fr, fl
     const __m256 v3 = _mm256_loadu_ps(c + l.blueStride + l.greenStride);
     const __m256 near = _mm256_fmadd_ps(_mm256_sub_ps(v1, v0), g, v0);
     const __m256 far = _mm256_fmadd_ps(_mm256_sub_ps(v3, v2), g, v2);
-    const __m256 both = _mm256_fmadd_ps(_mm256_sub_ps(far, near), _mm256_set1_ps(fb), near);
+    return _mm256_fmadd_ps(_mm256_sub_ps(far, near), _mm256_set1_ps(fb), near);
+}
+
+// One pixel's trilinear lookup: the red pair interpolated along red; the
+// table's alpha multiplies the input's.
+TW_AVX2 inline __m128 interpolate(const Lattice& l, const float* c, float fr, float fg, float fb, float alpha) {
+    const __m256 both = redPair(l, c, fg, fb);
     const __m128 left = _mm256_castps256_ps128(both);
     const __m128 right = _mm256_extractf128_ps(both, 1);
     const __m128 value = _mm_fmadd_ps(_mm_sub_ps(right, left), _mm_set1_ps(fr), left);
@@ -180,30 +186,33 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
         const __m256i offset = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(cr, 2), _mm256_mullo_epi32(cg, greenStride)),
                                                 _mm256_mullo_epi32(cb, blueStride));
         alignas(32) int offsets[8];
-        alignas(32) float fractions[3][8], alpha[8];
+        alignas(32) float fractions[3][8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
         _mm256_store_ps(fractions[0], fr);
         _mm256_store_ps(fractions[1], fg);
         _mm256_store_ps(fractions[2], fb);
-        _mm256_store_ps(alpha, c.a);
+        // Two pixels' red pairs, then their lerps along red in one register.
         // The looked-up pixels stay in registers for the decoding curve (stored
         // one by one and read back in pairs, they would stall on every read).
         __m256 pairs[4];
         for (int p = 0; p < 8; p += 2) {
             const int k = kLaneOf[p], next = kLaneOf[p + 1];
-            const __m128 first = interpolate(l, l.table + offsets[k], fractions[0][k], fractions[1][k], fractions[2][k], alpha[k]);
-            const __m128 second = interpolate(l, l.table + offsets[next], fractions[0][next], fractions[1][next],
-                                              fractions[2][next], alpha[next]);
-            pairs[p / 2] = _mm256_insertf128_ps(_mm256_castps128_ps256(first), second, 1);
+            const __m256 first = redPair(l, l.table + offsets[k], fractions[1][k], fractions[2][k]);
+            const __m256 second = redPair(l, l.table + offsets[next], fractions[1][next], fractions[2][next]);
+            const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
+            const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
+            const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fractions[0][k])),
+                                                  _mm_set1_ps(fractions[0][next]), 1);
+            pairs[p / 2] = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
         }
-        if (!curves) {
-            for (int k = 0; k < 4; ++k) _mm256_storeu_ps(to + 8 * k, pairs[k]);
-            continue;
-        }
+        // The table's alpha times the input's, for the eight at once.
         Pixels8 v = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
-        v.r = curveChannel(decode, decodeTransfer, v.r);
-        v.g = curveChannel(decode, decodeTransfer, v.g);
-        v.b = curveChannel(decode, decodeTransfer, v.b);
+        v.a = _mm256_mul_ps(v.a, c.a);
+        if (curves) {
+            v.r = curveChannel(decode, decodeTransfer, v.r);
+            v.g = curveChannel(decode, decodeTransfer, v.g);
+            v.b = curveChannel(decode, decodeTransfer, v.b);
+        }
         avx2::storeChannels(to, v);
     }
 }
