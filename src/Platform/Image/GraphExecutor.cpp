@@ -181,6 +181,7 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     }
     const int rootUnit = plan(root);
     units_[static_cast<std::size_t>(rootUnit)].out = &into;
+    assignEpilogues();
     std::vector<std::vector<int>> waves;
     for (std::size_t u = 0; u < units_.size(); ++u) {
         const auto level = static_cast<std::size_t>(units_[u].level);
@@ -190,12 +191,40 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     for (const std::vector<int>& wave : waves) runWave(wave);
 }
 
+// A fused unit whose last input to finish is a region unit of its own size,
+// read by nothing else, runs on each of that region's bands right after the
+// region's kernel wrote it, while the band is still in cache (a sharpen's
+// vignette, a glow composite's finishing): one pass over memory and one wave
+// less, and the same pixels, since a point node reads only its own rows.
+// Its other inputs finished in earlier waves.
+void GraphExecutor::assignEpilogues() {
+    for (std::size_t f = 0; f < units_.size(); ++f) {
+        Unit& fused = units_[f];
+        if (!fused.fused) continue;
+        int last = -1;
+        bool single = true;
+        for (int dependency : fused.dependencies) {
+            if (units_[static_cast<std::size_t>(dependency)].level + 1 != fused.level) continue;
+            single = last < 0;
+            last = dependency;
+        }
+        if (last < 0 || !single) continue;
+        Unit& region = units_[static_cast<std::size_t>(last)];
+        if (!region.region || region.readers != 1 || region.epilogue >= 0 || region.node->size != fused.node->size)
+            continue;
+        region.epilogue = static_cast<int>(f);
+        fused.isEpilogue = true;
+    }
+}
+
 void GraphExecutor::runWave(const std::vector<int>& wave) {
     const int threads = bandThreads(maxThreads_);
     std::vector<Band> bands;
     for (int index : wave) {
         Unit& unit = units_[static_cast<std::size_t>(index)];
+        if (unit.isEpilogue) continue; // bound and run with its region's bands
         bind(unit);
+        if (unit.epilogue >= 0) bind(units_[static_cast<std::size_t>(unit.epilogue)]);
         const ImageSize size = unit.node->size;
         if (size.isEmpty()) continue;
         const int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
@@ -250,6 +279,10 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
     (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);
+    if (unit.epilogue >= 0) {
+        const Unit& epilogue = units_[static_cast<std::size_t>(unit.epilogue)];
+        epilogue.program.runBand(*epilogue.out, first, end);
+    }
 }
 
 // Hands back the buffers whose last reader this unit was.
