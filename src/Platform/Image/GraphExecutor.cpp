@@ -33,6 +33,8 @@ struct BandScratch {
     std::vector<std::vector<float>> leaves;
     std::vector<FusedProgram::LeafRows> views;
     std::vector<float> out;
+    std::vector<float> region;                     // a region's band that a point pass reads next
+    std::vector<FusedProgram::LeafRows> epilogue; // that pass's leaves
 };
 
 BandScratch& bandScratch() {
@@ -194,9 +196,10 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
 // A fused unit whose last input to finish is a region unit of its own size,
 // read by nothing else, runs on each of that region's bands right after the
 // region's kernel wrote it, while the band is still in cache (a sharpen's
-// vignette, a glow composite's finishing): one pass over memory and one wave
-// less, and the same pixels, since a point node reads only its own rows.
-// Its other inputs finished in earlier waves.
+// vignette, a glow composite's finishing): the region keeps no whole-image
+// buffer, a pass over memory and a wave go, and the pixels stay the same,
+// since a point node reads only its own rows. Its other inputs finished in
+// earlier waves.
 void GraphExecutor::assignEpilogues() {
     for (std::size_t f = 0; f < units_.size(); ++f) {
         Unit& fused = units_[f];
@@ -245,7 +248,7 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
 
 // Gives the unit its output buffer and points it at its finished inputs.
 void GraphExecutor::bind(Unit& unit) {
-    if (!unit.out) {
+    if (!unit.out && unit.epilogue < 0) {
         const ImageSize size = unit.node->size;
         unit.owned = pool_ ? pool_->acquire(size) : std::make_unique<PixelBuffer>(size.width, size.height);
         unit.out = unit.owned.get();
@@ -275,14 +278,31 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
     const KernelRegion region{0, first, node.size.width, end - first};
-    float* target = unit.out->pixel(0, first);
+    // A region whose only reader runs on its bands needs no buffer of its own:
+    // each band goes to per-thread scratch, and the point pass reads it there.
+    float* target = unit.epilogue >= 0 ? grown(bandScratch().region, stride * static_cast<std::size_t>(end - first))
+                                       : unit.out->pixel(0, first);
     (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);
-    if (unit.epilogue >= 0) {
-        const Unit& epilogue = units_[static_cast<std::size_t>(unit.epilogue)];
-        epilogue.program.runBand(*epilogue.out, first, end);
+    if (unit.epilogue >= 0) runEpilogue(unit, {target, stride, first}, first, end);
+}
+
+void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end) const {
+    const Unit& epilogue = units_[static_cast<std::size_t>(region.epilogue)];
+    const FusedProgram& program = epilogue.program;
+    std::vector<FusedProgram::LeafRows>& views = bandScratch().epilogue;
+    views.clear();
+    for (std::size_t l = 0; l < program.leaves.size(); ++l) {
+        const int leafUnit = epilogue.leafUnits[l];
+        if (leafUnit >= 0 && &units_[static_cast<std::size_t>(leafUnit)] == &region) {
+            views.push_back({band, region.node->size});
+            continue;
+        }
+        const PixelBuffer& pixels = *program.leaves[l];
+        views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
     }
+    program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end);
 }
 
 // Hands back the buffers whose last reader this unit was.

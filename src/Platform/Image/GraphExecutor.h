@@ -20,7 +20,7 @@ namespace tw {
 // band, so independent branches (a glow's blurs beside the picture's
 // adjustments) share the threads instead of queueing. A fused unit that only
 // waits for one region of its size runs on that region's bands as they are
-// written. Intermediate buffers come from the context's pool and go back as
+// written, and the region needs no buffer of its own. Intermediate buffers come from the context's pool and go back as
 // soon as their last reader has finished. Sources made by rows (RowSource) are units of their own that
 // read every row into a buffer.
 //
@@ -55,7 +55,7 @@ private:
         // within the kernel's reach of each band again (OpenCV copies them
         // into its ring of rows), so it runs one band per thread.
         bool tallBands = false;
-        int epilogue = -1;       // region units: a fused unit run on each band right after it
+        int epilogue = -1;       // region units: a fused unit run on each band right after it (no buffer then)
         bool isEpilogue = false; // fused units run by their region's bands
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
@@ -87,6 +87,7 @@ private:
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
+    void runEpilogue(const Unit& region, FloatRows band, int first, int end) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);
     bool isBandPass(int rootUnit) const;
