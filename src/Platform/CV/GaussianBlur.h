@@ -10,4 +10,16 @@ namespace tw::cvops {
 // A sigma at or below 0.01 copies the source.
 void gaussianBlur(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges = EdgeMode::clamp);
 
+// The same blur in its two directions: `gaussianBlurRows` along each row of the
+// region, `gaussianBlurColumns` down the columns. The columns pass over a whole
+// image blurred by rows gives exactly the pixels of `gaussianBlur` (the same
+// kernel and the same float sums in the same order), but each pass reads only
+// the rows it writes (rows) or the first pass's finished rows (columns), where
+// `gaussianBlur` on a band filters every row within the kernel's reach above
+// and below it again: for a band of 9 rows and a 71-tap kernel, nine times the
+// row work. Regions must span whole rows for the rows pass to see its edges.
+void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges = EdgeMode::clamp);
+void gaussianBlurColumns(ConstFloatImageView source, OutputRegion region, float sigma,
+                         EdgeMode edges = EdgeMode::clamp);
+
 } // namespace tw::cvops

@@ -12,34 +12,17 @@
 #error "Avx2Lanes.h belongs to files compiled with -mavx2 -mfma"
 #endif
 
+#include "Platform/Image/Avx2Channels.h"
+
 #include <immintrin.h>
 
 namespace tw::avx2 {
 
-// Eight RGBA pixels as four channel registers. The lanes hold pixels
-// 0 2 4 6 1 3 5 7 (what the in-lane unpacks give); store() undoes it, and
-// position-dependent kernels use laneOffsets().
-struct Pixels8 {
-    __m256 r, g, b, a;
-};
-
-inline Pixels8 load(const float* p) {
-    const __m256 m0 = _mm256_loadu_ps(p), m1 = _mm256_loadu_ps(p + 8);
-    const __m256 m2 = _mm256_loadu_ps(p + 16), m3 = _mm256_loadu_ps(p + 24);
-    const __m256 t0 = _mm256_unpacklo_ps(m0, m1), t1 = _mm256_unpackhi_ps(m0, m1);
-    const __m256 t2 = _mm256_unpacklo_ps(m2, m3), t3 = _mm256_unpackhi_ps(m2, m3);
-    return {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
-            _mm256_shuffle_ps(t1, t3, 0xEE)};
-}
-
-inline void store(float* p, const Pixels8& v) {
-    const __m256 t0 = _mm256_unpacklo_ps(v.r, v.g), t1 = _mm256_unpacklo_ps(v.b, v.a);
-    const __m256 t2 = _mm256_unpackhi_ps(v.r, v.g), t3 = _mm256_unpackhi_ps(v.b, v.a);
-    _mm256_storeu_ps(p, _mm256_shuffle_ps(t0, t1, 0x44));
-    _mm256_storeu_ps(p + 8, _mm256_shuffle_ps(t0, t1, 0xEE));
-    _mm256_storeu_ps(p + 16, _mm256_shuffle_ps(t2, t3, 0x44));
-    _mm256_storeu_ps(p + 24, _mm256_shuffle_ps(t2, t3, 0xEE));
-}
+// Eight RGBA pixels as four channel registers (Avx2Channels.h); load() and
+// store() are its loadChannels and storeChannels, and position-dependent
+// kernels use laneOffsets().
+inline Pixels8 load(const float* p) { return loadChannels(p); }
+inline void store(float* p, const Pixels8& v) { storeChannels(p, v); }
 
 // The pixel index (0...7) each lane of a Pixels8 holds.
 inline __m256 laneOffsets() { return _mm256_setr_ps(0, 2, 4, 6, 1, 3, 5, 7); }

@@ -33,6 +33,8 @@ struct BandScratch {
     std::vector<std::vector<float>> leaves;
     std::vector<FusedProgram::LeafRows> views;
     std::vector<float> out;
+    std::vector<float> region;                     // a region's band that a point pass reads next
+    std::vector<FusedProgram::LeafRows> epilogue; // that pass's leaves
 };
 
 BandScratch& bandScratch() {
@@ -127,20 +129,44 @@ int GraphExecutor::plan(const ImageNode& node) {
     } else if (unit.fused) {
         ProgramBuilder{*this, unit, {}}.visit(node);
     } else {
-        unit.region = &entryFor(node).region;
-        for (const Image& input : node.inputs) {
-            const ImageNode& resolved = resolve(input.node());
-            const int inputUnit = plan(resolved);
-            unit.inputUnits.push_back(inputUnit);
-            unit.inputs.push_back(inputUnit < 0 ? resolved.pixels.get() : nullptr);
-            addDependency(unit, inputUnit);
+        const KernelRegistry::Entry& entry = entryFor(node);
+        unit.region = &entry.region;
+        unit.rounding = formatOf(node);
+        if (entry.firstPass) {
+            // The first pass is a unit of its own, in float, over the node's
+            // inputs; the node's kernel reads only its result.
+            Unit first;
+            first.node = &node;
+            first.region = &entry.firstPass;
+            planInputs(first, node);
+            const int firstUnit = add(std::move(first));
+            unit.tallBands = true;
+            unit.inputUnits.push_back(firstUnit);
+            unit.inputs.push_back(nullptr);
+            addDependency(unit, firstUnit);
+        } else {
+            planInputs(unit, node);
         }
     }
-    for (int dependency : unit.dependencies) ++units_[static_cast<std::size_t>(dependency)].readers;
-    units_.push_back(std::move(unit));
-    const int index = static_cast<int>(units_.size()) - 1;
+    const int index = add(std::move(unit));
     unitOf_.emplace(&node, index);
     return index;
+}
+
+void GraphExecutor::planInputs(Unit& unit, const ImageNode& node) {
+    for (const Image& input : node.inputs) {
+        const ImageNode& resolved = resolve(input.node());
+        const int inputUnit = plan(resolved);
+        unit.inputUnits.push_back(inputUnit);
+        unit.inputs.push_back(inputUnit < 0 ? resolved.pixels.get() : nullptr);
+        addDependency(unit, inputUnit);
+    }
+}
+
+int GraphExecutor::add(Unit unit) {
+    for (int dependency : unit.dependencies) ++units_[static_cast<std::size_t>(dependency)].readers;
+    units_.push_back(std::move(unit));
+    return static_cast<int>(units_.size()) - 1;
 }
 
 void GraphExecutor::render(const Image& image, PixelBuffer& into) {
@@ -157,6 +183,7 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     }
     const int rootUnit = plan(root);
     units_[static_cast<std::size_t>(rootUnit)].out = &into;
+    assignEpilogues();
     std::vector<std::vector<int>> waves;
     for (std::size_t u = 0; u < units_.size(); ++u) {
         const auto level = static_cast<std::size_t>(units_[u].level);
@@ -166,15 +193,44 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     for (const std::vector<int>& wave : waves) runWave(wave);
 }
 
+// A fused unit whose last input to finish is a region unit of its own size,
+// read by nothing else, runs on each of that region's bands right after the
+// region's kernel wrote it, while the band is still in cache (a sharpen's
+// vignette, a glow composite's finishing): the region keeps no whole-image
+// buffer, a pass over memory and a wave go, and the pixels stay the same,
+// since a point node reads only its own rows. Its other inputs finished in
+// earlier waves.
+void GraphExecutor::assignEpilogues() {
+    for (std::size_t f = 0; f < units_.size(); ++f) {
+        Unit& fused = units_[f];
+        if (!fused.fused) continue;
+        int last = -1;
+        bool single = true;
+        for (int dependency : fused.dependencies) {
+            if (units_[static_cast<std::size_t>(dependency)].level + 1 != fused.level) continue;
+            single = last < 0;
+            last = dependency;
+        }
+        if (last < 0 || !single) continue;
+        Unit& region = units_[static_cast<std::size_t>(last)];
+        if (!region.region || region.readers != 1 || region.epilogue >= 0 || region.node->size != fused.node->size)
+            continue;
+        region.epilogue = static_cast<int>(f);
+        fused.isEpilogue = true;
+    }
+}
+
 void GraphExecutor::runWave(const std::vector<int>& wave) {
     const int threads = bandThreads(maxThreads_);
     std::vector<Band> bands;
     for (int index : wave) {
         Unit& unit = units_[static_cast<std::size_t>(index)];
+        if (unit.isEpilogue) continue; // bound and run with its region's bands
         bind(unit);
+        if (unit.epilogue >= 0) bind(units_[static_cast<std::size_t>(unit.epilogue)]);
         const ImageSize size = unit.node->size;
         if (size.isEmpty()) continue;
-        const int rows = bandRows(size, threads);
+        const int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
         for (int first = 0; first < size.height; first += rows)
             bands.push_back({index, first, std::min(size.height, first + rows)});
     }
@@ -192,7 +248,7 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
 
 // Gives the unit its output buffer and points it at its finished inputs.
 void GraphExecutor::bind(Unit& unit) {
-    if (!unit.out) {
+    if (!unit.out && unit.epilogue < 0) {
         const ImageSize size = unit.node->size;
         unit.owned = pool_ ? pool_->acquire(size) : std::make_unique<PixelBuffer>(size.width, size.height);
         unit.out = unit.owned.get();
@@ -222,10 +278,31 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
     const KernelRegion region{0, first, node.size.width, end - first};
-    float* target = unit.out->pixel(0, first);
+    // A region whose only reader runs on its bands needs no buffer of its own:
+    // each band goes to per-thread scratch, and the point pass reads it there.
+    float* target = unit.epilogue >= 0 ? grown(bandScratch().region, stride * static_cast<std::size_t>(end - first))
+                                       : unit.out->pixel(0, first);
     (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
-                  formatOf(node));
+                  unit.rounding);
+    if (unit.epilogue >= 0) runEpilogue(unit, {target, stride, first}, first, end);
+}
+
+void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end) const {
+    const Unit& epilogue = units_[static_cast<std::size_t>(region.epilogue)];
+    const FusedProgram& program = epilogue.program;
+    std::vector<FusedProgram::LeafRows>& views = bandScratch().epilogue;
+    views.clear();
+    for (std::size_t l = 0; l < program.leaves.size(); ++l) {
+        const int leafUnit = epilogue.leafUnits[l];
+        if (leafUnit >= 0 && &units_[static_cast<std::size_t>(leafUnit)] == &region) {
+            views.push_back({band, region.node->size});
+            continue;
+        }
+        const PixelBuffer& pixels = *program.leaves[l];
+        views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
+    }
+    program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end);
 }
 
 // Hands back the buffers whose last reader this unit was.

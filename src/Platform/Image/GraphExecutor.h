@@ -12,13 +12,16 @@
 namespace tw {
 
 // Renders one image graph, once. The graph is first cut into units: a region
-// node, or a run of point nodes fused into one program whose leaves are other
-// units or sources. Each unit renders at most once per render however often it
-// is used. Units run in waves: every unit whose inputs are ready goes into the
-// same job, band by band, so independent branches (a glow's blurs beside the
-// picture's adjustments) share the threads instead of queueing. Intermediate
-// buffers come from the context's pool and go back as soon as their last reader
-// has finished. Sources made by rows (RowSource) are units of their own that
+// node (two units for a two-pass kernel such as the blur: its first pass over
+// whole bands, then the node's kernel reading it), or a run of point nodes
+// fused into one program whose leaves are other units or sources. Each unit
+// renders at most once per render however often it is used. Units run in
+// waves: every unit whose inputs are ready goes into the same job, band by
+// band, so independent branches (a glow's blurs beside the picture's
+// adjustments) share the threads instead of queueing. A fused unit that only
+// waits for one region of its size runs on that region's bands as they are
+// written, and the region needs no buffer of its own. Intermediate buffers come from the context's pool and go back as
+// soon as their last reader has finished. Sources made by rows (RowSource) are units of their own that
 // read every row into a buffer.
 //
 // A graph that is one fused pass of point nodes over sources can instead be
@@ -45,6 +48,15 @@ private:
         const ImageNode* node = nullptr;
         bool fused = false;
         const RegionKernel* region = nullptr;  // region units
+        // Region units: the format the output rounds to; the first pass of a
+        // two-pass kernel keeps float for the second.
+        PixelFormat rounding = PixelFormat::rgba32Float;
+        // The second pass of a two-pass kernel reads its first pass's rows
+        // within the kernel's reach of each band again (OpenCV copies them
+        // into its ring of rows), so it runs one band per thread.
+        bool tallBands = false;
+        int epilogue = -1;       // region units: a fused unit run on each band right after it (no buffer then)
+        bool isEpilogue = false; // fused units run by their region's bands
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
@@ -68,10 +80,14 @@ private:
     const ImageNode& resolve(const ImageNode& node) const;
 
     int plan(const ImageNode& node);
+    void planInputs(Unit& unit, const ImageNode& node);
+    int add(Unit unit);
     void addDependency(Unit& unit, int dependency) const;
+    void assignEpilogues();
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
+    void runEpilogue(const Unit& region, FloatRows band, int first, int end) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);
     bool isBandPass(int rootUnit) const;

@@ -42,11 +42,15 @@ KernelRegistry& KernelRegistry::shared() {
 }
 
 void KernelRegistry::registerPointKernel(const std::string& name, PointKernel kernel) {
-    add(name, Entry{std::move(kernel), {}});
+    add(name, Entry{std::move(kernel), {}, {}});
 }
 
 void KernelRegistry::registerRegionKernel(const std::string& name, RegionKernel kernel) {
-    add(name, Entry{{}, std::move(kernel)});
+    add(name, Entry{{}, std::move(kernel), {}});
+}
+
+void KernelRegistry::registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel) {
+    add(name, Entry{{}, std::move(kernel), std::move(firstPass)});
 }
 
 bool KernelRegistry::contains(const std::string& name) const {

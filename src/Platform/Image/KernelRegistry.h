@@ -94,11 +94,20 @@ public:
 
     void registerPointKernel(const std::string& name, PointKernel kernel);
     void registerRegionKernel(const std::string& name, RegionKernel kernel);
+    // A region kernel done in two passes over whole images: `firstPass` writes an
+    // intermediate the size of the output from the node's inputs (band by band,
+    // kept in float), and `kernel` then reads that intermediate as its only
+    // input. A separable filter is the case: its second direction needs the
+    // first direction's result over neighbouring rows, which a single banded
+    // pass would recompute for every band.
+    void registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel);
     bool contains(const std::string& name) const;
-    // Fatal when missing (see above). Exactly one of the two is set.
+    // Fatal when missing (see above). Exactly one of `point` and `region` is
+    // set; `firstPass` only beside `region`, for two-pass kernels.
     struct Entry {
         PointKernel point;
         RegionKernel region;
+        RegionKernel firstPass;
     };
     const Entry& entry(const std::string& name) const;
 };

@@ -22,9 +22,16 @@ cvops::OutputRegion regionOf(float* out, std::size_t rowStride, KernelRegion reg
     return {out, rowStride, region.x, region.y, region.width, region.height};
 }
 
-void blurRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
-                const KernelParams& params, const void*) {
-    cvops::gaussianBlur(viewOf(in[0]), regionOf(out, stride, region), paramOr(params, "inputRadius", 0.0f));
+// The blur runs as two passes over whole images (rows, then columns), so no
+// band filters rows that a neighbouring band filters too; see gaussianBlurRows.
+void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
+                    const KernelParams& params, const void*) {
+    cvops::gaussianBlurRows(viewOf(in[0]), regionOf(out, stride, region), paramOr(params, "inputRadius", 0.0f));
+}
+
+void blurColumnsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
+                       const KernelParams& params, const void*) {
+    cvops::gaussianBlurColumns(viewOf(in[0]), regionOf(out, stride, region), paramOr(params, "inputRadius", 0.0f));
 }
 
 void lanczosRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region,
@@ -50,7 +57,7 @@ int scaledSide(int side, double factor) {
 } // namespace
 
 void registerNeighbourhoodBuiltins(KernelRegistry& registry) {
-    registry.registerRegionKernel(builtin::gaussianBlur, blurRegion);
+    registry.registerTwoPassRegionKernel(builtin::gaussianBlur, blurRowsRegion, blurColumnsRegion);
     registry.registerRegionKernel(builtin::lanczosScale, lanczosRegion);
     registry.registerRegionKernel(builtin::resample, bilinearRegion);
     registry.registerRegionKernel(builtin::perspectiveWarp, warpRegion);

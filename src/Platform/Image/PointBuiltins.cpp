@@ -50,27 +50,18 @@ void exposureSpan(const float* const* in, float* out, int count, int, int, Image
     exposurePixels(in[0], out, done, count, gain);
 }
 
-// Colour matrix on non-premultiplied RGBA: each output channel is the dot
-// product of its row vector with the input pixel, plus its bias.
-void colorMatrixSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
-                     const void* payload) {
-    const auto& m = *static_cast<const ColorMatrixPayload*>(payload);
+void colorMatrixPixels(const ColorMatrixPayload& m, const float* in, float* out, int first, int count) {
     simd::Float4 c[4];
     for (int k = 0; k < 4; ++k) c[k] = simd::load(m.columns[static_cast<std::size_t>(k)].data());
     const simd::Float4 bias = simd::load(m.bias.data());
-    for (int i = 0; i < count; ++i) {
-        const float* p = in[0] + 4 * i;
+    for (int i = first; i < count; ++i) {
+        const float* p = in + 4 * i;
         simd::store(out + 4 * i, c[0] * p[0] + c[1] * p[1] + c[2] * p[2] + c[3] * p[3] + bias);
     }
 }
 
-// Porter-Duff source over on non-premultiplied inputs:
-//   a = Fa + Ba (1 - Fa);  rgb = (F.rgb Fa + B.rgb Ba (1 - Fa)) / a  (0 where a is 0).
-void sourceOverSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
-                    const void*) {
-    const float* f = in[0];
-    const float* b = in[1];
-    for (int i = 0; i < count; ++i) {
+void sourceOverPixels(const float* f, const float* b, float* out, int first, int count) {
+    for (int i = first; i < count; ++i) {
         const float fa = f[4 * i + 3];
         const float bw = b[4 * i + 3] * (1.0f - fa);
         const float a = fa + bw;
@@ -79,6 +70,66 @@ void sourceOverSpan(const float* const* in, float* out, int count, int, int, Ima
         result[3] = a;
         simd::store(out + 4 * i, result);
     }
+}
+
+#if defined(__x86_64__)
+// Two pixels per register, each channel's value spread over its pixel's lanes:
+// the portable products and sums in the portable order, and no fused
+// multiply-add (the target has none), so both paths give the same floats.
+__attribute__((target("avx2"))) int colorMatrixAvx2(const ColorMatrixPayload& m, const float* in, float* out, int count) {
+    __m256 c[4];
+    for (int k = 0; k < 4; ++k) c[k] = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m.columns[static_cast<std::size_t>(k)].data()));
+    const __m256 bias = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m.bias.data()));
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256 p = _mm256_loadu_ps(in + 4 * i);
+        __m256 sum = _mm256_add_ps(_mm256_mul_ps(c[0], _mm256_permute_ps(p, 0x00)), _mm256_mul_ps(c[1], _mm256_permute_ps(p, 0x55)));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(c[2], _mm256_permute_ps(p, 0xAA)));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(c[3], _mm256_permute_ps(p, 0xFF)));
+        _mm256_storeu_ps(out + 4 * i, _mm256_add_ps(sum, bias));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int sourceOverAvx2(const float* f, const float* b, float* out, int count) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256 front = _mm256_loadu_ps(f + 4 * i), back = _mm256_loadu_ps(b + 4 * i);
+        const __m256 fa = _mm256_permute_ps(front, 0xFF);
+        const __m256 bw = _mm256_mul_ps(_mm256_permute_ps(back, 0xFF), _mm256_sub_ps(one, fa));
+        const __m256 a = _mm256_add_ps(fa, bw);
+        const __m256 premultiplied = _mm256_add_ps(_mm256_mul_ps(front, fa), _mm256_mul_ps(back, bw));
+        // a != 0 as the portable comparison reads it: true for NaN.
+        const __m256 covered = _mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+        const __m256 colour = _mm256_and_ps(covered, _mm256_mul_ps(premultiplied, _mm256_div_ps(one, a)));
+        _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(colour, a, 0x88));
+    }
+    return i;
+}
+#endif
+
+// Colour matrix on non-premultiplied RGBA: each output channel is the dot
+// product of its row vector with the input pixel, plus its bias.
+void colorMatrixSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+                     const void* payload) {
+    const auto& m = *static_cast<const ColorMatrixPayload*>(payload);
+    int done = 0;
+#if defined(__x86_64__)
+    if (cpuHasAvx2Fma()) done = colorMatrixAvx2(m, in[0], out, count);
+#endif
+    colorMatrixPixels(m, in[0], out, done, count);
+}
+
+// Porter-Duff source over on non-premultiplied inputs:
+//   a = Fa + Ba (1 - Fa);  rgb = (F.rgb Fa + B.rgb Ba (1 - Fa)) / a  (0 where a is 0).
+void sourceOverSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+                    const void*) {
+    int done = 0;
+#if defined(__x86_64__)
+    if (cpuHasAvx2Fma()) done = sourceOverAvx2(in[0], in[1], out, count);
+#endif
+    sourceOverPixels(in[0], in[1], out, done, count);
 }
 
 void stepSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&, const void*) {

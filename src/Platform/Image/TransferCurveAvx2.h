@@ -46,6 +46,9 @@ __attribute__((target("avx2,fma"))) inline __m256 transfer(const Transfer8& r, _
     const __m256 t = _mm256_fmsub_ps(m, _mm256_set1_ps(2.0f), _mm256_set1_ps(3.0f));
     const __m256 t2 = _mm256_mul_ps(t, t);
     __m256 even = r.polynomial[1], odd = r.polynomial[0];
+    // Unrolled (GCC keeps the loop at -O2): the coefficients stay in registers
+    // and the loop's own instructions go; the sums are the same.
+#pragma GCC unroll 4
     for (int k = 3; k < 10; k += 2) {
         even = _mm256_fmadd_ps(even, t2, r.polynomial[k]);
         odd = _mm256_fmadd_ps(odd, t2, r.polynomial[k - 1]);

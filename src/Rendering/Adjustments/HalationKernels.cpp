@@ -1,3 +1,5 @@
+#include "Platform/Image/Avx2Channels.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/SimdFloat4.h"
@@ -7,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw {
 
@@ -22,6 +28,97 @@ struct Knee {
     float operator()(float v) const { return tone::smoothstep(low, high, v) * (1.0f + emphasis * std::max(v - centre, 0.0f)); }
 };
 
+// The extract's constants, as the per-pixel loops use them.
+struct ExtractSettings {
+    Knee knee;
+    Float2 cross;
+    bool scalar;
+};
+
+void extractPixels(const ExtractSettings& e, const StretchedRow& source, const StretchedColumn* columns, float* o,
+                   int first, int end) {
+    for (int col = first; col < end; ++col) {
+        const simd::Float4 s = stretched::sample(source, columns[static_cast<std::size_t>(col)]);
+        float v[3] = {light(s[0]), light(s[1]), light(s[2])};
+        if (e.scalar) {
+            const float k = e.knee(tone::luminance(v));
+            for (float& c : v) c *= k;
+        } else {
+            for (float& c : v) c *= e.knee(c);
+        }
+        float* p = o + 4 * static_cast<std::size_t>(col);
+        p[0] = v[0] + e.cross[0] * v[1] + e.cross[1] * v[2];
+        p[1] = v[1] + e.cross[1] * v[2];
+        p[2] = v[2];
+        p[3] = 1.0f;
+    }
+}
+
+#if defined(__x86_64__)
+// The extract eight pixels at a time: the samples as the portable code takes
+// them, four floats each, then the knee and the blend one register per
+// channel. The portable operations in the portable order, with the same
+// choices on NaN, and no fused multiply-add (the target has none), so both
+// paths give the same floats. Answers the columns it did.
+__attribute__((target("avx2"), always_inline)) inline __m256 lightAvx2(__m256 v) {
+    const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ),
+                                         _mm256_cmp_ps(v, _mm256_set1_ps(3.0e38f), _CMP_LT_OQ));
+    return _mm256_and_ps(inRange, v);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256 kneeAvx2(const Knee& knee, __m256 v) {
+    __m256 step;
+    if (!(knee.high > knee.low)) {
+        step = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(knee.low), _CMP_GE_OQ), _mm256_set1_ps(1.0f));
+    } else {
+        // std::clamp(x, 0, 1): x < 0 ? 0 : (1 < x ? 1 : x).
+        __m256 t = _mm256_div_ps(_mm256_sub_ps(v, _mm256_set1_ps(knee.low)), _mm256_set1_ps(knee.high - knee.low));
+        t = _mm256_blendv_ps(t, _mm256_setzero_ps(), _mm256_cmp_ps(t, _mm256_setzero_ps(), _CMP_LT_OQ));
+        t = _mm256_blendv_ps(t, _mm256_set1_ps(1.0f), _mm256_cmp_ps(_mm256_set1_ps(1.0f), t, _CMP_LT_OQ));
+        step = _mm256_mul_ps(_mm256_mul_ps(t, t), _mm256_sub_ps(_mm256_set1_ps(3.0f), _mm256_mul_ps(_mm256_set1_ps(2.0f), t)));
+    }
+    // std::max(d, 0) keeps d unless d < 0, as max_ps(0, d) does.
+    const __m256 above = _mm256_max_ps(_mm256_setzero_ps(), _mm256_sub_ps(v, _mm256_set1_ps(knee.centre)));
+    return _mm256_mul_ps(step, _mm256_add_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(knee.emphasis), above)));
+}
+
+__attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
+                                                      const StretchedColumn* columns, float* o, int count) {
+    const __m256 lumaR = _mm256_set1_ps(tone::kLumaR), lumaG = _mm256_set1_ps(tone::kLumaG);
+    const __m256 lumaB = _mm256_set1_ps(tone::kLumaB);
+    const __m256 crossA = _mm256_set1_ps(e.cross[0]), crossB = _mm256_set1_ps(e.cross[1]);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int col = 0;
+    for (; col + 8 <= count; col += 8) {
+        __m256 pairs[4];
+        for (int k = 0; k < 4; ++k) {
+            const simd::Float4 a = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k)]);
+            const simd::Float4 b = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k + 1)]);
+            pairs[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<const __m128&>(a)),
+                                            reinterpret_cast<const __m128&>(b), 1);
+        }
+        const avx2::Pixels8 s = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
+        __m256 r = lightAvx2(s.r), g = lightAvx2(s.g), b = lightAvx2(s.b);
+        if (e.scalar) {
+            const __m256 luma = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumaR, r), _mm256_mul_ps(lumaG, g)),
+                                              _mm256_mul_ps(lumaB, b));
+            const __m256 k = kneeAvx2(e.knee, luma);
+            r = _mm256_mul_ps(r, k);
+            g = _mm256_mul_ps(g, k);
+            b = _mm256_mul_ps(b, k);
+        } else {
+            r = _mm256_mul_ps(r, kneeAvx2(e.knee, r));
+            g = _mm256_mul_ps(g, kneeAvx2(e.knee, g));
+            b = _mm256_mul_ps(b, kneeAvx2(e.knee, b));
+        }
+        const __m256 outR = _mm256_add_ps(_mm256_add_ps(r, _mm256_mul_ps(crossA, g)), _mm256_mul_ps(crossB, b));
+        const __m256 outG = _mm256_add_ps(g, _mm256_mul_ps(crossB, b));
+        avx2::storeChannels(o + 4 * static_cast<std::size_t>(col), {outR, outG, b, one});
+    }
+    return col;
+}
+#endif
+
 // Halation extract, at the output's (reduced) size. Each output pixel reads the
 // input at its stretched position (a 2x2 box at exactly half size), then:
 // - the knee passes what lies above "kneeCenter", softened over +-"kneeWidth";
@@ -36,30 +133,102 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
                            ImageSize size, const KernelParams& params, const void*) {
     const float centre = paramOr(params, "kneeCenter", 0.5f);
     const float width = std::max(paramOr(params, "kneeWidth", 0.1f), 0.0f);
-    const Float2 cross = paramOr(params, "crossBlend", Float2{0.0f, 0.0f});
-    const bool scalar = paramOr(params, "scalarKnee", 0.0f) > 0.5f;
-    const Knee knee{centre - width, centre + width, centre, paramOr(params, "highlightEmphasis", 0.0f)};
+    const ExtractSettings settings{{centre - width, centre + width, centre, paramOr(params, "highlightEmphasis", 0.0f)},
+                                   paramOr(params, "crossBlend", Float2{0.0f, 0.0f}),
+                                   paramOr(params, "scalarKnee", 0.0f) > 0.5f};
     thread_local std::vector<StretchedColumn> columns;
     stretched::fillColumns(in[0], size.width, region.x, region.width, columns);
+#if defined(__x86_64__)
+    const bool avx2 = cpuHasAvx2Fma();
+#endif
     for (int row = 0; row < region.height; ++row) {
         const StretchedRow source = stretched::row(in[0], size.height, region.y + row);
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
-        for (int col = 0; col < region.width; ++col, o += 4) {
-            const simd::Float4 s = stretched::sample(source, columns[static_cast<std::size_t>(col)]);
-            float v[3] = {light(s[0]), light(s[1]), light(s[2])};
-            if (scalar) {
-                const float k = knee(tone::luminance(v));
-                for (float& c : v) c *= k;
-            } else {
-                for (float& c : v) c *= knee(c);
-            }
-            o[0] = v[0] + cross[0] * v[1] + cross[1] * v[2];
-            o[1] = v[1] + cross[1] * v[2];
-            o[2] = v[2];
-            o[3] = 1.0f;
-        }
+        int done = 0;
+#if defined(__x86_64__)
+        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), o, region.width);
+#endif
+        extractPixels(settings, source, columns.data(), o, done, region.width);
     }
 }
+
+// The composite's constants, as the per-pixel loops use them.
+struct CompositeWeights {
+    simd::Float4 near, far;
+    float intensity;
+};
+
+// The composite over columns [first, end) of one row, from the glows' rows
+// blended vertically (`near`, `far`) and the picture's row `p`.
+void compositePixels(const CompositeWeights& w, const float* near, const float* far, const StretchedColumn* nearColumns,
+                     const StretchedColumn* farColumns, const float* p, float* o, int first, int end) {
+    const simd::Float4 zero = simd::splat(0.0f), one = simd::splat(1.0f), largest = simd::splat(3.0e38f);
+    for (int col = first; col < end; ++col) {
+        const auto c = static_cast<std::size_t>(col);
+        simd::Float4 g = w.near * stretched::sampleBlended(near, nearColumns[c]) +
+                         w.far * stretched::sampleBlended(far, farColumns[c]);
+        g = (g > zero && g < largest) ? g : zero; // also drops NaN
+        const simd::Float4 pixel = simd::load(p + 4 * c);
+        simd::Float4 result = pixel + w.intensity * g / (one + g);
+        result[3] = pixel[3];
+        simd::store(o + 4 * c, result);
+    }
+}
+
+#if defined(__x86_64__)
+// The same two pixels a register: the portable operations in the portable
+// order and no fused multiply-add (the target has none), so both paths give the
+// same floats. Answers the columns it did.
+__attribute__((target("avx2"), always_inline)) inline __m256 pairAt(const float* row, std::uint32_t first, std::uint32_t second) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(row + first)), _mm_loadu_ps(row + second), 1);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256 sampleBlendedPair(const float* row, const StretchedColumn& a, const StretchedColumn& b) {
+    const __m256 left = pairAt(row, a.left, b.left), right = pairAt(row, a.right, b.right);
+    const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(a.t)), _mm_set1_ps(b.t), 1);
+    return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), t));
+}
+
+__attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
+                                                        const StretchedColumn* nearColumns,
+                                                        const StretchedColumn* farColumns, const float* p, float* o,
+                                                        int count) {
+    const __m256 nearWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.near));
+    const __m256 farWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.far));
+    const __m256 intensity = _mm256_set1_ps(w.intensity), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 largest = _mm256_set1_ps(3.0e38f);
+    int col = 0;
+    for (; col + 2 <= count; col += 2) {
+        const auto c = static_cast<std::size_t>(col);
+        __m256 g = _mm256_add_ps(_mm256_mul_ps(nearWeight, sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1])),
+                                 _mm256_mul_ps(farWeight, sampleBlendedPair(far, farColumns[c], farColumns[c + 1])));
+        const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(g, zero, _CMP_GT_OQ), _mm256_cmp_ps(g, largest, _CMP_LT_OQ));
+        g = _mm256_and_ps(inRange, g);
+        const __m256 pixel = _mm256_loadu_ps(p + 4 * c);
+        const __m256 result =
+            _mm256_add_ps(pixel, _mm256_div_ps(_mm256_mul_ps(intensity, g), _mm256_add_ps(one, g)));
+        _mm256_storeu_ps(o + 4 * c, _mm256_blend_ps(result, pixel, 0x88));
+    }
+    return col;
+}
+
+// stretched::blendRow's lerp, eight floats at a time.
+__attribute__((target("avx2"))) const float* blendRowAvx2(const KernelInput& input, int outputHeight, int y,
+                                                          std::vector<float>& blended) {
+    const StretchedRow r = stretched::row(input, outputHeight, y);
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
+    if (blended.size() < floats) blended.resize(floats);
+    const __m256 t = _mm256_set1_ps(r.t);
+    std::size_t i = 0;
+    for (; i + 8 <= floats; i += 8) {
+        const __m256 top = _mm256_loadu_ps(r.top + i), bottom = _mm256_loadu_ps(r.bottom + i);
+        _mm256_storeu_ps(blended.data() + i, _mm256_add_ps(top, _mm256_mul_ps(_mm256_sub_ps(bottom, top), t)));
+    }
+    for (; i < floats; i += 4)
+        simd::store(blended.data() + i, simd::lerp(simd::load(r.top + i), simd::load(r.bottom + i), r.t));
+    return blended.data();
+}
+#endif
 
 // Halation composite over [picture, near glow, far glow] (the glows smaller,
 // stretched bilinearly). Per channel c:
@@ -77,29 +246,33 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const simd::Float4 farWeight{gain * ret[0] * tail[0], gain * ret[1] * tail[1], gain * ret[2] * tail[2], 0.0f};
     const simd::Float4 nearWeight =
         simd::Float4{gain * ret[0], gain * ret[1], gain * ret[2], 0.0f} - farWeight;
-    const simd::Float4 zero = simd::splat(0.0f), one = simd::splat(1.0f), largest = simd::splat(3.0e38f);
+    const CompositeWeights weights{nearWeight, farWeight, intensity};
     thread_local std::vector<StretchedColumn> nearColumns, farColumns;
     thread_local std::vector<float> nearScratch, farScratch;
     stretched::fillColumns(in[1], size.width, region.x, region.width, nearColumns);
     stretched::fillColumns(in[2], size.width, region.x, region.width, farColumns);
+#if defined(__x86_64__)
+    const bool avx2 = cpuHasAvx2Fma();
+#endif
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
         const int y = region.y + row;
-        const float* near = stretched::blendRow(in[1], size.height, y, nearScratch);
-        const float* far = stretched::blendRow(in[2], size.height, y, farScratch);
         const float* p = picture.rgba + static_cast<std::size_t>(y) * picture.rowStride +
                          static_cast<std::size_t>(region.x) * 4;
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
-        for (int col = 0; col < region.width; ++col, o += 4, p += 4) {
-            const auto c = static_cast<std::size_t>(col);
-            simd::Float4 g = nearWeight * stretched::sampleBlended(near, nearColumns[c]) +
-                             farWeight * stretched::sampleBlended(far, farColumns[c]);
-            g = (g > zero && g < largest) ? g : zero; // also drops NaN
-            const simd::Float4 pixel = simd::load(p);
-            simd::Float4 result = pixel + intensity * g / (one + g);
-            result[3] = pixel[3];
-            simd::store(o, result);
+        int done = 0;
+#if defined(__x86_64__)
+        if (avx2) {
+            const float* near = blendRowAvx2(in[1], size.height, y, nearScratch);
+            const float* far = blendRowAvx2(in[2], size.height, y, farScratch);
+            done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), p, o, region.width);
+            compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
+            continue;
         }
+#endif
+        const float* near = stretched::blendRow(in[1], size.height, y, nearScratch);
+        const float* far = stretched::blendRow(in[2], size.height, y, farScratch);
+        compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
     }
 }
 

@@ -7,6 +7,7 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+#include "Platform/Image/Avx2Channels.h"
 #include "Platform/Image/PowerCurveApprox.h"
 #include "Platform/Image/TransferCurveAvx2.h"
 
@@ -14,32 +15,15 @@
 
 namespace tw::finishing::avx2 {
 
-// Eight RGBA pixels as one register per channel. The lanes hold the pixels in
-// the order 0 2 4 6 1 3 5 7 (what the in-lane shuffles give); toPixels undoes it,
-// and kLaneOrder says which pixel a lane holds where the position matters.
-struct Pixels8 {
-    __m256 r, g, b, a;
-};
+// Eight RGBA pixels as one register per channel (Avx2Channels.h). The lanes
+// hold the pixels in the order 0 2 4 6 1 3 5 7; storePixels undoes it, and
+// kLaneOrder says which pixel a lane holds where the position matters.
+using tw::avx2::Pixels8;
 
 inline constexpr int kLaneOrder[8] = {0, 2, 4, 6, 1, 3, 5, 7};
 
-TW_AVX2 inline Pixels8 loadPixels(const float* p) {
-    const __m256 p0 = _mm256_loadu_ps(p), p1 = _mm256_loadu_ps(p + 8);
-    const __m256 p2 = _mm256_loadu_ps(p + 16), p3 = _mm256_loadu_ps(p + 24);
-    const __m256 t0 = _mm256_unpacklo_ps(p0, p1), t1 = _mm256_unpackhi_ps(p0, p1);
-    const __m256 t2 = _mm256_unpacklo_ps(p2, p3), t3 = _mm256_unpackhi_ps(p2, p3);
-    return {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
-            _mm256_shuffle_ps(t1, t3, 0xEE)};
-}
-
-TW_AVX2 inline void storePixels(float* p, const Pixels8& v) {
-    const __m256 t0 = _mm256_unpacklo_ps(v.r, v.g), t1 = _mm256_unpackhi_ps(v.r, v.g);
-    const __m256 t2 = _mm256_unpacklo_ps(v.b, v.a), t3 = _mm256_unpackhi_ps(v.b, v.a);
-    _mm256_storeu_ps(p, _mm256_shuffle_ps(t0, t2, 0x44));
-    _mm256_storeu_ps(p + 8, _mm256_shuffle_ps(t0, t2, 0xEE));
-    _mm256_storeu_ps(p + 16, _mm256_shuffle_ps(t1, t3, 0x44));
-    _mm256_storeu_ps(p + 24, _mm256_shuffle_ps(t1, t3, 0xEE));
-}
+TW_AVX2 inline Pixels8 loadPixels(const float* p) { return tw::avx2::loadChannels(p); }
+TW_AVX2 inline void storePixels(float* p, const Pixels8& v) { tw::avx2::storeChannels(p, v); }
 
 TW_AVX2 inline __m256 clamp01(__m256 v) {
     // max first: a NaN lane becomes 0, as the portable clamps do.

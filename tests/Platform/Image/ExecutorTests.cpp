@@ -1,3 +1,4 @@
+#include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/ColorCubeFilter.h"
 #include "Platform/Image/Filters.h"
 #include "Platform/Image/KernelParamAccess.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace tw {
 namespace {
@@ -108,6 +110,41 @@ TEST(Executor, parallelRenderIsDeterministicAcrossThreadCounts) {
     const Image graph = filters::gaussianBlur(lookStage(chartImage(517, 301), 0.8f), 1.5f);
     const PixelBuffer single = test::exactContext(1)->render(graph);
     for (int threads : {0, 3}) EXPECT_EQ(test::maxDifference(test::exactContext(threads)->render(graph), single), 0.0f);
+}
+
+TEST(Executor, pointPassesRunOnTheBandsOfTheirRegionAsRenderedApart) {
+    // The point pass after the sharpen waits only for it and runs on its bands;
+    // the one after the blur also reads a reduced copy, the one over the
+    // resample reads a region of another size, and the last one reads a region
+    // that has two readers: all must give what rendering each region apart gives.
+    const Image chart = chartImage(203, 97);
+    const Image sharpened = filters::sharpenLuminance(chart, 0.8f, 1.0f);
+    const Image blurred = filters::gaussianBlur(chart, 2.0f);
+    const Image reduced = filters::resample(chart, {101, 48});
+    struct Case {
+        const char* name;
+        std::function<Image(const Image& sharpened, const Image& blurred, const Image& reduced)> build;
+    };
+    const Case cases[] = {
+        {"alone", [](const Image& s, const Image&, const Image&) { return filters::exposure(s, 0.4f); }},
+        {"with an earlier input",
+         [](const Image&, const Image& b, const Image& r) { return filters::sourceOver(filters::exposure(b, -0.3f), r); }},
+        {"another size", [](const Image&, const Image&, const Image& r) { return filters::exposure(r, 0.2f); }},
+        {"two readers",
+         [](const Image& s, const Image&, const Image&) {
+             return filters::sourceOver(filters::exposure(s, 0.1f), filters::gaussianBlur(s, 1.0f));
+         }},
+    };
+    for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
+        auto context = RenderContext::create({working, 0});
+        const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const PixelBuffer together = context->render(c.build(sharpened, blurred, reduced));
+            const PixelBuffer separately = context->render(c.build(apart(sharpened), apart(blurred), apart(reduced)));
+            EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << int(working);
+        }
+    }
 }
 
 TEST(Executor, renderIntoReusesOrResizesTheCallersBuffer) {

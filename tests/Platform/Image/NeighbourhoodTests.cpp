@@ -1,8 +1,12 @@
+#include "Platform/CV/GaussianBlur.h"
 #include "Platform/Image/Filters.h"
 
 #include "ImageTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace tw {
 namespace {
@@ -29,6 +33,24 @@ TEST(Neighbourhood, gaussianBlurOfAnImpulseSumsToOneAndIsSeparable) {
             EXPECT_NEAR(out.pixel(cx - d, cy - e)[0], expected, 1e-6f) << d << ", " << e;
         }
     EXPECT_NEAR(out.pixel(0, 0)[3], 1.0f, 1e-6f); // clamped edges keep an opaque image opaque
+}
+
+TEST(Neighbourhood, bandedTwoPassBlurGivesExactlyTheWholeImageBlur) {
+    // The render blurs rows, then columns, band by band and the columns in
+    // strips (601 wide: three strips and a ragged one); a single-pixel side is
+    // where OpenCV's own blur leaves a direction out.
+    for (ImageSize size : {ImageSize{1, 1}, ImageSize{1, 40}, ImageSize{40, 1}, ImageSize{61, 300}, ImageSize{601, 45}})
+        for (float sigma : {0.5f, 3.0f, 12.0f}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma));
+            const PixelBuffer input = test::makeBuffer(size.width, size.height, [](int x, int y) {
+                return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5), float(y % 7) - 2.0f, 0.5f};
+            });
+            PixelBuffer whole(size.width, size.height);
+            cvops::gaussianBlur({input.rgba.data(), size.width, size.height, std::size_t(size.width) * 4},
+                                {whole.rgba.data(), std::size_t(size.width) * 4, 0, 0, size.width, size.height}, sigma);
+            const PixelBuffer banded = test::exactContext()->render(filters::gaussianBlur(Image::fromPixels(input), sigma));
+            EXPECT_EQ(std::memcmp(banded.rgba.data(), whole.rgba.data(), whole.rgba.size() * sizeof(float)), 0);
+        }
 }
 
 TEST(Neighbourhood, resamplersProduceTheirSizeAndKeepFlatAndLinearImages) {

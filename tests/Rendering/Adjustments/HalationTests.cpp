@@ -1,10 +1,16 @@
 #include "Platform/Image/Filters.h"
 #include "Platform/Image/OutputFormat.h"
+#include "Platform/Image/ToneMath.h"
+#include "Rendering/Adjustments/AdjustmentKernels.h"
 #include "Rendering/Adjustments/HalationPasses.h"
+#include "Rendering/Adjustments/StretchedSampling.h"
 
 #include "AdjustmentTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace tw {
 namespace {
@@ -161,6 +167,104 @@ TEST(HalationPasses, glowsSpreadRedForHalationAndNeutralForBloomAroundHighlights
     const PixelBuffer dimBefore = render(dim);
     const PixelBuffer dimAfter = render(compositeHalation(dim, HalationParameters::halation(0.5f, 0.5f), 1.0f));
     for (std::size_t i = 0; i < dimAfter.rgba.size(); ++i) ASSERT_NEAR(dimAfter.rgba[i], dimBefore.rgba[i], 1e-6f);
+}
+
+TEST(HalationPasses, theCompositeGivesItsScalarFormulaBitForBitOnEveryWidth) {
+    // The vector rows take two pixels at a time: odd widths reach their tails,
+    // and NaN, infinite and huge glows take the range check.
+    registerAdjustmentKernels();
+    const KernelParams params{{"intensity", 0.8f},
+                              {"tailMix", Float4{0.5f, 0.25f, 0.1f, 0}},
+                              {"channelReturn", Float4{1.0f, 0.38f, 0.14f, 0}},
+                              {"gain", 2.4f}};
+    const float nearWeight[3] = {2.4f * 1.0f - 2.4f * 1.0f * 0.5f, 2.4f * 0.38f - 2.4f * 0.38f * 0.25f,
+                                 2.4f * 0.14f - 2.4f * 0.14f * 0.1f};
+    const float farWeight[3] = {2.4f * 1.0f * 0.5f, 2.4f * 0.38f * 0.25f, 2.4f * 0.14f * 0.1f};
+    const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), 3.2e38f, -1.0f};
+    for (int width : {1, 2, 7, 16, 33}) {
+        SCOPED_TRACE(width);
+        const int height = 5;
+        const auto glow = [&](int w, int h, float scale) {
+            return pixels(w, h, [&, scale](int x, int y) {
+                const float v = (x * 7 + y * 3) % 11 == 0 ? odd[(x + y) % 4] : scale * float((x * 5 + y) % 9);
+                return Float4{v, 0.5f * v + 0.1f, 0.3f, 1};
+            });
+        };
+        const Image picture = pixels(width, height, [](int x, int y) { return Float4{0.1f * x, 0.2f * y, 0.3f, 0.5f}; });
+        const Image near = glow((width + 1) / 2, 3, 0.3f), far = glow((width + 7) / 8, 1, 0.7f);
+        const PixelBuffer out = render(applyKernel(kernel::halationComposite, {picture, near, far}, params, {width, height}));
+        const PixelBuffer p = render(picture), n = render(near), f = render(far);
+        const KernelInput nearInput{n.rgba.data(), n.width, n.height, std::size_t(n.width) * 4};
+        const KernelInput farInput{f.rgba.data(), f.width, f.height, std::size_t(f.width) * 4};
+        std::vector<StretchedColumn> nearColumns, farColumns;
+        stretched::fillColumns(nearInput, width, 0, width, nearColumns);
+        stretched::fillColumns(farInput, width, 0, width, farColumns);
+        for (int y = 0; y < height; ++y) {
+            std::vector<float> nearRow, farRow;
+            const float* nr = stretched::blendRow(nearInput, height, y, nearRow);
+            const float* fr = stretched::blendRow(farInput, height, y, farRow);
+            for (int x = 0; x < width; ++x) {
+                const simd::Float4 a = stretched::sampleBlended(nr, nearColumns[std::size_t(x)]);
+                const simd::Float4 b = stretched::sampleBlended(fr, farColumns[std::size_t(x)]);
+                const float* in = p.pixel(x, y);
+                for (int c = 0; c < 4; ++c) {
+                    float expected = in[3];
+                    if (c < 3) {
+                        float g = nearWeight[c] * a[c] + farWeight[c] * b[c];
+                        g = g > 0.0f && g < 3.0e38f ? g : 0.0f;
+                        expected = in[c] + 0.8f * g / (1.0f + g);
+                    }
+                    ASSERT_EQ(std::memcmp(&out.pixel(x, y)[c], &expected, sizeof(float)), 0)
+                        << x << ", " << y << " channel " << c << ": " << out.pixel(x, y)[c] << " expected " << expected;
+                }
+            }
+        }
+    }
+}
+
+TEST(HalationPasses, theExtractGivesItsScalarFormulaBitForBitOnEveryWidth) {
+    // Eight pixels at a time in the vector rows: widths around that reach the
+    // tails; per-channel and luminance knees, a hard knee of zero width, and
+    // non-finite pixels that must pass no light.
+    registerAdjustmentKernels();
+    const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -2.0f, 0.5f};
+    struct Knees {
+        float centre, width, emphasis;
+        bool scalar;
+    };
+    for (const Knees k : {Knees{0.575f, 0.18f, 0.0f, false}, Knees{0.5f, 0.12f, 2.0f, true}, Knees{0.6f, 0.0f, 1.0f, false}})
+        for (int width : {1, 8, 9, 15, 33}) {
+            SCOPED_TRACE(testing::Message() << width << " wide, knee width " << k.width << (k.scalar ? ", luminance" : ""));
+            const int outWidth = (width + 1) / 2, outHeight = 3;
+            const Image picture = pixels(width, 6, [&](int x, int y) {
+                const float v = (x * 5 + y * 3) % 13 == 0 ? odd[(x + y) % 4] : 0.13f * float((x * 7 + y * 5) % 11);
+                return Float4{v, 1.2f - 0.4f * v, 0.3f * v + 0.4f, 1};
+            });
+            const KernelParams params{{"kneeCenter", k.centre},          {"kneeWidth", k.width},
+                                      {"crossBlend", Float2{0.3f, 0.2f}}, {"scalarKnee", k.scalar ? 1.0f : 0.0f},
+                                      {"highlightEmphasis", k.emphasis}};
+            const PixelBuffer out = render(applyKernel(kernel::halationExtract, {picture}, params, {outWidth, outHeight}));
+            const PixelBuffer in = render(picture);
+            const KernelInput input{in.rgba.data(), in.width, in.height, std::size_t(in.width) * 4};
+            std::vector<StretchedColumn> columns;
+            stretched::fillColumns(input, outWidth, 0, outWidth, columns);
+            const auto knee = [&](float v) {
+                return tone::smoothstep(k.centre - k.width, k.centre + k.width, v) *
+                       (1.0f + k.emphasis * std::max(v - k.centre, 0.0f));
+            };
+            for (int y = 0; y < outHeight; ++y)
+                for (int x = 0; x < outWidth; ++x) {
+                    const simd::Float4 s = stretched::sample(stretched::row(input, outHeight, y), columns[std::size_t(x)]);
+                    float v[3];
+                    for (int c = 0; c < 3; ++c) v[c] = s[c] > 0.0f && s[c] < 3.0e38f ? s[c] : 0.0f;
+                    const float luma = tone::luminance(v);
+                    for (float& c : v) c *= knee(k.scalar ? luma : c);
+                    const float expected[4] = {v[0] + 0.3f * v[1] + 0.2f * v[2], v[1] + 0.2f * v[2], v[2], 1.0f};
+                    ASSERT_EQ(std::memcmp(out.pixel(x, y), expected, sizeof expected), 0)
+                        << x << ", " << y << ": " << out.pixel(x, y)[0] << " " << out.pixel(x, y)[1] << " "
+                        << out.pixel(x, y)[2] << " expected " << expected[0] << " " << expected[1] << " " << expected[2];
+                }
+        }
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+// The colour matrix and source-over kernels' vector paths against the scalar
+// formula, evaluated one pixel at a time in the same order, bit for bit: every
+// count up to a few vector widths (so each tail is reached), in place, with
+// NaN, infinities, negative zero, subnormals and zero alpha among the values.
+#include "Platform/Image/BuiltinKernels.h"
+#include "Platform/Image/KernelRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace tw {
+namespace {
+
+std::vector<float> values(unsigned seed, std::size_t count) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> spread(-1.5f, 3.0f);
+    std::vector<float> v(count);
+    for (float& x : v) x = spread(random);
+    const float specials[] = {NAN, std::numeric_limits<float>::infinity(), -0.0f, 1e-40f, 0.0f, 1.0f};
+    for (std::size_t k = 0; k < std::size(specials); ++k) {
+        v[(11 * k + 3) % count] = specials[k]; // alphas among them
+        v[(13 * k + 6) % count] = specials[k];
+    }
+    return v;
+}
+
+TEST(PointBuiltinPaths, colorMatrixAndSourceOverGiveTheScalarFormulaBitForBit) {
+    const ColorMatrixPayload matrix{{Float4{0.9f, -0.1f, 0.05f, 0.0f}, Float4{0.2f, 1.1f, -0.3f, 0.0f},
+                                     Float4{-0.05f, 0.15f, 0.8f, 0.0f}, Float4{0.0f, 0.0f, 0.0f, 0.65f}},
+                                    Float4{0.01f, -0.02f, 0.03f, 0.0f}};
+    auto matrixPixel = [&](const float* const* in, int i, float* out) {
+        const float* p = in[0] + 4 * i;
+        for (int c = 0; c < 4; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            out[c] = matrix.columns[0][k] * p[0] + matrix.columns[1][k] * p[1] + matrix.columns[2][k] * p[2] +
+                     matrix.columns[3][k] * p[3] + matrix.bias[k];
+        }
+    };
+    auto overPixel = [](const float* const* in, int i, float* out) {
+        const float* f = in[0] + 4 * i;
+        const float* b = in[1] + 4 * i;
+        const float bw = b[3] * (1.0f - f[3]);
+        const float a = f[3] + bw;
+        for (int c = 0; c < 3; ++c) out[c] = a != 0.0f ? (f[c] * f[3] + b[c] * bw) * (1.0f / a) : 0.0f;
+        out[3] = a;
+    };
+    struct Case {
+        const char* name;
+        int inputs;
+        const void* payload;
+        std::function<void(const float* const*, int, float*)> pixel;
+    };
+    const Case cases[] = {{builtin::colorMatrix, 1, &matrix, matrixPixel}, {builtin::sourceOver, 2, nullptr, overPixel}};
+    constexpr int kMost = 19;
+    for (const Case& c : cases) {
+        const PointKernel& kernel = KernelRegistry::shared().entry(c.name).point;
+        ASSERT_TRUE(kernel) << c.name;
+        const std::vector<float> front = values(5, 4 * kMost), back = values(9, 4 * kMost);
+        for (int count = 0; count <= kMost; ++count) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << count << " pixels");
+            std::vector<float> expected(front.size());
+            const float* sources[] = {front.data(), back.data()};
+            for (int i = 0; i < count; ++i) c.pixel(sources, i, expected.data() + 4 * i);
+            std::vector<float> out = front; // in place over the first input
+            const float* in[] = {out.data(), back.data()};
+            kernel(in, out.data(), count, 0, 0, {count, 1}, {}, c.payload);
+            for (std::size_t i = 0; i < 4 * std::size_t(count); ++i)
+                ASSERT_EQ(std::memcmp(&out[i], &expected[i], sizeof(float)), 0)
+                    << "value " << i << ": " << out[i] << " expected " << expected[i];
+        }
+    }
+}
+
+} // namespace
+} // namespace tw
