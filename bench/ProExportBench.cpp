@@ -5,7 +5,11 @@
 // "cpu_ratio" is the same for the CPU time of all threads, which other work on
 // the machine disturbs less than the wall time. The encoder-only and per-stage
 // benchmarks below tell the grade's costs apart from the encoder's.
+// "export_peak_mb" is the highest resident size of the process during one
+// graded export (the kernel's high-water mark, reset before each), and
+// "bare_peak_mb" the same for the bare encoder, which is most of it.
 #include "ClipFactory.h"
+#include "ResidentMemory.h"
 
 #include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Media/Asset.h"
@@ -191,15 +195,26 @@ void BM_ProExportVsBareEncoder(benchmark::State& state) {
     runBare(codec, asset, out);
     runGraded(codec, asset, out);
     RunTime bare, graded, pipeline;
+    double peak = 0, barePeak = 0, before = 0;
+    bool peakIsTheExports = true;
     for (auto _ : state) {
+        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
         bare += runBare(codec, asset, out);
+        barePeak = std::max(barePeak, bench::peakResidentMegabytes());
         pipeline += runGraded(codec, asset, out, false);
+        before = bench::residentMegabytes();
+        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
         const RunTime run = runGraded(codec, asset, out);
+        peak = std::max(peak, bench::peakResidentMegabytes());
         graded += run;
         state.SetIterationTime(run.wall);
     }
     const auto perRun = [&](double total) { return total / static_cast<double>(state.iterations()); };
-    state.SetLabel(std::string(rawValue(codec)));
+    state.SetLabel(std::string(rawValue(codec)) + (peakIsTheExports ? "" : ", peak since start"));
+    // Resident sizes in MB: before the last graded export, and the most any graded export reached.
+    state.counters["rss_before_mb"] = before;
+    state.counters["export_peak_mb"] = peak;
+    state.counters["bare_peak_mb"] = barePeak;
     state.counters["bare_s"] = perRun(bare.wall);
     state.counters["graded_s"] = perRun(graded.wall);
     // The export pipeline alone (pumps, writer set-up, no grading), to tell its cost from the grade's.
