@@ -5,8 +5,9 @@
 // item's run does. Counters, in MB: the idle size before the batch, the peak
 // during it, the size once it is over, and what the batch left behind
 // (after - before). The standard tab's plan is the batch's default; the pro
-// tab writes HEVC. Run one of them per process, so neither inherits the
-// other's heap: --benchmark_filter=Standard or =Pro.
+// tab writes HEVC. The process runs with the program's heap policy. Run one
+// of them per process, so neither inherits the other's heap:
+// --benchmark_filter=Standard or =Pro.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
 
@@ -126,4 +127,4 @@ BENCHMARK(BM_BatchExportMemoryPro)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tw::bench::runWithTheProgramsHeap(argc, argv); }

@@ -1,13 +1,14 @@
 // A graded 1080p pro export per codec against the bare encoder: the same
 // decode and the same encoder settings with no grade and no composition, in
 // the same run. The "ratio" counter is graded time over bare time; the goal is
-// at most 1.1. libx265 gets a shorter clip, since it dominates the run.
+// at most 1.05. libx265 gets a shorter clip, since it dominates the run.
 // "cpu_ratio" is the same for the CPU time of all threads, which other work on
 // the machine disturbs less than the wall time. The encoder-only and per-stage
 // benchmarks below tell the grade's costs apart from the encoder's.
 // "export_peak_mb" is the highest resident size of the process during one
 // graded export (the kernel's high-water mark, reset before each), and
-// "bare_peak_mb" the same for the bare encoder, which is most of it.
+// "bare_peak_mb" the same for the bare encoder, which is most of it. The
+// process runs with the program's heap policy.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
 
@@ -335,4 +336,4 @@ BENCHMARK(BM_GradedFrameStage)->ArgsProduct({{0, 1, 2, 3}, {8, 10}})->UseRealTim
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tw::bench::runWithTheProgramsHeap(argc, argv); }

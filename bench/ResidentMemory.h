@@ -5,6 +5,10 @@
 // kernel's high-water mark, which writing 5 to clear_refs sets back to the
 // current size, so a peak belongs to the work measured and not to what ran
 // before it in the same process).
+#include "Platform/Foundation/ProcessHeap.h"
+
+#include <benchmark/benchmark.h>
+
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -29,6 +33,17 @@ inline bool resetPeakResident() {
     clear << "5";
     clear.flush();
     return static_cast<bool>(clear);
+}
+
+// The benchmarks' main() for work measured as the program runs it: with the
+// heap policy the program's start-up sets, which decides what stays resident.
+inline int runWithTheProgramsHeap(int argc, char** argv) {
+    (void)ProcessHeap::returnFreedBlocksPromptly();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace tw::bench
