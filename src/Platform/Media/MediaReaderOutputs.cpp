@@ -92,7 +92,7 @@ struct MediaReaderVideoOutput::State {
     // on a few lanes beside it, so the conversion of some frames overlaps the
     // decoding of the next and the caller's work on the one before (the
     // exports grade while the next frames are made). Frames come out in order.
-    std::vector<SwsPtr> scalers;  // one per lane
+    std::vector<SwsPtr> scalers;  // one per lane, sized when reading starts
     std::unique_ptr<OrderedLanes<VideoOutputPicture, VideoOutputItem>> lanes;
     bool ended = false;     // the caller was handed the end
     std::jthread producer;  // joined before the lanes go
@@ -126,10 +126,7 @@ std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::p
     const AVCodecContext* decoder = s.stream->decoder();
     const int width = s.settings.width > 0 ? s.settings.width : decoder->width;
     const int height = s.settings.height > 0 ? s.settings.height : decoder->height;
-    const std::size_t lanes = conversionLanes(s.settings.pixelFormat, width, height);
-    s.scalers.resize(lanes);
-    s.lanes = std::make_unique<OrderedLanes<VideoOutputPicture, VideoOutputItem>>(
-        lanes, [&s](VideoOutputPicture&& picture, std::size_t lane) { return s.convertPicture(std::move(picture), s.scalers[lane]); });
+    s.scalers.resize(conversionLanes(s.settings.pixelFormat, width, height));
     return std::nullopt;
 }
 
@@ -172,6 +169,10 @@ std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
     if (!s.producer.joinable()) {
         // Started on the first read, once the reader is reading: an output nobody
         // drains decodes nothing. A cancel of the reader ends the frames too.
+        s.lanes = std::make_unique<OrderedLanes<VideoOutputPicture, VideoOutputItem>>(
+            s.scalers.size(), [&s](VideoOutputPicture&& picture, std::size_t lane) {
+                return s.convertPicture(std::move(picture), s.scalers[lane]);
+            });
         s.producer = std::jthread([this, &s](std::stop_token stop) {
             const auto keepGoing = [this, &stop] { return !stop.stop_requested() && isReading(); };
             for (bool last = false; !last;) {
