@@ -8,7 +8,8 @@
 // "export_peak_mb" is the highest resident size of the process during one
 // graded export (the kernel's high-water mark, reset before each), and
 // "bare_peak_mb" the same for the bare encoder, which is most of it. The
-// process runs with the program's heap policy.
+// process runs with the program's heap policy, and every run starts from a
+// heap with its free pages handed back, as the program's renders do.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
 
@@ -163,7 +164,10 @@ void encodeBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
     (void)(*writer)->finishWriting();
 }
 
+// Each run starts from the heap the program's export client leaves after a
+// render: its free pages handed back.
 RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
+    ProcessHeap::releaseFreePages();
     std::filesystem::remove(out);
     const Stopwatch watch;
     // The reader and writer are released inside the timing, as the export's are.
@@ -180,6 +184,7 @@ RunTime runGraded(ProExportCodec codec, const Asset& asset, const std::filesyste
     request.settings.bitrate = 16'000'000;
     ProExportEnvironment environment;
     if (!grade) environment.frameTransform = [](const MediaPixelBuffer& p, const MediaTime&) { return std::optional(p); };
+    ProcessHeap::releaseFreePages();
     const Stopwatch watch;
     auto result = exportPro(GradedFrameRenderer::sharedLoader(), asset, out, request,
                             std::make_shared<ProExportHandle>(), [](float) {}, environment);
@@ -199,10 +204,12 @@ void BM_ProExportVsBareEncoder(benchmark::State& state) {
     double peak = 0, barePeak = 0, before = 0;
     bool peakIsTheExports = true;
     for (auto _ : state) {
+        ProcessHeap::releaseFreePages();
         peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
         bare += runBare(codec, asset, out);
         barePeak = std::max(barePeak, bench::peakResidentMegabytes());
         pipeline += runGraded(codec, asset, out, false);
+        ProcessHeap::releaseFreePages();
         before = bench::residentMegabytes();
         peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
         const RunTime run = runGraded(codec, asset, out);
