@@ -1,11 +1,17 @@
 // A graded 1080p pro export per codec against the bare encoder: the same
 // decode and the same encoder settings with no grade and no composition, in
 // the same run. The "ratio" counter is graded time over bare time; the goal is
-// at most 1.1. libx265 gets a shorter clip, since it dominates the run.
+// at most 1.05. libx265 gets a shorter clip, since it dominates the run.
 // "cpu_ratio" is the same for the CPU time of all threads, which other work on
 // the machine disturbs less than the wall time. The encoder-only and per-stage
 // benchmarks below tell the grade's costs apart from the encoder's.
+// "export_peak_mb" is the highest resident size of the process during one
+// graded export (the kernel's high-water mark, reset before each), and
+// "bare_peak_mb" the same for the bare encoder, which is most of it. The
+// process runs with the program's heap policy, and every run starts from a
+// heap with its free pages handed back, as the program's renders do.
 #include "ClipFactory.h"
+#include "ResidentMemory.h"
 
 #include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Media/Asset.h"
@@ -158,7 +164,10 @@ void encodeBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
     (void)(*writer)->finishWriting();
 }
 
+// Each run starts from the heap the program's export client leaves after a
+// render: its free pages handed back.
 RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
+    ProcessHeap::releaseFreePages();
     std::filesystem::remove(out);
     const Stopwatch watch;
     // The reader and writer are released inside the timing, as the export's are.
@@ -175,6 +184,7 @@ RunTime runGraded(ProExportCodec codec, const Asset& asset, const std::filesyste
     request.settings.bitrate = 16'000'000;
     ProExportEnvironment environment;
     if (!grade) environment.frameTransform = [](const MediaPixelBuffer& p, const MediaTime&) { return std::optional(p); };
+    ProcessHeap::releaseFreePages();
     const Stopwatch watch;
     auto result = exportPro(GradedFrameRenderer::sharedLoader(), asset, out, request,
                             std::make_shared<ProExportHandle>(), [](float) {}, environment);
@@ -191,15 +201,28 @@ void BM_ProExportVsBareEncoder(benchmark::State& state) {
     runBare(codec, asset, out);
     runGraded(codec, asset, out);
     RunTime bare, graded, pipeline;
+    double peak = 0, barePeak = 0, before = 0;
+    bool peakIsTheExports = true;
     for (auto _ : state) {
+        ProcessHeap::releaseFreePages();
+        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
         bare += runBare(codec, asset, out);
+        barePeak = std::max(barePeak, bench::peakResidentMegabytes());
         pipeline += runGraded(codec, asset, out, false);
+        ProcessHeap::releaseFreePages();
+        before = bench::residentMegabytes();
+        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
         const RunTime run = runGraded(codec, asset, out);
+        peak = std::max(peak, bench::peakResidentMegabytes());
         graded += run;
         state.SetIterationTime(run.wall);
     }
     const auto perRun = [&](double total) { return total / static_cast<double>(state.iterations()); };
-    state.SetLabel(std::string(rawValue(codec)));
+    state.SetLabel(std::string(rawValue(codec)) + (peakIsTheExports ? "" : ", peak since start"));
+    // Resident sizes in MB: before the last graded export, and the most any graded export reached.
+    state.counters["rss_before_mb"] = before;
+    state.counters["export_peak_mb"] = peak;
+    state.counters["bare_peak_mb"] = barePeak;
     state.counters["bare_s"] = perRun(bare.wall);
     state.counters["graded_s"] = perRun(graded.wall);
     // The export pipeline alone (pumps, writer set-up, no grading), to tell its cost from the grade's.
@@ -320,4 +343,4 @@ BENCHMARK(BM_GradedFrameStage)->ArgsProduct({{0, 1, 2, 3}, {8, 10}})->UseRealTim
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tw::bench::runWithTheProgramsHeap(argc, argv); }

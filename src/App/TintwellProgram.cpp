@@ -16,6 +16,7 @@
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localizer.h"
+#include "Platform/Foundation/ProcessHeap.h"
 #include "Platform/Services/CrashReporter.h"
 #include "Rendering/LutLoader.h"
 #include "UI/AccessibleControl.h"
@@ -54,6 +55,8 @@ void forwardOpenedURLs(const std::vector<std::string>& arguments, const RootView
 } // namespace
 
 TintwellProgram::ProcessServices::ProcessServices(QApplication& app) {
+    // Before the first frame: an export's freed frames go back to the system, not to a thread's arena.
+    (void)ProcessHeap::returnFreedBlocksPromptly();
     CrashReporter::configureShared(AppPaths::shared());
     MainExecutor::setShared(std::make_shared<QtMainExecutor>(&app));
     // The documents folder the service makes sure of exists before the first screen.

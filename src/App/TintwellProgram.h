@@ -47,8 +47,8 @@ public:
     RootStore& rootStore() { return root_; }
 
 private:
-    // Crash reports, the stores' main queue and the documents folder, set up
-    // before anything can report, send or save.
+    // The heap's policy, crash reports, the stores' main queue and the documents
+    // folder, set up before anything can allocate a frame, report, send or save.
     struct ProcessServices {
         explicit ProcessServices(QApplication& app);
     };

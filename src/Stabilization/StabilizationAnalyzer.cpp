@@ -27,8 +27,11 @@ using Failure = StabilizationAnalyzer::Failure;
 using Error = StabilizationAnalyzer::Error;
 
 constexpr double kLongSide = 640;
-constexpr std::size_t kVisionQueues = 3;
-constexpr std::size_t kReadAhead = 4;
+// Each frame pair's registration takes a core for longer than the reader takes
+// to deliver a frame and the tracker to follow it, so six pairs are registered
+// side by side; frames are read that far ahead for them.
+constexpr std::size_t kVisionQueues = 6;
+constexpr std::size_t kReadAhead = 8;
 constexpr std::int64_t kKeyframeInterval = 10;
 constexpr std::size_t kKeyframes = 5;
 constexpr std::size_t kAnchorPairs = 40;

@@ -156,9 +156,13 @@ std::optional<std::pair<MediaPixelBuffer, MutableYCbCrPlanes>> yCbCrFrame(ImageS
 }
 
 std::optional<MediaPixelBuffer> yCbCrFrom(const PixelBuffer& pixels, const YCbCrEncoder& encoder, MediaPixelFormat format,
-                                          const ColorTagSet& tags) {
-    auto frame = yCbCrFrame({pixels.width, pixels.height}, format);
-    if (!frame || !encoder.encode(pixels, frame->second)) return std::nullopt;
+                                          const ColorTagSet& tags, MediaFramePool* pool) {
+    auto frame = yCbCrFrame({pixels.width, pixels.height}, format, pool);
+    if (!frame) return std::nullopt;
+    if (!encoder.encode(pixels, frame->second)) {
+        if (pool) pool->recycle(std::move(frame->first));
+        return std::nullopt;
+    }
     frame->first.colorTags = tags;
     return std::move(frame->first);
 }
@@ -192,7 +196,7 @@ std::expected<PixelBuffer, MediaError> decodeToWorkingSpace(const MediaPixelBuff
 }
 
 std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBuffer& pixels, MediaPixelFormat format,
-                                                                   const ColorTagSet& tags) {
+                                                                   const ColorTagSet& tags, MediaFramePool* pool) {
     if (format == MediaPixelFormat::rgbaHalf) {
         if (pixels.pixelCount() == 0) return std::unexpected(conversionError("empty pixel buffer"));
         return halfFloatPixelBuffer(pixels, tags);
@@ -200,7 +204,7 @@ std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBu
     const VideoColorEncoding encoding = encodingOfTags(tags);
     const YCbCrEncoder& encoder = cached<YCbCrEncoder>(encoding, bitsPerComponent(format) > 8 ? 10 : 8);
     if (format == MediaPixelFormat::bgra8) return bgraFrom(pixels, encoder, tags);
-    if (auto direct = yCbCrFrom(pixels, encoder, format, tags)) return std::move(*direct);
+    if (auto direct = yCbCrFrom(pixels, encoder, format, tags, pool)) return std::move(*direct);
     PixelBuffer coded = pixels;
     forEachBand({coded.width, coded.height}, 0, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {

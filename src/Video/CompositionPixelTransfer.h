@@ -28,8 +28,11 @@ std::expected<void, MediaError> decodeToWorkingSpace(const MediaPixelBuffer& fra
 // Working-space pixels into `format` under `tags`: a half-float buffer holds
 // the working-space values themselves (the wide path keeps its range for the
 // writer's encoder); every other format holds codes of the tags' encoding.
+// With a pool, a Y'CbCr frame is one of its spent ones when it has one of
+// that shape (an export's frames then cost no mapping and no page faults).
 std::expected<MediaPixelBuffer, MediaError> encodeFromWorkingSpace(const PixelBuffer& pixels, MediaPixelFormat format,
-                                                                   const ColorTagSet& tags);
+                                                                   const ColorTagSet& tags,
+                                                                   MediaFramePool* pool = nullptr);
 
 // A decoded Y'CbCr frame as an image whose rows are decoded on demand, a band
 // at a time, into the working space (the same floats decodeToWorkingSpace

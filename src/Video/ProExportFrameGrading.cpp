@@ -58,7 +58,7 @@ ProExportFrameTransform makeGradedFrameTransform(std::shared_ptr<const GradedFra
         PooledPixels graded(*pool, renderer->gradedSize({source.width, source.height}));
         renderer->renderPixels(*decoded, time, *graded);
         decoded.release();
-        auto encoded = encodeFromWorkingSpace(*graded, format, tags);
+        auto encoded = encodeFromWorkingSpace(*graded, format, tags, gradedFrames.get());
         if (!encoded) return std::nullopt;
         return std::move(*encoded);
     };

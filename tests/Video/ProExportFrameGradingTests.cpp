@@ -70,14 +70,15 @@ TEST(ProExportFrameGrading, GradedFramesMatchTheWholeFramePathByRowsOrNot) {
             EXPECT_EQ(graded->colorTags, tags);
             for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(graded->planes[p], expected->planes[p]) << "plane " << p;
 
-            // A spent frame handed back is coded over whole: none of its old bytes show.
+            // A spent frame handed back is taken by either path and coded over
+            // whole: none of its old bytes show.
             auto frames = std::make_shared<MediaFramePool>();
             MediaPixelBuffer spent = MediaPixelBuffer::make(format, source.width, source.height);
             for (auto& plane : spent.planes) std::fill(plane.begin(), plane.end(), std::uint8_t{0xA5});
             frames->recycle(std::move(spent));
             const auto reused = makeGradedFrameTransform(renderer, tags, format, frames)(source, time);
             ASSERT_TRUE(reused.has_value());
-            EXPECT_EQ(frames->idleCount(), c.byRows ? 0u : 1u);
+            EXPECT_EQ(frames->idleCount(), 0u);
             for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(reused->planes[p], expected->planes[p]) << "plane " << p;
         }
 }

@@ -2,13 +2,12 @@
 
 #include "Platform/Media/MediaPixelOrientation.h"
 #include "Platform/Media/detail/DecodeStream.h"
+#include "Platform/Media/detail/OrderedLanes.h"
 #include "Platform/Media/detail/PixelConversion.h"
 
-#include <condition_variable>
+#include <algorithm>
 #include <cstring>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <stop_token>
 #include <thread>
 
@@ -33,11 +32,53 @@ bool atOrAfterEnd(const MediaTime& time, const MediaTimeRange& range) {
 
 // ---------------------------------------------------------------- video
 
-// What the decoding thread hands over: a frame, the end of the range, or an error.
+// What a conversion lane hands over: a frame, the end of the range, or an error.
 struct VideoOutputItem {
     std::optional<DecodedVideoFrame> frame;
     std::optional<MediaError> error;
 };
+
+// What the decoding thread hands a lane: a decoded picture to convert, or,
+// without one, the end of the frames (by this error, or at the range's end).
+struct VideoOutputPicture {
+    FramePtr frame;
+    MediaTime time;
+    MediaTime duration;
+    std::optional<MediaError> error;
+};
+
+namespace {
+
+// Bytes of one converted frame, for sizing how many are made at once.
+double frameBytes(MediaPixelFormat format, int width, int height) {
+    const double pixels = static_cast<double>(width) * height;
+    switch (format) {
+    case MediaPixelFormat::rgba16:
+    case MediaPixelFormat::rgbaHalf: return 8 * pixels;
+    case MediaPixelFormat::bgra8:
+    case MediaPixelFormat::yuv422p10: return 4 * pixels;
+    case MediaPixelFormat::yuv420p10:
+    case MediaPixelFormat::p010: return 3 * pixels;
+    case MediaPixelFormat::yuv420p:
+    case MediaPixelFormat::nv12: return 1.5 * pixels;
+    }
+    return 8 * pixels;
+}
+
+// Conversion lanes for frames of this size. The decoder runs on every core,
+// but a frame's conversion (scaling, a change of matrix or depth) runs on one,
+// and at 1080p it takes longer than the decoding: a few frames converted side
+// by side keep the reader at the decoder's pace. Each lane holds up to two
+// converted frames (one made, one being made), so large frames get fewer lanes.
+std::size_t conversionLanes(MediaPixelFormat format, int width, int height) {
+    constexpr double kAheadBytes = 128.0 * 1024 * 1024;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t most = std::clamp<std::size_t>(cores / 4, 1, 3);
+    const double bytes = std::max(1.0, frameBytes(format, width, height));
+    return std::clamp<std::size_t>(static_cast<std::size_t>(kAheadBytes / (2 * bytes)), 1, most);
+}
+
+} // namespace
 
 struct MediaReaderVideoOutput::State {
     VideoOutputSettings settings;
@@ -45,22 +86,24 @@ struct MediaReaderVideoOutput::State {
     AffineTransform orientation;
     MediaTimeRange range;
     std::unique_ptr<DecodeStream> stream;
-    SwsPtr scaler;
     MediaFramePool pool;
 
-    // Decoding and converting run one or two frames ahead of the caller on a
-    // thread of their own, so the conversion of one frame overlaps the caller's
-    // work on the one before (the exports grade while the next frame is made).
-    // The queue is short: each item is a whole converted frame, so at most two
-    // frames are made ahead (one waiting, one being made).
-    static constexpr std::size_t aheadFrames = 1;
-    std::mutex lock;
-    std::condition_variable_any changed;
-    std::deque<VideoOutputItem> ready;
-    bool producerEnded = false;
-    std::jthread producer;  // last: joined before the rest is torn down
+    // Decoding runs ahead of the caller on a thread of its own and converting
+    // on a few lanes beside it, so the conversion of some frames overlaps the
+    // decoding of the next and the caller's work on the one before (the
+    // exports grade while the next frames are made). Frames come out in order.
+    std::vector<SwsPtr> scalers;  // one per lane, sized when reading starts
+    std::unique_ptr<OrderedLanes<VideoOutputPicture, VideoOutputItem>> lanes;
+    bool ended = false;     // the caller was handed the end
+    std::jthread producer;  // joined before the lanes go
 
-    VideoOutputItem makeNext(const std::function<bool()>& keepGoing);
+    ~State() {
+        // Frees a producer waiting for a lane; the lanes end when they go.
+        if (lanes) lanes->abort();
+    }
+
+    VideoOutputPicture decodeNext(const std::function<bool()>& keepGoing);
+    VideoOutputItem convertPicture(VideoOutputPicture&& picture, SwsPtr& scaler);
 };
 
 MediaReaderVideoOutput::MediaReaderVideoOutput(std::shared_ptr<Shared> shared, int trackID, VideoOutputSettings settings,
@@ -76,83 +119,84 @@ MediaReaderVideoOutput::~MediaReaderVideoOutput() = default;
 std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::path& file, const MediaTimeRange& range) {
     auto stream = DecodeStream::open(file, trackID_, true);
     if (!stream) return stream.error();
-    state_->stream = std::move(*stream);
-    state_->range = range;
-    state_->stream->seek(range.start);
+    State& s = *state_;
+    s.stream = std::move(*stream);
+    s.range = range;
+    s.stream->seek(range.start);
+    const AVCodecContext* decoder = s.stream->decoder();
+    const int width = s.settings.width > 0 ? s.settings.width : decoder->width;
+    const int height = s.settings.height > 0 ? s.settings.height : decoder->height;
+    s.scalers.resize(conversionLanes(s.settings.pixelFormat, width, height));
     return std::nullopt;
 }
 
-VideoOutputItem MediaReaderVideoOutput::State::makeNext(const std::function<bool()>& keepGoing) {
+VideoOutputPicture MediaReaderVideoOutput::State::decodeNext(const std::function<bool()>& keepGoing) {
     while (keepGoing()) {
         auto frame = stream->nextFrame();
-        if (!frame) return {std::nullopt, frame.error()};
+        if (!frame) return {nullptr, {}, {}, frame.error()};
         if (!*frame || atOrAfterEnd(stream->frameTime(**frame), range)) return {};
         const MediaTime time = stream->frameTime(**frame);
         const MediaTime duration = stream->frameDuration(**frame);
         if (endsBefore(time, duration, range.start)) continue;
-        // The size asked for is upright; the picture is scaled as coded, then turned.
-        const bool sideways = exchangesWidthAndHeight(orientation);
-        const int askedWidth = sideways ? settings.height : settings.width;
-        const int askedHeight = sideways ? settings.width : settings.height;
-        const int width = askedWidth > 0 ? askedWidth : (*frame)->width;
-        const int height = askedHeight > 0 ? askedHeight : (*frame)->height;
-        auto pixels = convert(viewOf(**frame), settings.pixelFormat, width, height, scaler, &pool);
-        if (!pixels) return {std::nullopt, MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"}};
-        if (reorientsPixels(orientation)) {
-            MediaPixelBuffer upright = orientedPixelBuffer(*pixels, orientation, &pool);
-            pool.recycle(std::move(*pixels));
-            return {DecodedVideoFrame{std::move(upright), time, duration}, std::nullopt};
-        }
-        return {DecodedVideoFrame{std::move(*pixels), time, duration}, std::nullopt};
+        return {std::move(*frame), time, duration, std::nullopt};
     }
     return {};
 }
 
+VideoOutputItem MediaReaderVideoOutput::State::convertPicture(VideoOutputPicture&& picture, SwsPtr& scaler) {
+    if (!picture.frame) return {std::nullopt, std::move(picture.error)};
+    const AVFrame& frame = *picture.frame;
+    // The size asked for is upright; the picture is scaled as coded, then turned.
+    const bool sideways = exchangesWidthAndHeight(orientation);
+    const int askedWidth = sideways ? settings.height : settings.width;
+    const int askedHeight = sideways ? settings.width : settings.height;
+    const int width = askedWidth > 0 ? askedWidth : frame.width;
+    const int height = askedHeight > 0 ? askedHeight : frame.height;
+    auto pixels = convert(viewOf(frame), settings.pixelFormat, width, height, scaler, &pool);
+    picture.frame.reset();  // the decoder's buffer back as soon as it is spent
+    if (!pixels) return {std::nullopt, MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"}};
+    if (reorientsPixels(orientation)) {
+        MediaPixelBuffer upright = orientedPixelBuffer(*pixels, orientation, &pool);
+        pool.recycle(std::move(*pixels));
+        return {DecodedVideoFrame{std::move(upright), picture.time, picture.duration}, std::nullopt};
+    }
+    return {DecodedVideoFrame{std::move(*pixels), picture.time, picture.duration}, std::nullopt};
+}
+
 std::optional<DecodedVideoFrame> MediaReaderVideoOutput::copyNextFrame() {
     State& s = *state_;
-    if (!isReading()) return std::nullopt;
+    if (!isReading() || s.ended) return std::nullopt;
     if (!s.producer.joinable()) {
         // Started on the first read, once the reader is reading: an output nobody
-        // drains decodes nothing.
+        // drains decodes nothing. A cancel of the reader ends the frames too.
+        s.lanes = std::make_unique<OrderedLanes<VideoOutputPicture, VideoOutputItem>>(
+            s.scalers.size(), [&s](VideoOutputPicture&& picture, std::size_t lane) {
+                return s.convertPicture(std::move(picture), s.scalers[lane]);
+            });
         s.producer = std::jthread([this, &s](std::stop_token stop) {
             const auto keepGoing = [this, &stop] { return !stop.stop_requested() && isReading(); };
             for (bool last = false; !last;) {
-                VideoOutputItem item = s.makeNext(keepGoing);
-                last = !item.frame;
-                std::unique_lock guard(s.lock);
-                if (!s.changed.wait(guard, stop, [&] { return last || s.ready.size() < State::aheadFrames; })) break;
-                s.ready.push_back(std::move(item));
-                s.changed.notify_all();
+                VideoOutputPicture picture = s.decodeNext(keepGoing);
+                last = !picture.frame;
+                if (!s.lanes->put(std::move(picture))) return;
             }
-            std::lock_guard guard(s.lock);
-            s.producerEnded = true;
-            s.changed.notify_all();
         });
     }
-    std::unique_lock guard(s.lock);
-    // A cancel of the reader stops the wait too: the producer ends on it.
-    s.changed.wait(guard, [&] { return !s.ready.empty() || s.producerEnded; });
-    if (s.ready.empty()) {
-        guard.unlock();
-        if (isReading()) drained();
-        return std::nullopt;
-    }
-    VideoOutputItem item = std::move(s.ready.front());
-    s.ready.pop_front();
-    s.changed.notify_all();
-    guard.unlock();
-    if (item.error) return fail(std::move(*item.error)), std::nullopt;
-    if (!item.frame) {
+    std::optional<VideoOutputItem> item = s.lanes->take();
+    if (!item || !item->frame) s.ended = true;
+    if (!item) return std::nullopt;
+    if (item->error) return fail(std::move(*item->error)), std::nullopt;
+    if (!item->frame) {
         // The end of the range, or the producer stopped by a cancel.
         if (isReading()) drained();
         return std::nullopt;
     }
     // Cancelled while the frame was waiting: it is never handed out.
     if (!isReading()) {
-        s.pool.recycle(std::move(item.frame->pixels));
+        s.pool.recycle(std::move(item->frame->pixels));
         return std::nullopt;
     }
-    return std::move(item.frame);
+    return std::move(item->frame);
 }
 
 void MediaReaderVideoOutput::recycle(MediaPixelBuffer&& frame) { state_->pool.recycle(std::move(frame)); }

@@ -140,6 +140,22 @@ TEST_F(ReaderTest, CancelledReaderGivesNothingMore) {
     EXPECT_EQ((*reader)->status(), MediaReaderStatus::cancelled);
 }
 
+// Frames are decoded and converted several ahead: letting the reader go with
+// them on their way, unread, must end its threads rather than wait for a reader.
+TEST_F(ReaderTest, ReaderLetGoMidStreamEndsWithFramesStillAhead) {
+    ClipSpec recipe;
+    recipe.frameCount = 40;
+    const Asset asset = clip("let-go.mov", recipe);
+    for (const int read : {0, 1, 3}) {
+        auto reader = MediaReader::make(asset);
+        auto output = (*reader)->addVideoOutput(videoTrackID(asset), {});
+        ASSERT_TRUE((*reader)->startReading());
+        for (int i = 0; i < read; ++i) ASSERT_TRUE((*output)->copyNextFrame()) << i;
+        output->reset();
+        reader->reset();
+    }
+}
+
 TEST_F(ReaderTest, OutputsOnlyForTracksOfTheirKind) {
     const Asset asset = clip("kinds.mov", ClipSpec{});
     auto reader = MediaReader::make(asset);

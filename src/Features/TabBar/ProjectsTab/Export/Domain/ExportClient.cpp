@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportClient.h"
 
 #include "Platform/Foundation/AppPaths.h"
+#include "Platform/Foundation/ProcessHeap.h"
 #include "Platform/Media/Asset.h"
 #include "Platform/Photos/PhotoLibrary.h"
 #include "UI/Core/ImageOrientation.h"
@@ -33,7 +34,7 @@ ExportError fromSaver(std::string domain, const SaverError& error) {
     return {std::move(domain), static_cast<std::int64_t>(error.code), error.description(), false};
 }
 
-std::optional<ExportError> liveRenderStandard(const VideoRenderJob& job, std::stop_token stop,
+std::optional<ExportError> renderStandard(const VideoRenderJob& job, std::stop_token stop,
                                           const ExportClient::Progress& progress) {
     auto asset = Asset::open(job.sourceURL);
     if (!asset) return fromMedia(asset.error());
@@ -44,7 +45,7 @@ std::optional<ExportError> liveRenderStandard(const VideoRenderJob& job, std::st
     return std::nullopt;
 }
 
-std::optional<ExportError> liveRenderPro(const VideoRenderJob& job, const ProExportSettings& settings,
+std::optional<ExportError> renderPro(const VideoRenderJob& job, const ProExportSettings& settings,
                                      const std::shared_ptr<ProExportHandle>& handle,
                                      const ExportClient::Progress& progress) {
     auto asset = Asset::open(job.sourceURL);
@@ -54,6 +55,24 @@ std::optional<ExportError> liveRenderPro(const VideoRenderJob& job, const ProExp
     auto done = exportPro(job.loader, *asset, job.outputURL, request, handle, progress);
     if (!done) return fromPro(done.error());
     return std::nullopt;
+}
+
+// A render's decoders, encoders and frames are all gone when it returns; the
+// heap then hands back the pages they left free, so an idle program after
+// an export is about the size it was before.
+std::optional<ExportError> liveRenderStandard(const VideoRenderJob& job, std::stop_token stop,
+                                              const ExportClient::Progress& progress) {
+    auto error = renderStandard(job, std::move(stop), progress);
+    ProcessHeap::releaseFreePages();
+    return error;
+}
+
+std::optional<ExportError> liveRenderPro(const VideoRenderJob& job, const ProExportSettings& settings,
+                                         const std::shared_ptr<ProExportHandle>& handle,
+                                         const ExportClient::Progress& progress) {
+    auto error = renderPro(job, settings, handle, progress);
+    ProcessHeap::releaseFreePages();
+    return error;
 }
 
 std::optional<ExportError> liveSavePhoto(const BitmapImage& image, const std::optional<std::filesystem::path>& source) {

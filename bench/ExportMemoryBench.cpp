@@ -1,0 +1,130 @@
+// The program's resident size around a batch export of two graded 20-second
+// 1080p clips, in the program's own process and through its own path: each
+// clip is probed and rendered by the batch's renderClip with the live client,
+// on a loader of its own that is purged and dropped afterwards, as a batch
+// item's run does. Counters, in MB: the idle size before the batch, the peak
+// during it, the size once it is over, and what the batch left behind
+// (after - before). The standard tab's plan is the batch's default; the pro
+// tab writes HEVC. The process runs with the program's heap policy. Run one
+// of them per process, so neither inherits the other's heap:
+// --benchmark_filter=Standard or =Pro.
+#include "ClipFactory.h"
+#include "ResidentMemory.h"
+
+#include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportClient.h"
+#include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportRendering.h"
+#include "Rendering/Masks/BrushRasterCache.h"
+#include "Video/ExportEncoderProbe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace tw;
+
+constexpr int kClips = 2, kFrames = 600;
+
+std::filesystem::path benchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / "tw-export-memory-bench";
+        std::filesystem::create_directories(path / "movies");
+        return path;
+    }();
+    return folder;
+}
+
+// Written once and kept between runs, by a child process, so the writer's
+// heap does not count as the idle program's.
+std::filesystem::path sourceClip(int index) {
+    const auto file = benchFolder() / ("source-" + std::to_string(index) + ".mov");
+    if (std::filesystem::exists(file)) return file;
+    const pid_t child = fork();
+    if (child == 0) {
+        test::ClipSpec recipe = test::shakyClip(1920, 1080, kFrames);
+        recipe.audio = true;
+        recipe.frames = [index](int frame) { return test::shakyFrame(1920, 1080, frame + 1000 * index); };
+        const auto partial = std::filesystem::path(file).concat(".part");
+        const bool written = test::writeClip(partial, recipe).has_value();
+        if (written) std::filesystem::rename(partial, file);
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return file;
+}
+
+ProjectData gradedProject(const std::filesystem::path& clip) {
+    ProjectData project = ProjectData::make(ProjectType::video(clip));
+    project.editCollection = {EditCollection{EditOption::exposure, 30}, EditCollection{EditOption::contrast, 20},
+                              EditCollection{EditOption::saturation, 15}};
+    return project;
+}
+
+// One batch item's render and clean-up, as the batch runs it.
+bool exportItem(const ProjectData& project, const BatchExportPlan& plan, const BatchExportClient& client) {
+    if (!client.probe(project)) return false;
+    auto loader = std::make_shared<LutLoader>();
+    auto rendered = batch_export::renderClip(project, plan, loader, client, std::stop_token{}, [](double) {});
+    BrushRasterCache::shared().removeAll();
+    loader->purgeContext();
+    loader.reset();
+    const auto* movie = std::get_if<std::filesystem::path>(&rendered);
+    if (!movie) return false;
+    std::filesystem::remove(*movie);
+    return true;
+}
+
+void exportBatch(benchmark::State& state, const BatchExportPlan& plan) {
+    std::vector<ProjectData> projects;
+    for (int i = 0; i < kClips; ++i) {
+        const auto clip = sourceClip(i);
+        if (clip.empty()) return state.SkipWithError("cannot write the benchmark clips");
+        projects.push_back(gradedProject(clip));
+    }
+    BatchExportClient client = BatchExportClient::live();
+    client.exporter.documentsDirectory = [] { return benchFolder() / "movies"; };
+    // What an idle program already did: the splash warmed the encoder answers.
+    (void)ExportEncoderProbe::shared().cached();
+    const double before = bench::residentMegabytes();
+    const bool peakIsTheBatch = bench::resetPeakResident();
+    for (auto _ : state) {
+        for (const ProjectData& project : projects)
+            if (!exportItem(project, plan, client)) return state.SkipWithError("an export failed");
+    }
+    const double peak = bench::peakResidentMegabytes();
+    // The threads an export leaves behind finish their own clean-up.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double after = bench::residentMegabytes();
+    state.counters["rss_before_mb"] = before;
+    state.counters["peak_mb"] = peak;
+    state.counters["rss_after_mb"] = after;
+    state.counters["retained_mb"] = after - before;
+    if (!peakIsTheBatch) state.SetLabel("peak since start");
+}
+
+void BM_BatchExportMemoryStandard(benchmark::State& state) {
+    exportBatch(state, BatchExportPlan{.quality = VideoQuality::p1080, .estimatedBytes = 1});
+}
+BENCHMARK(BM_BatchExportMemoryStandard)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchExportMemoryPro(benchmark::State& state) {
+    ProExportSettings settings;
+    settings.codec = ProExportCodec::hevc;
+    settings.resolution = VideoQuality::p1080;
+    settings.followsSuggested = false;
+    settings.bitrate = 16'000'000;
+    exportBatch(state, BatchExportPlan{.quality = VideoQuality::p1080, .proSettings = settings, .estimatedBytes = 1});
+}
+BENCHMARK(BM_BatchExportMemoryPro)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) { return tw::bench::runWithTheProgramsHeap(argc, argv); }
