@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -41,9 +42,15 @@ bool write(const std::filesystem::path& file, const tw::PixelBuffer& pixels, int
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: tintwell-assetgen <asset folder>\n";
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tintwell-assetgen <asset folder>\n");
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
+    }
+    // Asked for help, it answers rather than writing into a folder named "--help".
+    if (const std::string_view argument = argv[1]; argument == "--help" || argument == "-h") {
+        std::printf("%s", kUsage);
+        return 0;
     }
     const std::filesystem::path folder = argv[1];
     std::error_code ec;

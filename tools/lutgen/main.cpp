@@ -35,13 +35,20 @@
 // Apple and DJI define theirs on the normalised signal itself.
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "lutgen/LutMath/ResourceWriter.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: tintwell-lutgen <resource folder>\n";
   if (argc != 2) {
-    std::fprintf(stderr, "usage: tintwell-lutgen <resource folder>\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
+  }
+  // Asked for help, it answers rather than writing into a folder named "--help".
+  if (const std::string_view argument = argv[1]; argument == "--help" || argument == "-h") {
+    std::printf("%s", kUsage);
+    return 0;
   }
   auto written = tw::lutgen::writeLutResources(std::filesystem::path(argv[1]));
   if (!written) {

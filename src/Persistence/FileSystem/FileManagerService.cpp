@@ -67,11 +67,8 @@ void FileManagerService::createDirectoryIfNeeded(DirectoryName directory) const 
 }
 
 std::vector<std::filesystem::path> FileManagerService::contentsOfDirectory(DirectoryName directory) const {
-    const std::filesystem::path folder = url(directory);
-    if (!isDirectory(folder)) return {};
-    Listing listing = list(folder);
-    if (listing.error) printError("listing contents of ", rawValue(directory), listing.error.message());
-    return std::move(listing.entries);
+    // One way to list a folder; this caller only cannot tell a failure from an empty folder.
+    return listDirectory(directory).value_or(std::vector<std::filesystem::path>{});
 }
 
 std::expected<std::vector<std::filesystem::path>, std::error_code> FileManagerService::listDirectory(
