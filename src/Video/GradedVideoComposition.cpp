@@ -64,8 +64,8 @@ std::optional<VideoComposition> installComposition(WideColorVideoComposition& co
     if (width <= 0 || height <= 0 || !input.playerItem) return fire(input.signal), std::nullopt;
     composition.setRenderScale(previewRenderScale(width, height));
     VideoComposition installed = composition.immutableCopy();
-    const auto put = [&] { return input.playerItem->setVideoComposition(installed).has_value(); };
-    const bool onItem = input.order ? input.order->install(input.playerItem, input.ticket, put) : put();
+    const bool onItem = input.order ? input.order->install(input.playerItem, input.ticket, installed)
+                                    : input.playerItem->setVideoComposition(installed).has_value();
     if (!onItem) return fire(input.signal), std::nullopt;
     if (input.signal && input.clock) input.signal->fireAfter(input.clock, kFirstFrameTimeout);
     else fire(input.signal);

@@ -211,6 +211,19 @@ TEST_F(GradedComposition, ASupersededRenderThatFinishesLastKeepsTheNewerComposit
     const auto whole = buildGradedComposition(input({}, order.ticket()));
     ASSERT_TRUE(whole);
     EXPECT_GT(item->videoComposition()->renderWidth, cropped->renderWidth);
+
+    // Held for compare, the item keeps what it shows; letting go hands back the
+    // newest render that finished meanwhile, and an older one is still refused.
+    const std::uint64_t asked = order.ticket();
+    order.hold(item);
+    const auto duringHold = buildGradedComposition(input(insetCrop(), order.ticket()));
+    ASSERT_TRUE(duringHold);
+    EXPECT_FALSE(buildGradedComposition(input({}, asked)));
+    EXPECT_EQ(item->videoComposition()->renderWidth, whole->renderWidth);
+    const auto keptBack = order.release(item);
+    ASSERT_TRUE(keptBack);
+    EXPECT_EQ(keptBack->renderWidth, cropped->renderWidth);
+    EXPECT_FALSE(order.release(item));
 }
 
 struct BudgetCase {

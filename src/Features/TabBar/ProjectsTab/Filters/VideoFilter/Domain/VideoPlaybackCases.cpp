@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoEditorClient.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerCases.h"
 #include "Platform/Dependencies/ClockKey.h"
+#include "Video/CompositionInstallOrder.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -81,11 +82,21 @@ VideoEffect handle(State& state, const va::updateImageToPresent& press) {
     const bool wasPlaying = state.shouldPlay();
     const MediaTime time = state.filteredPlayer()->currentTime();
     state.filteredPlayer()->pause();
+    // A render that finishes while compare is held must not cover the clip as
+    // shot; the install order keeps it back, and letting go shows it rather
+    // than the grade captured at the press.
+    auto& order = CompositionInstallOrder::shared();
     if (press.isPressing) {
         auto graded = currentComposition(state);
         state.modify(State::panelStateKey,
                      [&](PanelReducerState& p) { p.set(PanelReducerState::filteredCompositionKey, graded); });
+        order.hold(state.item());
         applyComposition(state, state.panelState().originalComposition());
+    } else if (auto keptBack = order.release(state.item())) {
+        auto newest = std::make_shared<const VideoComposition>(std::move(*keptBack));
+        state.modify(State::panelStateKey,
+                     [&](PanelReducerState& p) { p.set(PanelReducerState::filteredCompositionKey, newest); });
+        applyComposition(state, newest);
     } else {
         applyComposition(state, state.panelState().filteredComposition());
     }
