@@ -259,10 +259,20 @@ TW_AVX2 inline __m256i locate8(__m256 position, const Lattice& l, __m256& fracti
     return cell;
 }
 
-// Whole groups of eight pixels: the encoding curve on red, green and blue only
-// (alpha never goes through it), straight to lattice steps; the cells located
-// eight at a time, then each pixel's lookup; the decoding curve again on the
-// three colour channels. Without curves the values are scaled to lattice steps.
+// Whole groups of eight pixels, in three passes over up to kChunkGroups groups
+// at a time. Done group by group, each group is one long chain of dependent
+// steps (curve, cells, table reads, lerps, curve again) that the CPU cannot
+// overlap with the next group's; in passes, every step's groups are
+// independent of one another.
+// 1. The encoding curve on red, green and blue only (alpha never goes through
+//    it), straight to lattice steps (without curves the values are scaled to
+//    them); the cells located eight at a time, their table offsets and the
+//    fractions kept in lane order.
+// 2. Each pixel's lookup, two pixels at a time in pixel order, the table's alpha
+//    times the input's; written to `out`.
+// 3. The decoding curve on the three colour channels, in place in `out`.
+constexpr int kChunkGroups = 8;
+
 TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& decode, bool curves, const float* in,
                           float* out, int groups) {
     const Curve8 encodeCurve = loadCurve(encode);
@@ -270,55 +280,60 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
     const __m256 scale = _mm256_set1_ps(l.scale);
     const __m256i greenStride = _mm256_set1_epi32(static_cast<int>(l.greenStride));
     const __m256i blueStride = _mm256_set1_epi32(static_cast<int>(l.blueStride));
-    for (int group = 0; group < groups; ++group) {
-        const float* from = in + 32 * group;
-        float* to = out + 32 * group;
-        Pixels8 c = avx2::loadChannels(from);
-        __m256 pr, pg, pb;
-        if (curves) {
-            pr = curveChannel<false>(encode, encodeCurve, c.r);
-            pg = curveChannel<false>(encode, encodeCurve, c.g);
-            pb = curveChannel<false>(encode, encodeCurve, c.b);
-        } else {
-            pr = _mm256_mul_ps(c.r, scale);
-            pg = _mm256_mul_ps(c.g, scale);
-            pb = _mm256_mul_ps(c.b, scale);
+    alignas(32) int offsets[kChunkGroups * 8];
+    alignas(32) float fractions[3][kChunkGroups * 8];
+    for (int chunk = 0; chunk < groups; chunk += kChunkGroups) {
+        const int chunkGroups = std::min(kChunkGroups, groups - chunk);
+        const float* from = in + 32 * chunk;
+        float* to = out + 32 * chunk;
+        for (int group = 0; group < chunkGroups; ++group) {
+            const Pixels8 c = avx2::loadChannels(from + 32 * group);
+            __m256 pr, pg, pb;
+            if (curves) {
+                pr = curveChannel<false>(encode, encodeCurve, c.r);
+                pg = curveChannel<false>(encode, encodeCurve, c.g);
+                pb = curveChannel<false>(encode, encodeCurve, c.b);
+            } else {
+                pr = _mm256_mul_ps(c.r, scale);
+                pg = _mm256_mul_ps(c.g, scale);
+                pb = _mm256_mul_ps(c.b, scale);
+            }
+            __m256 fr, fg, fb;
+            const __m256i cr = locate8(pr, l, fr), cg = locate8(pg, l, fg), cb = locate8(pb, l, fb);
+            const __m256i offset = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_slli_epi32(cr, 2), _mm256_mullo_epi32(cg, greenStride)),
+                _mm256_mullo_epi32(cb, blueStride));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + 8 * group), offset);
+            _mm256_store_ps(fractions[0] + 8 * group, fr);
+            _mm256_store_ps(fractions[1] + 8 * group, fg);
+            _mm256_store_ps(fractions[2] + 8 * group, fb);
         }
-        __m256 fr, fg, fb;
-        const __m256i cr = locate8(pr, l, fr), cg = locate8(pg, l, fg), cb = locate8(pb, l, fb);
-        const __m256i offset = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(cr, 2), _mm256_mullo_epi32(cg, greenStride)),
-                                                _mm256_mullo_epi32(cb, blueStride));
-        alignas(32) int offsets[8];
-        alignas(32) float fractions[3][8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
-        _mm256_store_ps(fractions[0], fr);
-        _mm256_store_ps(fractions[1], fg);
-        _mm256_store_ps(fractions[2], fb);
         // Two pixels' red pairs, then their lerps along red in one register.
-        // The looked-up pixels stay in registers for the decoding curve (stored
-        // one by one and read back in pairs, they would stall on every read);
-        // unrolled, or GCC keeps the loop and the pairs in memory.
-        __m256 pairs[4];
+        const __m256 one = _mm256_set1_ps(1.0f);
+        for (int group = 0; group < chunkGroups; ++group) {
 #pragma GCC unroll 4
-        for (int p = 0; p < 8; p += 2) {
-            const int k = kLaneOf[p], next = kLaneOf[p + 1];
-            const __m256 first = redPair(l, l.table + offsets[k], fractions[1][k], fractions[2][k]);
-            const __m256 second = redPair(l, l.table + offsets[next], fractions[1][next], fractions[2][next]);
-            const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
-            const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
-            const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fractions[0][k])),
-                                                  _mm_set1_ps(fractions[0][next]), 1);
-            pairs[p / 2] = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+            for (int p = 0; p < 8; p += 2) {
+                const int k = 8 * group + kLaneOf[p], next = 8 * group + kLaneOf[p + 1];
+                const __m256 first = redPair(l, l.table + offsets[k], fractions[1][k], fractions[2][k]);
+                const __m256 second = redPair(l, l.table + offsets[next], fractions[1][next], fractions[2][next]);
+                const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
+                const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
+                const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fractions[0][k])),
+                                                      _mm_set1_ps(fractions[0][next]), 1);
+                const __m256 looked = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+                const std::size_t at = 4 * static_cast<std::size_t>(8 * group + p);
+                const __m256 alpha = _mm256_blend_ps(one, _mm256_loadu_ps(from + at), 0x88);
+                _mm256_storeu_ps(to + at, _mm256_mul_ps(looked, alpha));
+            }
         }
-        // The table's alpha times the input's, for the eight at once.
-        Pixels8 v = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
-        v.a = _mm256_mul_ps(v.a, c.a);
-        if (curves) {
+        if (!curves) continue;
+        for (int group = 0; group < chunkGroups; ++group) {
+            Pixels8 v = avx2::loadChannels(to + 32 * group);
             v.r = curveChannel<true>(decode, decodeCurve, v.r);
             v.g = curveChannel<true>(decode, decodeCurve, v.g);
             v.b = curveChannel<true>(decode, decodeCurve, v.b);
+            avx2::storeChannels(to + 32 * group, v);
         }
-        avx2::storeChannels(to, v);
     }
 }
 
