@@ -3,7 +3,12 @@
 #include "Platform/Image/PixelFormatRounding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw {
 
@@ -54,17 +59,35 @@ const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x,
     return scratch;
 }
 
+// Outputs at least this large cannot stay in a cache until anything reads them
+// (a 4K frame is 133 MB): writing them with ordinary stores first reads every
+// line in, which a streaming store skips.
+constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
+
+// Copies `floats` floats to `to` with streaming stores (where the CPU has them).
+void streamOut(float* to, const float* from, std::size_t floats) {
+#if defined(__x86_64__)
+    std::size_t i = 0;
+    for (; i < floats && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i];
+    for (; i + 4 <= floats; i += 4) _mm_stream_ps(to + i, _mm_loadu_ps(from + i));
+    for (; i < floats; ++i) to[i] = from[i];
+#else
+    std::memcpy(to, from, floats * sizeof(float));
+#endif
+}
+
 } // namespace
 
 void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow) const {
     std::vector<LeafRows>& views = threadScratch().leaves;
     views.clear();
     for (const PixelBuffer* leaf : leaves) views.push_back({rowsOf(*leaf), {leaf->width, leaf->height}});
-    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow);
+    const bool stream = out.rgba.size() * sizeof(float) >= kStreamedOutputBytes;
+    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow, stream);
 }
 
 void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow,
-                           int endRow) const {
+                           int endRow, bool stream) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
     scratch.prepare(leafCount + ops.size(), inputRefs.size());
@@ -77,7 +100,8 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                float* target = o == rootIndex ? out.pixel(x, y) : scratch.span(leafCount + o);
+                const bool direct = o == rootIndex && !stream;
+                float* target = direct ? out.pixel(x, y) : scratch.span(leafCount + o);
                 const float** in = scratch.inputs.data() + op.firstInput;
                 for (int k = 0; k < op.inputCount; ++k) {
                     const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
@@ -92,9 +116,14 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 }
                 zeroTail(target, valid, count);
                 scratch.slots[leafCount + o] = target;
+                if (o == rootIndex && stream) streamOut(out.pixel(x, y), target, static_cast<std::size_t>(count) * 4);
             }
         }
     }
+#if defined(__x86_64__)
+    // Streaming stores are weakly ordered: they must land before another thread reads the rows.
+    if (stream) _mm_sfence();
+#endif
 }
 
 } // namespace tw
