@@ -3,7 +3,6 @@
 #include "Platform/Image/PixelFormatRounding.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -64,18 +63,6 @@ const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x,
 // line in, which a streaming store skips.
 constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
 
-// Copies `floats` floats to `to` with streaming stores (where the CPU has them).
-void streamOut(float* to, const float* from, std::size_t floats) {
-#if defined(__x86_64__)
-    std::size_t i = 0;
-    for (; i < floats && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i];
-    for (; i + 4 <= floats; i += 4) _mm_stream_ps(to + i, _mm_loadu_ps(from + i));
-    for (; i < floats; ++i) to[i] = from[i];
-#else
-    std::memcpy(to, from, floats * sizeof(float));
-#endif
-}
-
 } // namespace
 
 void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow) const {
@@ -100,8 +87,9 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                const bool direct = o == rootIndex && !stream;
-                float* target = direct ? out.pixel(x, y) : scratch.span(leafCount + o);
+                // A streamed root is made in scratch and rounded on its way out.
+                const bool streamed = o == rootIndex && stream;
+                float* target = o == rootIndex && !stream ? out.pixel(x, y) : scratch.span(leafCount + o);
                 const float** in = scratch.inputs.data() + op.firstInput;
                 for (int k = 0; k < op.inputCount; ++k) {
                     const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
@@ -112,11 +100,14 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 const int valid = validCount(size.width, size.height, x, y, count);
                 if (valid > 0) {
                     (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
-                    roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
+                    if (streamed)
+                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid), op.rounding);
+                    else
+                        roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
                 }
                 zeroTail(target, valid, count);
+                if (streamed) zeroTail(out.pixel(x, y), valid, count);
                 scratch.slots[leafCount + o] = target;
-                if (o == rootIndex && stream) streamOut(out.pixel(x, y), target, static_cast<std::size_t>(count) * 4);
             }
         }
     }
