@@ -103,8 +103,10 @@ TW_AVX2 inline Curve8 loadCurve(const Curve& curve) {
 
 // The curve over eight values; lanes it cannot answer are added to `fix`.
 // `PreScaled`: the power branch's input is preScale x + preOffset (decoding);
-// without it, x itself (encoding, where they are 1 and 0).
-template <bool PreScaled>
+// without it, x itself (encoding, where they are 1 and 0). `Octaves`: 16, or
+// 8 for the table's first half alone (one permute, no blend); both give the
+// same floats where both answer.
+template <bool PreScaled, int Octaves = 16>
 TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, int& fix) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
     const __m256 a = _mm256_andnot_ps(signMask, x);
@@ -123,13 +125,14 @@ TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, int& fix) {
         if (k + 1 <= degree) low = _mm256_fmadd_ps(low, m2, r.polynomial[k + 1]);
     }
     const __m256 p = degree % 2 == 0 ? _mm256_fmadd_ps(low, m, high) : _mm256_fmadd_ps(high, m, low);
-    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
-    const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
-    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
-                                          _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
+    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(Octaves - 1));
+    __m256 scale = _mm256_permutevar8x32_ps(r.lowOctaves, index);
+    if constexpr (Octaves == 16)
+        scale = _mm256_blendv_ps(scale, _mm256_permutevar8x32_ps(r.highOctaves, index),
+                                 _mm256_castsi256_ps(_mm256_slli_epi32(index, 28)));
     const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
     const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
-    // In the table exactly when the octave is 0...15, that is when masking it changed nothing.
+    // In the table exactly when the octave is below Octaves, that is when masking it changed nothing.
     const __m256 inTable = _mm256_castsi256_ps(_mm256_cmpeq_epi32(index, octave));
     fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, inTable)) & 0xFF;
     return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), _mm256_and_ps(x, signMask));
@@ -230,10 +233,10 @@ constexpr int kLaneOf[8] = {0, 4, 1, 5, 2, 6, 3, 7};
 
 using avx2::Pixels8;
 
-// The curve over one channel of eight pixels; lanes the approximation cannot
-// answer take the exact curve of the same input value.
+// The curve over one channel of eight pixels with the whole octave table;
+// lanes it cannot answer take the exact curve of the same input value.
 template <bool PreScaled>
-TW_AVX2_INLINE __m256 curveChannel(const Curve& curve, const Curve8& t, __m256 x) {
+TW_AVX2_INLINE __m256 curveChannelWide(const Curve& curve, const Curve8& t, __m256 x) {
     int fix = 0;
     __m256 result = curveLanes<PreScaled>(t, x, fix);
     if (fix == 0) return result;
@@ -246,6 +249,28 @@ TW_AVX2_INLINE __m256 curveChannel(const Curve& curve, const Curve8& t, __m256 x
     }
     return _mm256_load_ps(results);
 }
+
+// The same, called for the rare groups the first eight octaves do not answer.
+template <bool PreScaled>
+TW_AVX2 __attribute__((noinline)) __m256 curveChannelRetried(const Curve& curve, const Curve8& t, __m256 x) {
+    return curveChannelWide<PreScaled>(curve, t, x);
+}
+
+// The curve over one channel of eight pixels. `EightOctaves`: from the first
+// eight octaves of the table, and the whole table only for the groups they do
+// not answer (the same floats where both answer), for curves whose eight
+// octaves reach 4, four times diffuse white: BT.709 both ways and sRGB
+// decoding, not sRGB encoding, whose split lies nine octaves below 1.
+template <bool PreScaled, bool EightOctaves>
+TW_AVX2_INLINE __m256 curveChannel(const Curve& curve, const Curve8& t, __m256 x) {
+    if constexpr (!EightOctaves) return curveChannelWide<PreScaled>(curve, t, x);
+    int fix = 0;
+    const __m256 result = curveLanes<PreScaled, 8>(t, x, fix);
+    return fix == 0 ? result : curveChannelRetried<PreScaled>(curve, t, x);
+}
+
+// Whether a curve's first eight octaves reach 4.
+bool eightOctavesReachFour(const Curve& curve) { return curve.power.minExponent + 8 >= 2; }
 
 // One axis of eight pixels at once, the same arithmetic as locate(): max and
 // min return their second operand for NaN, which sends NaN to 0 as the
@@ -273,6 +298,7 @@ TW_AVX2 inline __m256i locate8(__m256 position, const Lattice& l, __m256& fracti
 // 3. The decoding curve on the three colour channels, in place in `out`.
 constexpr int kChunkGroups = 8;
 
+template <bool EncodeEightOctaves, bool DecodeEightOctaves>
 TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& decode, bool curves, const float* in,
                           float* out, int groups) {
     const Curve8 encodeCurve = loadCurve(encode);
@@ -290,9 +316,9 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
             const Pixels8 c = avx2::loadChannels(from + 32 * group);
             __m256 pr, pg, pb;
             if (curves) {
-                pr = curveChannel<false>(encode, encodeCurve, c.r);
-                pg = curveChannel<false>(encode, encodeCurve, c.g);
-                pb = curveChannel<false>(encode, encodeCurve, c.b);
+                pr = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.r);
+                pg = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.g);
+                pb = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.b);
             } else {
                 pr = _mm256_mul_ps(c.r, scale);
                 pg = _mm256_mul_ps(c.g, scale);
@@ -329,9 +355,9 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
         if (!curves) continue;
         for (int group = 0; group < chunkGroups; ++group) {
             Pixels8 v = avx2::loadChannels(to + 32 * group);
-            v.r = curveChannel<true>(decode, decodeCurve, v.r);
-            v.g = curveChannel<true>(decode, decodeCurve, v.g);
-            v.b = curveChannel<true>(decode, decodeCurve, v.b);
+            v.r = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.r);
+            v.g = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.g);
+            v.b = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.b);
             avx2::storeChannels(to + 32 * group, v);
         }
     }
@@ -355,7 +381,12 @@ TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, fl
                        lattice.scale};
     const Curve decode{decodeLine.split, decodeLine.slope, powerBranch(space, false), transfer, false, 1.0f};
     const int groups = count / 8;
-    lookupGroups(lattice, encode, decode, !linear, in, out, groups);
+    // Every look is BT.709, eight octaves first both ways; sRGB's decoding side
+    // has them too. Which table a curve tries first never changes a value.
+    if (eightOctavesReachFour(encode))
+        lookupGroups<true, true>(lattice, encode, decode, !linear, in, out, groups);
+    else
+        lookupGroups<false, true>(lattice, encode, decode, !linear, in, out, groups);
     // The last few pixels one at a time, with the same arithmetic.
     const int done = groups * 8, rest = count - done;
     if (rest == 0) return;
