@@ -6,6 +6,7 @@
 
 #include "Platform/Image/Avx2Channels.h"
 #include "Platform/Image/ColorSpaceMath.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/PowerCurveApprox.h"
 
 #if defined(__x86_64__)
@@ -365,10 +366,8 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
 
 } // namespace
 
-bool colorCubeSpanAvx2Available() {
-    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return available;
-}
+// The kernels' common check, so TINTWELL_DISABLE_AVX2 runs the portable cube too.
+bool colorCubeSpanAvx2Available() { return cpuHasAvx2Fma(); }
 
 TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
     alignas(32) float positions[8 * 4];
