@@ -110,8 +110,13 @@ Image LutLoader::applyCoreImageLUT(const Image& image, const std::optional<Filte
                              const Image& input = in.front();
                              const Image looked = cube->apply(input, ColorSpace::itur709);
                              if (!looked) return std::nullopt;
-                             const Image faded = filters::colorMatrix(looked, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
-                                                                      {0, 0, 0, alpha}, {0, 0, 0, 0});
+                             // At full strength the fade is the identity matrix, whose sums give
+                             // the cube's values back (all but a zero's sign, and the NaN it
+                             // would spread from an infinite value): no node.
+                             const Image faded = alpha == 1.0f
+                                                     ? looked
+                                                     : filters::colorMatrix(looked, {1, 0, 0, 0}, {0, 1, 0, 0},
+                                                                            {0, 0, 1, 0}, {0, 0, 0, alpha}, {0, 0, 0, 0});
                              if (!faded) return std::nullopt;
                              Image composited = filters::sourceOver(faded, input);
                              if (!composited) return std::nullopt;

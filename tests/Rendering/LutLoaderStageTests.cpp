@@ -1,3 +1,4 @@
+#include "Platform/Image/Filters.h"
 #include "Rendering/CubeParser.h"
 #include "Rendering/LogConversion.h"
 #include "Rendering/LutLoader.h"
@@ -94,6 +95,25 @@ TEST_F(LutLoaderStages, TheLookStageFadesTheCubeOverItsInputInOneStep) {
     EXPECT_TRUE(cube.node().inputs.at(0).isSameImage(source_));
 }
 
+TEST_F(LutLoaderStages, AtFullStrengthTheLookLeavesOutTheFadeAndRendersTheSamePixels) {
+    const FilterData theLook = look(5);
+    // Values inside and past 0...1, negative ones, translucent and opaque alphas.
+    PixelBuffer pixels(37, 3);
+    for (std::size_t i = 0; i < pixels.rgba.size(); ++i)
+        pixels.rgba[i] = (i % 4 == 3) ? (i / 4 % 3 == 0 ? 1.0f : 0.3f * float(i / 4 % 3)) : float(i % 23) / 9.0f - 0.6f;
+    const Image input = Image::fromPixels(std::move(pixels));
+    const Image graded = LutLoader::applyCoreImageLUT(input, theLook, 100);
+    const Image over = graded.node().inputs.at(0);
+    ASSERT_EQ(over.node().name, "CISourceOverCompositing");
+    EXPECT_EQ(over.node().inputs.at(0).node().name, "CIColorCubeWithColorSpace");
+    EXPECT_TRUE(over.node().inputs.at(1).isSameImage(input));
+
+    const Image looked = theLook.filter->apply(input, ColorSpace::itur709);
+    const Image faded = filters::colorMatrix(looked, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 0, 0, 0});
+    const auto context = loader_.sharedContext();
+    EXPECT_EQ(context->render(graded).rgba, context->render(filters::sourceOver(faded, input)).rgba);
+}
+
 TEST_F(LutLoaderStages, TheLookStageKeepsItsInputWhenItHasNothingToDo) {
     const FilterData theLook = look();
     EXPECT_TRUE(LutLoader::applyCoreImageLUT(source_, theLook, 0).isSameImage(source_));
@@ -115,9 +135,10 @@ TEST_F(LutLoaderStages, BaseLogConversionNeedsTheSourceToolAndAConversion) {
     EXPECT_TRUE(loader_.applyLUT(source_, withSource, CurrentBaseLog::regular).isSameImage(source_));
     const Image converted = loader_.applyLUT(source_, withSource, CurrentBaseLog::appleLog);
     ASSERT_EQ(converted.node().kind, NodeKind::ciStep);
-    const Image faded = converted.node().inputs.at(0).node().inputs.at(0);
-    EXPECT_EQ(param<Float4>(faded, "inputAVector"), (Float4{0, 0, 0, 1}));
-    EXPECT_EQ(param<std::int32_t>(faded.node().inputs.at(0), "inputCubeDimension"), 5);
+    // At full strength the cube goes over the input unfaded.
+    const Image cube = converted.node().inputs.at(0).node().inputs.at(0);
+    ASSERT_EQ(cube.node().name, "CIColorCubeWithColorSpace");
+    EXPECT_EQ(param<std::int32_t>(cube, "inputCubeDimension"), 5);
     EXPECT_EQ(LutLoader::conversionFilter(CurrentBaseLog::appleLog)->name, "AppleLog");
 }
 

@@ -6,71 +6,170 @@
 
 #include "Platform/Image/Avx2Channels.h"
 #include "Platform/Image/ColorSpaceMath.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/PowerCurveApprox.h"
-#include "Platform/Image/TransferCurveAvx2.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
 #define TW_AVX2 __attribute__((target("avx2,fma")))
+// For the per-channel steps of the group loop, which GCC would otherwise call.
+#define TW_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
 
 namespace tw {
 
 namespace {
 
-// One direction of a transfer curve: below `split` the line slope * |x|, above
-// it the power branch; odd extension by the sign bit.
-struct Curve {
-    float split;
-    float slope;
-    const color::PowerCurveApprox& power;
-    const color::FastTransfer& transfer;
-    bool encode;
+// The power branch of one direction of a transfer curve as the cube evaluates
+// it, f(x) = postScale (preScale x + preOffset)^gamma + postOffset, in the
+// gather-free form of PowerCurveApprox (y = 2^k m: an octave table in one
+// register pair and a polynomial in m) cut to what the lookup needs: degree 5
+// in m itself, within 2e-6 of the curve (relative), with postScale folded into
+// the octave table, so one multiply-add gives the result. The degree-9 form
+// (1e-7) is closer than anything the lookup keeps: its result is rounded to
+// half floats (steps of 5e-4 relative) before any later node reads it, and
+// degree 5 takes about a third fewer operations per curve.
+struct PowerBranch {
+    static constexpr int kDegree = 5;
+    float preScale, preOffset, postOffset;
+    int minExponent; // the octave table covers y in [2^minExponent, 2^(minExponent + 16))
+    std::array<float, 16> octaves;
+    std::array<float, kDegree + 1> polynomial; // highest degree first
+
+    PowerBranch(double gamma, double preScaleIn, double preOffsetIn, double postScale, double postOffsetIn,
+                int minExponentIn)
+        : preScale(static_cast<float>(preScaleIn)), preOffset(static_cast<float>(preOffsetIn)),
+          postOffset(static_cast<float>(postOffsetIn)), minExponent(minExponentIn) {
+        for (int j = 0; j < 16; ++j)
+            octaves[static_cast<std::size_t>(j)] = static_cast<float>(std::exp2(gamma * (minExponent + j)) * postScale);
+        const std::vector<float> coefficients = color::mantissaPowerPolynomial(gamma, kDegree);
+        std::copy(coefficients.begin(), coefficients.end(), polynomial.begin());
+    }
 };
 
-float exactFallback(const Curve& curve, float v) { return curve.encode ? curve.transfer.encode(v) : curve.transfer.decode(v); }
-
-const color::PowerCurveApprox& powerBranch(ColorSpace space, bool encode) {
-    // BT.709: V = 1.099 L^0.45 - 0.099; L = ((V + 0.099) / 1.099)^(1/0.45).
-    // sRGB:   V = 1.055 L^(1/2.4) - 0.055; L = ((V + 0.055) / 1.055)^2.4.
-    static const color::PowerCurveApprox bt709Encode(0.45, 1.0, 0.0, 1.099, -0.099, -6);
-    static const color::PowerCurveApprox bt709Decode(1.0 / 0.45, 1.0 / 1.099, 0.099 / 1.099, 1.0, 0.0, -3);
-    static const color::PowerCurveApprox srgbEncode(1.0 / 2.4, 1.0, 0.0, 1.055, -0.055, -9);
-    static const color::PowerCurveApprox srgbDecode(2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0, 0.0, -4);
+// BT.709: V = 1.099 L^0.45 - 0.099; L = ((V + 0.099) / 1.099)^(1/0.45).
+// sRGB:   V = 1.055 L^(1/2.4) - 0.055; L = ((V + 0.055) / 1.055)^2.4.
+const PowerBranch& powerBranch(ColorSpace space, bool encode) {
+    static const PowerBranch bt709Encode(0.45, 1.0, 0.0, 1.099, -0.099, -6);
+    static const PowerBranch bt709Decode(1.0 / 0.45, 1.0 / 1.099, 0.099 / 1.099, 1.0, 0.0, -3);
+    static const PowerBranch srgbEncode(1.0 / 2.4, 1.0, 0.0, 1.055, -0.055, -9);
+    static const PowerBranch srgbDecode(2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0, 0.0, -4);
     if (space == ColorSpace::sRGB) return encode ? srgbEncode : srgbDecode;
     return encode ? bt709Encode : bt709Decode;
 }
 
+// One direction of a transfer curve: below `split` the line slope * |x|, above
+// it the power branch; odd extension by the sign bit; the result times
+// `resultScale` (the encoding side answers in lattice steps, V times the cube's
+// N - 1, which is what the lookup locates). Lanes the octave table cannot answer
+// (NaN and infinities among them) take the exact curve, times the same scale.
+struct Curve {
+    float split;
+    float slope;
+    const PowerBranch& power;
+    const color::FastTransfer& transfer;
+    bool encode;
+    float resultScale;
+
+    float exact(float v) const { return (encode ? transfer.encode(v) : transfer.decode(v)) * resultScale; }
+};
+
+// The constants of a Curve in registers, for eight lanes at a time.
+struct Curve8 {
+    __m256 split, slope, preScale, preOffset, postOffset, lowOctaves, highOctaves;
+    __m256 polynomial[PowerBranch::kDegree + 1];
+    __m256i exponentBase;
+};
+
+TW_AVX2 inline Curve8 loadCurve(const Curve& curve) {
+    const PowerBranch& p = curve.power;
+    const __m256 resultScale = _mm256_set1_ps(curve.resultScale);
+    Curve8 r;
+    r.split = _mm256_set1_ps(curve.split);
+    r.slope = _mm256_set1_ps(curve.slope * curve.resultScale);
+    r.preScale = _mm256_set1_ps(p.preScale);
+    r.preOffset = _mm256_set1_ps(p.preOffset);
+    r.postOffset = _mm256_set1_ps(p.postOffset * curve.resultScale);
+    r.lowOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.octaves.data()), resultScale);
+    r.highOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.octaves.data() + 8), resultScale);
+    for (std::size_t k = 0; k < p.polynomial.size(); ++k) r.polynomial[k] = _mm256_set1_ps(p.polynomial[k]);
+    r.exponentBase = _mm256_set1_epi32(127 + p.minExponent);
+    return r;
+}
+
+// The curve over eight values; lanes it cannot answer are added to `fix`.
+// `PreScaled`: the power branch's input is preScale x + preOffset (decoding);
+// without it, x itself (encoding, where they are 1 and 0). `Octaves`: 16, or
+// 8 for the table's first half alone (one permute, no blend); both give the
+// same floats where both answer.
+template <bool PreScaled, int Octaves = 16>
+TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, int& fix) {
+    const __m256 signMask = _mm256_set1_ps(-0.0f);
+    const __m256 a = _mm256_andnot_ps(signMask, x);
+    const __m256 yf = PreScaled ? _mm256_fmadd_ps(a, r.preScale, r.preOffset) : a;
+    const __m256i y = _mm256_castps_si256(yf);
+    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
+    const __m256 m = _mm256_castsi256_ps(
+        _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
+    // Even and odd powers in two chains of m², which overlap.
+    constexpr int degree = PowerBranch::kDegree;
+    const __m256 m2 = _mm256_mul_ps(m, m);
+    __m256 high = r.polynomial[0], low = r.polynomial[1];
+#pragma GCC unroll 4
+    for (int k = 2; k <= degree; k += 2) {
+        high = _mm256_fmadd_ps(high, m2, r.polynomial[k]);
+        if (k + 1 <= degree) low = _mm256_fmadd_ps(low, m2, r.polynomial[k + 1]);
+    }
+    const __m256 p = degree % 2 == 0 ? _mm256_fmadd_ps(low, m, high) : _mm256_fmadd_ps(high, m, low);
+    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(Octaves - 1));
+    __m256 scale = _mm256_permutevar8x32_ps(r.lowOctaves, index);
+    if constexpr (Octaves == 16)
+        scale = _mm256_blendv_ps(scale, _mm256_permutevar8x32_ps(r.highOctaves, index),
+                                 _mm256_castsi256_ps(_mm256_slli_epi32(index, 28)));
+    const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
+    const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
+    // In the table exactly when the octave is below Octaves, that is when masking it changed nothing.
+    const __m256 inTable = _mm256_castsi256_ps(_mm256_cmpeq_epi32(index, octave));
+    fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, inTable)) & 0xFF;
+    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), _mm256_and_ps(x, signMask));
+}
+
 // The curve over `count` floats (RGBA). With keepAlpha every fourth value is
 // copied unchanged.
+template <bool PreScaled>
 TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int count, bool keepAlpha) {
-    const avx2::Transfer8 r = avx2::loadTransfer(curve.split, curve.slope, curve.power);
+    const Curve8 r = loadCurve(curve);
     const int alphaLanes = keepAlpha ? 0x88 : 0;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256 x = _mm256_loadu_ps(in + i);
         int fix = 0;
-        __m256 result = avx2::transfer(r, x, fix);
+        __m256 result = curveLanes<PreScaled>(r, x, fix);
         if (keepAlpha) result = _mm256_blend_ps(result, x, 0x88);
         _mm256_storeu_ps(out + i, result);
         fix &= ~alphaLanes;
         for (; fix != 0; fix &= fix - 1) {
             const int k = __builtin_ctz(static_cast<unsigned>(fix));
-            out[i + k] = exactFallback(curve, in[i + k]);
+            out[i + k] = curve.exact(in[i + k]);
         }
     }
-    for (; i < count; ++i) out[i] = (keepAlpha && (i & 3) == 3) ? in[i] : exactFallback(curve, in[i]);
+    for (; i < count; ++i) out[i] = (keepAlpha && (i & 3) == 3) ? in[i] : curve.exact(in[i]);
 }
 
-// Position along one axis: cell offset (in lattice steps) and fraction; see the
-// portable kernel for the extrapolation rule.
+// Position along one axis: cell offset and fraction, from the encoded value in
+// lattice steps (the encoding curve answers in those); see the portable kernel
+// for the extrapolation rule.
 struct Axis {
     int cell;
     float fraction;
 };
 
-inline Axis locate(float encoded, float scale, float lastCell, bool extrapolate) {
-    float position = encoded * scale;
+inline Axis locate(float position, float scale, float lastCell, bool extrapolate) {
     if (!extrapolate) position = position > 0.0f ? (position < scale ? position : scale) : 0.0f;
     const float clamped = position > 0.0f ? (position < lastCell ? position : lastCell) : 0.0f;
     const int cell = static_cast<int>(clamped);
@@ -115,10 +214,11 @@ TW_AVX2 inline __m128 interpolate(const Lattice& l, const float* c, float fr, fl
     return _mm_mul_ps(value, _mm_set_ps(alpha, 1.0f, 1.0f, 1.0f));
 }
 
-// Trilinear lookup of encoded pixels, one at a time (the tail of a span).
-TW_AVX2 void trilinear(const Lattice& l, const float* encoded, const float* in, float* out, int count) {
+// Trilinear lookup of pixels whose red, green and blue are positions in lattice
+// steps, one at a time (the tail of a span).
+TW_AVX2 void trilinear(const Lattice& l, const float* positions, const float* in, float* out, int count) {
     for (int i = 0; i < count; ++i) {
-        const float* e = encoded + 4 * i;
+        const float* e = positions + 4 * i;
         const Axis r = locate(e[0], l.scale, l.lastCell, l.extrapolate);
         const Axis g = locate(e[1], l.scale, l.lastCell, l.extrapolate);
         const Axis b = locate(e[2], l.scale, l.lastCell, l.extrapolate);
@@ -134,28 +234,50 @@ constexpr int kLaneOf[8] = {0, 4, 1, 5, 2, 6, 3, 7};
 
 using avx2::Pixels8;
 
-// The curve over one channel of eight pixels; lanes the approximation cannot
-// answer take the exact curve of the same input value.
-TW_AVX2 inline __m256 curveChannel(const Curve& curve, const avx2::Transfer8& t, __m256 x) {
+// The curve over one channel of eight pixels with the whole octave table;
+// lanes it cannot answer take the exact curve of the same input value.
+template <bool PreScaled>
+TW_AVX2_INLINE __m256 curveChannelWide(const Curve& curve, const Curve8& t, __m256 x) {
     int fix = 0;
-    __m256 result = avx2::transfer(t, x, fix);
+    __m256 result = curveLanes<PreScaled>(t, x, fix);
     if (fix == 0) return result;
     alignas(32) float values[8], results[8];
     _mm256_store_ps(values, x);
     _mm256_store_ps(results, result);
     for (; fix != 0; fix &= fix - 1) {
         const int k = __builtin_ctz(static_cast<unsigned>(fix));
-        results[k] = exactFallback(curve, values[k]);
+        results[k] = curve.exact(values[k]);
     }
     return _mm256_load_ps(results);
 }
 
+// The same, called for the rare groups the first eight octaves do not answer.
+template <bool PreScaled>
+TW_AVX2 __attribute__((noinline)) __m256 curveChannelRetried(const Curve& curve, const Curve8& t, __m256 x) {
+    return curveChannelWide<PreScaled>(curve, t, x);
+}
+
+// The curve over one channel of eight pixels. `EightOctaves`: from the first
+// eight octaves of the table, and the whole table only for the groups they do
+// not answer (the same floats where both answer), for curves whose eight
+// octaves reach 4, four times diffuse white: BT.709 both ways and sRGB
+// decoding, not sRGB encoding, whose split lies nine octaves below 1.
+template <bool PreScaled, bool EightOctaves>
+TW_AVX2_INLINE __m256 curveChannel(const Curve& curve, const Curve8& t, __m256 x) {
+    if constexpr (!EightOctaves) return curveChannelWide<PreScaled>(curve, t, x);
+    int fix = 0;
+    const __m256 result = curveLanes<PreScaled, 8>(t, x, fix);
+    return fix == 0 ? result : curveChannelRetried<PreScaled>(curve, t, x);
+}
+
+// Whether a curve's first eight octaves reach 4.
+bool eightOctavesReachFour(const Curve& curve) { return curve.power.minExponent + 8 >= 2; }
+
 // One axis of eight pixels at once, the same arithmetic as locate(): max and
 // min return their second operand for NaN, which sends NaN to 0 as the
 // comparisons there do.
-TW_AVX2 inline __m256i locate8(__m256 encoded, const Lattice& l, __m256& fraction) {
+TW_AVX2 inline __m256i locate8(__m256 position, const Lattice& l, __m256& fraction) {
     const __m256 zero = _mm256_setzero_ps();
-    __m256 position = _mm256_mul_ps(encoded, _mm256_set1_ps(l.scale));
     if (!l.extrapolate) position = _mm256_min_ps(_mm256_max_ps(position, zero), _mm256_set1_ps(l.scale));
     const __m256 clamped = _mm256_min_ps(_mm256_max_ps(position, zero), _mm256_set1_ps(l.lastCell));
     const __m256i cell = _mm256_cvttps_epi32(clamped);
@@ -163,90 +285,120 @@ TW_AVX2 inline __m256i locate8(__m256 encoded, const Lattice& l, __m256& fractio
     return cell;
 }
 
-// Whole groups of eight pixels: the curve on red, green and blue only (alpha
-// never goes through it), the cells located eight at a time, then each pixel's
-// lookup; the decoding curve again on the three colour channels.
+// Whole groups of eight pixels, in three passes over up to kChunkGroups groups
+// at a time. Done group by group, each group is one long chain of dependent
+// steps (curve, cells, table reads, lerps, curve again) that the CPU cannot
+// overlap with the next group's; in passes, every step's groups are
+// independent of one another.
+// 1. The encoding curve on red, green and blue only (alpha never goes through
+//    it), straight to lattice steps (without curves the values are scaled to
+//    them); the cells located eight at a time, their table offsets and the
+//    fractions kept in lane order.
+// 2. Each pixel's lookup, two pixels at a time in pixel order, the table's alpha
+//    times the input's; written to `out`.
+// 3. The decoding curve on the three colour channels, in place in `out`.
+constexpr int kChunkGroups = 8;
+
+template <bool EncodeEightOctaves, bool DecodeEightOctaves>
 TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& decode, bool curves, const float* in,
                           float* out, int groups) {
-    const avx2::Transfer8 encodeTransfer = avx2::loadTransfer(encode.split, encode.slope, encode.power);
-    const avx2::Transfer8 decodeTransfer = avx2::loadTransfer(decode.split, decode.slope, decode.power);
+    const Curve8 encodeCurve = loadCurve(encode);
+    const Curve8 decodeCurve = loadCurve(decode);
+    const __m256 scale = _mm256_set1_ps(l.scale);
     const __m256i greenStride = _mm256_set1_epi32(static_cast<int>(l.greenStride));
     const __m256i blueStride = _mm256_set1_epi32(static_cast<int>(l.blueStride));
-    for (int group = 0; group < groups; ++group) {
-        const float* from = in + 32 * group;
-        float* to = out + 32 * group;
-        Pixels8 c = avx2::loadChannels(from);
-        if (curves) {
-            c.r = curveChannel(encode, encodeTransfer, c.r);
-            c.g = curveChannel(encode, encodeTransfer, c.g);
-            c.b = curveChannel(encode, encodeTransfer, c.b);
+    alignas(32) int offsets[kChunkGroups * 8];
+    alignas(32) float fractions[3][kChunkGroups * 8];
+    for (int chunk = 0; chunk < groups; chunk += kChunkGroups) {
+        const int chunkGroups = std::min(kChunkGroups, groups - chunk);
+        const float* from = in + 32 * chunk;
+        float* to = out + 32 * chunk;
+        for (int group = 0; group < chunkGroups; ++group) {
+            const Pixels8 c = avx2::loadChannels(from + 32 * group);
+            __m256 pr, pg, pb;
+            if (curves) {
+                pr = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.r);
+                pg = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.g);
+                pb = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.b);
+            } else {
+                pr = _mm256_mul_ps(c.r, scale);
+                pg = _mm256_mul_ps(c.g, scale);
+                pb = _mm256_mul_ps(c.b, scale);
+            }
+            __m256 fr, fg, fb;
+            const __m256i cr = locate8(pr, l, fr), cg = locate8(pg, l, fg), cb = locate8(pb, l, fb);
+            const __m256i offset = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_slli_epi32(cr, 2), _mm256_mullo_epi32(cg, greenStride)),
+                _mm256_mullo_epi32(cb, blueStride));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + 8 * group), offset);
+            _mm256_store_ps(fractions[0] + 8 * group, fr);
+            _mm256_store_ps(fractions[1] + 8 * group, fg);
+            _mm256_store_ps(fractions[2] + 8 * group, fb);
         }
-        __m256 fr, fg, fb;
-        const __m256i cr = locate8(c.r, l, fr), cg = locate8(c.g, l, fg), cb = locate8(c.b, l, fb);
-        const __m256i offset = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(cr, 2), _mm256_mullo_epi32(cg, greenStride)),
-                                                _mm256_mullo_epi32(cb, blueStride));
-        alignas(32) int offsets[8];
-        alignas(32) float fractions[3][8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
-        _mm256_store_ps(fractions[0], fr);
-        _mm256_store_ps(fractions[1], fg);
-        _mm256_store_ps(fractions[2], fb);
         // Two pixels' red pairs, then their lerps along red in one register.
-        // The looked-up pixels stay in registers for the decoding curve (stored
-        // one by one and read back in pairs, they would stall on every read).
-        __m256 pairs[4];
-        for (int p = 0; p < 8; p += 2) {
-            const int k = kLaneOf[p], next = kLaneOf[p + 1];
-            const __m256 first = redPair(l, l.table + offsets[k], fractions[1][k], fractions[2][k]);
-            const __m256 second = redPair(l, l.table + offsets[next], fractions[1][next], fractions[2][next]);
-            const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
-            const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
-            const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fractions[0][k])),
-                                                  _mm_set1_ps(fractions[0][next]), 1);
-            pairs[p / 2] = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+        const __m256 one = _mm256_set1_ps(1.0f);
+        for (int group = 0; group < chunkGroups; ++group) {
+#pragma GCC unroll 4
+            for (int p = 0; p < 8; p += 2) {
+                const int k = 8 * group + kLaneOf[p], next = 8 * group + kLaneOf[p + 1];
+                const __m256 first = redPair(l, l.table + offsets[k], fractions[1][k], fractions[2][k]);
+                const __m256 second = redPair(l, l.table + offsets[next], fractions[1][next], fractions[2][next]);
+                const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
+                const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
+                const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fractions[0][k])),
+                                                      _mm_set1_ps(fractions[0][next]), 1);
+                const __m256 looked = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+                const std::size_t at = 4 * static_cast<std::size_t>(8 * group + p);
+                const __m256 alpha = _mm256_blend_ps(one, _mm256_loadu_ps(from + at), 0x88);
+                _mm256_storeu_ps(to + at, _mm256_mul_ps(looked, alpha));
+            }
         }
-        // The table's alpha times the input's, for the eight at once.
-        Pixels8 v = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
-        v.a = _mm256_mul_ps(v.a, c.a);
-        if (curves) {
-            v.r = curveChannel(decode, decodeTransfer, v.r);
-            v.g = curveChannel(decode, decodeTransfer, v.g);
-            v.b = curveChannel(decode, decodeTransfer, v.b);
+        if (!curves) continue;
+        for (int group = 0; group < chunkGroups; ++group) {
+            Pixels8 v = avx2::loadChannels(to + 32 * group);
+            v.r = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.r);
+            v.g = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.g);
+            v.b = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.b);
+            avx2::storeChannels(to + 32 * group, v);
         }
-        avx2::storeChannels(to, v);
     }
 }
 
 } // namespace
 
-bool colorCubeSpanAvx2Available() {
-    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return available;
-}
+// The kernels' common check, so TINTWELL_DISABLE_AVX2 runs the portable cube too.
+bool colorCubeSpanAvx2Available() { return cpuHasAvx2Fma(); }
 
 TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
-    alignas(32) float encoded[8 * 4];
+    alignas(32) float positions[8 * 4];
     const bool linear = cube.colorSpace == ColorSpace::extendedLinearSRGB;
     const ColorSpace space = linear ? ColorSpace::itur709 : cube.colorSpace;
     const auto& transfer = color::FastTransfer::forSpace(space);
     const auto encodeLine = transfer.encodeBranches(), decodeLine = transfer.decodeBranches();
-    const Curve encode{encodeLine.split, encodeLine.slope, powerBranch(space, true), transfer, true};
-    const Curve decode{decodeLine.split, decodeLine.slope, powerBranch(space, false), transfer, false};
     const Lattice lattice(cube);
+    const Curve encode{encodeLine.split, encodeLine.slope, powerBranch(space, true), transfer, true,
+                       lattice.scale};
+    const Curve decode{decodeLine.split, decodeLine.slope, powerBranch(space, false), transfer, false, 1.0f};
     const int groups = count / 8;
-    lookupGroups(lattice, encode, decode, !linear, in, out, groups);
+    // Every look is BT.709, eight octaves first both ways; sRGB's decoding side
+    // has them too. Which table a curve tries first never changes a value.
+    if (eightOctavesReachFour(encode))
+        lookupGroups<true, true>(lattice, encode, decode, !linear, in, out, groups);
+    else
+        lookupGroups<false, true>(lattice, encode, decode, !linear, in, out, groups);
     // The last few pixels one at a time, with the same arithmetic.
     const int done = groups * 8, rest = count - done;
     if (rest == 0) return;
     const float* from = in + 4 * done;
     float* to = out + 4 * done;
     if (linear) {
-        trilinear(lattice, from, from, to, rest);
+        for (int i = 0; i < rest * 4; ++i) positions[i] = from[i] * lattice.scale;
+        trilinear(lattice, positions, from, to, rest);
         return;
     }
-    applyCurve(encode, from, encoded, rest * 4, false);
-    trilinear(lattice, encoded, from, to, rest);
-    applyCurve(decode, to, to, rest * 4, true);
+    applyCurve<false>(encode, from, positions, rest * 4, false);
+    trilinear(lattice, positions, from, to, rest);
+    applyCurve<true>(decode, to, to, rest * 4, true);
 }
 
 } // namespace tw

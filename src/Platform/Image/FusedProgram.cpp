@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tw {
 
 namespace {
@@ -54,17 +58,23 @@ const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x,
     return scratch;
 }
 
+// Outputs at least this large cannot stay in a cache until anything reads them
+// (a 4K frame is 133 MB): writing them with ordinary stores first reads every
+// line in, which a streaming store skips.
+constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
+
 } // namespace
 
 void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow) const {
     std::vector<LeafRows>& views = threadScratch().leaves;
     views.clear();
     for (const PixelBuffer* leaf : leaves) views.push_back({rowsOf(*leaf), {leaf->width, leaf->height}});
-    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow);
+    const bool stream = out.rgba.size() * sizeof(float) >= kStreamedOutputBytes;
+    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow, stream);
 }
 
 void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow,
-                           int endRow) const {
+                           int endRow, bool stream) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
     scratch.prepare(leafCount + ops.size(), inputRefs.size());
@@ -77,7 +87,9 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                float* target = o == rootIndex ? out.pixel(x, y) : scratch.span(leafCount + o);
+                // A streamed root is made in scratch and rounded on its way out.
+                const bool streamed = o == rootIndex && stream;
+                float* target = o == rootIndex && !stream ? out.pixel(x, y) : scratch.span(leafCount + o);
                 const float** in = scratch.inputs.data() + op.firstInput;
                 for (int k = 0; k < op.inputCount; ++k) {
                     const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
@@ -88,13 +100,21 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 const int valid = validCount(size.width, size.height, x, y, count);
                 if (valid > 0) {
                     (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
-                    roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
+                    if (streamed)
+                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid), op.rounding);
+                    else
+                        roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
                 }
                 zeroTail(target, valid, count);
+                if (streamed) zeroTail(out.pixel(x, y), valid, count);
                 scratch.slots[leafCount + o] = target;
             }
         }
     }
+#if defined(__x86_64__)
+    // Streaming stores are weakly ordered: they must land before another thread reads the rows.
+    if (stream) _mm_sfence();
+#endif
 }
 
 } // namespace tw

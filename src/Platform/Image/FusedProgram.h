@@ -38,7 +38,10 @@ struct FusedProgram {
     // The same with each leaf read from `leafRows` (one per leaf, holding at
     // least the band's rows of it) and the root's rows written to `out`, which
     // may hold only the band: a pass over sources made a band at a time.
-    void runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow, int endRow) const;
+    // `stream`: the root's spans are made in scratch and copied out with
+    // streaming stores, past the caches (for outputs too large to stay there).
+    void runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow, int endRow,
+                 bool stream = false) const;
 };
 
 } // namespace tw

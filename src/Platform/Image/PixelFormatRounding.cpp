@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -32,6 +33,27 @@ __attribute__((target("avx,f16c"))) void roundToHalfF16c(float* values, std::siz
         _mm256_storeu_ps(values + i, _mm256_cvtph_ps(half));
     }
     roundToHalfPortable(values + i, count - i);
+}
+
+// The F16C rounding, written with streaming stores; the values before `to`
+// reaches 32-byte alignment go through the scalar rounding, which gives the
+// same floats.
+__attribute__((target("avx,f16c"))) void streamHalvesF16c(const float* values, float* to, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 31) != 0; ++i) to[i] = roundToHalf(values[i]);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i half = _mm256_cvtps_ph(_mm256_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT);
+        _mm256_stream_ps(to + i, _mm256_cvtph_ps(half));
+    }
+    for (; i < count; ++i) to[i] = roundToHalf(values[i]);
+}
+
+// Copies with streaming stores.
+void streamFloats(const float* values, float* to, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i) to[i] = values[i];
+    for (; i + 4 <= count; i += 4) _mm_stream_ps(to + i, _mm_loadu_ps(values + i));
+    for (; i < count; ++i) to[i] = values[i];
 }
 
 // Sixteen at a time, the same conversion as F16C's; the zero-masked forms
@@ -108,6 +130,21 @@ void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format) {
         }
         return;
     }
+}
+
+void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format) {
+    const std::size_t floats = pixelCount * 4;
+#if TW_HAVE_F16C_PATH
+    if (format == PixelFormat::rgba16Float && cpuHasF16c()) {
+        streamHalvesF16c(rgba, to, floats);
+        return;
+    }
+    roundToFormat(rgba, pixelCount, format);
+    streamFloats(rgba, to, floats);
+#else
+    roundToFormat(rgba, pixelCount, format);
+    std::memcpy(to, rgba, floats * sizeof(float));
+#endif
 }
 
 } // namespace tw

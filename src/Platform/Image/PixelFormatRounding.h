@@ -24,6 +24,11 @@ void roundToHalf(float* values, std::size_t floatCount);
 // In place over `pixelCount` RGBA pixels.
 void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format);
 
+// The same rounding from `rgba` into `to`, which takes streaming stores past the
+// caches (`rgba` may be rounded in place on the way). On x86 the caller fences
+// (_mm_sfence) before another thread reads `to`.
+void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format);
+
 // `declared`, or `working` when `declared` is unspecified.
 inline PixelFormat effectiveFormat(PixelFormat declared, PixelFormat working) {
     if (declared != PixelFormat::unspecified) return declared;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 namespace tw::color {
 
@@ -22,5 +23,12 @@ struct PowerCurveApprox {
     PowerCurveApprox(double gamma, double preScale, double preOffset, double postScale, double postOffset,
                      int minExponent);
 };
+
+// Coefficients, highest degree first, of a polynomial in m itself (no change of
+// variable, one operation fewer per value) that follows m^gamma on [1, 2]: the
+// same Chebyshev interpolation at a low degree. Monomials in m lose precision as
+// the degree grows: evaluated in floats, degree 5 stays within 2e-6 relative
+// and degree 6 within 1e-6 (PowerCurveApprox, degree 9 in t: 3e-7).
+std::vector<float> mantissaPowerPolynomial(double gamma, int degree);
 
 } // namespace tw::color

@@ -77,6 +77,26 @@ TEST(ColorCube, variantsAgreeOnWideValues) {
     }
 }
 
+TEST(ColorCube, variantsAgreeOnBrightValues) {
+    // Up to thousands of times diffuse white: past the octaves the vector
+    // curves try first, and past their whole table.
+    const PixelBuffer input = test::makeBuffer(160, 2, [](int x, int y) {
+        const float v = 0.01f * std::exp2(float(x) / 9.0f);
+        return Float4{v, v * (y == 0 ? 3.0f : 0.5f), 1.0f / float(1 + x), 1.0f};
+    });
+    for (ColorSpace space : {ColorSpace::itur709, ColorSpace::sRGB}) {
+        const ColorCubePayload payload{cubeOf(17, identity), 17, true, space};
+        PixelBuffer a(input.width, input.height), b(input.width, input.height);
+        colorCubeSpanPortable(payload, input.rgba.data(), a.rgba.data(), int(input.pixelCount()));
+        for (const auto& [name, span] : variants()) {
+            span(payload, input.rgba.data(), b.rgba.data(), int(input.pixelCount()));
+            for (std::size_t i = 0; i < a.rgba.size(); ++i)
+                ASSERT_NEAR(b.rgba[i], a.rgba[i], 1e-4f * std::max(1.0f, std::fabs(a.rgba[i])))
+                    << name << " space " << int(space) << " value " << i << " of input " << input.rgba[i];
+        }
+    }
+}
+
 TEST(ColorCube, invertingCubeInvertsInTheCubesSpace) {
     const PixelBuffer input = unitValues();
     const auto cube = *ColorCubeFilter::make(17, cubeOf(17, invert));

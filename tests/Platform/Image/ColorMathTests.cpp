@@ -1,5 +1,6 @@
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/PixelFormatRounding.h"
+#include "Platform/Image/PowerCurveApprox.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,27 @@ TEST(ColorMath, fastCurvesStayWithinTheirErrorBound) {
         EXPECT_LT(worstDecode, 1e-5f);
         EXPECT_TRUE(std::isnan(fast.encode(std::numeric_limits<float>::quiet_NaN())));
     }
+}
+
+TEST(ColorMath, shortPowerPolynomialsFollowTheCurvesGammasWithinTheirBounds) {
+    struct Case {
+        int degree;
+        double bound;
+    };
+    for (double gamma : {0.45, 1.0 / 0.45, 1.0 / 2.4, 2.4})
+        for (const Case& c : {Case{5, 2e-6}, Case{6, 1e-6}}) {
+            const std::vector<float> p = color::mantissaPowerPolynomial(gamma, c.degree);
+            ASSERT_EQ(p.size(), std::size_t(c.degree + 1));
+            double worst = 0.0;
+            for (int i = 0; i <= 1 << 16; ++i) {
+                const float m = 1.0f + float(i) / float(1 << 16);
+                float value = p[0];
+                for (std::size_t k = 1; k < p.size(); ++k) value = std::fma(value, m, p[k]);
+                const double exact = std::pow(double(m), gamma);
+                worst = std::max(worst, std::fabs(value - exact) / exact);
+            }
+            EXPECT_LT(worst, c.bound) << "gamma " << gamma << " degree " << c.degree;
+        }
 }
 
 TEST(HalfRounding, roundsToNearestHalfWithTiesToEven) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -89,6 +90,25 @@ TEST(Executor, fusedChainMatchesRenderingEachNodeSeparately) {
             lookedAlone, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0.6f}, {0, 0, 0, 0})));
         const PixelBuffer stepwise = context->render(filters::sourceOver(fadedAlone, input));
         EXPECT_EQ(test::maxDifference(context->render(step), stepwise), 0.0f) << int(working);
+    }
+}
+
+TEST(Executor, anOutputTooLargeForTheCachesGetsTheSamePixels) {
+    // 1283 x 900 pixels are 18 MB: the pass writes them with streaming stores,
+    // rounding on the way (odd rows start off the stores' alignment). Every node
+    // is a point node, so bands of rows rendered apart (2 MB each, written as
+    // usual) are the reference.
+    const PixelBuffer pixels = test::chart(1283, 900);
+    for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
+        const auto context = RenderContext::create({working, 0});
+        const PixelBuffer whole = context->render(lookStage(Image::fromPixels(pixels), 0.6f));
+        for (int first : {0, 437, 800}) {
+            SCOPED_TRACE(testing::Message() << int(working) << ", rows from " << first);
+            PixelBuffer band(pixels.width, 100);
+            std::copy_n(pixels.pixel(0, first), band.rgba.size(), band.rgba.begin());
+            const PixelBuffer expected = context->render(lookStage(Image::fromPixels(std::move(band)), 0.6f));
+            ASSERT_TRUE(std::equal(expected.rgba.begin(), expected.rgba.end(), whole.pixel(0, first)));
+        }
     }
 }
 

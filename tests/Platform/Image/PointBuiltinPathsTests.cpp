@@ -55,15 +55,21 @@ TEST(PointBuiltinPaths, colorMatrixAndSourceOverGiveTheScalarFormulaBitForBit) {
         int inputs;
         const void* payload;
         std::function<void(const float* const*, int, float*)> pixel;
+        bool opaqueFront; // every front alpha 1: source over's path without the division
     };
-    const Case cases[] = {{builtin::colorMatrix, 1, &matrix, matrixPixel}, {builtin::sourceOver, 2, nullptr, overPixel}};
+    const Case cases[] = {{builtin::colorMatrix, 1, &matrix, matrixPixel, false},
+                          {builtin::sourceOver, 2, nullptr, overPixel, false},
+                          {builtin::sourceOver, 2, nullptr, overPixel, true}};
     constexpr int kMost = 19;
     for (const Case& c : cases) {
         const PointKernel& kernel = KernelRegistry::shared().entry(c.name).point;
         ASSERT_TRUE(kernel) << c.name;
-        const std::vector<float> front = values(5, 4 * kMost), back = values(9, 4 * kMost);
+        std::vector<float> front = values(5, 4 * kMost);
+        const std::vector<float> back = values(9, 4 * kMost);
+        if (c.opaqueFront)
+            for (std::size_t i = 3; i < front.size(); i += 4) front[i] = 1.0f;
         for (int count = 0; count <= kMost; ++count) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << count << " pixels");
+            SCOPED_TRACE(testing::Message() << c.name << (c.opaqueFront ? " (opaque front), " : ", ") << count << " pixels");
             std::vector<float> expected(front.size());
             const float* sources[] = {front.data(), back.data()};
             for (int i = 0; i < count; ++i) c.pixel(sources, i, expected.data() + 4 * i);
