@@ -12,6 +12,7 @@
 // heap with its free pages handed back, as the program's renders do.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
+#include "Support/TemporaryDirectory.h"
 
 #include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Media/Asset.h"
@@ -41,28 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 // A folder of this run's own, removed when the process exits: two runs at
 // once would otherwise write over each other's clips and movies.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-proexport-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 const std::filesystem::path& benchFolder() {
-    static const BenchFolder folder;
+    static const test::TemporaryDirectory folder("tw-proexport-bench");
     return folder.path();
 }
 
