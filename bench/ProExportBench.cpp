@@ -12,6 +12,7 @@
 // heap with its free pages handed back, as the program's renders do.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
+#include "Support/TemporaryDirectory.h"
 
 #include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Media/Asset.h"
@@ -26,9 +27,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,13 +40,11 @@ namespace {
 using namespace tw;
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / "tw-proexport-bench";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+// A folder of this run's own, removed when the process exits: two runs at
+// once would otherwise write over each other's clips and movies.
+const std::filesystem::path& benchFolder() {
+    static const test::TemporaryDirectory folder("tw-proexport-bench");
+    return folder.path();
 }
 
 // Footage-like frames: a lit gradient that pans, bars that cross it and
@@ -129,21 +130,21 @@ private:
     double cpu_ = processCpuSeconds();
 };
 
-// The encoder settings the export would use, so the bare run encodes alike.
-VideoEncoderSettings bareSettings(ProExportCodec codec) {
-    const ProExportVideoRequest request{codec, 1920, 1080,
-                                        codec == ProExportCodec::proRes ? 0 : 16'000'000, false,
-                                        MediaTime::make(1, 30), {"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", {}}};
-    return makeProExportVideoSettings(request);
+// The encoder settings each codec's export last handed its writer, as the
+// writer took them: the bare runs encode with exactly these (ProRes at the
+// export's one rate, which caps the encoder's bits per macroblock).
+std::map<ProExportCodec, VideoEncoderSettings>& caughtSettings() {
+    static std::map<ProExportCodec, VideoEncoderSettings> settings;
+    return settings;
 }
 
-void encodeBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
+void encodeBare(const VideoEncoderSettings& settings, const Asset& asset, const std::filesystem::path& out) {
     auto reader = MediaReader::make(asset);
-    const bool tenBit = codec == ProExportCodec::proRes;
+    const bool tenBit = settings.bitDepth > 8;
     auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID,
                                             {tenBit ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p, 0, 0});
     auto writer = MediaWriter::make(out, MediaFileType::quickTimeMovie);
-    auto input = (*writer)->addVideoInput(bareSettings(codec));
+    auto input = (*writer)->addVideoInput(settings);
     (*reader)->startReading();
     (*writer)->startWriting();
     (*writer)->startSession(MediaTime::zero);
@@ -166,12 +167,12 @@ void encodeBare(ProExportCodec codec, const Asset& asset, const std::filesystem:
 
 // Each run starts from the heap the program's export client leaves after a
 // render: its free pages handed back.
-RunTime runBare(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out) {
+RunTime runBare(const VideoEncoderSettings& settings, const Asset& asset, const std::filesystem::path& out) {
     ProcessHeap::releaseFreePages();
     std::filesystem::remove(out);
     const Stopwatch watch;
     // The reader and writer are released inside the timing, as the export's are.
-    encodeBare(codec, asset, out);
+    encodeBare(settings, asset, out);
     return watch.elapsed();
 }
 
@@ -183,6 +184,11 @@ RunTime runGraded(ProExportCodec codec, const Asset& asset, const std::filesyste
     request.settings.followsSuggested = false;
     request.settings.bitrate = 16'000'000;
     ProExportEnvironment environment;
+    environment.acceptsVideoSettings = [codec](const VideoEncoderSettings& settings) {
+        if (!writerNamesColorTags(settings)) return false;
+        caughtSettings()[codec] = settings; // the last one offered is the one the writer kept
+        return true;
+    };
     if (!grade) environment.frameTransform = [](const MediaPixelBuffer& p, const MediaTime&) { return std::optional(p); };
     ProcessHeap::releaseFreePages();
     const Stopwatch watch;
@@ -192,21 +198,29 @@ RunTime runGraded(ProExportCodec codec, const Asset& asset, const std::filesyste
     return watch.elapsed();
 }
 
+// The settings the export encodes this clip with, from an untimed export
+// when none ran yet.
+const VideoEncoderSettings& exportSettings(ProExportCodec codec, const Asset& asset) {
+    if (!caughtSettings().contains(codec)) runGraded(codec, asset, benchFolder() / "settings.mov");
+    return caughtSettings().at(codec);
+}
+
 void BM_ProExportVsBareEncoder(benchmark::State& state) {
     const auto codec = static_cast<ProExportCodec>(state.range(0));
     const Asset& asset = clip(clipFrames(codec));
     const auto out = benchFolder() / "out.mov";
     // One untimed round first: the first run of a process pays for the LUT
     // library, the codecs' own set-up and a fresh heap, whichever run it is.
-    runBare(codec, asset, out);
     runGraded(codec, asset, out);
+    const VideoEncoderSettings& settings = exportSettings(codec, asset);
+    runBare(settings, asset, out);
     RunTime bare, graded, pipeline;
     double peak = 0, barePeak = 0, before = 0;
     bool peakIsTheExports = true;
     for (auto _ : state) {
         ProcessHeap::releaseFreePages();
         peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
-        bare += runBare(codec, asset, out);
+        bare += runBare(settings, asset, out);
         barePeak = std::max(barePeak, bench::peakResidentMegabytes());
         pipeline += runGraded(codec, asset, out, false);
         ProcessHeap::releaseFreePages();
@@ -246,11 +260,11 @@ BENCHMARK(BM_ProExportVsBareEncoder)
 // The clip's frames held in memory, as the bare encoder gets them (decoded)
 // or as the export hands them to the writer (decoded, graded, coded again).
 std::vector<DecodedVideoFrame> framesOf(ProExportCodec codec, const Asset& asset, bool graded) {
+    const VideoEncoderSettings& settings = exportSettings(codec, asset);
     auto reader = MediaReader::make(asset);
-    const auto format = codec == ProExportCodec::proRes ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
+    const auto format = settings.bitDepth > 8 ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
     auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID, {format, 0, 0});
     (*reader)->startReading();
-    const VideoEncoderSettings settings = bareSettings(codec);
     const auto renderer = std::make_shared<const GradedFrameRenderer>(
         GradedFrameRenderer::Input{GradedFrameRenderer::sharedLoader(), benchGrade(), nullptr, 30, false, false,
                                    ImageSize{1920, 1080}},
@@ -264,11 +278,12 @@ std::vector<DecodedVideoFrame> framesOf(ProExportCodec codec, const Asset& asset
     return frames;
 }
 
-RunTime encode(ProExportCodec codec, const std::vector<DecodedVideoFrame>& frames, const std::filesystem::path& out) {
+RunTime encode(const VideoEncoderSettings& settings, const std::vector<DecodedVideoFrame>& frames,
+               const std::filesystem::path& out) {
     std::filesystem::remove(out);
     const Stopwatch watch;
     auto writer = MediaWriter::make(out, MediaFileType::quickTimeMovie);
-    auto input = (*writer)->addVideoInput(bareSettings(codec));
+    auto input = (*writer)->addVideoInput(settings);
     (*writer)->startWriting();
     (*writer)->startSession(MediaTime::zero);
     for (const DecodedVideoFrame& frame : frames) (*input)->append(frame.pixels, frame.presentationTime);
@@ -285,11 +300,12 @@ void BM_EncoderOnGradedFrames(benchmark::State& state) {
     const auto out = benchFolder() / "encoded.mov";
     const auto source = framesOf(codec, asset, false);
     const auto graded = framesOf(codec, asset, true);
-    encode(codec, source, out); // untimed, as above
+    const VideoEncoderSettings& settings = exportSettings(codec, asset);
+    encode(settings, source, out); // untimed, as above
     RunTime bare, gradedRun;
     for (auto _ : state) {
-        bare += encode(codec, source, out);
-        const RunTime run = encode(codec, graded, out);
+        bare += encode(settings, source, out);
+        const RunTime run = encode(settings, graded, out);
         gradedRun += run;
         state.SetIterationTime(run.wall);
     }

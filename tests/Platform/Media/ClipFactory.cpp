@@ -211,7 +211,7 @@ std::expected<void, MediaError> writeClip(const std::filesystem::path& file, con
     video.averageBitRate = recipe.bitRate;
     video.bitDepth = recipe.bitDepth;
     video.proResProfile = recipe.proResProfile;
-    video.preset = "ultrafast";
+    video.preset = recipe.preset;
     video.colorTags = recipe.colorTags;
     video.transform = recipe.transform;
     video.keyframeInterval = recipe.keyframeInterval;

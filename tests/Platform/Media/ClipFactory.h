@@ -24,6 +24,8 @@ struct ClipSpec {
     int frameCount = 10;
     int bitDepth = 8;
     ProResProfile proResProfile = ProResProfile::proRes422HQ;
+    // x264/x265 speed preset: the fastest, unless a test is about the preset's own settings.
+    const char* preset = "ultrafast";
     ColorTagSet colorTags;
     AffineTransform transform;
     int keyframeInterval = 0;

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 namespace tw::test {
 namespace {
@@ -97,6 +101,49 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"proRes422", VideoCodec::proRes, 10, ProResProfile::proRes422, "apcn", 64, 48,
                       MediaTime::make(1001, 24000), rec709, AffineTransform{-1, 0, 0, -1, 64, 48}}),
     [](const ::testing::TestParamInfo<RoundTripCase>& p) { return std::string(p.param.name); });
+
+// The settings x264 names in the stream (a user-data message in the first frame).
+std::string x264Options(const std::filesystem::path& movie) {
+    std::ifstream in(movie, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto start = bytes.find("options: ");
+    if (start == std::string::npos) return {};
+    return bytes.substr(start, bytes.find('\0', start) - start) + " ";
+}
+
+int x264Threads(const std::string& options) {
+    const auto at = options.find(" threads=");
+    return at == std::string::npos ? 0 : std::stoi(options.substr(at + 9));
+}
+
+// Left to itself at medium, x264 looks 40 frames ahead with one and a half
+// frame threads per core, which at 1080p on 15 cores held over 1 GB. The
+// writer looks at most 30 ahead on at most 16 frame threads; the faster
+// presets keep their shorter lookahead. (The frame is tall enough that x264's
+// own choice of threads would not be capped by its height.)
+class WriterX264 : public MediaTest {};
+
+TEST_F(WriterX264, LooksAtMost30FramesAheadOnAtMost16FrameThreads) {
+    struct Case {
+        const char* preset;
+        bool mbTree; // x264 names its lookahead only when the macroblock tree uses it
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = static_cast<int>(std::min(16u, std::max(1u, cores * 3 / 2)));
+    for (const Case c : {Case{"medium", true}, Case{"veryslow", true}, Case{"ultrafast", false}}) {
+        ClipSpec recipe;
+        recipe.preset = c.preset;
+        recipe.width = 320;
+        recipe.height = 576;
+        recipe.frameCount = 3;
+        const auto path = file(std::string(c.preset) + ".mov");
+        ASSERT_TRUE(writeClip(path, recipe)) << c.preset;
+        const std::string options = x264Options(path);
+        ASSERT_FALSE(options.empty()) << c.preset;
+        EXPECT_EQ(x264Threads(options), threads) << c.preset << ": " << options;
+        EXPECT_EQ(options.find(" rc_lookahead=30 ") != std::string::npos, c.mbTree) << c.preset << ": " << options;
+    }
+}
 
 } // namespace
 } // namespace tw::test

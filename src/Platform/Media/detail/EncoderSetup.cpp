@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <numeric>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace tw::media_detail {
 
@@ -71,6 +73,29 @@ int proResBitsPerMacroblock(const VideoEncoderSettings& s) {
     return std::clamp(static_cast<int>(frameBits / (columns * rows)), 128, 8192);
 }
 
+// x264 runs one and a half frame threads per core unless told, and each one
+// holds frames of its own (the picture it codes and its reconstruction with
+// the half-pel planes, about 17 MB at 1080p): on 15 cores its 22 threads hold
+// some 100 MB more than 16, for a few per cent of speed.
+constexpr unsigned kX264MaxFrameThreads = 16;
+
+int x264FrameThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::min(kX264MaxFrameThreads, std::max(1u, cores * 3 / 2)));
+}
+
+// The frames x264 looks ahead for frame types, the macroblock tree and the
+// buffer's plan, each with its quarter-size copies (about 6 MB at 1080p): at
+// most its fast preset's 30 (medium looks 40 ahead, the slower ones more),
+// which with the threads above keeps a 1080p export under 1 GB resident. The
+// faster presets look less far and keep theirs.
+std::string x264Params(const std::string& preset, const std::string& init) {
+    constexpr std::string_view further[] = {"medium", "slow", "slower", "veryslow", "placebo"};
+    std::string params = std::ranges::find(further, preset) != std::end(further) ? "rc-lookahead=30" : "";
+    if (!init.empty()) params += (params.empty() ? "" : ":") + init;
+    return params;
+}
+
 void setCodecOptions(AVCodecContext* context, const VideoEncoderSettings& s) {
     const std::string init = bufferInit(s, context->rc_buffer_size);
     switch (s.codec) {
@@ -81,11 +106,13 @@ void setCodecOptions(AVCodecContext* context, const VideoEncoderSettings& s) {
         context->codec_tag = MKTAG('h', 'v', 'c', '1');
         break;
     }
-    case VideoCodec::h264:
+    case VideoCodec::h264: {
         av_opt_set(context->priv_data, "preset", s.preset.c_str(), 0);
-        if (!init.empty()) av_opt_set(context->priv_data, "x264-params", init.c_str(), 0);
+        const std::string params = x264Params(s.preset, init);
+        if (!params.empty()) av_opt_set(context->priv_data, "x264-params", params.c_str(), 0);
         context->codec_tag = MKTAG('a', 'v', 'c', '1');
         break;
+    }
     case VideoCodec::proRes:
         av_opt_set(context->priv_data, "profile", s.proResProfile == ProResProfile::proRes422HQ ? "hq" : "standard", 0);
         av_opt_set(context->priv_data, "vendor", "apl0", 0);
@@ -114,7 +141,8 @@ std::expected<CodecContextPtr, MediaError> openVideoEncoder(const VideoEncoderSe
     context->time_base = clock->timeBase;
     context->framerate = AVRational{clock->timeBase.den, static_cast<int>(clock->ticksPerFrame)};
     context->sample_aspect_ratio = AVRational{1, 1};
-    context->thread_count = 0;
+    // Every other encoder takes its own count of threads.
+    context->thread_count = s.codec == VideoCodec::h264 ? x264FrameThreads() : 0;
     if (s.codec != VideoCodec::proRes) {
         if (s.averageBitRate > 0) context->bit_rate = s.averageBitRate;
         if (s.maxBitRate > 0) {
