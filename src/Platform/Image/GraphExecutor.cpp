@@ -250,7 +250,8 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
 void GraphExecutor::bind(Unit& unit) {
     if (!unit.out && unit.epilogue < 0) {
         const ImageSize size = unit.node->size;
-        unit.owned = pool_ ? pool_->acquire(size) : std::make_unique<PixelBuffer>(size.width, size.height);
+        unit.owned = pool_ ? pool_->acquire(size)
+                           : std::make_unique<PixelBuffer>(PixelBuffer::unfilled(size.width, size.height));
         unit.out = unit.owned.get();
     }
     auto outputOf = [&](int index) -> const PixelBuffer* { return units_[static_cast<std::size_t>(index)].out; };
