@@ -76,7 +76,7 @@ Image lookStage(const Image& input, float intensity) {
 }
 
 TEST(Executor, fusedChainMatchesRenderingEachNodeSeparately) {
-    const Image input = chartImage(300, 7); // wider than one span
+    const Image input = chartImage(1100, 5); // wider than one span
     const Image step = lookStage(input, 0.6f);
     for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
         auto context = RenderContext::create({working, 0});
@@ -90,6 +90,21 @@ TEST(Executor, fusedChainMatchesRenderingEachNodeSeparately) {
         const PixelBuffer stepwise = context->render(filters::sourceOver(fadedAlone, input));
         EXPECT_EQ(test::maxDifference(context->render(step), stepwise), 0.0f) << int(working);
     }
+}
+
+// Nodes of one pass share scratch spans: a value read again several nodes
+// later keeps its span until then, while the values between reuse theirs.
+TEST(Executor, fusedValueReadLaterKeepsItsSpanUntilItsLastReader) {
+    const Image input = chartImage(1100, 3);
+    auto context = RenderContext::create({PixelFormat::rgba16Float, 0});
+    const Image early = filters::colorMatrix(input, {0, 0, 0.5f, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0.5f},
+                                             {0.1f, 0, 0, 0});
+    const Image chain = filters::exposure(filters::exposure(filters::exposure(early, 0.5f), -0.25f), 1.0f);
+    const PixelBuffer fused = context->render(filters::sourceOver(chain, early));
+    const Image earlyAlone = Image::fromPixels(context->render(early));
+    const Image chainAlone = Image::fromPixels(context->render(
+        filters::exposure(filters::exposure(filters::exposure(earlyAlone, 0.5f), -0.25f), 1.0f)));
+    EXPECT_EQ(test::maxDifference(fused, context->render(filters::sourceOver(chainAlone, earlyAlone))), 0.0f);
 }
 
 TEST(Executor, workingFormatRoundsEveryNodeToHalfPrecision) {
