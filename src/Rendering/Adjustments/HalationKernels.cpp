@@ -279,7 +279,7 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
 } // namespace
 
 void registerHalationKernels(KernelRegistry& registry) {
-    registry.registerRegionKernel(kernel::halationExtract, halationExtractRegion);
+    registry.registerHalvingRegionKernel(kernel::halationExtract, halationExtractRegion);
     registry.registerRegionKernel(kernel::halationComposite, halationCompositeRegion);
 }
 
