@@ -228,6 +228,8 @@ void GraphExecutor::assignEpilogues() {
 // still in cache: a glow's extract no longer reads the whole picture back from
 // memory in a wave of its own. The writer's bands then start on even rows, so
 // each holds whole pairs; the input keeps its buffer for its other readers.
+// (The far glow's first reduction on its blur's bands gained nothing: the
+// blur's second pass runs one band per thread, and the longer bands waited.)
 void GraphExecutor::assignFollowers() {
     for (std::size_t f = 0; f < units_.size(); ++f) {
         Unit& follower = units_[f];
@@ -243,7 +245,8 @@ void GraphExecutor::assignFollowers() {
             writer = static_cast<int>(region - units_.begin());
         }
         Unit& bands = units_[static_cast<std::size_t>(writer)];
-        if (bands.tallBands || bands.rowSource || bands.follower >= 0) continue;
+        // A halving of a halving runs in a wave of its own: its writer has no bands.
+        if (bands.tallBands || bands.rowSource || bands.isFollower || bands.follower >= 0) continue;
         bands.follower = static_cast<int>(f);
         follower.isFollower = true;
     }
@@ -261,6 +264,7 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
         const ImageSize size = unit.node->size;
         if (size.isEmpty()) continue;
         int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
+        // Bands whose rows a halving reads next start on even rows.
         if (unit.follower >= 0) rows += rows % 2;
         for (int first = 0; first < size.height; first += rows)
             bands.push_back({index, first, std::min(size.height, first + rows)});

@@ -185,8 +185,8 @@ Image halved(const Image& input) {
 
 TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
     // The halving follows a point pass, a sharpen's point pass whose output has
-    // a second reader, and a sharpen itself; an odd height is not halved exactly
-    // and renders in a wave of its own. Each must give what rendering the input
+    // a second reader, a sharpen itself and another halving; an odd height is
+    // not halved exactly and renders in a wave of its own. Each must give what rendering the input
     // apart and halving it gives.
     struct Case {
         const char* name;
@@ -203,6 +203,8 @@ TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
          }},
         {"after a region", 98,
          [](const Image& c, const auto& input) { return halved(input(filters::sharpenLuminance(c, 0.8f, 1.0f))); }},
+        {"twice", 100,
+         [](const Image& c, const auto& input) { return halved(input(halved(input(filters::exposure(c, 0.3f))))); }},
         {"odd height", 97, [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
     };
     for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
