@@ -3,7 +3,12 @@
 #include "Platform/Image/PixelFormatRounding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw {
 
@@ -96,19 +101,38 @@ int assignSlots(const FusedProgram& program, Scratch& scratch) {
 
 } // namespace
 
-void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow) const {
+// Writes `count` pixels from scratch to `to` without bringing `to`'s lines
+// into the cache.
+void streamPixels(float* to, const float* from, int count) {
+#if defined(__x86_64__)
+    if (reinterpret_cast<std::uintptr_t>(to) % 16 == 0) {
+        for (int i = 0; i < count; ++i) _mm_stream_ps(to + 4 * i, _mm_load_ps(from + 4 * i));
+        return;
+    }
+#endif
+    std::memcpy(to, from, static_cast<std::size_t>(count) * 4 * sizeof(float));
+}
+
+void endStreaming() {
+#if defined(__x86_64__)
+    _mm_sfence(); // the stores are seen before the band is reported done
+#endif
+}
+
+void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow, bool streamOut) const {
     std::vector<LeafRows>& views = threadScratch().leaves;
     views.clear();
     for (const PixelBuffer* leaf : leaves) views.push_back({rowsOf(*leaf), {leaf->width, leaf->height}});
-    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow);
+    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow, streamOut);
 }
 
 void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow,
-                           int endRow) const {
+                           int endRow, bool streamOut) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
     const auto opSpans = static_cast<std::size_t>(assignSlots(*this, scratch));
-    scratch.prepare(leafCount + opSpans, leafCount + ops.size(), inputRefs.size());
+    scratch.prepare(leafCount + opSpans + (streamOut ? 1 : 0), leafCount + ops.size(), inputRefs.size());
+    float* const rootSpan = streamOut ? scratch.span(leafCount + opSpans) : nullptr;
     const std::size_t rootIndex = ops.size() - 1;
 
     for (int y = firstRow; y < endRow; ++y) {
@@ -118,8 +142,9 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                float* target = o == rootIndex ? out.pixel(x, y)
-                                               : scratch.span(leafCount + static_cast<std::size_t>(scratch.opSlots[o]));
+                float* target = o != rootIndex ? scratch.span(leafCount + static_cast<std::size_t>(scratch.opSlots[o]))
+                                : streamOut    ? rootSpan
+                                               : out.pixel(x, y);
                 const float** in = scratch.inputs.data() + op.firstInput;
                 for (int k = 0; k < op.inputCount; ++k) {
                     const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
@@ -135,8 +160,10 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 zeroTail(target, valid, count);
                 scratch.slots[leafCount + o] = target;
             }
+            if (streamOut) streamPixels(out.pixel(x, y), rootSpan, count);
         }
     }
+    if (streamOut) endStreaming();
 }
 
 } // namespace tw

@@ -304,7 +304,8 @@ void GraphExecutor::bind(Unit& unit) {
 
 void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
     if (unit.fused) {
-        unit.program.runBand(*unit.out, first, end);
+        // A halving that follows reads the band at once: it stays in cache then.
+        unit.program.runBand(*unit.out, first, end, /*streamOut*/ unit.follower < 0);
     } else if (unit.rowSource) {
         unit.rowSource->readRows(first, end, rowsOf(*unit.out));
     } else if (unit.epilogue >= 0) {
@@ -347,7 +348,8 @@ void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, i
         const PixelBuffer& pixels = *program.leaves[l];
         views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
     }
-    program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end);
+    program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end,
+                    /*streamOut*/ region.follower < 0);
 }
 
 // Hands back the buffers whose last reader this unit was.
