@@ -21,6 +21,8 @@ struct Taps {
     std::vector<int> index;      // clamped source index, maxTaps per output coordinate
     std::vector<float> weight;   // normalised weights, maxTaps per output coordinate
     int maxTaps = 0;
+    // What they were made for: a band of the same columns takes them again.
+    int kernel = -1, sourceLength = 0, outputLength = 0, start = 0, length = 0;
 };
 
 enum class Kernel { triangle, lanczos3 };
@@ -39,6 +41,9 @@ double kernelValue(Kernel kernel, double x) {
 // Taps for output coordinates [start, start + length) of an axis resampled from
 // `sourceLength` to `outputLength`.
 void makeTaps(Taps& taps, Kernel kernel, int sourceLength, int outputLength, int start, int length) {
+    if (taps.kernel == static_cast<int>(kernel) && taps.sourceLength == sourceLength &&
+        taps.outputLength == outputLength && taps.start == start && taps.length == length)
+        return;
     const double scale = static_cast<double>(outputLength) / sourceLength;
     const double widen = kernel == Kernel::lanczos3 ? std::max(1.0, 1.0 / scale) : 1.0;
     const double support = kernelRadius(kernel) * widen;
@@ -64,6 +69,11 @@ void makeTaps(Taps& taps, Kernel kernel, int sourceLength, int outputLength, int
         taps.first[static_cast<std::size_t>(o)] = first;
         taps.count[static_cast<std::size_t>(o)] = last - first + 1;
     }
+    taps.kernel = static_cast<int>(kernel);
+    taps.sourceLength = sourceLength;
+    taps.outputLength = outputLength;
+    taps.start = start;
+    taps.length = length;
 }
 
 void accumulate(float* sum, const float* pixel, float w) {
@@ -84,6 +94,7 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
     thread_local Taps columns;
     thread_local Taps rows;
     thread_local std::vector<float> horizontal;
+    // Every band of a resampling has the same columns: their taps are made once per thread.
     makeTaps(columns, kernel, source.width, outputWidth, region.x, region.width);
     makeTaps(rows, kernel, source.height, outputHeight, region.y, region.height);
 

@@ -17,7 +17,7 @@ std::unique_ptr<PixelBuffer> BufferPool::acquire(ImageSize size) {
             idle_.pop_back();
         }
     }
-    if (!buffer) return std::make_unique<PixelBuffer>(size.width, size.height);
+    if (!buffer) return std::make_unique<PixelBuffer>(PixelBuffer::unfilled(size.width, size.height));
     buffer->width = size.width; // same pixel count, perhaps another shape
     buffer->height = size.height;
     return buffer;

@@ -14,8 +14,8 @@ namespace tw {
 // renders the same graph shape frame after frame, so its intermediates come
 // back here and the next frame takes them again: no allocation, no zero-fill
 // and no page faults in the steady state. A buffer handed out holds whatever the
-// last render left in it; the executor only asks for buffers its nodes write
-// completely. The lock covers a few pointer moves, never an allocation or a pixel.
+// last render left in it, and a new one is not zero-filled: the executor only
+// asks for buffers its nodes write completely. The lock covers a few pointer moves, never an allocation or a pixel.
 class BufferPool {
 public:
     // A buffer of `size`, reused when one of the same pixel count is idle.

@@ -167,10 +167,20 @@ TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m
     __m256i j = _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(t)), splitCell);
     j = _mm256_min_epi32(_mm256_max_epi32(j, _mm256_setzero_si256()), _mm256_set1_epi32(curves.lastCell));
     const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(j, splitCell)));
-    const float* cells = curves.folded[channel].data();
-    const __m256i at = _mm256_slli_epi32(j, 1);
-    const __m256 base = _mm256_i32gather_ps(cells, at, 4);
-    const __m256 slope = _mm256_i32gather_ps(cells + 1, at, 4);
+    // A cell is its base and slope side by side: four cells a gather of 64-bit
+    // pairs, half the elements of gathering bases and slopes apart (the masked
+    // form because GCC 12 warns about the plain one's "undefined" source).
+    const auto* cells = reinterpret_cast<const double*>(curves.folded[channel].data());
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    auto pairs = [&](__m128i index) TW_AVX2 {
+        return _mm256_castpd_ps(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), cells, index, all, 8));
+    };
+    const __m256 low = pairs(_mm256_castsi256_si128(j)), high = pairs(_mm256_extracti128_si256(j, 1));
+    // Lanes 0 1 4 5 | 2 3 6 7 after the shuffles; the permute puts them in order.
+    const __m256 base = _mm256_castpd_ps(
+        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0x88)), 0xD8));
+    const __m256 slope = _mm256_castpd_ps(
+        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8));
     const __m256 value = _mm256_fmadd_ps(f, slope, base);
     return _mm256_blendv_ps(value, _mm256_set1_ps(curves.nanValue[channel]), _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
 }

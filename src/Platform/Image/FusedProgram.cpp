@@ -13,9 +13,12 @@ namespace tw {
 
 namespace {
 
-// Pixels a node computes at a time: its scratch (4 KiB) stays in L1 while the
-// next node reads it.
-constexpr int kSpan = 256;
+// Pixels a node computes at a time. Each kernel call reads its parameters and
+// sets up its constants again, which at 256 pixels cost a graded frame's
+// twelve-node pass a tenth of its time; a span of 1024 (16 KiB) takes most of
+// that back, and with the spans shared between nodes (assignSlots) the three
+// or so a chain cycles through stay in a core's L1 and L2 caches.
+constexpr int kSpan = 1024;
 constexpr std::size_t kSpanFloats = static_cast<std::size_t>(kSpan) * 4;
 
 // Per-thread scratch, grown once and reused by every later pass on that thread.
@@ -24,9 +27,12 @@ struct Scratch {
     std::vector<const float*> slots;
     std::vector<const float*> inputs;
     std::vector<FusedProgram::LeafRows> leaves;
+    std::vector<int> opSlots; // per op: its span among the ops' spans
+    std::vector<int> lastReader;
+    std::vector<int> freeSlots;
 
-    void prepare(std::size_t slotCount, std::size_t inputCount) {
-        if (floats.size() < slotCount * kSpanFloats) floats.resize(slotCount * kSpanFloats);
+    void prepare(std::size_t spanCount, std::size_t slotCount, std::size_t inputCount) {
+        if (floats.size() < spanCount * kSpanFloats) floats.resize(spanCount * kSpanFloats);
         if (slots.size() < slotCount) slots.resize(slotCount);
         if (inputs.size() < inputCount) inputs.resize(inputCount);
     }
@@ -58,26 +64,62 @@ const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x,
     return scratch;
 }
 
-// Outputs at least this large cannot stay in a cache until anything reads them
-// (a 4K frame is 133 MB): writing them with ordinary stores first reads every
-// line in, which a streaming store skips.
-constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
+// Gives each op but the root (which writes the output) a span: the span of a
+// value whose last reader has run is free for a later op, and never one the
+// op itself reads. Answers how many spans the ops need.
+int assignSlots(const FusedProgram& program, Scratch& scratch) {
+    const std::size_t count = program.ops.size();
+    scratch.lastReader.assign(count, -1);
+    for (std::size_t o = 0; o < count; ++o) {
+        const FusedProgram::Op& op = program.ops[o];
+        for (int k = 0; k < op.inputCount; ++k) {
+            const int ref = program.inputRefs[static_cast<std::size_t>(op.firstInput + k)];
+            if (ref >= 0) scratch.lastReader[static_cast<std::size_t>(ref)] = static_cast<int>(o);
+        }
+    }
+    scratch.opSlots.assign(count, -1);
+    scratch.freeSlots.clear();
+    int slots = 0;
+    for (std::size_t o = 0; o + 1 < count; ++o) {
+        for (std::size_t v = 0; v < o; ++v) {
+            const int slot = scratch.opSlots[v];
+            if (slot >= 0 && scratch.lastReader[v] >= 0 && scratch.lastReader[v] < static_cast<int>(o)) {
+                scratch.freeSlots.push_back(slot);
+                scratch.lastReader[v] = -1; // freed once
+            }
+        }
+        if (scratch.freeSlots.empty()) {
+            scratch.opSlots[o] = slots++;
+        } else {
+            scratch.opSlots[o] = scratch.freeSlots.back();
+            scratch.freeSlots.pop_back();
+        }
+    }
+    return slots;
+}
+
+void endStreaming() {
+#if defined(__x86_64__)
+    _mm_sfence(); // the stores are seen before the band is reported done
+#endif
+}
 
 } // namespace
 
-void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow) const {
+void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow, bool streamOut) const {
     std::vector<LeafRows>& views = threadScratch().leaves;
     views.clear();
     for (const PixelBuffer* leaf : leaves) views.push_back({rowsOf(*leaf), {leaf->width, leaf->height}});
-    const bool stream = out.rgba.size() * sizeof(float) >= kStreamedOutputBytes;
-    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow, stream);
+    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow, streamOut);
 }
 
 void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow,
-                           int endRow, bool stream) const {
+                           int endRow, bool streamOut) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
-    scratch.prepare(leafCount + ops.size(), inputRefs.size());
+    const auto opSpans = static_cast<std::size_t>(assignSlots(*this, scratch));
+    scratch.prepare(leafCount + opSpans + (streamOut ? 1 : 0), leafCount + ops.size(), inputRefs.size());
+    float* const rootSpan = streamOut ? scratch.span(leafCount + opSpans) : nullptr;
     const std::size_t rootIndex = ops.size() - 1;
 
     for (int y = firstRow; y < endRow; ++y) {
@@ -87,9 +129,9 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                // A streamed root is made in scratch and rounded on its way out.
-                const bool streamed = o == rootIndex && stream;
-                float* target = o == rootIndex && !stream ? out.pixel(x, y) : scratch.span(leafCount + o);
+                float* target = o != rootIndex ? scratch.span(leafCount + static_cast<std::size_t>(scratch.opSlots[o]))
+                                : streamOut    ? rootSpan
+                                               : out.pixel(x, y);
                 const float** in = scratch.inputs.data() + op.firstInput;
                 for (int k = 0; k < op.inputCount; ++k) {
                     const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
@@ -98,6 +140,8 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 }
                 const ImageSize size = op.node->size;
                 const int valid = validCount(size.width, size.height, x, y, count);
+                // A streamed root is rounded on its way out of scratch.
+                const bool streamed = o == rootIndex && streamOut;
                 if (valid > 0) {
                     (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
                     if (streamed)
@@ -105,16 +149,12 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                     else
                         roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
                 }
-                zeroTail(target, valid, count);
-                if (streamed) zeroTail(out.pixel(x, y), valid, count);
+                zeroTail(streamed ? out.pixel(x, y) : target, valid, count);
                 scratch.slots[leafCount + o] = target;
             }
         }
     }
-#if defined(__x86_64__)
-    // Streaming stores are weakly ordered: they must land before another thread reads the rows.
-    if (stream) _mm_sfence();
-#endif
+    if (streamOut) endStreaming();
 }
 
 } // namespace tw

@@ -34,14 +34,18 @@ struct FusedProgram {
     };
 
     // Renders the root over rows [firstRow, endRow) of `out` (the root's size).
-    void runBand(PixelBuffer& out, int firstRow, int endRow) const;
+    // `streamOut`: the rows are not read again while they would still be in
+    // cache, so they are written past it (see runRows).
+    void runBand(PixelBuffer& out, int firstRow, int endRow, bool streamOut = false) const;
     // The same with each leaf read from `leafRows` (one per leaf, holding at
     // least the band's rows of it) and the root's rows written to `out`, which
     // may hold only the band: a pass over sources made a band at a time.
-    // `stream`: the root's spans are made in scratch and copied out with
-    // streaming stores, past the caches (for outputs too large to stay there).
+    // With `streamOut` the root computes each span into scratch and the span,
+    // rounded on its way, goes to `out` by non-temporal stores: a plain store
+    // first reads every line of a frame-sized output from memory, a third more
+    // memory traffic for a pass that reads one frame and writes another.
     void runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow, int endRow,
-                 bool stream = false) const;
+                 bool streamOut = false) const;
 };
 
 } // namespace tw

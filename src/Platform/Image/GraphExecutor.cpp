@@ -47,6 +47,16 @@ float* grown(std::vector<float>& floats, std::size_t count) {
     return floats.data();
 }
 
+// Outputs at least this large cannot stay in the caches until their reader
+// runs (a 1080p frame is 33 MB, the shared L3 32 MB): they are written past
+// them. A smaller one, a preview say, may still be in L3 for the next pass.
+constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
+
+// `follower`: a halving that reads the band at once, while it is in cache.
+bool streamsPastCaches(int follower, ImageSize size) {
+    return follower < 0 && pixelsOf(size) * 4 * sizeof(float) >= kStreamedOutputBytes;
+}
+
 } // namespace
 
 GraphExecutor::~GraphExecutor() {
@@ -132,6 +142,7 @@ int GraphExecutor::plan(const ImageNode& node) {
         const KernelRegistry::Entry& entry = entryFor(node);
         unit.region = &entry.region;
         unit.rounding = formatOf(node);
+        unit.halvesRows = entry.halvesRows;
         if (entry.firstPass) {
             // The first pass is a unit of its own, in float, over the node's
             // inputs; the node's kernel reads only its result.
@@ -184,6 +195,7 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     const int rootUnit = plan(root);
     units_[static_cast<std::size_t>(rootUnit)].out = &into;
     assignEpilogues();
+    assignFollowers();
     std::vector<std::vector<int>> waves;
     for (std::size_t u = 0; u < units_.size(); ++u) {
         const auto level = static_cast<std::size_t>(units_[u].level);
@@ -220,17 +232,50 @@ void GraphExecutor::assignEpilogues() {
     }
 }
 
+// A region that halves its one input (it reads rows 2y and 2y + 1 for its row
+// y) runs on each band of the unit that writes that input, right after the
+// band was written (by the unit itself or its epilogue), while the rows are
+// still in cache: a glow's extract no longer reads the whole picture back from
+// memory in a wave of its own. The writer's bands then start on even rows, so
+// each holds whole pairs; the input keeps its buffer for its other readers.
+// (The far glow's first reduction on its blur's bands gained nothing: the
+// blur's second pass runs one band per thread, and the longer bands waited.)
+void GraphExecutor::assignFollowers() {
+    for (std::size_t f = 0; f < units_.size(); ++f) {
+        Unit& follower = units_[f];
+        if (!follower.halvesRows || follower.epilogue >= 0 || follower.inputUnits.size() != 1) continue;
+        const int inputIndex = follower.inputUnits.front();
+        if (inputIndex < 0) continue;
+        const Unit& input = units_[static_cast<std::size_t>(inputIndex)];
+        if (input.node->size.height != 2 * follower.node->size.height || input.epilogue >= 0) continue;
+        int writer = inputIndex;
+        if (input.isEpilogue) {
+            const auto region = std::find_if(units_.begin(), units_.end(),
+                                             [&](const Unit& unit) { return unit.epilogue == inputIndex; });
+            writer = static_cast<int>(region - units_.begin());
+        }
+        Unit& bands = units_[static_cast<std::size_t>(writer)];
+        // A halving of a halving runs in a wave of its own: its writer has no bands.
+        if (bands.tallBands || bands.rowSource || bands.isFollower || bands.follower >= 0) continue;
+        bands.follower = static_cast<int>(f);
+        follower.isFollower = true;
+    }
+}
+
 void GraphExecutor::runWave(const std::vector<int>& wave) {
     const int threads = bandThreads(maxThreads_);
     std::vector<Band> bands;
     for (int index : wave) {
         Unit& unit = units_[static_cast<std::size_t>(index)];
-        if (unit.isEpilogue) continue; // bound and run with its region's bands
+        if (unit.isEpilogue || unit.isFollower) continue; // bound and run with the bands they follow
         bind(unit);
         if (unit.epilogue >= 0) bind(units_[static_cast<std::size_t>(unit.epilogue)]);
+        if (unit.follower >= 0) bind(units_[static_cast<std::size_t>(unit.follower)]);
         const ImageSize size = unit.node->size;
         if (size.isEmpty()) continue;
-        const int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
+        int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
+        // Bands whose rows a halving reads next start on even rows.
+        if (unit.follower >= 0) rows += rows % 2;
         for (int first = 0; first < size.height; first += rows)
             bands.push_back({index, first, std::min(size.height, first + rows)});
     }
@@ -250,7 +295,8 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
 void GraphExecutor::bind(Unit& unit) {
     if (!unit.out && unit.epilogue < 0) {
         const ImageSize size = unit.node->size;
-        unit.owned = pool_ ? pool_->acquire(size) : std::make_unique<PixelBuffer>(size.width, size.height);
+        unit.owned = pool_ ? pool_->acquire(size)
+                           : std::make_unique<PixelBuffer>(PixelBuffer::unfilled(size.width, size.height));
         unit.out = unit.owned.get();
     }
     auto outputOf = [&](int index) -> const PixelBuffer* { return units_[static_cast<std::size_t>(index)].out; };
@@ -268,24 +314,34 @@ void GraphExecutor::bind(Unit& unit) {
 
 void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
     if (unit.fused) {
-        unit.program.runBand(*unit.out, first, end);
-        return;
-    }
-    if (unit.rowSource) {
+        // A halving that follows reads the band at once: it stays in cache then.
+        unit.program.runBand(*unit.out, first, end, streamsPastCaches(unit.follower, unit.node->size));
+    } else if (unit.rowSource) {
         unit.rowSource->readRows(first, end, rowsOf(*unit.out));
-        return;
+    } else if (unit.epilogue >= 0) {
+        // A region whose only reader runs on its bands needs no buffer of its own:
+        // each band goes to per-thread scratch, and the point pass reads it there.
+        const std::size_t stride = static_cast<std::size_t>(unit.node->size.width) * 4;
+        float* target = grown(bandScratch().region, stride * static_cast<std::size_t>(end - first));
+        runRegion(unit, target, first, end);
+        runEpilogue(unit, {target, stride, first}, first, end);
+    } else {
+        runRegion(unit, unit.out->pixel(0, first), first, end);
     }
+    if (unit.follower >= 0) {
+        const Unit& follower = units_[static_cast<std::size_t>(unit.follower)];
+        runRegion(follower, follower.out->pixel(0, first / 2), first / 2, end / 2);
+    }
+}
+
+// The unit's kernel over rows [first, end), into `target` (the band's first row).
+void GraphExecutor::runRegion(const Unit& unit, float* target, int first, int end) const {
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
     const KernelRegion region{0, first, node.size.width, end - first};
-    // A region whose only reader runs on its bands needs no buffer of its own:
-    // each band goes to per-thread scratch, and the point pass reads it there.
-    float* target = unit.epilogue >= 0 ? grown(bandScratch().region, stride * static_cast<std::size_t>(end - first))
-                                       : unit.out->pixel(0, first);
     (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);
-    if (unit.epilogue >= 0) runEpilogue(unit, {target, stride, first}, first, end);
 }
 
 void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end) const {
@@ -302,7 +358,8 @@ void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, i
         const PixelBuffer& pixels = *program.leaves[l];
         views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
     }
-    program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end);
+    program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end,
+                    streamsPastCaches(region.follower, epilogue.node->size));
 }
 
 // Hands back the buffers whose last reader this unit was.

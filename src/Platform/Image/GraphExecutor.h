@@ -20,7 +20,9 @@ namespace tw {
 // band, so independent branches (a glow's blurs beside the picture's
 // adjustments) share the threads instead of queueing. A fused unit that only
 // waits for one region of its size runs on that region's bands as they are
-// written, and the region needs no buffer of its own. Intermediate buffers come from the context's pool and go back as
+// written, and the region needs no buffer of its own. A region that halves
+// its one input (a glow's extract) runs on the bands that write that input,
+// right after them. Intermediate buffers come from the context's pool and go back as
 // soon as their last reader has finished. Sources made by rows (RowSource) are units of their own that
 // read every row into a buffer.
 //
@@ -57,6 +59,9 @@ private:
         bool tallBands = false;
         int epilogue = -1;       // region units: a fused unit run on each band right after it (no buffer then)
         bool isEpilogue = false; // fused units run by their region's bands
+        bool halvesRows = false; // region units: the kernel reads rows 2y and 2y + 1 of a twice-as-tall input
+        int follower = -1;       // a halving region run on each band this unit writes, after its epilogue
+        bool isFollower = false; // halving regions run by the bands that write their input
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
@@ -84,9 +89,11 @@ private:
     int add(Unit unit);
     void addDependency(Unit& unit, int dependency) const;
     void assignEpilogues();
+    void assignFollowers();
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
+    void runRegion(const Unit& unit, float* target, int first, int end) const;
     void runEpilogue(const Unit& region, FloatRows band, int first, int end) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);

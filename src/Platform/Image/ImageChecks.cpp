@@ -31,7 +31,7 @@ void prepareBuffer(PixelBuffer& buffer, ImageSize size) {
     if (buffer.width == size.width && buffer.height == size.height &&
         buffer.rgba.size() == buffer.pixelCount() * 4)
         return;
-    buffer = PixelBuffer(size.width, size.height);
+    buffer = PixelBuffer::unfilled(size.width, size.height);
 }
 
 } // namespace tw

@@ -20,7 +20,8 @@ ImageSize checkedSize(ImageSize size, std::string_view what);
 // A caller's buffer: its sides valid and its float count width * height * 4.
 void checkPixelBuffer(const PixelBuffer& buffer, std::string_view what);
 
-// Makes `buffer` `size` big, reallocating only when its size differs.
+// Makes `buffer` `size` big, reallocating only when its size differs; the
+// pixels are left unset for a render that writes them all.
 void prepareBuffer(PixelBuffer& buffer, ImageSize size);
 
 } // namespace tw

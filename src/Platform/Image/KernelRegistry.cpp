@@ -49,6 +49,10 @@ void KernelRegistry::registerRegionKernel(const std::string& name, RegionKernel 
     add(name, Entry{{}, std::move(kernel), {}});
 }
 
+void KernelRegistry::registerHalvingRegionKernel(const std::string& name, RegionKernel kernel) {
+    add(name, Entry{{}, std::move(kernel), {}, true});
+}
+
 void KernelRegistry::registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel) {
     add(name, Entry{{}, std::move(kernel), std::move(firstPass)});
 }

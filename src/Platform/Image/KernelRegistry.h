@@ -101,6 +101,11 @@ public:
     // first direction's result over neighbouring rows, which a single banded
     // pass would recompute for every band.
     void registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel);
+    // A region kernel of one input that, when the input is exactly twice the
+    // output's height, reads for output row y only input rows 2y and 2y + 1 (a
+    // glow's extract at half size): the executor may then run it on each band
+    // of its input right after the band was written, while it is in cache.
+    void registerHalvingRegionKernel(const std::string& name, RegionKernel kernel);
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is
     // set; `firstPass` only beside `region`, for two-pass kernels.
@@ -108,6 +113,7 @@ public:
         PointKernel point;
         RegionKernel region;
         RegionKernel firstPass;
+        bool halvesRows = false;
     };
     const Entry& entry(const std::string& name) const;
 };

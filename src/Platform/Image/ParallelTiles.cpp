@@ -17,7 +17,15 @@ constexpr long long kMinBandPixels = 16 * 1024;
 int bandRows(ImageSize size, int threads) {
     const int byLoad = size.height / std::max(1, threads * kBandsPerThread);
     const int byOverhead = static_cast<int>((kMinBandPixels + size.width - 1) / std::max(1, size.width));
-    const int rows = std::clamp(std::max(byLoad, byOverhead), 1, std::max(kMaxBandRows, byOverhead));
+    int rows = std::clamp(std::max(byLoad, byOverhead), 1, std::max(kMaxBandRows, byOverhead));
+    // Where the overhead floor sets the bands, as many per thread: a glow's
+    // half-size blur (960x540 for 15 threads) made 32 bands, so two threads
+    // did a third band while the rest waited at the wave's end; 30 balance.
+    const int bands = (size.height + rows - 1) / rows;
+    if (rows == byOverhead && rows > byLoad && threads > 1 && bands > threads && bands % threads != 0) {
+        const int balanced = bands / threads * threads;
+        rows = (size.height + balanced - 1) / balanced;
+    }
     // Small outputs (a glow's reduced copies) still give every thread two bands:
     // their kernels are costly per pixel, so spreading them beats the overhead floor.
     const int byThreads = (size.height + 2 * threads - 1) / std::max(1, 2 * threads);

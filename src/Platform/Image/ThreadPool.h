@@ -8,6 +8,9 @@ namespace tw {
 // The process's one pool of render threads, created on first use with one thread
 // per hardware thread less one: the calling thread always works too. Several
 // renders may run at once from different threads; their tasks share the workers.
+// A thread out of work keeps looking for the next job (and the caller for the
+// job's end) for a fifth of a millisecond before it sleeps, since a render's
+// jobs come a few microseconds apart.
 class ThreadPool {
 public:
     static ThreadPool& shared();

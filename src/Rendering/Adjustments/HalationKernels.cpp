@@ -183,15 +183,24 @@ __attribute__((target("avx2"), always_inline)) inline __m256 pairAt(const float*
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(row + first)), _mm_loadu_ps(row + second), 1);
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256 sampleBlendedPair(const float* row, const StretchedColumn& a, const StretchedColumn& b) {
+// `t` holds the two columns' weights, four lanes each (pairWeights).
+__attribute__((target("avx2"), always_inline)) inline __m256 sampleBlendedPair(const float* row, const StretchedColumn& a,
+                                                                               const StretchedColumn& b, __m256 t) {
     const __m256 left = pairAt(row, a.left, b.left), right = pairAt(row, a.right, b.right);
-    const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(a.t)), _mm_set1_ps(b.t), 1);
     return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), t));
+}
+
+// Each column's weight four times, so a pair of columns' weights is one load
+// instead of two broadcasts and an insert for every pixel pair of every row.
+void pairWeights(const StretchedColumn* columns, int count, std::vector<float>& weights) {
+    weights.resize(4 * static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) std::fill_n(weights.begin() + 4 * c, 4, columns[static_cast<std::size_t>(c)].t);
 }
 
 __attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
                                                         const StretchedColumn* nearColumns,
-                                                        const StretchedColumn* farColumns, const float* p, float* o,
+                                                        const StretchedColumn* farColumns, const float* nearWeights,
+                                                        const float* farWeights, const float* p, float* o,
                                                         int count) {
     const __m256 nearWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.near));
     const __m256 farWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.far));
@@ -200,8 +209,10 @@ __attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& 
     int col = 0;
     for (; col + 2 <= count; col += 2) {
         const auto c = static_cast<std::size_t>(col);
-        __m256 g = _mm256_add_ps(_mm256_mul_ps(nearWeight, sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1])),
-                                 _mm256_mul_ps(farWeight, sampleBlendedPair(far, farColumns[c], farColumns[c + 1])));
+        const __m256 nearT = _mm256_loadu_ps(nearWeights + 4 * c), farT = _mm256_loadu_ps(farWeights + 4 * c);
+        __m256 g = _mm256_add_ps(
+            _mm256_mul_ps(nearWeight, sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1], nearT)),
+            _mm256_mul_ps(farWeight, sampleBlendedPair(far, farColumns[c], farColumns[c + 1], farT)));
         const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(g, zero, _CMP_GT_OQ), _mm256_cmp_ps(g, largest, _CMP_LT_OQ));
         g = _mm256_and_ps(inRange, g);
         const __m256 pixel = _mm256_loadu_ps(p + 4 * c);
@@ -253,6 +264,11 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     stretched::fillColumns(in[2], size.width, region.x, region.width, farColumns);
 #if defined(__x86_64__)
     const bool avx2 = cpuHasAvx2Fma();
+    thread_local std::vector<float> nearWeights, farWeights;
+    if (avx2) {
+        pairWeights(nearColumns.data(), region.width, nearWeights);
+        pairWeights(farColumns.data(), region.width, farWeights);
+    }
 #endif
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
@@ -265,7 +281,8 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
         if (avx2) {
             const float* near = blendRowAvx2(in[1], size.height, y, nearScratch);
             const float* far = blendRowAvx2(in[2], size.height, y, farScratch);
-            done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), p, o, region.width);
+            done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), nearWeights.data(),
+                                       farWeights.data(), p, o, region.width);
             compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
             continue;
         }
@@ -279,7 +296,7 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
 } // namespace
 
 void registerHalationKernels(KernelRegistry& registry) {
-    registry.registerRegionKernel(kernel::halationExtract, halationExtractRegion);
+    registry.registerHalvingRegionKernel(kernel::halationExtract, halationExtractRegion);
     registry.registerRegionKernel(kernel::halationComposite, halationCompositeRegion);
 }
 

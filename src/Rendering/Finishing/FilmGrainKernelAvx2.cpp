@@ -45,9 +45,8 @@ TW_AVX2 Pixels8 sampleLayer(const Layer& layer, int plateWidth, __m256 u) {
     const __m256 width = _mm256_set1_ps(static_cast<float>(plateWidth));
     const __m256 px = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(pu, _mm256_floor_ps(pu)), width), _mm256_set1_ps(0.5f));
     const __m256 fx = _mm256_floor_ps(px);
-    alignas(32) float tx[8];
+    const __m256 tx = _mm256_sub_ps(px, fx);
     alignas(32) int x0[8], x1[8];
-    _mm256_store_ps(tx, _mm256_sub_ps(px, fx));
     const __m256i n = _mm256_set1_epi32(plateWidth);
     auto wrap = [&](__m256 i) TW_AVX2 {
         __m256i k = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(i, _mm256_set1_ps(-1.0f)), width));
@@ -57,18 +56,22 @@ TW_AVX2 Pixels8 sampleLayer(const Layer& layer, int plateWidth, __m256 u) {
     };
     _mm256_store_si256(reinterpret_cast<__m256i*>(x0), wrap(fx));
     _mm256_store_si256(reinterpret_cast<__m256i*>(x1), wrap(_mm256_add_ps(fx, _mm256_set1_ps(1.0f))));
-    const __m128 ty = _mm_set1_ps(layer.ty), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(8.0f);
-    auto tap = [&](int i) TW_AVX2 {
-        const __m128 t = _mm_set1_ps(tx[i]);
-        const __m128 p00 = _mm_loadu_ps(layer.row0 + x0[i]), p10 = _mm_loadu_ps(layer.row0 + x1[i]);
-        const __m128 p01 = _mm_loadu_ps(layer.row1 + x0[i]), p11 = _mm_loadu_ps(layer.row1 + x1[i]);
-        const __m128 top = _mm_fmadd_ps(t, _mm_sub_ps(p10, p00), p00);
-        const __m128 bottom = _mm_fmadd_ps(t, _mm_sub_ps(p11, p01), p01);
-        return _mm_mul_ps(_mm_sub_ps(_mm_fmadd_ps(ty, _mm_sub_ps(bottom, top), top), half), scale);
+    const __m256 ty = _mm256_set1_ps(layer.ty), half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(8.0f);
+    // Taps i and i + 1 in the two halves of a register (each its four plate
+    // floats), as loadPixels reads pairs of pixels: each half does what one
+    // tap's four-float register did, so the floats are the same.
+    auto pairOf = [&](int i) TW_AVX2 {
+        const __m256 t = _mm256_permutevar8x32_ps(tx, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
+        const __m256 p00 = _mm256_loadu2_m128(layer.row0 + x0[i + 1], layer.row0 + x0[i]);
+        const __m256 p10 = _mm256_loadu2_m128(layer.row0 + x1[i + 1], layer.row0 + x1[i]);
+        const __m256 p01 = _mm256_loadu2_m128(layer.row1 + x0[i + 1], layer.row1 + x0[i]);
+        const __m256 p11 = _mm256_loadu2_m128(layer.row1 + x1[i + 1], layer.row1 + x1[i]);
+        const __m256 top = _mm256_fmadd_ps(t, _mm256_sub_ps(p10, p00), p00);
+        const __m256 bottom = _mm256_fmadd_ps(t, _mm256_sub_ps(p11, p01), p01);
+        return _mm256_mul_ps(_mm256_sub_ps(_mm256_fmadd_ps(ty, _mm256_sub_ps(bottom, top), top), half), scale);
     };
-    // Pairs of taps as loadPixels reads pairs of pixels, then its shuffles.
-    const __m256 q0 = _mm256_set_m128(tap(1), tap(0)), q1 = _mm256_set_m128(tap(3), tap(2));
-    const __m256 q2 = _mm256_set_m128(tap(5), tap(4)), q3 = _mm256_set_m128(tap(7), tap(6));
+    // Then loadPixels's shuffles.
+    const __m256 q0 = pairOf(0), q1 = pairOf(2), q2 = pairOf(4), q3 = pairOf(6);
     const __m256 t0 = _mm256_unpacklo_ps(q0, q1), t1 = _mm256_unpackhi_ps(q0, q1);
     const __m256 t2 = _mm256_unpacklo_ps(q2, q3), t3 = _mm256_unpackhi_ps(q2, q3);
     return {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),

@@ -77,7 +77,7 @@ Image lookStage(const Image& input, float intensity) {
 }
 
 TEST(Executor, fusedChainMatchesRenderingEachNodeSeparately) {
-    const Image input = chartImage(300, 7); // wider than one span
+    const Image input = chartImage(1100, 5); // wider than one span
     const Image step = lookStage(input, 0.6f);
     for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
         auto context = RenderContext::create({working, 0});
@@ -110,6 +110,21 @@ TEST(Executor, anOutputTooLargeForTheCachesGetsTheSamePixels) {
             ASSERT_TRUE(std::equal(expected.rgba.begin(), expected.rgba.end(), whole.pixel(0, first)));
         }
     }
+}
+
+// Nodes of one pass share scratch spans: a value read again several nodes
+// later keeps its span until then, while the values between reuse theirs.
+TEST(Executor, fusedValueReadLaterKeepsItsSpanUntilItsLastReader) {
+    const Image input = chartImage(1100, 3);
+    auto context = RenderContext::create({PixelFormat::rgba16Float, 0});
+    const Image early = filters::colorMatrix(input, {0, 0, 0.5f, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0.5f},
+                                             {0.1f, 0, 0, 0});
+    const Image chain = filters::exposure(filters::exposure(filters::exposure(early, 0.5f), -0.25f), 1.0f);
+    const PixelBuffer fused = context->render(filters::sourceOver(chain, early));
+    const Image earlyAlone = Image::fromPixels(context->render(early));
+    const Image chainAlone = Image::fromPixels(context->render(
+        filters::exposure(filters::exposure(filters::exposure(earlyAlone, 0.5f), -0.25f), 1.0f)));
+    EXPECT_EQ(test::maxDifference(fused, context->render(filters::sourceOver(chainAlone, earlyAlone))), 0.0f);
 }
 
 TEST(Executor, workingFormatRoundsEveryNodeToHalfPrecision) {
@@ -162,6 +177,65 @@ TEST(Executor, pointPassesRunOnTheBandsOfTheirRegionAsRenderedApart) {
             SCOPED_TRACE(c.name);
             const PixelBuffer together = context->render(c.build(sharpened, blurred, reduced));
             const PixelBuffer separately = context->render(c.build(apart(sharpened), apart(blurred), apart(reduced)));
+            EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << int(working);
+        }
+    }
+}
+
+// A 2x2 mean of its input, read at rows 2y and 2y + 1 only: a halving kernel.
+Image halved(const Image& input) {
+    static const bool registered = [] {
+        KernelRegistry::shared().registerHalvingRegionKernel(
+            "test_halve_fragment", [](std::span<const KernelInput> in, float* out, std::size_t stride,
+                                      KernelRegion region, ImageSize, const KernelParams&, const void*) {
+                for (int y = 0; y < region.height; ++y)
+                    for (int x = 0; x < region.width; ++x)
+                        for (int c = 0; c < 4; ++c) {
+                            const int sx = 2 * (region.x + x), sy = 2 * (region.y + y);
+                            out[std::size_t(y) * stride + std::size_t(x) * 4 + std::size_t(c)] =
+                                0.25f * (pixelClamped(in[0], sx, sy)[c] + pixelClamped(in[0], sx + 1, sy)[c] +
+                                         pixelClamped(in[0], sx, sy + 1)[c] + pixelClamped(in[0], sx + 1, sy + 1)[c]);
+                        }
+            });
+        return true;
+    }();
+    (void)registered;
+    return applyKernel("test_halve_fragment", {input}, {}, {(input.width() + 1) / 2, input.height() / 2});
+}
+
+TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
+    // The halving follows a point pass, a sharpen's point pass whose output has
+    // a second reader, a sharpen itself and another halving; an odd height is
+    // not halved exactly and renders in a wave of its own. Each must give what rendering the input
+    // apart and halving it gives.
+    struct Case {
+        const char* name;
+        int height;
+        std::function<Image(const Image& chart, const std::function<Image(const Image&)>& input)> build;
+    };
+    const Case cases[] = {
+        {"after a point pass", 98,
+         [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
+        {"after a region's point pass read again", 98,
+         [](const Image& c, const auto& input) {
+             const Image vignetted = input(filters::exposure(filters::sharpenLuminance(c, 0.8f, 1.0f), -0.2f));
+             return filters::sourceOver(filters::resample(halved(vignetted), vignetted.size()), vignetted);
+         }},
+        {"after a region", 98,
+         [](const Image& c, const auto& input) { return halved(input(filters::sharpenLuminance(c, 0.8f, 1.0f))); }},
+        {"twice", 100,
+         [](const Image& c, const auto& input) { return halved(input(halved(input(filters::exposure(c, 0.3f))))); }},
+        {"odd height", 97, [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
+    };
+    for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
+        auto context = RenderContext::create({working, 0});
+        const auto same = [](const Image& image) { return image; };
+        const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Image chart = chartImage(203, c.height);
+            const PixelBuffer together = context->render(c.build(chart, same));
+            const PixelBuffer separately = context->render(c.build(chart, apart));
             EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << int(working);
         }
     }

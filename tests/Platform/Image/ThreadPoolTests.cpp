@@ -1,0 +1,66 @@
+#include "Platform/Image/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace tw {
+namespace {
+
+// Every task of a job runs exactly once, whether the workers were spinning
+// between jobs, asleep after a pause longer than their spin, or busy with a
+// job another thread posted at the same time.
+TEST(ThreadPool, runsEveryTaskOnceAcrossBackToBackPausedAndConcurrentJobs) {
+    ThreadPool& pool = ThreadPool::shared();
+    auto runAndCount = [&](int tasks, int maxThreads) {
+        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(tasks));
+        pool.run(tasks, maxThreads, [&](int i) { runs[static_cast<std::size_t>(i)].fetch_add(1); });
+        for (const auto& count : runs)
+            if (count.load() != 1) return false;
+        return true;
+    };
+    for (int job = 0; job < 200; ++job) ASSERT_TRUE(runAndCount(1 + job % 37, job % 3)) << job;
+    for (int job = 0; job < 3; ++job) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // past the spin: the workers sleep
+        ASSERT_TRUE(runAndCount(64, 0)) << job;
+    }
+    std::vector<std::thread> callers;
+    std::atomic<int> failures{0};
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&] {
+            for (int job = 0; job < 50; ++job)
+                if (!runAndCount(1 + job % 23, 0)) failures.fetch_add(1);
+        });
+    for (auto& caller : callers) caller.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(ThreadPool, rethrowsATasksExceptionOnceEveryTaskHasFinished) {
+    std::atomic<int> finished{0};
+    EXPECT_THROW(ThreadPool::shared().run(40, 0,
+                                          [&](int i) {
+                                              std::this_thread::sleep_for(std::chrono::microseconds(200));
+                                              finished.fetch_add(1);
+                                              if (i == 3) throw std::runtime_error("band failed");
+                                          }),
+                 std::runtime_error);
+    EXPECT_EQ(finished.load(), 40);
+    // The pool keeps working after a failed job.
+    std::atomic<int> runs{0};
+    ThreadPool::shared().run(16, 0, [&](int) { runs.fetch_add(1); });
+    EXPECT_EQ(runs.load(), 16);
+}
+
+// A task may run a job of its own (the workers are all busy with the outer one).
+TEST(ThreadPool, aJobRunFromInsideATaskFinishes) {
+    std::atomic<int> inner{0};
+    ThreadPool::shared().run(8, 0, [&](int) { ThreadPool::shared().run(5, 0, [&](int) { inner.fetch_add(1); }); });
+    EXPECT_EQ(inner.load(), 40);
+}
+
+} // namespace
+} // namespace tw
