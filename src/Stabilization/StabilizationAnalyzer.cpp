@@ -91,7 +91,7 @@ VisionImageView lumaView(const MediaPixelBuffer& b) { return {b.planes[0].data()
 struct PendingFrame {
     std::shared_ptr<const MediaPixelBuffer> image;
     double seconds = 0;
-    std::shared_ptr<VisionResult> vision; // none for the first frame
+    std::shared_ptr<VisionResult> vision;
 };
 
 struct Keyframe {
@@ -142,15 +142,18 @@ private:
             }
             if (lastKept_ && !(next->seconds > *lastKept_)) continue;
             lastKept_ = next->seconds;
-            PendingFrame pending{next->image, next->seconds, nullptr};
-            if (previousImage_) {
-                const std::size_t q = sent_++ % kVisionQueues;
-                const MotionEstimator* estimator = &estimators_[q];
-                pending.vision = std::make_shared<VisionResult>([estimator, from = previousImage_, to = next->image] {
-                    return estimator->estimate(lumaView(*from), lumaView(*to));
-                });
-                queues_[q]->async([result = pending.vision] { result->resolve(); });
-            }
+            // The pair's registration and the frame's pyramid run on the queue;
+            // the tracker, which follows frames one by one, only picks them up.
+            const std::size_t q = sent_++ % kVisionQueues;
+            const MotionEstimator* estimator = &estimators_[q];
+            PendingFrame pending{next->image, next->seconds,
+                                 std::make_shared<VisionResult>([estimator, from = previousImage_, to = next->image] {
+                                     VisionResult::Value value;
+                                     value.pyramid = Pyramid::make(*to);
+                                     if (from) value.motion = estimator->estimate(lumaView(*from), lumaView(*to));
+                                     return value;
+                                 })};
+            queues_[q]->async([result = pending.vision] { result->resolve(); });
             previousImage_ = next->image;
             window_.push_back(std::move(pending));
         }
@@ -158,12 +161,13 @@ private:
 
     void analyse(const PendingFrame& frame) {
         const auto index = static_cast<std::int64_t>(times_.size());
-        const std::optional<FrameMotion> vision = frame.vision ? frame.vision->resolve() : std::nullopt;
+        const VisionResult::Value& work = frame.vision->resolve();
+        const std::optional<FrameMotion>& vision = work.motion;
         std::optional<StabilizationPointTracker::Prior> prior;
         if (vision)
             prior = StabilizationPointTracker::Prior{
                 StabilizationAnalysisAssembly::priorTransform(*vision, setup_.renderSize.width, setup_.renderSize.height)};
-        auto tracked = tracker_.track(*frame.image, prior);
+        auto tracked = tracker_.track(*frame.image, prior, work.pyramid);
         std::vector<const StabilizationScanPoint*> survivors;
         for (const auto& p : tracked.points)
             if (p.age >= 1) survivors.push_back(&p);

@@ -2,7 +2,7 @@
 
 namespace tw {
 
-std::optional<FrameMotion> VisionResult::resolve() {
+const VisionResult::Value& VisionResult::resolve() {
     std::call_once(once_, [this] {
         Compute compute = std::move(compute_);
         compute_ = nullptr;
