@@ -1,6 +1,7 @@
 #include "Stabilization/StabilizationAnalyzer.h"
 
 #include "Stabilization/MotionEstimator.h"
+#include "Stabilization/PlanePool.h"
 #include "Stabilization/SerialWorkQueue.h"
 #include "Stabilization/StabilizationAnalysisAssembly.h"
 #include "Stabilization/StabilizationFrameSource.h"
@@ -147,9 +148,10 @@ private:
             const std::size_t q = sent_++ % kVisionQueues;
             const MotionEstimator* estimator = &estimators_[q];
             PendingFrame pending{next->image, next->seconds,
-                                 std::make_shared<VisionResult>([estimator, from = previousImage_, to = next->image] {
+                                 std::make_shared<VisionResult>([estimator, pool = &planes_, from = previousImage_,
+                                                                 to = next->image] {
                                      VisionResult::Value value;
-                                     value.pyramid = Pyramid::make(*to);
+                                     value.pyramid = Pyramid::make(*to, pool);
                                      if (from) value.motion = estimator->estimate(lumaView(*from), lumaView(*to));
                                      return value;
                                  })};
@@ -258,6 +260,7 @@ private:
     std::optional<double> lastKept_;
     std::size_t sent_ = 0;
     bool finished_ = false;
+    PlanePool planes_;
     // Last, so the queues stop (and drop their jobs) before anything a job might reach.
     std::vector<std::unique_ptr<SerialWorkQueue>> queues_;
 };
