@@ -17,11 +17,12 @@ std::shared_ptr<Plane> PlanePool::take(std::int64_t w, std::int64_t h) {
     std::unique_ptr<Plane> plane;
     {
         std::lock_guard guard(state_->lock);
+        // The plane let go of last is the likeliest to be still in the cache.
         auto& spares = state_->spares;
-        const auto it = std::find_if(spares.begin(), spares.end(), [&](const auto& p) { return p->w == w && p->h == h; });
-        if (it != spares.end()) {
+        const auto it = std::find_if(spares.rbegin(), spares.rend(), [&](const auto& p) { return p->w == w && p->h == h; });
+        if (it != spares.rend()) {
             plane = std::move(*it);
-            spares.erase(it);
+            spares.erase(std::next(it).base());
         }
     }
     if (!plane) plane = std::make_unique<Plane>(w, h);

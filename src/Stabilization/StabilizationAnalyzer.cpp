@@ -1,6 +1,7 @@
 #include "Stabilization/StabilizationAnalyzer.h"
 
 #include "Stabilization/MotionEstimator.h"
+#include "Stabilization/OnceResult.h"
 #include "Stabilization/PlanePool.h"
 #include "Stabilization/SerialWorkQueue.h"
 #include "Stabilization/StabilizationAnalysisAssembly.h"
@@ -89,10 +90,13 @@ std::expected<Setup, Error> prepare(const Asset& asset, const std::optional<Medi
 
 VisionImageView lumaView(const MediaPixelBuffer& b) { return {b.planes[0].data(), b.width, b.height, b.strides[0]}; }
 
+using PyramidResult = OnceResult<std::optional<Pyramid>>;
+
 struct PendingFrame {
     std::shared_ptr<const MediaPixelBuffer> image;
     double seconds = 0;
-    std::shared_ptr<VisionResult> vision;
+    std::shared_ptr<VisionResult> vision; // none for the first frame
+    std::shared_ptr<PyramidResult> pyramid;
 };
 
 struct Keyframe {
@@ -125,6 +129,9 @@ public:
             if (window_.empty()) break;
             PendingFrame frame = std::move(window_.front());
             window_.pop_front();
+            // The next frame's pyramid is built while this one is tracked: made
+            // just before the tracker reads it, it is still in the cache.
+            if (!window_.empty()) pyramids_->async([next = window_.front().pyramid] { next->resolve(); });
             analyse(frame);
         }
         if (const auto failure = source_.failure()) return std::unexpected(Error::failed(Failure::readerFailed, failure));
@@ -143,19 +150,18 @@ private:
             }
             if (lastKept_ && !(next->seconds > *lastKept_)) continue;
             lastKept_ = next->seconds;
-            // The pair's registration and the frame's pyramid run on the queue;
-            // the tracker, which follows frames one by one, only picks them up.
-            const std::size_t q = sent_++ % kVisionQueues;
-            const MotionEstimator* estimator = &estimators_[q];
-            PendingFrame pending{next->image, next->seconds,
-                                 std::make_shared<VisionResult>([estimator, pool = &planes_, from = previousImage_,
-                                                                 to = next->image] {
-                                     VisionResult::Value value;
-                                     value.pyramid = Pyramid::make(*to, pool);
-                                     if (from) value.motion = estimator->estimate(lumaView(*from), lumaView(*to));
-                                     return value;
+            PendingFrame pending{next->image, next->seconds, nullptr,
+                                 std::make_shared<PyramidResult>([pool = &planes_, image = next->image] {
+                                     return Pyramid::make(*image, pool);
                                  })};
-            queues_[q]->async([result = pending.vision] { result->resolve(); });
+            if (previousImage_) {
+                const std::size_t q = sent_++ % kVisionQueues;
+                const MotionEstimator* estimator = &estimators_[q];
+                pending.vision = std::make_shared<VisionResult>([estimator, from = previousImage_, to = next->image] {
+                    return estimator->estimate(lumaView(*from), lumaView(*to));
+                });
+                queues_[q]->async([result = pending.vision] { result->resolve(); });
+            }
             previousImage_ = next->image;
             window_.push_back(std::move(pending));
         }
@@ -163,13 +169,12 @@ private:
 
     void analyse(const PendingFrame& frame) {
         const auto index = static_cast<std::int64_t>(times_.size());
-        const VisionResult::Value& work = frame.vision->resolve();
-        const std::optional<FrameMotion>& vision = work.motion;
+        const std::optional<FrameMotion> vision = frame.vision ? frame.vision->resolve() : std::nullopt;
         std::optional<StabilizationPointTracker::Prior> prior;
         if (vision)
             prior = StabilizationPointTracker::Prior{
                 StabilizationAnalysisAssembly::priorTransform(*vision, setup_.renderSize.width, setup_.renderSize.height)};
-        auto tracked = tracker_.track(*frame.image, prior, work.pyramid);
+        auto tracked = tracker_.track(*frame.image, prior, frame.pyramid->resolve());
         std::vector<const StabilizationScanPoint*> survivors;
         for (const auto& p : tracked.points)
             if (p.age >= 1) survivors.push_back(&p);
@@ -263,6 +268,7 @@ private:
     PlanePool planes_;
     // Last, so the queues stop (and drop their jobs) before anything a job might reach.
     std::vector<std::unique_ptr<SerialWorkQueue>> queues_;
+    std::unique_ptr<SerialWorkQueue> pyramids_ = std::make_unique<SerialWorkQueue>("stabilization.pyramids");
 };
 
 } // namespace

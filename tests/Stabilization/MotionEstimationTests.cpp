@@ -99,16 +99,16 @@ TEST(VisionResult, ConcurrentResolvesComputeOnceAndAgree) {
     for (int round = 0; round < 20; ++round) {
         std::atomic<int> computed{0};
         std::atomic<bool> go{false};
-        VisionResult result([&] {
+        VisionResult result([&]() -> std::optional<FrameMotion> {
             const int n = ++computed;
-            return VisionResult::Value{FrameMotion{0.01 * n, 0, 0, 0, 0, 0, false}, std::nullopt};
+            return FrameMotion{0.01 * n, 0, 0, 0, 0, 0, false};
         });
         std::vector<std::optional<FrameMotion>> seen(16);
         std::vector<std::thread> threads;
         for (std::size_t i = 0; i < seen.size(); ++i)
             threads.emplace_back([&, i] {
                 while (!go) std::this_thread::yield();
-                seen[i] = result.resolve().motion;
+                seen[i] = result.resolve();
             });
         go = true;
         for (auto& t : threads) t.join();
@@ -117,15 +117,15 @@ TEST(VisionResult, ConcurrentResolvesComputeOnceAndAgree) {
             ASSERT_TRUE(v);
             EXPECT_EQ(*v, (FrameMotion{0.01, 0, 0, 0, 0, 0, false}));
         }
-        EXPECT_EQ(result.resolve().motion, seen.front());
+        EXPECT_EQ(result.resolve(), seen.front());
     }
 }
 
 TEST(VisionResult, AFailedEstimateStaysAbsent) {
     int calls = 0;
-    VisionResult result([&] { return ++calls, VisionResult::Value{}; });
-    EXPECT_FALSE(result.resolve().motion);
-    EXPECT_FALSE(result.resolve().motion);
+    VisionResult result([&]() -> std::optional<FrameMotion> { return ++calls, std::nullopt; });
+    EXPECT_FALSE(result.resolve());
+    EXPECT_FALSE(result.resolve());
     EXPECT_EQ(calls, 1);
 }
 
