@@ -29,11 +29,13 @@ using Failure = StabilizationAnalyzer::Failure;
 using Error = StabilizationAnalyzer::Error;
 
 constexpr double kLongSide = 640;
-// Each frame pair's registration takes a core for longer than the reader takes
-// to deliver a frame and the tracker to follow it, so six pairs are registered
-// side by side; frames are read that far ahead for them.
-constexpr std::size_t kVisionQueues = 6;
-constexpr std::size_t kReadAhead = 8;
+// Each frame pair's registration takes a core for several times longer than
+// the reader takes to deliver a frame and the tracker to follow it (six
+// side by side left the tracker waiting for them once its pyramids were built
+// beside it), so eight pairs are registered side by side; frames are read
+// that far ahead for them.
+constexpr std::size_t kVisionQueues = 8;
+constexpr std::size_t kReadAhead = 10;
 constexpr std::int64_t kKeyframeInterval = 10;
 constexpr std::size_t kKeyframes = 5;
 constexpr std::size_t kAnchorPairs = 40;

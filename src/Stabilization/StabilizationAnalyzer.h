@@ -16,7 +16,7 @@
 namespace tw {
 
 // Measures a clip's camera motion end to end: frames read at most 640 px on
-// the long side, registration estimates running ahead on six vision threads,
+// the long side, registration estimates running ahead on eight vision threads,
 // the point tracker (each frame's pyramid built on a thread of its own while
 // the frame before is tracked), the motion solver with its lens calibration,
 // the anchors and the drift, assembled into a stored analysis.
