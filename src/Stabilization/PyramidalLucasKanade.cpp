@@ -1,5 +1,6 @@
 #include "Stabilization/PyramidalLucasKanade.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -22,24 +23,6 @@ struct Tensor {
     float det() const { return sxx * syy - sxy * sxy; }
 };
 
-// Copies the template window once per level; the iterations reuse it.
-Tensor copyWindow(const Plane& plane, std::int64_t cx, std::int64_t cy, PyramidalLucasKanade::Scratch& s) {
-    Tensor t;
-    int n = 0;
-    for (int k = -kR; k <= kR; ++k)
-        for (int i = -kR; i <= kR; ++i, ++n) {
-            const std::size_t at = plane.index(cx + i, cy + k);
-            const float gx = plane.gx[at], gy = plane.gy[at];
-            s[static_cast<std::size_t>(n)] = plane.pixels[at];
-            s[static_cast<std::size_t>(kN + n)] = gx;
-            s[static_cast<std::size_t>(2 * kN + n)] = gy;
-            t.sxx += gx * gx;
-            t.syy += gy * gy;
-            t.sxy += gx * gy;
-        }
-    return t;
-}
-
 struct Step {
     bool inside = false;
     float dx = 0, dy = 0;
@@ -49,6 +32,7 @@ struct Step {
 using Lanes = __m128;
 Lanes splat(float v) { return _mm_set1_ps(v); }
 Lanes load(const float* p) { return _mm_loadu_ps(p); }
+void store(float* p, Lanes a) { _mm_storeu_ps(p, a); }
 Lanes add(Lanes a, Lanes b) { return _mm_add_ps(a, b); }
 Lanes sub(Lanes a, Lanes b) { return _mm_sub_ps(a, b); }
 Lanes mul(Lanes a, Lanes b) { return _mm_mul_ps(a, b); }
@@ -64,6 +48,7 @@ struct Lanes {
 };
 Lanes splat(float v) { return {{v, v, v, v}}; }
 Lanes load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+void store(float* p, Lanes a) { std::copy(a.v.begin(), a.v.end(), p); }
 template <class Op>
 Lanes each(Lanes a, Lanes b, Op op) { return {{op(a.v[0], b.v[0]), op(a.v[1], b.v[1]), op(a.v[2], b.v[2]), op(a.v[3], b.v[3])}}; }
 Lanes add(Lanes a, Lanes b) { return each(a, b, std::plus<float>{}); }
@@ -72,6 +57,29 @@ Lanes mul(Lanes a, Lanes b) { return each(a, b, std::multiplies<float>{}); }
 Lanes dropFirst(Lanes a) { return a.v[0] = 0, a; }
 float total(Lanes a) { return (a.v[0] + a.v[2]) + (a.v[1] + a.v[3]); }
 #endif
+
+// Copies the template window once per level; the iterations reuse it. Its
+// tensor sums four columns at a time, as the steps do.
+Tensor copyWindow(const Plane& plane, std::int64_t cx, std::int64_t cy, PyramidalLucasKanade::Scratch& s) {
+    Lanes xx = splat(0), yy = splat(0), xy = splat(0);
+    const auto group = [&](std::size_t at, std::size_t n, bool overlaps) {
+        const Lanes gx = load(plane.gx.data() + at), gy = load(plane.gy.data() + at);
+        store(s.data() + n, load(plane.pixels.data() + at));
+        store(s.data() + kN + n, gx);
+        store(s.data() + 2 * kN + n, gy);
+        const Lanes mx = overlaps ? dropFirst(gx) : gx;
+        xx = add(xx, mul(mx, gx));
+        yy = add(yy, mul(overlaps ? dropFirst(gy) : gy, gy));
+        xy = add(xy, mul(mx, gy));
+    };
+    for (int k = -kR; k <= kR; ++k) {
+        const std::size_t at = plane.index(cx - kR, cy + k);
+        const auto n = static_cast<std::size_t>((k + kR) * (2 * kR + 1));
+        group(at, n, false);
+        group(at + 3, n + 3, true);
+    }
+    return {total(xx), total(yy), total(xy)};
+}
 
 // One Gauss–Newton step of the window placed at (px, py) in `plane`. A row's
 // seven pixels go four at a time (columns 0-3, then 3-6 with column 3 left
