@@ -121,12 +121,12 @@ std::optional<PyramidalLucasKanade::Point> PyramidalLucasKanade::search(const Py
                                                                         Scratch& scratch) {
     for (float v : {start.x, start.y, guess.x, guess.y})
         if (!(std::abs(v) < kFar)) return std::nullopt;
-    const float startScale = std::ldexp(1.0f, startLevel);
+    const auto startScale = static_cast<float>(1 << startLevel);
     float dx = (guess.x - start.x) / startScale, dy = (guess.y - start.y) / startScale;
     for (int j = startLevel; j >= 0; --j) {
         const Plane& a = source.level(static_cast<std::size_t>(j));
         const Plane& b = target.level(static_cast<std::size_t>(j));
-        const float scale = std::ldexp(1.0f, j);
+        const auto scale = static_cast<float>(1 << j);
         const auto cx = static_cast<std::int64_t>(std::round(start.x / scale));
         const auto cy = static_cast<std::int64_t>(std::round(start.y / scale));
         if (cx - kR < 1 || cy - kR < 1 || cx + kR >= a.w - 1 || cy + kR >= a.h - 1) return std::nullopt;
