@@ -17,7 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
-#include <map>
+#include <vector>
 #include <thread>
 
 namespace tw {
@@ -102,8 +102,18 @@ struct PendingFrame {
 };
 
 struct Keyframe {
+    struct Point {
+        std::int64_t id = 0;
+        double x = 0, y = 0, weight = 0;
+    };
     std::int64_t index = 0;
-    std::map<std::int64_t, std::array<double, 3>> points; // id → x, y, weight
+    std::vector<Point> points; // by id
+
+    const Point* find(std::int64_t id) const {
+        const auto it = std::lower_bound(points.begin(), points.end(), id,
+                                         [](const Point& p, std::int64_t wanted) { return p.id < wanted; });
+        return it != points.end() && it->id == id ? &*it : nullptr;
+    }
 };
 
 // One analysis: owns the reader, the vision queues, the tracker and the solver.
@@ -200,14 +210,19 @@ private:
         for (const Keyframe& key : keyframes_) {
             StabilizationAnchor anchor{key.index, index, {}, {}};
             for (const StabilizationScanPoint* p : survivors)
-                if (const auto it = key.points.find(p->id); it != key.points.end()) {
-                    anchor.pairs.push_back({it->second[0], it->second[1], p->x, p->y});
-                    anchor.weights.push_back(it->second[2]);
+                if (const Keyframe::Point* k = key.find(p->id)) {
+                    anchor.pairs.push_back({k->x, k->y, p->x, p->y});
+                    anchor.weights.push_back(k->weight);
                 }
             if (anchor.pairs.size() >= kAnchorPairs) anchors_.push_back(std::move(anchor));
         }
+        // A sorted list rather than a map: a keyframe is looked up thousands of
+        // times and the tracker's points already come in the order of their ids.
         Keyframe key{index, {}};
-        for (const auto& p : points) key.points.emplace(p.id, std::array<double, 3>{p.x, p.y, p.strength});
+        key.points.reserve(points.size());
+        for (const auto& p : points) key.points.push_back({p.id, p.x, p.y, p.strength});
+        std::sort(key.points.begin(), key.points.end(),
+                  [](const Keyframe::Point& a, const Keyframe::Point& b) { return a.id < b.id; });
         keyframes_.push_back(std::move(key));
         if (keyframes_.size() > kKeyframes) keyframes_.pop_front();
     }
