@@ -114,7 +114,7 @@ void BM_ReadTenSeconds1080p30(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTenSeconds1080p30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One registration estimate at the analysis's working size; three run side by side.
+// One registration estimate at the analysis's working size; eight run side by side.
 void BM_EstimateFramePair(benchmark::State& state) {
     const int w = 640, h = 360;
     const auto big = texture(w + 16, h + 16);

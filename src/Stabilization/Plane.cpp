@@ -41,9 +41,13 @@ void Plane::computeGradients() {
 
 Plane Plane::halved() const {
     Plane result(w / 2, h / 2);
-    halvePlanar(pixels.data(), static_cast<int>(w), static_cast<int>(h), static_cast<std::size_t>(w),
-                result.pixels.data(), static_cast<std::size_t>(result.w));
+    halveInto(result);
     return result;
+}
+
+void Plane::halveInto(Plane& out) const {
+    halvePlanar(pixels.data(), static_cast<int>(w), static_cast<int>(h), static_cast<std::size_t>(w),
+                out.pixels.data(), static_cast<std::size_t>(out.w));
 }
 
 } // namespace tw

@@ -31,6 +31,8 @@ public:
     // The plane at half size (w/2 × h/2), each pixel the mean of a 2×2 block;
     // gradients are left to the caller.
     Plane halved() const;
+    // The same into `out`, which must be w/2 × h/2; its gradients are untouched.
+    void halveInto(Plane& out) const;
 };
 
 } // namespace tw

@@ -19,14 +19,22 @@ bool lumaCoversRows(const MediaPixelBuffer& buffer) {
 
 } // namespace
 
-std::optional<Pyramid> Pyramid::make(const MediaPixelBuffer& buffer) {
+std::optional<Pyramid> Pyramid::make(const MediaPixelBuffer& buffer, PlanePool* pool) {
     if (!hasEightBitLuma(buffer.format) || buffer.planes[0].empty()) return std::nullopt;
     if (buffer.width < kMinimumSide || buffer.height < kMinimumSide || !lumaCoversRows(buffer)) return std::nullopt;
-    auto full = std::make_shared<Plane>(buffer.width, buffer.height);
+    // Every pixel and every gradient a level has is written below, except the
+    // gradients' outer columns and rows, which nothing ever writes: a reused
+    // plane still has the zeros it was made with there.
+    const auto plane = [pool](std::int64_t w, std::int64_t h) {
+        return pool ? pool->take(w, h) : std::make_shared<Plane>(w, h);
+    };
+    auto full = plane(buffer.width, buffer.height);
     widenPlanar(buffer.planes[0].data(), buffer.width, buffer.height, buffer.strides[0], full->pixels.data(),
                 static_cast<std::size_t>(full->w));
-    auto half = std::make_shared<Plane>(full->halved());
-    auto quarter = std::make_shared<Plane>(half->halved());
+    auto half = plane(full->w / 2, full->h / 2);
+    full->halveInto(*half);
+    auto quarter = plane(half->w / 2, half->h / 2);
+    half->halveInto(*quarter);
     full->computeGradients();
     half->computeGradients();
     quarter->computeGradients();

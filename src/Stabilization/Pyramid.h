@@ -2,6 +2,7 @@
 
 #include "Platform/Media/MediaPixelBuffer.h"
 #include "Stabilization/Plane.h"
+#include "Stabilization/PlanePool.h"
 
 #include <array>
 #include <memory>
@@ -23,8 +24,10 @@ struct Pyramid {
 
     // From the 8-bit luma plane of a planar frame (nv12 or yuv420p). None for a
     // packed (non-planar) buffer, a luma plane of another depth, a plane whose
-    // bytes do not cover its rows, or a frame under 64 × 64.
-    static std::optional<Pyramid> make(const MediaPixelBuffer& buffer);
+    // bytes do not cover its rows, or a frame under 64 × 64. With a pool, the
+    // planes come from it (and go back to it) rather than being made afresh;
+    // the levels are the same either way.
+    static std::optional<Pyramid> make(const MediaPixelBuffer& buffer, PlanePool* pool = nullptr);
 };
 
 } // namespace tw

@@ -1,6 +1,8 @@
 #include "Stabilization/StabilizationAnalyzer.h"
 
 #include "Stabilization/MotionEstimator.h"
+#include "Stabilization/OnceResult.h"
+#include "Stabilization/PlanePool.h"
 #include "Stabilization/SerialWorkQueue.h"
 #include "Stabilization/StabilizationAnalysisAssembly.h"
 #include "Stabilization/StabilizationFrameSource.h"
@@ -15,7 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
-#include <map>
+#include <vector>
 #include <thread>
 
 namespace tw {
@@ -27,11 +29,13 @@ using Failure = StabilizationAnalyzer::Failure;
 using Error = StabilizationAnalyzer::Error;
 
 constexpr double kLongSide = 640;
-// Each frame pair's registration takes a core for longer than the reader takes
-// to deliver a frame and the tracker to follow it, so six pairs are registered
-// side by side; frames are read that far ahead for them.
-constexpr std::size_t kVisionQueues = 6;
-constexpr std::size_t kReadAhead = 8;
+// Each frame pair's registration takes a core for several times longer than
+// the reader takes to deliver a frame and the tracker to follow it (six
+// side by side left the tracker waiting for them once its pyramids were built
+// beside it), so eight pairs are registered side by side; frames are read
+// that far ahead for them.
+constexpr std::size_t kVisionQueues = 8;
+constexpr std::size_t kReadAhead = 10;
 constexpr std::int64_t kKeyframeInterval = 10;
 constexpr std::size_t kKeyframes = 5;
 constexpr std::size_t kAnchorPairs = 40;
@@ -88,15 +92,28 @@ std::expected<Setup, Error> prepare(const Asset& asset, const std::optional<Medi
 
 VisionImageView lumaView(const MediaPixelBuffer& b) { return {b.planes[0].data(), b.width, b.height, b.strides[0]}; }
 
+using PyramidResult = OnceResult<std::optional<Pyramid>>;
+
 struct PendingFrame {
     std::shared_ptr<const MediaPixelBuffer> image;
     double seconds = 0;
     std::shared_ptr<VisionResult> vision; // none for the first frame
+    std::shared_ptr<PyramidResult> pyramid;
 };
 
 struct Keyframe {
+    struct Point {
+        std::int64_t id = 0;
+        double x = 0, y = 0, weight = 0;
+    };
     std::int64_t index = 0;
-    std::map<std::int64_t, std::array<double, 3>> points; // id → x, y, weight
+    std::vector<Point> points; // by id
+
+    const Point* find(std::int64_t id) const {
+        const auto it = std::lower_bound(points.begin(), points.end(), id,
+                                         [](const Point& p, std::int64_t wanted) { return p.id < wanted; });
+        return it != points.end() && it->id == id ? &*it : nullptr;
+    }
 };
 
 // One analysis: owns the reader, the vision queues, the tracker and the solver.
@@ -124,6 +141,9 @@ public:
             if (window_.empty()) break;
             PendingFrame frame = std::move(window_.front());
             window_.pop_front();
+            // The next frame's pyramid is built while this one is tracked: made
+            // just before the tracker reads it, it is still in the cache.
+            if (!window_.empty()) pyramids_->async([next = window_.front().pyramid] { next->resolve(); });
             analyse(frame);
         }
         if (const auto failure = source_.failure()) return std::unexpected(Error::failed(Failure::readerFailed, failure));
@@ -142,7 +162,10 @@ private:
             }
             if (lastKept_ && !(next->seconds > *lastKept_)) continue;
             lastKept_ = next->seconds;
-            PendingFrame pending{next->image, next->seconds, nullptr};
+            PendingFrame pending{next->image, next->seconds, nullptr,
+                                 std::make_shared<PyramidResult>([pool = &planes_, image = next->image] {
+                                     return Pyramid::make(*image, pool);
+                                 })};
             if (previousImage_) {
                 const std::size_t q = sent_++ % kVisionQueues;
                 const MotionEstimator* estimator = &estimators_[q];
@@ -163,7 +186,7 @@ private:
         if (vision)
             prior = StabilizationPointTracker::Prior{
                 StabilizationAnalysisAssembly::priorTransform(*vision, setup_.renderSize.width, setup_.renderSize.height)};
-        auto tracked = tracker_.track(*frame.image, prior);
+        auto tracked = tracker_.track(*frame.image, prior, frame.pyramid->resolve());
         std::vector<const StabilizationScanPoint*> survivors;
         for (const auto& p : tracked.points)
             if (p.age >= 1) survivors.push_back(&p);
@@ -187,14 +210,19 @@ private:
         for (const Keyframe& key : keyframes_) {
             StabilizationAnchor anchor{key.index, index, {}, {}};
             for (const StabilizationScanPoint* p : survivors)
-                if (const auto it = key.points.find(p->id); it != key.points.end()) {
-                    anchor.pairs.push_back({it->second[0], it->second[1], p->x, p->y});
-                    anchor.weights.push_back(it->second[2]);
+                if (const Keyframe::Point* k = key.find(p->id)) {
+                    anchor.pairs.push_back({k->x, k->y, p->x, p->y});
+                    anchor.weights.push_back(k->weight);
                 }
             if (anchor.pairs.size() >= kAnchorPairs) anchors_.push_back(std::move(anchor));
         }
+        // A sorted list rather than a map: a keyframe is looked up thousands of
+        // times and the tracker's points already come in the order of their ids.
         Keyframe key{index, {}};
-        for (const auto& p : points) key.points.emplace(p.id, std::array<double, 3>{p.x, p.y, p.strength});
+        key.points.reserve(points.size());
+        for (const auto& p : points) key.points.push_back({p.id, p.x, p.y, p.strength});
+        std::sort(key.points.begin(), key.points.end(),
+                  [](const Keyframe::Point& a, const Keyframe::Point& b) { return a.id < b.id; });
         keyframes_.push_back(std::move(key));
         if (keyframes_.size() > kKeyframes) keyframes_.pop_front();
     }
@@ -254,8 +282,10 @@ private:
     std::optional<double> lastKept_;
     std::size_t sent_ = 0;
     bool finished_ = false;
+    PlanePool planes_;
     // Last, so the queues stop (and drop their jobs) before anything a job might reach.
     std::vector<std::unique_ptr<SerialWorkQueue>> queues_;
+    std::unique_ptr<SerialWorkQueue> pyramids_ = std::make_unique<SerialWorkQueue>("stabilization.pyramids");
 };
 
 } // namespace

@@ -35,16 +35,29 @@ Undistorted undistort(std::span<const std::array<double, 4>> pairs, double width
     return u;
 }
 
-std::vector<std::size_t> agreeing(const Undistorted& u, const FrameMotion& m) {
+// Calls `take(i)` for every pair the motion carries within the inlier radius.
+template <class Take>
+void forAgreeing(const Undistorted& u, const FrameMotion& m, Take&& take) {
     const double c = std::cos(m.dAngle), s = std::sin(m.dAngle);
-    std::vector<std::size_t> inliers;
     for (std::size_t i = 0; i < u.keyframe.size(); ++i) {
         const auto& a = u.keyframe[i];
         const double ex = c * a[0] - s * a[1] + m.dx - u.current[i][0];
         const double ey = s * a[0] + c * a[1] + m.dy - u.current[i][1];
-        if (ex * ex + ey * ey <= kInlierSquared) inliers.push_back(i);
+        if (ex * ex + ey * ey <= kInlierSquared) take(i);
     }
+}
+
+std::vector<std::size_t> agreeing(const Undistorted& u, const FrameMotion& m) {
+    std::vector<std::size_t> inliers;
+    forAgreeing(u, m, [&](std::size_t i) { inliers.push_back(i); });
     return inliers;
+}
+
+// The sampling only compares counts: no list is made for them.
+std::size_t agreeingCount(const Undistorted& u, const FrameMotion& m) {
+    std::size_t count = 0;
+    forAgreeing(u, m, [&](std::size_t) { ++count; });
+    return count;
 }
 
 bool finite(const FrameMotion& m) { return std::isfinite(m.dx) && std::isfinite(m.dy) && std::isfinite(m.dAngle); }
@@ -65,7 +78,7 @@ std::optional<FrameMotion> bestSample(const Undistorted& u, double height) {
         const std::array<std::size_t, 2> two{i, j};
         const FrameMotion model = rigidFit(u.keyframe, u.current, two);
         ++fits;
-        const std::size_t count = agreeing(u, model).size();
+        const std::size_t count = agreeingCount(u, model);
         if (!best || count > bestCount) best = model, bestCount = count;
     }
     return best;

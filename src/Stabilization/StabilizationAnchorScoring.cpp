@@ -50,7 +50,9 @@ std::optional<std::vector<float>> rigidResiduals(const std::vector<Motion>& poin
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double ax = points[i].x - points[i].vx - px, ay = points[i].y - points[i].vy - py;
         const double ex = cx + c * ax - s * ay - points[i].x, ey = cy + s * ax + c * ay - points[i].y;
-        residuals[i] = static_cast<float>(std::hypot(ex, ey));
+        // Residuals are pixels: no overflow for hypot to guard against, and a
+        // square root is several times cheaper here, once per point per pass.
+        residuals[i] = static_cast<float>(std::sqrt(ex * ex + ey * ey));
     }
     return residuals;
 }

@@ -63,9 +63,11 @@ std::vector<double> residuals(const Points& p, const Rigid& r) {
     return out;
 }
 
+// The value at the middle of the sorted values; only that one is put in place.
 double middle(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
 }
 
 std::size_t countOf(const std::vector<bool>& marks) {

@@ -87,8 +87,9 @@ void removeRigid(std::vector<Link>& links, std::vector<Point>& remaining) {
         }
         if (pass == 0) {
             std::vector<double> sorted = residual;
-            std::sort(sorted.begin(), sorted.end());
-            const double threshold = 3 * sorted[sorted.size() / 2] + 0.05;
+            const auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+            std::nth_element(sorted.begin(), mid, sorted.end());
+            const double threshold = 3 * *mid + 0.05;
             for (std::size_t i = 0; i < links.size(); ++i) inlier[i] = residual[i] <= threshold;
         }
     }
@@ -159,8 +160,9 @@ double StabilizationMotionSolver::planCost(const StabilizationPlan& plan, std::s
     }
     for (auto& [id, t] : tracks) finish(t);
     if (contributions.empty()) return infinity;
-    std::sort(contributions.begin(), contributions.end());
-    return contributions[contributions.size() / 2];
+    const auto mid = contributions.begin() + static_cast<std::ptrdiff_t>(contributions.size() / 2);
+    std::nth_element(contributions.begin(), mid, contributions.end());
+    return *mid;
 }
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "MovingTexture.h"
 
+#include "Stabilization/PlanePool.h"
 #include "Stabilization/StabilizationPointTracker.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,29 @@ TEST(StabilizationPointTracker, AnUnreadableFrameKeepsThePointsForTheNext) {
     const auto next = tracker.track(texture.frame(1, 0), std::nullopt);
     EXPECT_GT(std::count_if(next.points.begin(), next.points.end(), [](const auto& p) { return p.age == 1; }),
               static_cast<std::ptrdiff_t>(first.points.size() * 8 / 10));
+}
+
+// A pyramid built on planes another frame left behind is the pyramid built
+// afresh: every value is rewritten, and the gradients' untouched edges are
+// still the zeros they started as.
+TEST(Pyramid, PooledPlanesGiveTheSameLevelsAsFreshOnes) {
+    const test::MovingTexture texture(kWidth, kHeight);
+    PlanePool pool;
+    { const auto earlier = Pyramid::make(texture.frame(0, 0), &pool); }
+    EXPECT_EQ(pool.spareCount(), Pyramid::kLevels);
+    const auto frame = texture.frame(2.5, -1.25);
+    const auto pooled = Pyramid::make(frame, &pool);
+    const auto fresh = Pyramid::make(frame);
+    ASSERT_TRUE(pooled && fresh);
+    EXPECT_EQ(pool.spareCount(), 0u);
+    for (std::size_t j = 0; j < Pyramid::kLevels; ++j) {
+        const Plane &a = pooled->level(j), &b = fresh->level(j);
+        ASSERT_EQ(a.w, b.w);
+        ASSERT_EQ(a.h, b.h);
+        EXPECT_EQ(a.pixels, b.pixels) << j;
+        EXPECT_EQ(a.gx, b.gx) << j;
+        EXPECT_EQ(a.gy, b.gy) << j;
+    }
 }
 
 } // namespace

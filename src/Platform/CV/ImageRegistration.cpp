@@ -74,12 +74,17 @@ std::optional<std::array<double, 9>> featureHomography(ConstGrayImageView refere
         std::vector<cv::Point2f> corners;
         cv::goodFeaturesToTrack(a, corners, kMaxCorners, kCornerQuality, kCornerSpacing);
         if (corners.size() < kMinimumMatches) return std::nullopt;
+        // Both directions track between the same two images: their pyramids
+        // (and each one's gradients) are built once for the pair rather than
+        // once per call; the per-point errors are never read, so not asked for.
+        const cv::Size window(kFlowWindow, kFlowWindow);
+        std::vector<cv::Mat> pyramidA, pyramidB;
+        cv::buildOpticalFlowPyramid(a, pyramidA, window, kFlowLevels, true);
+        cv::buildOpticalFlowPyramid(b, pyramidB, window, kFlowLevels, true);
         std::vector<cv::Point2f> forward, backward;
         std::vector<unsigned char> forwardFound, backwardFound;
-        std::vector<float> errors;
-        const cv::Size window(kFlowWindow, kFlowWindow);
-        cv::calcOpticalFlowPyrLK(a, b, corners, forward, forwardFound, errors, window, kFlowLevels);
-        cv::calcOpticalFlowPyrLK(b, a, forward, backward, backwardFound, errors, window, kFlowLevels);
+        cv::calcOpticalFlowPyrLK(pyramidA, pyramidB, corners, forward, forwardFound, cv::noArray(), window, kFlowLevels);
+        cv::calcOpticalFlowPyrLK(pyramidB, pyramidA, forward, backward, backwardFound, cv::noArray(), window, kFlowLevels);
         std::vector<cv::Point2f> from, to;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             if (!forwardFound[i] || !backwardFound[i]) continue;

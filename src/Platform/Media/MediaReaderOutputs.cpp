@@ -47,39 +47,6 @@ struct VideoOutputPicture {
     std::optional<MediaError> error;
 };
 
-namespace {
-
-// Bytes of one converted frame, for sizing how many are made at once.
-double frameBytes(MediaPixelFormat format, int width, int height) {
-    const double pixels = static_cast<double>(width) * height;
-    switch (format) {
-    case MediaPixelFormat::rgba16:
-    case MediaPixelFormat::rgbaHalf: return 8 * pixels;
-    case MediaPixelFormat::bgra8:
-    case MediaPixelFormat::yuv422p10: return 4 * pixels;
-    case MediaPixelFormat::yuv420p10:
-    case MediaPixelFormat::p010: return 3 * pixels;
-    case MediaPixelFormat::yuv420p:
-    case MediaPixelFormat::nv12: return 1.5 * pixels;
-    }
-    return 8 * pixels;
-}
-
-// Conversion lanes for frames of this size. The decoder runs on every core,
-// but a frame's conversion (scaling, a change of matrix or depth) runs on one,
-// and at 1080p it takes longer than the decoding: a few frames converted side
-// by side keep the reader at the decoder's pace. Each lane holds up to two
-// converted frames (one made, one being made), so large frames get fewer lanes.
-std::size_t conversionLanes(MediaPixelFormat format, int width, int height) {
-    constexpr double kAheadBytes = 128.0 * 1024 * 1024;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t most = std::clamp<std::size_t>(cores / 4, 1, 3);
-    const double bytes = std::max(1.0, frameBytes(format, width, height));
-    return std::clamp<std::size_t>(static_cast<std::size_t>(kAheadBytes / (2 * bytes)), 1, most);
-}
-
-} // namespace
-
 struct MediaReaderVideoOutput::State {
     VideoOutputSettings settings;
     // Applied to every frame; the identity when the frames stay as coded.
@@ -126,7 +93,7 @@ std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::p
     const AVCodecContext* decoder = s.stream->decoder();
     const int width = s.settings.width > 0 ? s.settings.width : decoder->width;
     const int height = s.settings.height > 0 ? s.settings.height : decoder->height;
-    s.scalers.resize(conversionLanes(s.settings.pixelFormat, width, height));
+    s.scalers.resize(conversionLanes(s.settings.pixelFormat, width, height, 2));
     return std::nullopt;
 }
 

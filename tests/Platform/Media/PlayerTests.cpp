@@ -178,6 +178,28 @@ TEST_F(PlayerTest, LoopsRestartAtTheStartOfTheRange) {
     EXPECT_EQ(player->currentTime(), kFrame * 8);
 }
 
+// Playing on converts frames on several lanes at once: they still show one by
+// one in order, and a seek mid-play drops what the lanes were holding, so the
+// frames after it come from the seek's place, then the loop's start.
+TEST_F(PlayerTest, PlayingShowsEveryFrameInOrderAcrossSeeksAndLoops) {
+    auto player = std::make_shared<MediaPlayer>(clock_);
+    PlayerLooper looper(player, item(clip(40)), MediaTimeRange::make(kZero, kFrame * 40));
+    const auto play = [&](int from, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int expected = (from + i) % 40;
+            ASSERT_EQ(shownFrame(*player), expected) << "frame " << i << " from " << from;
+            clock_->advance(std::chrono::milliseconds(40));
+        }
+    };
+    player->play();
+    play(0, 30);
+    ASSERT_TRUE(seek(*player, kFrame * 8, kZero, kZero));
+    play(8, 20);
+    ASSERT_TRUE(seek(*player, kFrame * 35, kZero, kZero));
+    play(35, 15);  // through the loop
+    EXPECT_EQ(looper.loopCount(), 1);
+}
+
 // ---------------------------------------------------------------- sound
 
 class FakeSink : public AudioSink {

@@ -3,7 +3,9 @@
 #include "Platform/Media/detail/ColorMapping.h"
 #include "Platform/Media/detail/HalfFloat.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace tw::media_detail {
 
@@ -139,6 +141,34 @@ std::optional<MediaPixelBuffer> convert(const PlaneView& src, MediaPixelFormat f
     if (!isRGB(format) && !out.colorTags.fullRange) out.colorTags.fullRange = false;
     if (!scale(src, mutableViewOf(out), cache)) return std::nullopt;
     return out;
+}
+
+namespace {
+
+// Bytes of one converted frame, for sizing how many are made at once.
+double frameBytes(MediaPixelFormat format, int width, int height) {
+    const double pixels = static_cast<double>(width) * height;
+    switch (format) {
+    case MediaPixelFormat::rgba16:
+    case MediaPixelFormat::rgbaHalf: return 8 * pixels;
+    case MediaPixelFormat::bgra8:
+    case MediaPixelFormat::yuv422p10: return 4 * pixels;
+    case MediaPixelFormat::yuv420p10:
+    case MediaPixelFormat::p010: return 3 * pixels;
+    case MediaPixelFormat::yuv420p:
+    case MediaPixelFormat::nv12: return 1.5 * pixels;
+    }
+    return 8 * pixels;
+}
+
+} // namespace
+
+std::size_t conversionLanes(MediaPixelFormat format, int width, int height, int heldPerLane) {
+    constexpr double kAheadBytes = 128.0 * 1024 * 1024;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t most = std::clamp<std::size_t>(cores / 4, 1, 3);
+    const double bytes = std::max(1.0, frameBytes(format, width, height)) * std::max(1, heldPerLane);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(kAheadBytes / bytes), 1, most);
 }
 
 } // namespace tw::media_detail

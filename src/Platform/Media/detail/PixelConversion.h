@@ -44,4 +44,12 @@ bool scale(const PlaneView& src, const MutablePlaneView& dst, SwsPtr& cache);
 std::optional<MediaPixelBuffer> convert(const PlaneView& src, MediaPixelFormat format, int width, int height,
                                         SwsPtr& cache, MediaFramePool* pool = nullptr);
 
+// Conversion lanes for frames of this size and format. The decoder runs on
+// every core, but a frame's conversion (scaling, a change of matrix or depth)
+// runs on one, and at 1080p it takes longer than the decoding: a few frames
+// converted side by side keep up with the decoder. Each lane holds up to
+// `heldPerLane` converted frames, so large frames get fewer lanes: at most
+// 128 MB ahead, and at most three lanes (one per four cores).
+std::size_t conversionLanes(MediaPixelFormat format, int width, int height, int heldPerLane);
+
 } // namespace tw::media_detail

@@ -3,7 +3,10 @@
 #include "Platform/Media/detail/DecodeStream.h"
 #include "Platform/Media/MediaPixelConversion.h"
 #include "Platform/Media/MediaPixelOrientation.h"
+#include "Platform/Media/detail/OrderedLanes.h"
 #include "Platform/Media/detail/PixelConversion.h"
+
+#include <vector>
 
 namespace tw::media_detail {
 
@@ -67,29 +70,53 @@ bool VideoDecodeAhead::push(BufferedFrame frame, const Request& request, const s
     return true;
 }
 
-std::expected<MediaPixelBuffer, MediaError> VideoDecodeAhead::picture(const AVFrame& frame, const MediaTime& time,
-                                                                     const VideoOutputSettings& settings,
-                                                                     SwsPtr& scaler) const {
+// What the decoding hands a lane.
+struct VideoDecodeAhead::Decoded {
+    FramePtr frame;
+    MediaTime time;
+    MediaTime duration;
+};
+
+// What a lane hands back: the frame converted, and the composition it still
+// has to go through (none: it is as the outputs want it).
+struct VideoDecodeAhead::Converted {
+    MediaTime time;
+    MediaTime duration;
+    std::expected<MediaPixelBuffer, MediaError> pixels;
     std::shared_ptr<const VideoCompositionFrameComposer> composer;
+};
+
+VideoDecodeAhead::Converted VideoDecodeAhead::converted(Decoded decoded, const VideoOutputSettings& settings,
+                                                         SwsPtr& scaler) const {
+    Converted out{decoded.time, decoded.duration, {}, nullptr};
     {
         std::lock_guard lock(shared_->mutex);
-        composer = shared_->composer;
+        out.composer = shared_->composer;
     }
+    const AVFrame& frame = *decoded.frame;
     const MediaError unconvertible{MediaErrorCode::decodeFailed, file_, "cannot convert the decoded picture"};
-    if (!composer) {
+    if (!out.composer) {
         // The outputs' size is the shown one: a quarter turn swaps the sides it is scaled to.
         const bool turns = exchangesWidthAndHeight(preferredTransform_);
         const int shownWidth = settings.width > 0 ? settings.width : (turns ? frame.height : frame.width);
         const int shownHeight = settings.height > 0 ? settings.height : (turns ? frame.width : frame.height);
         auto pixels = convert(viewOf(frame), settings.pixelFormat, turns ? shownHeight : shownWidth,
                               turns ? shownWidth : shownHeight, scaler);
-        if (!pixels) return std::unexpected(unconvertible);
-        if (!reorientsPixels(preferredTransform_)) return std::move(*pixels);
-        return orientedPixelBuffer(*pixels, preferredTransform_);
+        if (!pixels) out.pixels = std::unexpected(unconvertible);
+        else if (!reorientsPixels(preferredTransform_)) out.pixels = std::move(*pixels);
+        else out.pixels = orientedPixelBuffer(*pixels, preferredTransform_);
+        return out;
     }
-    auto source = convert(viewOf(frame), composer->sourcePixelFormat(), frame.width, frame.height, scaler);
-    if (!source) return std::unexpected(unconvertible);
-    auto composed = composer->compose(std::move(*source), time);
+    auto source = convert(viewOf(frame), out.composer->sourcePixelFormat(), frame.width, frame.height, scaler);
+    if (!source) out.pixels = std::unexpected(unconvertible);
+    else out.pixels = std::move(*source);
+    return out;
+}
+
+std::expected<MediaPixelBuffer, MediaError> VideoDecodeAhead::composed(Converted converted,
+                                                                      const VideoOutputSettings& settings) const {
+    if (!converted.pixels || !converted.composer) return std::move(converted.pixels);
+    auto composed = converted.composer->compose(std::move(*converted.pixels), converted.time);
     if (!composed) return std::unexpected(composed.error());
     if (composed->format == settings.pixelFormat && settings.width <= 0 && settings.height <= 0) return composed;
     const ColorTagSet tags = composed->colorTags;
@@ -107,7 +134,10 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
         settings = shared_->outputSettings;
         range = shared_->range;
     }
-    SwsPtr scaler;
+    // Made with the first stream (their number follows the frame size); they
+    // outlive the passes of a loop, and go (dropping what they hold) with the request.
+    std::vector<SwsPtr> scalers;
+    std::unique_ptr<OrderedLanes<Decoded, Converted>> lanes;
     bool seeking = true;  // the first frame of the request answers the seek
     while (true) {
         auto stream = DecodeStream::open(file_, trackID_, true);
@@ -118,10 +148,22 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             if (abandoned(request, stop)) return;
             shared_->decodingPass = request.pass;
         }
+        if (!lanes) {
+            const AVCodecContext* decoder = (*stream)->decoder();
+            const int width = settings.width > 0 ? settings.width : decoder->width;
+            const int height = settings.height > 0 ? settings.height : decoder->height;
+            // Each lane holds at most one converted frame: no more are in flight than lanes.
+            scalers.resize(conversionLanes(settings.pixelFormat, width, height, 1));
+            lanes = std::make_unique<OrderedLanes<Decoded, Converted>>(
+                scalers.size(), [this, &settings, &scalers](Decoded&& decoded, std::size_t lane) {
+                    return converted(std::move(decoded), settings, scalers[lane]);
+                });
+        }
         const MediaTime earliest = request.target - request.toleranceBefore;
         const MediaTime latest = request.target + request.toleranceAfter;
         std::optional<BufferedFrame> candidate;
         bool landed = false;
+        std::size_t inFlight = 0;
         auto land = [&](BufferedFrame frame, bool byTolerance) {
             const MediaTime start = frame.time;
             if (!push(std::move(frame), request, stop)) return false;
@@ -130,39 +172,46 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             seeking = false;
             return true;
         };
+        // The next converted frame, in order, into the buffer or the seek's
+        // choice; false when the request ends here (abandoned, or failed).
+        auto takeConverted = [&] {
+            auto next = lanes->take();
+            --inFlight;
+            if (!next) return false;
+            BufferedFrame f;
+            f.generation = request.generation;
+            f.pass = request.pass;
+            f.time = next->time;
+            f.duration = next->duration;
+            auto pixels = composed(std::move(*next), settings);
+            if (!pixels) return failed_(request.generation, pixels.error()), false;
+            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
+            if (landed) return push(std::move(f), request, stop);
+            // The cheapest acceptable frame: the first one inside the tolerances,
+            // else the one that shows at the target.
+            if (candidate && f.time > request.target)
+                return land(std::move(*candidate), false) && push(std::move(f), request, stop);
+            const bool inside = within(f.time, earliest, latest);
+            const bool covers = !endsBefore(f.time, f.duration, request.target) && f.time <= request.target;
+            candidate = std::move(f);
+            return !(inside || covers) || land(std::move(*candidate), inside);
+        };
         while (true) {
             auto frame = (*stream)->nextFrame();
             if (!frame) return failed_(request.generation, frame.error());
             const bool atEnd = !*frame || (*stream)->frameTime(**frame) >= range.end();
             if (atEnd) {
+                while (inFlight > 0)
+                    if (!takeConverted()) return;
                 if (!landed && candidate && !land(std::move(*candidate), false)) return;
                 break;
             }
-            BufferedFrame f;
-            f.generation = request.generation;
-            f.pass = request.pass;
-            f.time = (*stream)->frameTime(**frame);
-            f.duration = (*stream)->frameDuration(**frame);
-            auto pixels = picture(**frame, f.time, settings, scaler);
-            if (!pixels) return failed_(request.generation, pixels.error());
-            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
-            if (landed) {
-                if (!push(std::move(f), request, stop)) return;
-                continue;
-            }
-            // The cheapest acceptable frame: the first one inside the tolerances,
-            // else the one that shows at the target.
-            if (candidate && f.time > request.target) {
-                if (!land(std::move(*candidate), false)) return;
-                if (!push(std::move(f), request, stop)) return;
-                continue;
-            }
-            const bool inside = within(f.time, earliest, latest);
-            const bool covers = !endsBefore(f.time, f.duration, request.target) && f.time <= request.target;
-            candidate = std::move(f);
-            if (inside || covers) {
-                if (!land(std::move(*candidate), inside)) return;
-            }
+            const MediaTime time = (*stream)->frameTime(**frame);
+            const MediaTime duration = (*stream)->frameDuration(**frame);
+            // Never waits: with no more in flight than lanes, the frame's lane is free.
+            if (!lanes->put(Decoded{std::move(*frame), time, duration})) return;
+            ++inFlight;
+            if (inFlight >= (landed ? lanes->laneCount() : 1) && !takeConverted()) return;
         }
         {
             std::lock_guard lock(shared_->mutex);

@@ -13,7 +13,10 @@
 namespace tw::media_detail {
 
 // Decodes one video track ahead of the player's clock on its own thread,
-// into the item's frame buffer, until the buffer is full. A request starts a
+// into the item's frame buffer, until the buffer is full. While playing on
+// from where it landed, the frames' conversions run on a few ordered lanes
+// beside the decoding, as a reader's do; a seek's frames, up to the one it
+// lands on, are converted one at a time, so it lands no later than before. A request starts a
 // new generation at a seek target; with looping on, it carries on from the
 // start of the range into the next pass, so a loop shows no gap. Frames that
 // no composition draws are stood up by the track's preferred transform, as a
@@ -45,9 +48,15 @@ private:
     void run(std::stop_token stop);
     void decode(const Request& request, std::stop_token stop);
     bool abandoned(const Request& request, const std::stop_token& stop) const;  // shared lock held
-    // One decoded frame as the outputs want it, through the item's composition when it has one.
-    std::expected<MediaPixelBuffer, MediaError> picture(const AVFrame& frame, const MediaTime& time,
-                                                        const VideoOutputSettings& settings, SwsPtr& scaler) const;
+    struct Decoded;
+    struct Converted;
+    // One decoded frame as the outputs want it, or, when the item has a
+    // composition, in the format its compositor reads (on a lane).
+    Converted converted(Decoded decoded, const VideoOutputSettings& settings, SwsPtr& scaler) const;
+    // The converted frame through the composition it was converted for, if any
+    // (in frame order, on the decoding thread).
+    std::expected<MediaPixelBuffer, MediaError> composed(Converted converted,
+                                                         const VideoOutputSettings& settings) const;
     bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop);
 
     std::filesystem::path file_;
