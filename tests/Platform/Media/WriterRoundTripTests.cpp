@@ -118,12 +118,12 @@ int x264Threads(const std::string& options) {
 
 // Left to itself at medium, x264 looks 40 frames ahead with one and a half
 // frame threads per core, which at 1080p on 15 cores held over 1 GB. The
-// writer looks at most 30 ahead on at most 16 frame threads; the faster
+// writer looks at most 20 ahead on at most 16 frame threads; the faster
 // presets keep their shorter lookahead. (The frame is tall enough that x264's
 // own choice of threads would not be capped by its height.)
 class WriterX264 : public MediaTest {};
 
-TEST_F(WriterX264, LooksAtMost30FramesAheadOnAtMost16FrameThreads) {
+TEST_F(WriterX264, LooksAtMost20FramesAheadOnAtMost16FrameThreads) {
     struct Case {
         const char* preset;
         bool mbTree; // x264 names its lookahead only when the macroblock tree uses it
@@ -141,7 +141,7 @@ TEST_F(WriterX264, LooksAtMost30FramesAheadOnAtMost16FrameThreads) {
         const std::string options = x264Options(path);
         ASSERT_FALSE(options.empty()) << c.preset;
         EXPECT_EQ(x264Threads(options), threads) << c.preset << ": " << options;
-        EXPECT_EQ(options.find(" rc_lookahead=30 ") != std::string::npos, c.mbTree) << c.preset << ": " << options;
+        EXPECT_EQ(options.find(" rc_lookahead=20 ") != std::string::npos, c.mbTree) << c.preset << ": " << options;
     }
 }
 
