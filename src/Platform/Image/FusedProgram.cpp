@@ -27,9 +27,6 @@ struct Scratch {
     std::vector<const float*> slots;
     std::vector<const float*> inputs;
     std::vector<FusedProgram::LeafRows> leaves;
-    std::vector<int> opSlots; // per op: its span among the ops' spans
-    std::vector<int> lastReader;
-    std::vector<int> freeSlots;
 
     void prepare(std::size_t spanCount, std::size_t slotCount, std::size_t inputCount) {
         if (floats.size() < spanCount * kSpanFloats) floats.resize(spanCount * kSpanFloats);
@@ -64,40 +61,6 @@ const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x,
     return scratch;
 }
 
-// Gives each op but the root (which writes the output) a span: the span of a
-// value whose last reader has run is free for a later op, and never one the
-// op itself reads. Answers how many spans the ops need.
-int assignSlots(const FusedProgram& program, Scratch& scratch) {
-    const std::size_t count = program.ops.size();
-    scratch.lastReader.assign(count, -1);
-    for (std::size_t o = 0; o < count; ++o) {
-        const FusedProgram::Op& op = program.ops[o];
-        for (int k = 0; k < op.inputCount; ++k) {
-            const int ref = program.inputRefs[static_cast<std::size_t>(op.firstInput + k)];
-            if (ref >= 0) scratch.lastReader[static_cast<std::size_t>(ref)] = static_cast<int>(o);
-        }
-    }
-    scratch.opSlots.assign(count, -1);
-    scratch.freeSlots.clear();
-    int slots = 0;
-    for (std::size_t o = 0; o + 1 < count; ++o) {
-        for (std::size_t v = 0; v < o; ++v) {
-            const int slot = scratch.opSlots[v];
-            if (slot >= 0 && scratch.lastReader[v] >= 0 && scratch.lastReader[v] < static_cast<int>(o)) {
-                scratch.freeSlots.push_back(slot);
-                scratch.lastReader[v] = -1; // freed once
-            }
-        }
-        if (scratch.freeSlots.empty()) {
-            scratch.opSlots[o] = slots++;
-        } else {
-            scratch.opSlots[o] = scratch.freeSlots.back();
-            scratch.freeSlots.pop_back();
-        }
-    }
-    return slots;
-}
-
 void endStreaming() {
 #if defined(__x86_64__)
     _mm_sfence(); // the stores are seen before the band is reported done
@@ -117,7 +80,7 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                            int endRow, bool streamOut) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
-    const auto opSpans = static_cast<std::size_t>(assignSlots(*this, scratch));
+    const auto opSpans = static_cast<std::size_t>(spanCount);
     scratch.prepare(leafCount + opSpans + (streamOut ? 1 : 0), leafCount + ops.size(), inputRefs.size());
     float* const rootSpan = streamOut ? scratch.span(leafCount + opSpans) : nullptr;
     const std::size_t rootIndex = ops.size() - 1;
@@ -129,7 +92,7 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                float* target = o != rootIndex ? scratch.span(leafCount + static_cast<std::size_t>(scratch.opSlots[o]))
+                float* target = o != rootIndex ? scratch.span(leafCount + static_cast<std::size_t>(opSpans_[o]))
                                 : streamOut    ? rootSpan
                                                : out.pixel(x, y);
                 const float** in = scratch.inputs.data() + op.firstInput;
@@ -155,6 +118,34 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
         }
     }
     if (streamOut) endStreaming();
+}
+
+// The span of a value whose last reader has run is free for a later op, and
+// never one the op itself reads.
+void FusedProgram::assignSpans() {
+    const std::size_t count = ops.size();
+    std::vector<int> lastReader(count, -1);
+    for (std::size_t o = 0; o < count; ++o)
+        for (int k = 0; k < ops[o].inputCount; ++k)
+            if (const int ref = inputRefs[static_cast<std::size_t>(ops[o].firstInput + k)]; ref >= 0)
+                lastReader[static_cast<std::size_t>(ref)] = static_cast<int>(o);
+    opSpans_.assign(count, -1);
+    std::vector<int> released;
+    spanCount = 0;
+    for (std::size_t o = 0; o + 1 < count; ++o) {
+        for (std::size_t v = 0; v < o; ++v) {
+            if (opSpans_[v] >= 0 && lastReader[v] >= 0 && lastReader[v] < static_cast<int>(o)) {
+                released.push_back(opSpans_[v]);
+                lastReader[v] = -1; // freed once
+            }
+        }
+        if (released.empty()) {
+            opSpans_[o] = spanCount++;
+        } else {
+            opSpans_[o] = released.back();
+            released.pop_back();
+        }
+    }
 }
 
 } // namespace tw

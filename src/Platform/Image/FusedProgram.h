@@ -26,6 +26,12 @@ struct FusedProgram {
     std::vector<const PixelBuffer*> leaves;
     std::vector<Op> ops;        // topological order; the last one is the root
     std::vector<int> inputRefs; // >= 0: an op; < 0: leaf (-1 - ref)
+    int spanCount = 0;          // scratch spans the ops share (assignSpans)
+
+    // Gives each op but the root (which writes the output) a scratch span,
+    // shared with ops whose values are no longer read: once the ops are in
+    // place, before the first pass.
+    void assignSpans();
 
     // A leaf's pixels for one pass: its rows in memory and its extent.
     struct LeafRows {
@@ -46,6 +52,9 @@ struct FusedProgram {
     // memory traffic for a pass that reads one frame and writes another.
     void runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow, int endRow,
                  bool streamOut = false) const;
+
+private:
+    std::vector<int> opSpans_; // per op: its span among the ops' spans
 };
 
 } // namespace tw

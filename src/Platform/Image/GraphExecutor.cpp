@@ -138,6 +138,7 @@ int GraphExecutor::plan(const ImageNode& node) {
         unit.rowSource = node.rows.get();
     } else if (unit.fused) {
         ProgramBuilder{*this, unit, {}}.visit(node);
+        unit.program.assignSpans();
     } else {
         const KernelRegistry::Entry& entry = entryFor(node);
         unit.region = &entry.region;
