@@ -5,6 +5,7 @@
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Media/PlayerLooper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -198,6 +199,65 @@ TEST_F(PlayerTest, PlayingShowsEveryFrameInOrderAcrossSeeksAndLoops) {
     ASSERT_TRUE(seek(*player, kFrame * 35, kZero, kZero));
     play(35, 15);  // through the loop
     EXPECT_EQ(looper.loopCount(), 1);
+}
+
+// Hands each source frame back as it came and notes the times it drew.
+class PassThroughCompositor final : public VideoCompositing {
+public:
+    std::vector<MediaPixelFormat> sourcePixelFormats() const override { return {MediaPixelFormat::bgra8}; }
+    MediaPixelFormat renderContextPixelFormat() const override { return MediaPixelFormat::bgra8; }
+    void startVideoCompositionRequest(std::shared_ptr<AsynchronousVideoCompositionRequest> request) override {
+        {
+            std::lock_guard lock(mutex_);
+            drawn_.push_back(request->compositionTime());
+        }
+        request->finish(*request->sourceFrame(request->sourceTrackIDs().front()));
+    }
+    std::vector<MediaTime> drawn() const {
+        std::lock_guard lock(mutex_);
+        return drawn_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<MediaTime> drawn_;
+};
+
+// A paused picture that takes a new grade seeks to where it is. Grading every
+// frame decoded on the way from the keyframe made that wait seconds on real
+// footage, and the same frame drawn twice would show twice while playing on.
+TEST_F(PlayerTest, APausedSeekDrawsOnlyFramesThatShowAndANewCompositionRedrawsTheFrameInPlace) {
+    const auto clipItem = item(clip(40));  // one keyframe: every seek decodes from the first frame
+    const auto composeWith = [&](std::shared_ptr<PassThroughCompositor> compositor) {
+        VideoComposition composition = VideoComposition::make(clipItem->asset());
+        composition.customVideoCompositor = std::move(compositor);
+        ASSERT_TRUE(clipItem->setVideoComposition(composition));
+    };
+    auto first = std::make_shared<PassThroughCompositor>();
+    composeWith(first);
+    MediaPlayer player(clock_);
+    player.replaceCurrentItem(clipItem);
+    ASSERT_TRUE(seek(player, kFrame * 30, kZero, kZero));
+    EXPECT_EQ(shownFrame(player), 30);
+    for (const MediaTime& time : first->drawn()) EXPECT_TRUE(time < kFrame * 12 || time >= kFrame * 30) << time.seconds();
+
+    auto second = std::make_shared<PassThroughCompositor>();
+    composeWith(second);
+    ASSERT_TRUE(seek(player, kFrame * 30, kZero, kZero));
+    EXPECT_EQ(shownFrame(player), 30);
+    // The frames after it come in order, each drawn once.
+    for (int frame = 31; frame < 36; ++frame) {
+        ASSERT_TRUE(output_->waitForPixelBuffer(kFrame * frame, 10s));
+        EXPECT_EQ(readFrameIndex(*output_->copyPixelBuffer(kFrame * frame)->pixels), frame);
+    }
+    // (What the first seek still had in hand when the composition changed
+    // went through the new one before the seek: those frames are not shown.)
+    const auto drawn = second->drawn();
+    const auto landing = std::ranges::find(drawn, kFrame * 30);
+    ASSERT_NE(landing, drawn.end());
+    EXPECT_GE(drawn.end() - landing, 6);
+    for (auto at = landing; at != drawn.end(); ++at)
+        EXPECT_EQ(*at, kFrame * (30 + static_cast<int>(at - landing)));
 }
 
 // ---------------------------------------------------------------- sound

@@ -25,6 +25,12 @@ VideoDecodeAhead::VideoDecodeAhead(std::filesystem::path file, int trackID, Affi
     : file_(std::move(file)), trackID_(trackID), preferredTransform_(preferredTransform), shared_(std::move(shared)),
       landed_(std::move(landed)), failed_(std::move(failed)), thread_([this](std::stop_token stop) { run(stop); }) {}
 
+struct VideoDecodeAhead::Landing {
+    MediaTime time;
+    MediaTime duration;
+    MediaPixelBuffer source;
+};
+
 VideoDecodeAhead::~VideoDecodeAhead() {
     thread_.request_stop();
     {
@@ -125,6 +131,35 @@ std::expected<MediaPixelBuffer, MediaError> VideoDecodeAhead::composed(Converted
     return out;
 }
 
+std::optional<MediaTime> VideoDecodeAhead::landAgain(const Request& request, const VideoOutputSettings& settings,
+                                                     const std::stop_token& stop) {
+    if (!lastLanding_) return std::nullopt;
+    const Landing& last = *lastLanding_;
+    const MediaTime earliest = request.target - request.toleranceBefore;
+    // The decoding would take the frame that shows at the target, unless an
+    // earlier one started within the tolerances.
+    if (last.time > request.target || endsBefore(last.time, last.duration, request.target) || earliest < last.time)
+        return std::nullopt;
+    Converted again{last.time, last.duration, {}, nullptr};
+    {
+        std::lock_guard lock(shared_->mutex);
+        again.composer = shared_->composer;
+    }
+    if (!again.composer || again.composer->sourcePixelFormat() != last.source.format) return std::nullopt;
+    again.pixels = last.source;
+    auto pixels = composed(std::move(again), settings);
+    if (!pixels) return std::nullopt;  // the decoding tries again, and reports what fails
+    BufferedFrame f;
+    f.generation = request.generation;
+    f.pass = request.pass;
+    f.time = last.time;
+    f.duration = last.duration;
+    f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
+    if (!push(std::move(f), request, stop)) return std::nullopt;
+    landed_(request.generation, last.time, within(last.time, earliest, request.target + request.toleranceAfter));
+    return last.time;
+}
+
 void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     Request request = first;
     VideoOutputSettings settings;
@@ -138,7 +173,9 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     // outlive the passes of a loop, and go (dropping what they hold) with the request.
     std::vector<SwsPtr> scalers;
     std::unique_ptr<OrderedLanes<Decoded, Converted>> lanes;
-    bool seeking = true;  // the first frame of the request answers the seek
+    // Frames up to this one are in the buffer already, drawn from the last landing.
+    std::optional<MediaTime> shownAgain = landAgain(request, settings, stop);
+    bool seeking = !shownAgain;  // the first frame of the request answers the seek
     while (true) {
         auto stream = DecodeStream::open(file_, trackID_, true);
         if (!stream) return failed_(request.generation, stream.error());
@@ -161,8 +198,8 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
         }
         const MediaTime earliest = request.target - request.toleranceBefore;
         const MediaTime latest = request.target + request.toleranceAfter;
-        std::optional<BufferedFrame> candidate;
-        bool landed = false;
+        std::optional<Converted> candidate;
+        bool landed = shownAgain.has_value();
         std::size_t inFlight = 0;
         auto land = [&](BufferedFrame frame, bool byTolerance) {
             const MediaTime start = frame.time;
@@ -172,29 +209,57 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             seeking = false;
             return true;
         };
+        // A converted frame through the composition, as the buffer holds it.
+        // Only frames that will show go through it: a seek decodes from the
+        // keyframe before its target, and grading each frame it passes on the
+        // way made a paused picture (a new grade, a compare) wait seconds.
+        auto buffered = [&](Converted converted) -> std::optional<BufferedFrame> {
+            BufferedFrame f;
+            f.generation = request.generation;
+            f.pass = request.pass;
+            f.time = converted.time;
+            f.duration = converted.duration;
+            auto pixels = composed(std::move(converted), settings);
+            if (!pixels) return failed_(request.generation, pixels.error()), std::nullopt;
+            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
+            return f;
+        };
+        auto landCandidate = [&](bool byTolerance) {
+            if (seeking && candidate->composer && candidate->pixels)
+                lastLanding_ = std::make_unique<Landing>(candidate->time, candidate->duration, *candidate->pixels);
+            auto f = buffered(std::move(*candidate));
+            candidate.reset();
+            return f && land(std::move(*f), byTolerance);
+        };
         // The next converted frame, in order, into the buffer or the seek's
         // choice; false when the request ends here (abandoned, or failed).
         auto takeConverted = [&] {
             auto next = lanes->take();
             --inFlight;
             if (!next) return false;
-            BufferedFrame f;
-            f.generation = request.generation;
-            f.pass = request.pass;
-            f.time = next->time;
-            f.duration = next->duration;
-            auto pixels = composed(std::move(*next), settings);
-            if (!pixels) return failed_(request.generation, pixels.error()), false;
-            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
-            if (landed) return push(std::move(f), request, stop);
+            if (!landed && candidate && next->time > request.target && !landCandidate(false)) return false;
+            if (landed) {
+                auto f = buffered(std::move(*next));
+                return f && push(std::move(*f), request, stop);
+            }
             // The cheapest acceptable frame: the first one inside the tolerances,
             // else the one that shows at the target.
-            if (candidate && f.time > request.target)
-                return land(std::move(*candidate), false) && push(std::move(f), request, stop);
-            const bool inside = within(f.time, earliest, latest);
-            const bool covers = !endsBefore(f.time, f.duration, request.target) && f.time <= request.target;
-            candidate = std::move(f);
-            return !(inside || covers) || land(std::move(*candidate), inside);
+            const bool inside = within(next->time, earliest, latest);
+            const bool covers = !endsBefore(next->time, next->duration, request.target) && next->time <= request.target;
+            candidate = std::move(*next);
+            return !(inside || covers) || landCandidate(inside);
+        };
+        // Never waits: with no more in flight than lanes, the frame's lane is free.
+        auto convert = [&](Decoded decoded) {
+            if (!lanes->put(std::move(decoded))) return false;
+            ++inFlight;
+            return inFlight < (landed ? lanes->laneCount() : 1) || takeConverted();
+        };
+        std::optional<Decoded> passed;
+        auto convertPassed = [&] {
+            Decoded last = std::move(*passed);
+            passed.reset();
+            return convert(std::move(last));
         };
         while (true) {
             auto frame = (*stream)->nextFrame();
@@ -203,15 +268,25 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             if (atEnd) {
                 while (inFlight > 0)
                     if (!takeConverted()) return;
-                if (!landed && candidate && !land(std::move(*candidate), false)) return;
+                if (!landed && passed && !convertPassed()) return;
+                if (!landed && candidate && !landCandidate(false)) return;
                 break;
             }
             const MediaTime time = (*stream)->frameTime(**frame);
             const MediaTime duration = (*stream)->frameDuration(**frame);
-            // Never waits: with no more in flight than lanes, the frame's lane is free.
-            if (!lanes->put(Decoded{std::move(*frame), time, duration})) return;
-            ++inFlight;
-            if (inFlight >= (landed ? lanes->laneCount() : 1) && !takeConverted()) return;
+            if (shownAgain && time <= *shownAgain) continue;
+            Decoded decoded{std::move(*frame), time, duration};
+            if (!landed) {
+                // Frames that end before the target are passed by unconverted; the
+                // last of them shows only if the next one starts after the target.
+                if (endsBefore(time, duration, request.target) && !within(time, earliest, latest)) {
+                    passed = std::move(decoded);
+                    continue;
+                }
+                if (passed && time > request.target && !convertPassed()) return;
+                passed.reset();
+            }
+            if (!convert(std::move(decoded))) return;
         }
         {
             std::lock_guard lock(shared_->mutex);
@@ -221,6 +296,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             if (!shared_->looping) return;
             shared_->decodingPass = request.pass + 1;
         }
+        shownAgain.reset();
         request.pass += 1;
         request.target = range.start;
         request.toleranceBefore = MediaTime::zero;

@@ -15,8 +15,8 @@ namespace tw::media_detail {
 // Decodes one video track ahead of the player's clock on its own thread,
 // into the item's frame buffer, until the buffer is full. While playing on
 // from where it landed, the frames' conversions run on a few ordered lanes
-// beside the decoding, as a reader's do; a seek's frames, up to the one it
-// lands on, are converted one at a time, so it lands no later than before. A request starts a
+// beside the decoding, as a reader's do; a seek passes by the frames before
+// the one it lands on without converting or composing them. A request starts a
 // new generation at a seek target; with looping on, it carries on from the
 // start of the range into the next pass, so a loop shows no gap. Frames that
 // no composition draws are stood up by the track's preferred transform, as a
@@ -58,6 +58,12 @@ private:
     std::expected<MediaPixelBuffer, MediaError> composed(Converted converted,
                                                          const VideoOutputSettings& settings) const;
     bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop);
+    // Lands a request on the last landing's source when that is the frame it
+    // would decode to: a new composition over the paused picture (a grade, a
+    // compare) is drawn at once instead of after decoding from the keyframe.
+    // Answers the time of the frame landed on.
+    std::optional<MediaTime> landAgain(const Request& request, const VideoOutputSettings& settings,
+                                       const std::stop_token& stop);
 
     std::filesystem::path file_;
     int trackID_;
@@ -66,6 +72,10 @@ private:
     LandedHandler landed_;
     FailedHandler failed_;
     std::optional<Request> pending_;  // under the shared lock
+    // The source of the frame the last seek landed on, as its compositor read
+    // it (decoding thread only).
+    struct Landing;
+    std::unique_ptr<Landing> lastLanding_;
     std::jthread thread_;
 };
 
