@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -386,7 +387,12 @@ QImage Driver::grab(QWidget* widget) {
     QPointer<QWidget> kept = widget;
     settle(50ms);
     if (!kept) return {};
-    return kept->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Read from the window as last painted, as the screen shows it: the
+    // widget's own grab would paint it afresh and hide a picture left stale.
+    QWidget* top = kept->window();
+    const QPoint at = kept->mapTo(top, QPoint(0, 0));
+    const QPixmap shown = top->screen()->grabWindow(top->winId(), at.x(), at.y(), kept->width(), kept->height());
+    return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void Driver::leaveAndReturnToApp() {
