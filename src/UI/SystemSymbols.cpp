@@ -6,21 +6,29 @@ namespace tw {
 
 namespace {
 
-constexpr std::array<SystemSymbolRow, 9> kSymbols{{
-    {"square.and.arrow.up", "SymbolShare"},
-    {"square.stack", "SymbolSquareStack"},
-    {"square", "SymbolSquare"},
-    {"arrow.uturn.backward", "SymbolUndo"},
-    {"arrow.uturn.forward", "SymbolRedo"},
-    {"paintpalette.fill", "SymbolPalette"},
-    {"circle.hexagongrid.fill", "SymbolHexGrid"},
-    {"camera.filters", "SymbolColorWheels"},
-    {"point.bottomleft.forward.to.point.topright.scurvepath.fill", "SymbolCurve"},
-}};
+constexpr std::array kSymbols{
+    SystemSymbolRow{"checkmark", "SymbolCheckmark"},
+    SystemSymbolRow{"checkmark.circle", "SymbolCheckmarkCircle"},
+    SystemSymbolRow{"square.and.arrow.down.fill", "SymbolDownload"},
+    SystemSymbolRow{"globe", "SymbolGlobe"},
+    SystemSymbolRow{"arrow.left.arrow.right", "SymbolArrowsLeftRight"},
+    SystemSymbolRow{"hurricane", "SymbolHurricane"},
+    SystemSymbolRow{"slider.horizontal.3", "SymbolSliders"},
+    SystemSymbolRow{"link", "SymbolLink"},
+    SystemSymbolRow{"square.and.arrow.up", "SymbolShare"},
+    SystemSymbolRow{"square.stack", "SymbolSquareStack"},
+    SystemSymbolRow{"square", "SymbolSquare"},
+    SystemSymbolRow{"arrow.uturn.backward", "SymbolUndo"},
+    SystemSymbolRow{"arrow.uturn.forward", "SymbolRedo"},
+    SystemSymbolRow{"paintpalette.fill", "SymbolPalette"},
+    SystemSymbolRow{"circle.hexagongrid.fill", "SymbolHexGrid"},
+    SystemSymbolRow{"camera.filters", "SymbolColorWheels"},
+    SystemSymbolRow{"point.bottomleft.forward.to.point.topright.scurvepath.fill", "SymbolCurve"},
+};
 
 } // namespace
 
-const std::array<SystemSymbolRow, 9>& systemSymbolTable() { return kSymbols; }
+std::span<const SystemSymbolRow> systemSymbolTable() { return kSymbols; }
 
 std::optional<std::string_view> assetForSystemSymbol(std::string_view symbol) {
     for (const auto& row : kSymbols)

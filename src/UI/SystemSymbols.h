@@ -4,8 +4,8 @@
 #include <QPixmap>
 #include <QSize>
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tw {
@@ -17,7 +17,7 @@ struct SystemSymbolRow {
     std::string_view symbol;
     std::string_view assetName;
 };
-const std::array<SystemSymbolRow, 9>& systemSymbolTable();
+std::span<const SystemSymbolRow> systemSymbolTable();
 
 // The asset that draws a symbol; none for a symbol the table lacks.
 std::optional<std::string_view> assetForSystemSymbol(std::string_view symbol);

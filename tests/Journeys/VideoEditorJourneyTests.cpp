@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -176,7 +177,10 @@ TEST(VideoEditorJourney, TrimmingMovesTheRangeAndStabilisingSteadiesThePausedPic
             << "still " << whole.toStdString();
         const QString trimmed = timeShown(driver);
         EXPECT_LT(trimmed.section('/', 1), whole.section('/', 1)) << trimmed.toStdString();
-        driver.click(driver.find(QStringLiteral("Done")));
+        auto* done = qobject_cast<QAbstractButton*>(driver.find(QStringLiteral("Done")));
+        ASSERT_NE(done, nullptr);
+        EXPECT_FALSE(done->icon().isNull()) << "the Done button shows nothing";
+        driver.click(done);
         ASSERT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Trim bar")); }, 10s));
 
         // The stabilise panel analyses the clip with its progress shown and the

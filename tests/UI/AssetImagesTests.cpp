@@ -3,6 +3,7 @@
 #include "UI/AssetImages.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/Core/AssetImage.h"
+#include "UI/SystemSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,18 @@ TEST_F(AssetImagesTest, EveryNamedImageDraws) {
         EXPECT_TRUE(hasInk(image)) << name;
     }
     EXPECT_TRUE(assetPixmap("No such image", QSize(24, 24)).isNull());
+}
+
+// A symbol without its image left the trim's Done button and the sort menu's
+// checkmark blank.
+TEST_F(AssetImagesTest, EverySystemSymbolDraws) {
+    for (const SystemSymbolRow& row : systemSymbolTable()) {
+        const QPixmap symbol = systemSymbolPixmap(row.symbol, QSize(24, 24), Qt::white);
+        ASSERT_FALSE(symbol.isNull()) << row.symbol;
+        EXPECT_TRUE(hasInk(symbol.toImage())) << row.symbol;
+    }
+    for (std::string_view used : {"checkmark", "checkmark.circle", "square.and.arrow.down.fill"})
+        EXPECT_FALSE(systemSymbolPixmap(used, QSize(24, 24), Qt::white).isNull()) << used;
 }
 
 // The screens draw these untinted over their dark backgrounds: their ink must be light.

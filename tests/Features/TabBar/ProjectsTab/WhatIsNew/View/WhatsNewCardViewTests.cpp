@@ -179,6 +179,20 @@ TEST(WhatsNewCapabilityList, TheAssetImageWinsOverTheSymbol) {
     EXPECT_EQ(tw::WhatsNewCapabilityList::icon(Capability{"square.stack", "Blur", "NoSuchImage"}).toImage(), symbol);
 }
 
+TEST(WhatsNewCapabilityList, EveryBuiltInCapabilityHasAnIcon) {
+    tw::test::kitApplication();
+    for (const tw::WhatsNewFeature* feature : {&tw::WhatsNewFeature::stabilization(), &tw::WhatsNewFeature::batch()}) {
+        std::vector<tw::WhatsNewFeature::Capability> all = feature->capabilities;
+        for (const auto& section : feature->sections)
+            all.insert(all.end(), section.capabilities.begin(), section.capabilities.end());
+        for (const auto& capability : all)
+            EXPECT_FALSE(tw::WhatsNewCapabilityList::icon(capability).isNull()) << capability.symbol;
+    }
+    // The language card's own rows.
+    for (const char* symbol : {"globe", "arrow.left.arrow.right"})
+        EXPECT_FALSE(tw::WhatsNewCapabilityList::icon({symbol, "", std::nullopt}).isNull()) << symbol;
+}
+
 TEST(WhatsNewChapterCaption, FollowsTheClock) {
     tw::test::kitApplication();
     auto feature = tw::WhatsNewFeature::batch();
