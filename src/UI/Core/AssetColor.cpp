@@ -17,7 +17,7 @@ constexpr std::array<AssetColorRow, 13> kColors{{
     {AssetColor::curvesRed, "CurvesRed", "#FF4D4D"},
     {AssetColor::gradientYellow, "GradientYellow", "#F5D76E"},
     {AssetColor::main, "Main", "#D7FF3D"},
-    {AssetColor::neutral, "Neutral", "#808080"},
+    {AssetColor::neutral, "Neutral", "#2A2A2C"},
     {AssetColor::projectsBackground, "ProjectsBackground", "#161616"},
     {AssetColor::unselected, "Unselected", "#5C5C5C"},
     {AssetColor::whatIsNewBackground, "WhatIsNewBackground", "#1C1C1E"},
