@@ -22,8 +22,10 @@ public:
     int concurrency() const;
 
     // Runs task(0) ... task(taskCount - 1) on at most `maxThreads` threads
-    // (0: all) and returns when all are done. Called from inside a task, the
-    // tasks run inline on that thread. The first exception a task throws is
+    // (0: all) and returns when all are done. Called from inside a task on a
+    // worker, the tasks run inline on that worker; from a task the calling
+    // thread runs, they are posted like any other job, and the idle workers
+    // join in. The first exception a task throws is
     // rethrown here once the other tasks have finished.
     void run(int taskCount, int maxThreads, const std::function<void(int)>& task);
 
