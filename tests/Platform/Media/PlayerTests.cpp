@@ -348,5 +348,54 @@ TEST_F(PlayerTest, SoundGoesToAnOpenSinkFromTheSeekTime) {
     EXPECT_TRUE(sink->paused);
 }
 
+// A paused device drains nothing, so its sink holds a write until a flush. A
+// clip changed or closed then must not wait on that write for ever: the
+// program hung on quitting a paused clip with sound.
+class PausedDeviceSink final : public AudioSink {
+public:
+    bool open(const AudioFormat&) override { return true; }
+    void write(const AudioSampleBuffer&) override {
+        std::unique_lock lock(mutex_);
+        const int flushes = flushes_;
+        writing_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return flushes_ != flushes; });
+        writing_ = false;
+    }
+    void pause() override {}
+    void resume() override {}
+    void flush() override {
+        std::lock_guard lock(mutex_);
+        ++flushes_;
+        changed_.notify_all();
+    }
+    bool waitUntilWriting() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return writing_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int flushes_ = 0;
+    bool writing_ = false;
+};
+
+TEST_F(PlayerTest, AWriteHeldByAPausedDeviceDoesNotHoldUpChangingOrClosingTheClip) {
+    ClipSpec recipe = clip(25);
+    recipe.audio = true;
+    for (bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing the player" : "changing the clip");
+        auto sink = std::make_shared<PausedDeviceSink>();
+        auto player = std::make_unique<MediaPlayer>(clock_, sink);
+        player->replaceCurrentItem(item(recipe));
+        ASSERT_TRUE(sink->waitUntilWriting());
+        auto done = std::async(std::launch::async, [&] {
+            closing ? player.reset() : player->replaceCurrentItem(item(clip(5)));
+        });
+        ASSERT_EQ(done.wait_for(10s), std::future_status::ready) << "held by the write";
+    }
+}
+
 } // namespace
 } // namespace tw::test

@@ -2,6 +2,8 @@
 
 #include "Platform/Media/MediaReader.h"
 
+#include <chrono>
+
 namespace tw::media_detail {
 
 AudioFeeder::AudioFeeder(Asset asset, int trackID, AudioFormat format, std::shared_ptr<AudioSink> sink,
@@ -11,6 +13,18 @@ AudioFeeder::AudioFeeder(Asset asset, int trackID, AudioFormat format, std::shar
 
 AudioFeeder::~AudioFeeder() {
     thread_.request_stop();
+    // A write waits while the device is full, and a paused device never
+    // drains: flush it free (again, should another write start before the
+    // thread sees the stop). A playing device frees it within its buffer's
+    // length, and an idle feeder is already waiting for a start, so neither
+    // loses the sound the sink's next feeder has begun writing.
+    std::unique_lock lock(mutex_);
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished_; })) {
+        lock.unlock();
+        sink_->flush();
+        lock.lock();
+    }
+    lock.unlock();
     thread_.join();
 }
 
@@ -26,6 +40,14 @@ bool AudioFeeder::interrupted(const std::stop_token& stop) {
 }
 
 void AudioFeeder::run(std::stop_token stop) {
+    struct Finished {
+        AudioFeeder& feeder;
+        ~Finished() {
+            std::lock_guard lock(feeder.mutex_);
+            feeder.finished_ = true;
+            feeder.changed_.notify_all();
+        }
+    } finished{*this};
     while (true) {
         MediaTime from;
         {

@@ -38,6 +38,7 @@ private:
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::optional<MediaTime> pending_;
+    bool finished_ = false;  // the thread has ended (under mutex_)
     std::jthread thread_;
 };
 

@@ -8,7 +8,8 @@ namespace {
 
 class MediaVideoPlayer final : public VideoPlayer {
 public:
-    explicit MediaVideoPlayer(std::shared_ptr<Clock> clock) : player_(std::move(clock)) {}
+    MediaVideoPlayer(std::shared_ptr<Clock> clock, std::shared_ptr<AudioSink> sound)
+        : player_(std::move(clock), std::move(sound)) {}
 
     std::shared_ptr<PlayerItem> currentItem() const override { return player_.currentItem(); }
     void replaceCurrentItem(std::shared_ptr<PlayerItem> item) override { player_.replaceCurrentItem(std::move(item)); }
@@ -29,8 +30,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<VideoPlayer> makeMediaVideoPlayer(std::shared_ptr<PlayerItem> item, std::shared_ptr<Clock> clock) {
-    auto player = std::make_shared<MediaVideoPlayer>(std::move(clock));
+std::shared_ptr<VideoPlayer> makeMediaVideoPlayer(std::shared_ptr<PlayerItem> item, std::shared_ptr<Clock> clock,
+                                                  std::shared_ptr<AudioSink> sound) {
+    auto player = std::make_shared<MediaVideoPlayer>(std::move(clock), std::move(sound));
     if (item) player->replaceCurrentItem(std::move(item));
     player->pause();
     return player;

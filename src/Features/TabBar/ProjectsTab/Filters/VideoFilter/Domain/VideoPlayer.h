@@ -2,6 +2,7 @@
 
 #include "Platform/Dependencies/Clock.h"
 #include "Platform/Foundation/MediaTime.h"
+#include "Platform/Media/AudioSink.h"
 #include "Platform/Media/PlayerItem.h"
 
 #include <cstdint>
@@ -38,8 +39,10 @@ public:
     }
 };
 
-// The live player over the media layer's MediaPlayer, made on `item`, paused.
+// The live player over the media layer's MediaPlayer, made on `item`, paused,
+// its sound going to `sound` (none: silent).
 std::shared_ptr<VideoPlayer> makeMediaVideoPlayer(std::shared_ptr<PlayerItem> item,
-                                                  std::shared_ptr<Clock> clock = nullptr);
+                                                  std::shared_ptr<Clock> clock = nullptr,
+                                                  std::shared_ptr<AudioSink> sound = nullptr);
 
 } // namespace tw
