@@ -30,12 +30,39 @@ Matrix inverse(const Matrix& m, double det) {
 
 constexpr std::array<double, 5> kGrid{0.1, 0.3, 0.5, 0.7, 0.9};
 constexpr double kSingular = 1e-9;
+// Frames with both sides at least this long have their translation measured at half size.
+constexpr int kHalvedFrom = 64;
+
+// Each 2 × 2 block's rounded mean (an odd last row or column left out).
+VisionImage halved(VisionImageView v) {
+    const int w = v.width / 2, h = v.height / 2;
+    VisionImage out{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* top = v.data + static_cast<std::size_t>(2 * y) * v.rowStride;
+        const std::uint8_t* bottom = top + v.rowStride;
+        std::uint8_t* row = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x)
+            row[x] = static_cast<std::uint8_t>((top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1] + 2) / 4);
+    }
+    return out;
+}
+
+// The translation only pre-aligns the frames for the homography, which takes
+// up what it leaves over: on half-size frames its phase correlation costs a
+// quarter (it was four tenths of a frame pair's registration), and a shift
+// to the nearest half pixel or so is all the homography's tracking needs.
+std::optional<ImageRegistration::Translation> preAlignment(VisionImageView from, VisionImageView to) {
+    if (from.width < kHalvedFrom || from.height < kHalvedFrom) return ImageRegistration::translate(from, to);
+    const auto half = ImageRegistration::translate(halved(from).view(), halved(to).view());
+    if (!half) return std::nullopt;
+    return ImageRegistration::Translation{2 * half->x, 2 * half->y};
+}
 
 } // namespace
 
 std::optional<FrameMotion> MotionEstimator::estimate(VisionImageView from, VisionImageView to) const {
     if (from.width <= 1 || from.height <= 1) return std::nullopt;
-    const auto translation = ImageRegistration::translate(from, to);
+    const auto translation = preAlignment(from, to);
     if (!translation) return std::nullopt;
     const VisionImage shifted = ImageRegistration::translated(to, *translation);
     const auto homography = ImageRegistration::homography(from, shifted.view());

@@ -14,9 +14,11 @@
 #include "Stabilization/VisionResult.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <future>
 #include <vector>
 #include <thread>
 
@@ -130,9 +132,10 @@ public:
         for (std::size_t i = 0; i < kVisionQueues; ++i)
             queues_.push_back(std::make_unique<SerialWorkQueue>("stabilization.vision." + std::to_string(i)));
         solver_.planCandidate = [this](const std::vector<FrameMotion>& motions, double k) {
-            return StabilizationAnalysisAssembly::makePlanCandidate(motions, k, retention_, aspect_, setup_.frameRate);
+            return StabilizationAnalysisAssembly::makePlanCandidate(motions, k, solverRetention_, aspect_,
+                                                                    setup_.frameRate);
         };
-        solver_.calibrationProgress = [this](double f) { meter_.setCalibrated(f); };
+        solver_.calibrationProgress = [this](double f) { calibrated_.store(f); };
     }
 
     StabilizationAnalyzer::Result run() {
@@ -191,11 +194,16 @@ private:
         for (const auto& p : tracked.points)
             if (p.age >= 1) survivors.push_back(&p);
         if (index % kKeyframeInterval == 0) collectAnchors(index, tracked.points, survivors);
-        retention_.push_back(previousCount_ < kRetentionPoints
-                                 ? StabilizationAnalyzer::kDefaultRetention
-                                 : static_cast<double>(survivors.size()) / static_cast<double>(previousCount_));
+        const double retention = previousCount_ < kRetentionPoints
+                                     ? StabilizationAnalyzer::kDefaultRetention
+                                     : static_cast<double>(survivors.size()) / static_cast<double>(previousCount_);
+        retention_.push_back(retention);
         previousCount_ = tracked.points.size();
-        solver_.addFrame(tracked.points, vision, index == 0);
+        solving_->async([this, points = tracked.points, vision, first = index == 0, retention] {
+            solverRetention_.push_back(retention);
+            solver_.addFrame(points, vision, first);
+        });
+        forwardCalibration();
         weighCosts(index);
         if (scan_)
             scan_(StabilizationScanFrame{frame.image, setup_.renderSize, index,
@@ -241,14 +249,35 @@ private:
             anchorSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
         }
         const double workers = std::max(1.0, std::thread::hardware_concurrency() * 0.55);
+        awaitSolver();
         const double calibration = solver_.estimateCalibrationSeconds(meter_.frames(), workers).value_or(0);
         // Every tenth frame meets up to five keyframes.
         const double backlog = anchorSeconds * meter_.frames() / kKeyframeInterval * kKeyframes / workers;
         if (perFrame > 0) meter_.weigh(calibration / perFrame, backlog / perFrame);
     }
 
+    // Runs `job` on the solver's thread after the frames handed to it, and
+    // waits for both, passing the calibration's progress on meanwhile. The
+    // solver is then idle and may be read here.
+    void awaitSolver(std::function<void()> job = {}) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        solving_->async([job = std::move(job), done] {
+            if (job) job();
+            done->set_value();
+        });
+        while (finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) forwardCalibration();
+        forwardCalibration();
+    }
+
+    void forwardCalibration() {
+        if (const double f = calibrated_.exchange(-1); f >= 0) meter_.setCalibrated(f);
+    }
+
     StabilizationAnalyzer::Result assemble() {
-        if (!solver_.k1()) solver_.calibrate();
+        awaitSolver([this] {
+            if (!solver_.k1()) solver_.calibrate();
+        });
         std::vector<FrameMotion> motions = solver_.motions();
         const double k1 = solver_.k1().value_or(0);
         if (motions.size() != times_.size()) return std::unexpected(Error::failed(Failure::inconsistentAnalysis));
@@ -272,6 +301,8 @@ private:
     StabilizationPointTracker tracker_;
     std::array<MotionEstimator, kVisionQueues> estimators_{};
     std::vector<double> retention_;
+    std::vector<double> solverRetention_; // retention_ as far as the solver has been handed frames; its thread's
+    std::atomic<double> calibrated_{-1};   // the calibration's latest progress, until this thread reports it
     std::vector<double> times_;
     std::vector<StabilizationAnchor> anchors_;
     std::deque<Keyframe> keyframes_;
@@ -286,6 +317,11 @@ private:
     // Last, so the queues stop (and drop their jobs) before anything a job might reach.
     std::vector<std::unique_ptr<SerialWorkQueue>> queues_;
     std::unique_ptr<SerialWorkQueue> pyramids_ = std::make_unique<SerialWorkQueue>("stabilization.pyramids");
+    // The solver takes each frame's points on a thread of its own, so the lens
+    // calibration at frame 240 (a tenth of a second with every core) runs
+    // while the frames after it are tracked rather than holding them up; the
+    // frames reach it in order, and it is read here only once it is idle.
+    std::unique_ptr<SerialWorkQueue> solving_ = std::make_unique<SerialWorkQueue>("stabilization.solver");
 };
 
 } // namespace

@@ -18,8 +18,9 @@ namespace tw {
 // Measures a clip's camera motion end to end: frames read at most 640 px on
 // the long side, registration estimates running ahead on eight vision threads,
 // the point tracker (each frame's pyramid built on a thread of its own while
-// the frame before is tracked), the motion solver with its lens calibration,
-// the anchors and the drift, assembled into a stored analysis.
+// the frame before is tracked), the motion solver with its lens calibration
+// (on a thread of its own, frames handed over in order), the anchors and the
+// drift, assembled into a stored analysis.
 struct StabilizationAnalyzer {
     enum class Failure {
         readerFailed,        // the reader could not be made, started, or failed while reading

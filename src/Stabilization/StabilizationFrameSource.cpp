@@ -12,6 +12,10 @@ std::expected<StabilizationFrameSource, MediaError> StabilizationFrameSource::op
     settings.width = static_cast<int>(renderSize.width);
     settings.height = static_cast<int>(renderSize.height);
     settings.appliesPreferredTrackTransform = true;
+    // A whole-factor shrink (1080p to 640 × 360) by block means rather than
+    // the scaler: once the decoder runs on every core, the scaler's filter
+    // was what held reading back.
+    settings.shrinksByAveraging = true;
     auto output = (*reader)->addVideoOutput(track.trackID, settings);
     if (!output) return std::unexpected(output.error());
     if (range) (*reader)->setTimeRange(*range);

@@ -12,8 +12,9 @@
 namespace tw {
 
 // The analysis's frames: a video track decoded to 8-bit nv12 at the render
-// size, upright (the reader turns them by the track's matrix when it moves
-// whole pixels; any other matrix is read as coded).
+// size (block means where that is a whole fraction of the coded size),
+// upright (the reader turns them by the track's matrix when it moves whole
+// pixels; any other matrix is read as coded).
 class StabilizationFrameSource {
 public:
     struct Frame {

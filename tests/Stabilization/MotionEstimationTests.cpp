@@ -16,16 +16,21 @@ VisionImageView luma(const MediaPixelBuffer& b) { return {b.planes[0].data(), b.
 
 // Content moving 3 px right and 2 px down between two 640 × 360 frames is a
 // motion of +3/360, +2/360 frame heights: the sign the solver and the plan use.
+// A jolt of tens of pixels relies on the pre-alignment, which is measured at
+// half size, to bring the frames within the homography's reach.
 TEST(MotionEstimator, ContentMovingRightAndDownGivesPositiveShift) {
     const test::BlobScene scene(640, 360);
-    const MediaPixelBuffer a = scene.frame({}), b = scene.frame({3, 2, 0});
-    const auto m = MotionEstimator{}.estimate(luma(a), luma(b));
-    ASSERT_TRUE(m);
-    EXPECT_NEAR(m->dx, 3.0 / 360, 0.1 / 360);
-    EXPECT_NEAR(m->dy, 2.0 / 360, 0.1 / 360);
-    EXPECT_NEAR(m->dAngle, 0, 2e-4);
-    EXPECT_FALSE(m->hasShape);
-    EXPECT_EQ(m->dZoom, 0);
+    for (const auto& [x, y] : {std::pair{3.0, 2.0}, std::pair{-70.0, 55.0}}) {
+        SCOPED_TRACE(x);
+        const MediaPixelBuffer a = scene.frame({}), b = scene.frame({x, y, 0});
+        const auto m = MotionEstimator{}.estimate(luma(a), luma(b));
+        ASSERT_TRUE(m);
+        EXPECT_NEAR(m->dx, x / 360, 0.1 / 360);
+        EXPECT_NEAR(m->dy, y / 360, 0.1 / 360);
+        EXPECT_NEAR(m->dAngle, 0, 2e-4);
+        EXPECT_FALSE(m->hasShape);
+        EXPECT_EQ(m->dZoom, 0);
+    }
 }
 
 TEST(MotionEstimator, RollKeepsTheSolversSense) {

@@ -31,6 +31,12 @@ struct VideoOutputSettings {
     // the width and height are then those of the upright frame. A matrix that
     // does not move whole pixels leaves the frames as coded.
     bool appliesPreferredTrackTransform = false;
+    // An 8-bit 4:2:0 picture shrunk to nv12 or yuv420p by a whole factor each
+    // way (1920 × 1080 to 640 × 360) averages each block of pixels rather than
+    // going through the scaler's bicubic filter: a small part of the cost, and
+    // softer, which suits frames that are analysed rather than looked at. Any
+    // other size or format goes through the scaler all the same.
+    bool shrinksByAveraging = false;
 };
 
 struct AudioOutputSettings {

@@ -1,6 +1,7 @@
 #include "Platform/Media/MediaReader.h"
 
 #include "Platform/Media/MediaPixelOrientation.h"
+#include "Platform/Media/detail/BlockAverage.h"
 #include "Platform/Media/detail/DecodeStream.h"
 #include "Platform/Media/detail/OrderedLanes.h"
 #include "Platform/Media/detail/PixelConversion.h"
@@ -119,7 +120,9 @@ VideoOutputItem MediaReaderVideoOutput::State::convertPicture(VideoOutputPicture
     const int askedHeight = sideways ? settings.width : settings.height;
     const int width = askedWidth > 0 ? askedWidth : frame.width;
     const int height = askedHeight > 0 ? askedHeight : frame.height;
-    auto pixels = convert(viewOf(frame), settings.pixelFormat, width, height, scaler, &pool);
+    std::optional<MediaPixelBuffer> pixels;
+    if (settings.shrinksByAveraging) pixels = averageBlocks(viewOf(frame), settings.pixelFormat, width, height, &pool);
+    if (!pixels) pixels = convert(viewOf(frame), settings.pixelFormat, width, height, scaler, &pool);
     picture.frame.reset();  // the decoder's buffer back as soon as it is spent
     if (!pixels) return {std::nullopt, MediaError{MediaErrorCode::decodeFailed, {}, "cannot convert the decoded picture"}};
     if (reorientsPixels(orientation)) {

@@ -156,6 +156,65 @@ TEST_F(ReaderTest, ReaderLetGoMidStreamEndsWithFramesStillAhead) {
     }
 }
 
+// Shrunk by a whole factor, every luma and chroma sample is the rounded mean
+// of its block in the frame read at full size: a block off by a row or a
+// column, or Cb and Cr swapped, shows. Any other size still comes out, scaled.
+TEST_F(ReaderTest, ShrinkingByAveragingGivesTheMeanOfEachBlock) {
+    ClipSpec recipe;
+    recipe.width = 96;
+    recipe.height = 48;
+    recipe.frameCount = 2;
+    recipe.frames = [](int index) { return noiseFrame(96, 48, index); };
+    const Asset asset = clip("grain.mp4", recipe);
+    const auto frames = [&](VideoOutputSettings settings) {
+        auto reader = MediaReader::make(asset);
+        auto output = (*reader)->addVideoOutput(videoTrackID(asset), settings);
+        EXPECT_TRUE(output && (*reader)->startReading());
+        std::vector<MediaPixelBuffer> read;
+        while (auto frame = (*output)->copyNextFrame()) read.push_back(std::move(frame->pixels));
+        return read;
+    };
+    const auto whole = frames({.pixelFormat = MediaPixelFormat::nv12});
+    ASSERT_EQ(whole.size(), 2u);
+    struct Case {
+        MediaPixelFormat format;
+        int factor;
+    };
+    for (const Case c : {Case{MediaPixelFormat::nv12, 2}, Case{MediaPixelFormat::yuv420p, 3}}) {
+        SCOPED_TRACE(c.factor);
+        const int w = 96 / c.factor, h = 48 / c.factor;
+        const auto shrunk = frames({.pixelFormat = c.format, .width = w, .height = h, .shrinksByAveraging = true});
+        ASSERT_EQ(shrunk.size(), whole.size());
+        // Plane, its sample step in a row, and the offset of the channel: luma, Cb, Cr.
+        struct Channel {
+            int plane, step, offset, width, height;
+        };
+        const bool planar = c.format == MediaPixelFormat::yuv420p;
+        const std::array<Channel, 3> in{Channel{0, 1, 0, 96, 48}, Channel{1, 2, 0, 48, 24}, Channel{1, 2, 1, 48, 24}};
+        const std::array<Channel, 3> out{Channel{0, 1, 0, w, h}, planar ? Channel{1, 1, 0, w / 2, h / 2} : Channel{1, 2, 0, w / 2, h / 2},
+                                         planar ? Channel{2, 1, 0, w / 2, h / 2} : Channel{1, 2, 1, w / 2, h / 2}};
+        for (std::size_t f = 0; f < whole.size(); ++f) {
+            EXPECT_EQ(shrunk[f].format, c.format);
+            int wrong = 0;
+            for (std::size_t k = 0; k < 3; ++k)
+                for (int y = 0; y < out[k].height; ++y)
+                    for (int x = 0; x < out[k].width; ++x) {
+                        int sum = 0;
+                        for (int j = 0; j < c.factor; ++j)
+                            for (int i = 0; i < c.factor; ++i)
+                                sum += whole[f].row(in[k].plane, y * c.factor + j)[(x * c.factor + i) * in[k].step + in[k].offset];
+                        const int mean = (2 * sum + c.factor * c.factor) / (2 * c.factor * c.factor);
+                        wrong += shrunk[f].row(out[k].plane, y)[x * out[k].step + out[k].offset] != mean;
+                    }
+            EXPECT_EQ(wrong, 0) << "frame " << f;
+        }
+    }
+    const auto scaled = frames({.pixelFormat = MediaPixelFormat::nv12, .width = 64, .height = 32, .shrinksByAveraging = true});
+    ASSERT_EQ(scaled.size(), whole.size());
+    EXPECT_EQ(scaled[0].width, 64);
+    EXPECT_EQ(scaled[0].height, 32);
+}
+
 TEST_F(ReaderTest, OutputsOnlyForTracksOfTheirKind) {
     const Asset asset = clip("kinds.mov", ClipSpec{});
     auto reader = MediaReader::make(asset);
