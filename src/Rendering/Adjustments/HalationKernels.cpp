@@ -136,8 +136,9 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
     const ExtractSettings settings{{centre - width, centre + width, centre, paramOr(params, "highlightEmphasis", 0.0f)},
                                    paramOr(params, "crossBlend", Float2{0.0f, 0.0f}),
                                    paramOr(params, "scalarKnee", 0.0f) > 0.5f};
-    thread_local std::vector<StretchedColumn> columns;
-    stretched::fillColumns(in[0], size.width, region.x, region.width, columns);
+    thread_local stretched::ColumnCache cache;
+    cache.fill(in[0], size.width, region.x, region.width);
+    const std::vector<StretchedColumn>& columns = cache.columns;
 #if defined(__x86_64__)
     const bool avx2 = cpuHasAvx2Fma();
 #endif
@@ -258,17 +259,18 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const simd::Float4 nearWeight =
         simd::Float4{gain * ret[0], gain * ret[1], gain * ret[2], 0.0f} - farWeight;
     const CompositeWeights weights{nearWeight, farWeight, intensity};
-    thread_local std::vector<StretchedColumn> nearColumns, farColumns;
+    thread_local stretched::ColumnCache nearCache, farCache;
     thread_local std::vector<float> nearScratch, farScratch;
-    stretched::fillColumns(in[1], size.width, region.x, region.width, nearColumns);
-    stretched::fillColumns(in[2], size.width, region.x, region.width, farColumns);
+    const bool nearMade = nearCache.fill(in[1], size.width, region.x, region.width);
+    const bool farMade = farCache.fill(in[2], size.width, region.x, region.width);
+    const std::vector<StretchedColumn>& nearColumns = nearCache.columns;
+    const std::vector<StretchedColumn>& farColumns = farCache.columns;
 #if defined(__x86_64__)
     const bool avx2 = cpuHasAvx2Fma();
+    // Made with the columns, and kept as long as they are.
     thread_local std::vector<float> nearWeights, farWeights;
-    if (avx2) {
-        pairWeights(nearColumns.data(), region.width, nearWeights);
-        pairWeights(farColumns.data(), region.width, farWeights);
-    }
+    if (avx2 && (nearMade || nearWeights.empty())) pairWeights(nearColumns.data(), region.width, nearWeights);
+    if (avx2 && (farMade || farWeights.empty())) pairWeights(farColumns.data(), region.width, farWeights);
 #endif
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
