@@ -144,6 +144,7 @@ int GraphExecutor::plan(const ImageNode& node) {
         unit.region = &entry.region;
         unit.rounding = formatOf(node);
         unit.halvesRows = entry.halvesRows;
+        unit.sharesRows = entry.sharesRows;
         if (entry.firstPass) {
             // The first pass is a unit of its own, in float, over the node's
             // inputs; the node's kernel reads only its result.
@@ -277,6 +278,21 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
         int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
         // Bands whose rows a halving reads next start on even rows.
         if (unit.follower >= 0) rows += rows % 2;
+        // A kernel that shares rows between neighbouring bands (a sharpen's
+        // blur reaches six rows past a 9-row band of a 1080p frame, and made
+        // 2.3 times the rows it wrote) runs its bands in runs, two a thread:
+        // a band keeps the rows it shares with the one above it. The bands
+        // themselves keep their size, and so does the scratch of the pass
+        // that follows each.
+        unit.subRows = 0;
+        if (unit.sharesRows && !unit.tallBands) {
+            int run = (size.height + 2 * threads - 1) / (2 * threads);
+            if (unit.follower >= 0) run += run % 2;
+            if (run > rows) {
+                unit.subRows = rows;
+                rows = run;
+            }
+        }
         for (int first = 0; first < size.height; first += rows)
             bands.push_back({index, first, std::min(size.height, first + rows)});
     }
@@ -314,6 +330,15 @@ void GraphExecutor::bind(Unit& unit) {
 }
 
 void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
+    if (unit.subRows <= 0) {
+        runBandPart(unit, first, end, false);
+        return;
+    }
+    for (int part = first; part < end; part += unit.subRows)
+        runBandPart(unit, part, std::min(end, part + unit.subRows), part > first);
+}
+
+void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const {
     if (unit.fused) {
         // A halving that follows reads the band at once: it stays in cache then.
         unit.program.runBand(*unit.out, first, end, streamsPastCaches(unit.follower, unit.node->size));
@@ -324,10 +349,10 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
         // each band goes to per-thread scratch, and the point pass reads it there.
         const std::size_t stride = static_cast<std::size_t>(unit.node->size.width) * 4;
         float* target = grown(bandScratch().region, stride * static_cast<std::size_t>(end - first));
-        runRegion(unit, target, first, end);
+        runRegion(unit, target, first, end, followsBandAbove);
         runEpilogue(unit, {target, stride, first}, first, end);
     } else {
-        runRegion(unit, unit.out->pixel(0, first), first, end);
+        runRegion(unit, unit.out->pixel(0, first), first, end, followsBandAbove);
     }
     if (unit.follower >= 0) {
         const Unit& follower = units_[static_cast<std::size_t>(unit.follower)];
@@ -336,10 +361,10 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
 }
 
 // The unit's kernel over rows [first, end), into `target` (the band's first row).
-void GraphExecutor::runRegion(const Unit& unit, float* target, int first, int end) const {
+void GraphExecutor::runRegion(const Unit& unit, float* target, int first, int end, bool followsBandAbove) const {
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
-    const KernelRegion region{0, first, node.size.width, end - first};
+    const KernelRegion region{0, first, node.size.width, end - first, followsBandAbove};
     (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);

@@ -62,6 +62,10 @@ private:
         bool halvesRows = false; // region units: the kernel reads rows 2y and 2y + 1 of a twice-as-tall input
         int follower = -1;       // a halving region run on each band this unit writes, after its epilogue
         bool isFollower = false; // halving regions run by the bands that write their input
+        // Region units whose kernel shares rows between bands: each job band is
+        // a run of bands of `subRows` rows, from top to bottom on one thread.
+        bool sharesRows = false;
+        int subRows = 0;
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
@@ -93,7 +97,8 @@ private:
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
-    void runRegion(const Unit& unit, float* target, int first, int end) const;
+    void runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const;
+    void runRegion(const Unit& unit, float* target, int first, int end, bool followsBandAbove = false) const;
     void runEpilogue(const Unit& region, FloatRows band, int first, int end) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);

@@ -182,6 +182,26 @@ TEST(Executor, pointPassesRunOnTheBandsOfTheirRegionAsRenderedApart) {
     }
 }
 
+TEST(Executor, bandsThatShareRowsGiveWhatOneCallOverTheWholeImageGives) {
+    // A sharpen's bands run top to bottom on a thread, each keeping the blurred
+    // rows it shares with the band above. Wide enough for bands of a few rows;
+    // the thread counts give runs of several bands, a short last band and runs
+    // of one band. Each must give the pixels of one kernel call over it all.
+    const PixelBuffer source = test::makeBuffer(1024, 301, [](int x, int y) {
+        const float v = ((x / 3 + y / 5) % 2) ? 0.8f : 0.1f;
+        return Float4{v, 0.5f * v + 0.001f * float(y), 0.25f, 1};
+    });
+    const Image sharp = filters::sharpenLuminance(Image::fromPixels(source), 0.8f, 2.5f);
+    const ImageNode& node = sharp.node();
+    PixelBuffer whole(source.width, source.height);
+    const KernelInput input{source.rgba.data(), source.width, source.height, std::size_t(source.width) * 4};
+    KernelRegistry::shared().entry(node.name).region(std::span(&input, 1), whole.rgba.data(), input.rowStride,
+                                                     {0, 0, source.width, source.height}, node.size, node.params,
+                                                     node.payload.get());
+    for (int threads : {1, 2, 3, 0})
+        EXPECT_EQ(test::maxDifference(test::exactContext(threads)->render(sharp), whole), 0.0f) << threads;
+}
+
 // A 2x2 mean of its input, read at rows 2y and 2y + 1 only: a halving kernel.
 Image halved(const Image& input) {
     static const bool registered = [] {
