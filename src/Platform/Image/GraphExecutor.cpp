@@ -7,6 +7,7 @@
 #include "Platform/Image/ThreadPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tw {
@@ -339,6 +340,13 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
 }
 
 void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const {
+    const std::size_t stride = static_cast<std::size_t>(unit.node->size.width) * 4;
+    const std::size_t floats = stride * static_cast<std::size_t>(end - first);
+    // A frame-sized band that a halving reads at once stays in the per-thread
+    // scratch for it, and goes to its buffer by non-temporal stores: a plain
+    // store first reads each line of the buffer from memory, a third more
+    // traffic for a pass that reads one frame and writes another.
+    const float* kept = nullptr;
     if (unit.fused) {
         // A halving that follows reads the band at once: it stays in cache then.
         unit.program.runBand(*unit.out, first, end, streamsPastCaches(unit.follower, unit.node->size));
@@ -346,31 +354,50 @@ void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool follo
         unit.rowSource->readRows(first, end, rowsOf(*unit.out));
     } else if (unit.epilogue >= 0) {
         // A region whose only reader runs on its bands needs no buffer of its own:
-        // each band goes to per-thread scratch, and the point pass reads it there.
-        const std::size_t stride = static_cast<std::size_t>(unit.node->size.width) * 4;
-        float* target = grown(bandScratch().region, stride * static_cast<std::size_t>(end - first));
-        runRegion(unit, target, first, end, followsBandAbove);
-        runEpilogue(unit, {target, stride, first}, first, end);
+        // each band goes to per-thread scratch, and the point pass reads it there
+        // (and leaves its own rows there for a halving that follows).
+        float* target = grown(bandScratch().region, floats);
+        runRegion(unit, unit.views, target, first, end, followsBandAbove);
+        const bool keep = unit.follower >= 0 && streamsPastCaches(-1, units_[static_cast<std::size_t>(unit.epilogue)].node->size);
+        runEpilogue(unit, {target, stride, first}, first, end, keep ? target : nullptr);
+        if (keep) kept = target;
+    } else if (unit.follower >= 0 && streamsPastCaches(-1, unit.node->size)) {
+        float* target = grown(bandScratch().region, floats);
+        runRegion(unit, unit.views, target, first, end, followsBandAbove);
+        roundToFormatStreamed(target, unit.out->pixel(0, first), floats / 4, PixelFormat::rgba32Float);
+        endStreamedStores();
+        kept = target;
     } else {
-        runRegion(unit, unit.out->pixel(0, first), first, end, followsBandAbove);
+        runRegion(unit, unit.views, unit.out->pixel(0, first), first, end, followsBandAbove);
     }
     if (unit.follower >= 0) {
         const Unit& follower = units_[static_cast<std::size_t>(unit.follower)];
-        runRegion(follower, follower.out->pixel(0, first / 2), first / 2, end / 2);
+        float* target = follower.out->pixel(0, first / 2);
+        if (!kept) {
+            runRegion(follower, follower.views, target, first / 2, end / 2);
+            return;
+        }
+        // The follower reads its input's rows [first, end) only: they are the
+        // kept band, addressed as rows of the whole input.
+        KernelInput band = follower.views.front();
+        band.rgba = reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(kept) -
+                                                   static_cast<std::uintptr_t>(first) * band.rowStride * sizeof(float));
+        runRegion(follower, {&band, 1}, target, first / 2, end / 2);
     }
 }
 
-// The unit's kernel over rows [first, end), into `target` (the band's first row).
-void GraphExecutor::runRegion(const Unit& unit, float* target, int first, int end, bool followsBandAbove) const {
+// The unit's kernel over rows [first, end) of `views`, into `target` (the band's first row).
+void GraphExecutor::runRegion(const Unit& unit, std::span<const KernelInput> views, float* target, int first, int end,
+                              bool followsBandAbove) const {
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
     const KernelRegion region{0, first, node.size.width, end - first, followsBandAbove};
-    (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
+    (*unit.region)(views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);
 }
 
-void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end) const {
+void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const {
     const Unit& epilogue = units_[static_cast<std::size_t>(region.epilogue)];
     const FusedProgram& program = epilogue.program;
     std::vector<FusedProgram::LeafRows>& views = bandScratch().epilogue;
@@ -384,8 +411,9 @@ void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, i
         const PixelBuffer& pixels = *program.leaves[l];
         views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
     }
+    const MutableFloatRows kept{keep, band.stride, first};
     program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end,
-                    streamsPastCaches(region.follower, epilogue.node->size));
+                    keep || streamsPastCaches(region.follower, epilogue.node->size), keep ? &kept : nullptr);
 }
 
 // Hands back the buffers whose last reader this unit was.

@@ -6,6 +6,7 @@
 #include "Platform/Image/RowSink.h"
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -98,8 +99,10 @@ private:
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
     void runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const;
-    void runRegion(const Unit& unit, float* target, int first, int end, bool followsBandAbove = false) const;
-    void runEpilogue(const Unit& region, FloatRows band, int first, int end) const;
+    void runRegion(const Unit& unit, std::span<const KernelInput> views, float* target, int first, int end,
+                   bool followsBandAbove = false) const;
+    // `keep`: where the epilogue's rows also go (the band's own scratch), for a halving that follows.
+    void runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);
     bool isBandPass(int rootUnit) const;

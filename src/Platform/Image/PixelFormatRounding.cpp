@@ -132,6 +132,12 @@ void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format) {
     }
 }
 
+void endStreamedStores() {
+#if TW_HAVE_F16C_PATH
+    _mm_sfence();
+#endif
+}
+
 void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format) {
     const std::size_t floats = pixelCount * 4;
 #if TW_HAVE_F16C_PATH

@@ -226,26 +226,39 @@ Image halved(const Image& input) {
 TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
     // The halving follows a point pass, a sharpen's point pass whose output has
     // a second reader, a sharpen itself and another halving; an odd height is
-    // not halved exactly and renders in a wave of its own. Each must give what rendering the input
-    // apart and halving it gives.
+    // not halved exactly and renders in a wave of its own. The band of a
+    // frame-sized region (16 MiB), or of its point pass, is kept in scratch for
+    // the halving while it streams to its buffer, which a later pass reads.
+    // Each must give what rendering the input apart and halving it gives.
     struct Case {
         const char* name;
-        int height;
+        int width, height;
         std::function<Image(const Image& chart, const std::function<Image(const Image&)>& input)> build;
     };
     const Case cases[] = {
-        {"after a point pass", 98,
+        {"after a point pass", 203, 98,
          [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
-        {"after a region's point pass read again", 98,
+        {"after a region's point pass read again", 203, 98,
          [](const Image& c, const auto& input) {
              const Image vignetted = input(filters::exposure(filters::sharpenLuminance(c, 0.8f, 1.0f), -0.2f));
              return filters::sourceOver(filters::resample(halved(vignetted), vignetted.size()), vignetted);
          }},
-        {"after a region", 98,
+        {"after a region", 203, 98,
          [](const Image& c, const auto& input) { return halved(input(filters::sharpenLuminance(c, 0.8f, 1.0f))); }},
-        {"twice", 100,
+        {"after a frame-sized region read again", 1024, 1024,
+         [](const Image& c, const auto& input) {
+             const Image sharpened = input(filters::sharpenLuminance(c, 0.8f, 1.0f));
+             return filters::sourceOver(filters::resample(halved(sharpened), sharpened.size()), sharpened);
+         }},
+        {"after a frame-sized region's point pass a region reads again", 1024, 1024,
+         [](const Image& c, const auto& input) {
+             const Image vignetted = input(filters::exposure(filters::sharpenLuminance(c, 0.8f, 1.0f), -0.2f));
+             return filters::sourceOver(filters::resample(halved(vignetted), vignetted.size()),
+                                        filters::gaussianBlur(vignetted, 1.0f));
+         }},
+        {"twice", 203, 100,
          [](const Image& c, const auto& input) { return halved(input(halved(input(filters::exposure(c, 0.3f))))); }},
-        {"odd height", 97, [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
+        {"odd height", 203, 97, [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
     };
     for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
         auto context = RenderContext::create({working, 0});
@@ -253,7 +266,7 @@ TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
         const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const Image chart = chartImage(203, c.height);
+            const Image chart = chartImage(c.width, c.height);
             const PixelBuffer together = context->render(c.build(chart, same));
             const PixelBuffer separately = context->render(c.build(chart, apart));
             EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << int(working);
