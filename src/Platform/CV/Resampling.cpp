@@ -144,7 +144,8 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
         for (int k = 0; k < rows.count[static_cast<std::size_t>(o)]; ++k) {
             const float w = rows.weight[base + static_cast<std::size_t>(k)];
             if (w == 0.0f) continue;
-            tapRows[taps] = horizontal.data() + rowFloats * static_cast<std::size_t>(rows.index[base + static_cast<std::size_t>(k)] - lowRow);
+            const int row = rows.index[base + static_cast<std::size_t>(k)] - lowRow;
+            tapRows[taps] = horizontal.data() + rowFloats * static_cast<std::size_t>(row);
             tapWeights[taps++] = w;
         }
         // Two pixels at a time, a register each (rows hold whole pixels).

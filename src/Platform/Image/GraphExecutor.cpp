@@ -358,7 +358,8 @@ void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool follo
         // (and leaves its own rows there for a halving that follows).
         float* target = grown(bandScratch().region, floats);
         runRegion(unit, unit.views, target, first, end, followsBandAbove);
-        const bool keep = unit.follower >= 0 && streamsPastCaches(-1, units_[static_cast<std::size_t>(unit.epilogue)].node->size);
+        const ImageSize size = units_[static_cast<std::size_t>(unit.epilogue)].node->size;
+        const bool keep = unit.follower >= 0 && streamsPastCaches(-1, size);
         runEpilogue(unit, {target, stride, first}, first, end, keep ? target : nullptr);
         if (keep) kept = target;
     } else if (unit.follower >= 0 && streamsPastCaches(-1, unit.node->size)) {

@@ -23,9 +23,12 @@ namespace tw {
 // waits for one region of its size runs on that region's bands as they are
 // written, and the region needs no buffer of its own. A region that halves
 // its one input (a glow's extract) runs on the bands that write that input,
-// right after them. Intermediate buffers come from the context's pool and go back as
-// soon as their last reader has finished. Sources made by rows (RowSource) are units of their own that
-// read every row into a buffer.
+// right after them; a frame-sized band stays in per-thread scratch for it
+// while it streams to its buffer past the caches. A region kernel that shares
+// rows between bands (a sharpen) gets runs of bands from top to bottom.
+// Intermediate buffers come from the context's pool and go back as soon as
+// their last reader has finished. Sources made by rows (RowSource) are units
+// of their own that read every row into a buffer.
 //
 // A graph that is one fused pass of point nodes over sources can instead be
 // rendered band by band into a RowSink: each band of rows is read from its
