@@ -97,13 +97,9 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 const bool streamed = o == rootIndex && streamOut;
                 if (valid > 0) {
                     (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
-                    if (streamed && keep) {
-                        roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
-                        std::memcpy(keep->pixel(x, y), target, static_cast<std::size_t>(valid) * 4 * sizeof(float));
-                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid),
-                                              PixelFormat::rgba32Float);
-                    } else if (streamed) {
-                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid), op.rounding);
+                    if (streamed) {
+                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid), op.rounding,
+                                              keep ? keep->pixel(x, y) : nullptr);
                     } else {
                         roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
                     }
