@@ -198,22 +198,56 @@ void pairWeights(const StretchedColumn* columns, int count, std::vector<float>& 
     for (int c = 0; c < count; ++c) std::fill_n(weights.begin() + 4 * c, 4, columns[static_cast<std::size_t>(c)].t);
 }
 
-__attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
-                                                        const StretchedColumn* nearColumns,
-                                                        const StretchedColumn* farColumns, const float* nearWeights,
-                                                        const float* farWeights, const float* p, float* o,
-                                                        int count) {
+// A pair of columns whose samples sit side by side in the near glow's row
+// (left, then left + 1 pixel; right likewise: a glow at half size) and on the
+// same pixels of the far glow's (an eighth): each pair of samples is one load.
+bool pairIsAligned(const StretchedColumn* near, const StretchedColumn* far) {
+    return near[1].left == near[0].left + 4 && near[1].right == near[0].right + 4 && far[1].left == far[0].left &&
+           far[1].right == far[0].right;
+}
+
+// The pairs from the first that are aligned on to the last that is, for
+// count columns: [first, end) in pairs.
+struct AlignedPairs {
+    int first = 0, end = 0;
+};
+
+AlignedPairs alignedPairs(const StretchedColumn* near, const StretchedColumn* far, int count) {
+    const int pairs = count / 2;
+    int first = 0;
+    while (first < pairs && !pairIsAligned(near + 2 * first, far + 2 * first)) ++first;
+    int end = first;
+    while (end < pairs && pairIsAligned(near + 2 * end, far + 2 * end)) ++end;
+    return {first, end};
+}
+
+// Columns [col, end) in pairs; `aligned`: every pair there is (pairIsAligned),
+// and its samples come by single loads of the same floats.
+template <bool aligned>
+__attribute__((target("avx2"), always_inline)) inline void compositePairsAvx2(
+    const CompositeWeights& w, const float* near, const float* far, const StretchedColumn* nearColumns,
+    const StretchedColumn* farColumns, const float* nearWeights, const float* farWeights, const float* p, float* o,
+    int col, int end) {
     const __m256 nearWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.near));
     const __m256 farWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.far));
     const __m256 intensity = _mm256_set1_ps(w.intensity), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
     const __m256 largest = _mm256_set1_ps(3.0e38f);
-    int col = 0;
-    for (; col + 2 <= count; col += 2) {
+    for (; col + 2 <= end; col += 2) {
         const auto c = static_cast<std::size_t>(col);
         const __m256 nearT = _mm256_loadu_ps(nearWeights + 4 * c), farT = _mm256_loadu_ps(farWeights + 4 * c);
-        __m256 g = _mm256_add_ps(
-            _mm256_mul_ps(nearWeight, sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1], nearT)),
-            _mm256_mul_ps(farWeight, sampleBlendedPair(far, farColumns[c], farColumns[c + 1], farT)));
+        __m256 nearSample, farSample;
+        if constexpr (aligned) {
+            const __m256 nearLeft = _mm256_loadu_ps(near + nearColumns[c].left);
+            const __m256 nearRight = _mm256_loadu_ps(near + nearColumns[c].right);
+            const __m256 farLeft = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(far + farColumns[c].left));
+            const __m256 farRight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(far + farColumns[c].right));
+            nearSample = _mm256_add_ps(nearLeft, _mm256_mul_ps(_mm256_sub_ps(nearRight, nearLeft), nearT));
+            farSample = _mm256_add_ps(farLeft, _mm256_mul_ps(_mm256_sub_ps(farRight, farLeft), farT));
+        } else {
+            nearSample = sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1], nearT);
+            farSample = sampleBlendedPair(far, farColumns[c], farColumns[c + 1], farT);
+        }
+        __m256 g = _mm256_add_ps(_mm256_mul_ps(nearWeight, nearSample), _mm256_mul_ps(farWeight, farSample));
         const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(g, zero, _CMP_GT_OQ), _mm256_cmp_ps(g, largest, _CMP_LT_OQ));
         g = _mm256_and_ps(inRange, g);
         const __m256 pixel = _mm256_loadu_ps(p + 4 * c);
@@ -221,7 +255,20 @@ __attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& 
             _mm256_add_ps(pixel, _mm256_div_ps(_mm256_mul_ps(intensity, g), _mm256_add_ps(one, g)));
         _mm256_storeu_ps(o + 4 * c, _mm256_blend_ps(result, pixel, 0x88));
     }
-    return col;
+}
+
+__attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
+                                                        const StretchedColumn* nearColumns,
+                                                        const StretchedColumn* farColumns, const float* nearWeights,
+                                                        const float* farWeights, AlignedPairs aligned, const float* p,
+                                                        float* o, int count) {
+    const int pairsEnd = count / 2 * 2;
+    compositePairsAvx2<false>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 0, 2 * aligned.first);
+    compositePairsAvx2<true>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 2 * aligned.first,
+                             2 * aligned.end);
+    compositePairsAvx2<false>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 2 * aligned.end,
+                              pairsEnd);
+    return pairsEnd;
 }
 
 // stretched::blendRow's lerp, eight floats at a time.
@@ -269,8 +316,10 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const bool avx2 = cpuHasAvx2Fma();
     // Made with the columns, and kept as long as they are.
     thread_local std::vector<float> nearWeights, farWeights;
+    thread_local AlignedPairs aligned;
     if (avx2 && (nearMade || nearWeights.empty())) pairWeights(nearColumns.data(), region.width, nearWeights);
     if (avx2 && (farMade || farWeights.empty())) pairWeights(farColumns.data(), region.width, farWeights);
+    if (avx2 && (nearMade || farMade)) aligned = alignedPairs(nearColumns.data(), farColumns.data(), region.width);
 #endif
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
@@ -284,7 +333,7 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
             const float* near = blendRowAvx2(in[1], size.height, y, nearScratch);
             const float* far = blendRowAvx2(in[2], size.height, y, farScratch);
             done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), nearWeights.data(),
-                                       farWeights.data(), p, o, region.width);
+                                       farWeights.data(), aligned, p, o, region.width);
             compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
             continue;
         }
