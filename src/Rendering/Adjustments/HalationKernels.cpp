@@ -82,20 +82,73 @@ __attribute__((target("avx2"), always_inline)) inline __m256 kneeAvx2(const Knee
     return _mm256_mul_ps(step, _mm256_add_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(knee.emphasis), above)));
 }
 
+// Each column's weight four times, so a pair of columns' weights is one load
+// instead of two broadcasts and an insert for every pixel pair of every row.
+void pairWeights(const StretchedColumn* columns, int count, std::vector<float>& weights) {
+    weights.resize(4 * static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) std::fill_n(weights.begin() + 4 * c, 4, columns[static_cast<std::size_t>(c)].t);
+}
+
+// Eight columns whose samples are neighbouring pixels of the input (an exact
+// halving: each column reads pixels 2x and 2x + 1), as [first, end) in groups
+// of eight from the first group that is so to the last.
+struct SideBySideGroups {
+    int first = 0, end = 0;
+};
+
+bool groupIsSideBySide(const StretchedColumn* columns) {
+    for (std::uint32_t i = 0; i < 8; ++i)
+        if (columns[i].left != columns[0].left + 8 * i || columns[i].right != columns[0].left + 8 * i + 4) return false;
+    return true;
+}
+
+SideBySideGroups sideBySideGroups(const StretchedColumn* columns, int count) {
+    const int groups = count / 8;
+    int first = 0;
+    while (first < groups && !groupIsSideBySide(columns + 8 * first)) ++first;
+    int end = first;
+    while (end < groups && groupIsSideBySide(columns + 8 * end)) ++end;
+    return {first, end};
+}
+
+// Columns c and c + 1 of a side-by-side group, both rows' pixel pairs by two
+// loads each; `t` holds their column weights (pairWeights). The same lerps as
+// stretched::sample, lane by lane.
+__attribute__((target("avx2"), always_inline)) inline __m256 sampleSideBySide(const StretchedRow& r, std::uint32_t left,
+                                                                              __m256 t, __m256 rowT) {
+    auto rowPair = [&](const float* row) __attribute__((target("avx2"), always_inline)) {
+        const __m256 a = _mm256_loadu_ps(row + left), b = _mm256_loadu_ps(row + left + 8);
+        const __m256 l = _mm256_permute2f128_ps(a, b, 0x20), rr = _mm256_permute2f128_ps(a, b, 0x31);
+        return _mm256_add_ps(l, _mm256_mul_ps(_mm256_sub_ps(rr, l), t));
+    };
+    const __m256 upper = rowPair(r.top), lower = rowPair(r.bottom);
+    return _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), rowT));
+}
+
 __attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
-                                                      const StretchedColumn* columns, float* o, int count) {
+                                                      const StretchedColumn* columns, const float* weights,
+                                                      SideBySideGroups sideBySide, float* o, int count) {
     const __m256 lumaR = _mm256_set1_ps(tone::kLumaR), lumaG = _mm256_set1_ps(tone::kLumaG);
     const __m256 lumaB = _mm256_set1_ps(tone::kLumaB);
     const __m256 crossA = _mm256_set1_ps(e.cross[0]), crossB = _mm256_set1_ps(e.cross[1]);
     const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 rowT = _mm256_set1_ps(source.t);
     int col = 0;
     for (; col + 8 <= count; col += 8) {
         __m256 pairs[4];
-        for (int k = 0; k < 4; ++k) {
-            const simd::Float4 a = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k)]);
-            const simd::Float4 b = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k + 1)]);
-            pairs[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<const __m128&>(a)),
-                                            reinterpret_cast<const __m128&>(b), 1);
+        const int group = col / 8;
+        if (group >= sideBySide.first && group < sideBySide.end) {
+            for (int k = 0; k < 4; ++k) {
+                const auto c = static_cast<std::size_t>(col + 2 * k);
+                pairs[k] = sampleSideBySide(source, columns[c].left, _mm256_loadu_ps(weights + 4 * c), rowT);
+            }
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const simd::Float4 a = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k)]);
+                const simd::Float4 b = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k + 1)]);
+                pairs[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<const __m128&>(a)),
+                                                reinterpret_cast<const __m128&>(b), 1);
+            }
         }
         const avx2::Pixels8 s = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
         __m256 r = lightAvx2(s.r), g = lightAvx2(s.g), b = lightAvx2(s.b);
@@ -137,17 +190,24 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
                                    paramOr(params, "crossBlend", Float2{0.0f, 0.0f}),
                                    paramOr(params, "scalarKnee", 0.0f) > 0.5f};
     thread_local stretched::ColumnCache cache;
-    cache.fill(in[0], size.width, region.x, region.width);
+    const bool made = cache.fill(in[0], size.width, region.x, region.width);
     const std::vector<StretchedColumn>& columns = cache.columns;
 #if defined(__x86_64__)
     const bool avx2 = cpuHasAvx2Fma();
+    // Made with the columns, and kept as long as they are.
+    thread_local std::vector<float> weights;
+    thread_local SideBySideGroups sideBySide;
+    if (avx2 && (made || weights.empty())) {
+        pairWeights(columns.data(), region.width, weights);
+        sideBySide = sideBySideGroups(columns.data(), region.width);
+    }
 #endif
     for (int row = 0; row < region.height; ++row) {
         const StretchedRow source = stretched::row(in[0], size.height, region.y + row);
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         int done = 0;
 #if defined(__x86_64__)
-        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), o, region.width);
+        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), weights.data(), sideBySide, o, region.width);
 #endif
         extractPixels(settings, source, columns.data(), o, done, region.width);
     }
@@ -191,12 +251,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256 sampleBlendedPair(c
     return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), t));
 }
 
-// Each column's weight four times, so a pair of columns' weights is one load
-// instead of two broadcasts and an insert for every pixel pair of every row.
-void pairWeights(const StretchedColumn* columns, int count, std::vector<float>& weights) {
-    weights.resize(4 * static_cast<std::size_t>(count));
-    for (int c = 0; c < count; ++c) std::fill_n(weights.begin() + 4 * c, 4, columns[static_cast<std::size_t>(c)].t);
-}
 
 // A pair of columns whose samples sit side by side in the near glow's row
 // (left, then left + 1 pixel; right likewise: a glow at half size) and on the
