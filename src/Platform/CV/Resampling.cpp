@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -76,9 +77,18 @@ void makeTaps(Taps& taps, Kernel kernel, int sourceLength, int outputLength, int
     taps.length = length;
 }
 
-void accumulate(float* sum, const float* pixel, float w) {
-    for (int c = 0; c < 4; ++c) sum[c] += pixel[c] * w;
+// Four floats (a pixel's channels, or four of a row) in one register, GCC's
+// vector extension (SSE on x86-64). Each lane does what the scalar code did
+// with its float, in the same order, so the sums are the same floats.
+typedef float Lanes4 __attribute__((vector_size(16)));
+
+Lanes4 loadLanes(const float* p) {
+    Lanes4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
+
+void storeLanes(float* p, Lanes4 v) { std::memcpy(p, &v, sizeof v); }
 
 void clearRegion(OutputRegion region) {
     for (int row = 0; row < region.height; ++row) {
@@ -107,26 +117,52 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
     }
     if (highRow < lowRow) lowRow = highRow = 0;
     const std::size_t rowFloats = static_cast<std::size_t>(region.width) * 4;
-    horizontal.assign(rowFloats * static_cast<std::size_t>(highRow - lowRow + 1), 0.0f);
+    // Every sum starts at zero and adds its taps in order, in a register
+    // rather than in memory: the same floats, without the stores and reloads
+    // of every partial sum.
+    horizontal.resize(rowFloats * static_cast<std::size_t>(highRow - lowRow + 1));
     for (int sy = lowRow; sy <= highRow; ++sy) {
         const float* in = source.data + static_cast<std::size_t>(sy) * source.rowStride;
         float* out = horizontal.data() + rowFloats * static_cast<std::size_t>(sy - lowRow);
         for (int o = 0; o < region.width; ++o) {
             const std::size_t base = static_cast<std::size_t>(o * columns.maxTaps);
+            Lanes4 sum{0.0f, 0.0f, 0.0f, 0.0f};
             for (int k = 0; k < columns.count[static_cast<std::size_t>(o)]; ++k)
-                accumulate(out + o * 4, in + static_cast<std::size_t>(columns.index[base + static_cast<std::size_t>(k)]) * 4,
-                           columns.weight[base + static_cast<std::size_t>(k)]);
+                sum += loadLanes(in + static_cast<std::size_t>(columns.index[base + static_cast<std::size_t>(k)]) * 4) *
+                       columns.weight[base + static_cast<std::size_t>(k)];
+            storeLanes(out + static_cast<std::size_t>(o) * 4, sum);
         }
     }
+    thread_local std::vector<const float*> tapRows;
+    thread_local std::vector<float> tapWeights;
+    tapRows.resize(static_cast<std::size_t>(rows.maxTaps));
+    tapWeights.resize(static_cast<std::size_t>(rows.maxTaps));
     for (int o = 0; o < region.height; ++o) {
         float* out = region.data + static_cast<std::size_t>(o) * region.rowStride;
-        std::fill(out, out + rowFloats, 0.0f);
         const std::size_t base = static_cast<std::size_t>(o * rows.maxTaps);
+        std::size_t taps = 0;
         for (int k = 0; k < rows.count[static_cast<std::size_t>(o)]; ++k) {
             const float w = rows.weight[base + static_cast<std::size_t>(k)];
             if (w == 0.0f) continue;
-            const float* in = horizontal.data() + rowFloats * static_cast<std::size_t>(rows.index[base + static_cast<std::size_t>(k)] - lowRow);
-            for (std::size_t i = 0; i < rowFloats; ++i) out[i] += in[i] * w;
+            const int row = rows.index[base + static_cast<std::size_t>(k)] - lowRow;
+            tapRows[taps] = horizontal.data() + rowFloats * static_cast<std::size_t>(row);
+            tapWeights[taps++] = w;
+        }
+        // Two pixels at a time, a register each (rows hold whole pixels).
+        std::size_t i = 0;
+        for (; i + 8 <= rowFloats; i += 8) {
+            Lanes4 first{}, second{};
+            for (std::size_t k = 0; k < taps; ++k) {
+                first += loadLanes(tapRows[k] + i) * tapWeights[k];
+                second += loadLanes(tapRows[k] + i + 4) * tapWeights[k];
+            }
+            storeLanes(out + i, first);
+            storeLanes(out + i + 4, second);
+        }
+        for (; i < rowFloats; i += 4) {
+            Lanes4 sum{};
+            for (std::size_t k = 0; k < taps; ++k) sum += loadLanes(tapRows[k] + i) * tapWeights[k];
+            storeLanes(out + i, sum);
         }
     }
 }

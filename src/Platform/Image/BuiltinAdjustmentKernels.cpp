@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tw {
 
 namespace {
@@ -138,22 +142,49 @@ void highlightShadowSpan(const float* const* in, float* out, int count, int, int
     }
 }
 
+#if defined(__x86_64__)
+// Two pixels a register, each lane through the portable loop's operations in
+// its order and no fused multiply-add (the target has none): the same floats.
+// Answers the pixels it did.
+__attribute__((target("avx2"))) int matrix3PairsAvx2(const std::array<Float4, 3>& columns, const float* in,
+                                                     float* out, int count) {
+    const __m256 c0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(columns[0].data()));
+    const __m256 c1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(columns[1].data()));
+    const __m256 c2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(columns[2].data()));
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256 p = _mm256_loadu_ps(in + 4 * i);
+        const __m256 r = _mm256_permute_ps(p, 0x00), g = _mm256_permute_ps(p, 0x55), b = _mm256_permute_ps(p, 0xAA);
+        const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c0, r), _mm256_mul_ps(c1, g)), _mm256_mul_ps(c2, b));
+        _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(v, p, 0x88));
+    }
+    return i;
+}
+#endif
+
 // A 3x3 matrix on linear RGB (hue rotation, chromatic adaptation); alpha kept.
 void matrix3Span(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
                  const void* payload) {
-    const auto& m = *static_cast<const Matrix3Payload*>(payload);
-    const simd::Float4 c0 = simd::load(m.columns[0].data());
-    const simd::Float4 c1 = simd::load(m.columns[1].data());
-    const simd::Float4 c2 = simd::load(m.columns[2].data());
-    for (int i = 0; i < count; ++i) {
-        const float* p = in[0] + 4 * i;
+    matrix3Pixels(static_cast<const Matrix3Payload*>(payload)->columns, in[0], out, count);
+}
+
+} // namespace
+
+void matrix3Pixels(const std::array<Float4, 3>& columns, const float* in, float* out, int count) {
+    int done = 0;
+#if defined(__x86_64__)
+    if (cpuHasAvx2Fma()) done = matrix3PairsAvx2(columns, in, out, count);
+#endif
+    const simd::Float4 c0 = simd::load(columns[0].data());
+    const simd::Float4 c1 = simd::load(columns[1].data());
+    const simd::Float4 c2 = simd::load(columns[2].data());
+    for (int i = done; i < count; ++i) {
+        const float* p = in + 4 * i;
         simd::Float4 v = c0 * p[0] + c1 * p[1] + c2 * p[2];
         v[3] = p[3];
         simd::store(out + 4 * i, v);
     }
 }
-
-} // namespace
 
 void registerAdjustmentPointBuiltins(KernelRegistry& registry) {
     registry.registerPointKernel(builtin::saturation, saturationSpan);

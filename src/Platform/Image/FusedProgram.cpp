@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 namespace tw {
 
 namespace {
@@ -61,12 +57,6 @@ const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x,
     return scratch;
 }
 
-void endStreaming() {
-#if defined(__x86_64__)
-    _mm_sfence(); // the stores are seen before the band is reported done
-#endif
-}
-
 } // namespace
 
 void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow, bool streamOut) const {
@@ -77,7 +67,7 @@ void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow, bool stre
 }
 
 void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow,
-                           int endRow, bool streamOut) const {
+                           int endRow, bool streamOut, const MutableFloatRows* keep) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
     const auto opSpans = static_cast<std::size_t>(spanCount);
@@ -107,17 +97,20 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 const bool streamed = o == rootIndex && streamOut;
                 if (valid > 0) {
                     (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
-                    if (streamed)
-                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid), op.rounding);
-                    else
+                    if (streamed) {
+                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid), op.rounding,
+                                              keep ? keep->pixel(x, y) : nullptr);
+                    } else {
                         roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
+                    }
                 }
+                if (streamed && keep) zeroTail(keep->pixel(x, y), valid, count);
                 zeroTail(streamed ? out.pixel(x, y) : target, valid, count);
                 scratch.slots[leafCount + o] = target;
             }
         }
     }
-    if (streamOut) endStreaming();
+    if (streamOut) endStreamedStores(); // the stores are seen before the band is reported done
 }
 
 // The span of a value whose last reader has run is free for a later op, and

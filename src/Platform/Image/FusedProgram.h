@@ -50,8 +50,12 @@ struct FusedProgram {
     // rounded on its way, goes to `out` by non-temporal stores: a plain store
     // first reads every line of a frame-sized output from memory, a third more
     // memory traffic for a pass that reads one frame and writes another.
+    // With `streamOut` and `keep`, the root's rounded rows also go to `keep`,
+    // which may be where a leaf's rows lie (each span is written there after
+    // every op has read it): a band a later pass reads at once stays in cache
+    // while the output still goes past it.
     void runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow, int endRow,
-                 bool streamOut = false) const;
+                 bool streamOut = false, const MutableFloatRows* keep = nullptr) const;
 
 private:
     std::vector<int> opSpans_; // per op: its span among the ops' spans

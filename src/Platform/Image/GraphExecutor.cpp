@@ -7,6 +7,7 @@
 #include "Platform/Image/ThreadPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tw {
@@ -144,6 +145,7 @@ int GraphExecutor::plan(const ImageNode& node) {
         unit.region = &entry.region;
         unit.rounding = formatOf(node);
         unit.halvesRows = entry.halvesRows;
+        unit.sharesRows = entry.sharesRows;
         if (entry.firstPass) {
             // The first pass is a unit of its own, in float, over the node's
             // inputs; the node's kernel reads only its result.
@@ -277,6 +279,21 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
         int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
         // Bands whose rows a halving reads next start on even rows.
         if (unit.follower >= 0) rows += rows % 2;
+        // A kernel that shares rows between neighbouring bands (a sharpen's
+        // blur reaches six rows past a 9-row band of a 1080p frame, and made
+        // 2.3 times the rows it wrote) runs its bands in runs, two a thread:
+        // a band keeps the rows it shares with the one above it. The bands
+        // themselves keep their size, and so does the scratch of the pass
+        // that follows each.
+        unit.subRows = 0;
+        if (unit.sharesRows && !unit.tallBands) {
+            int run = (size.height + 2 * threads - 1) / (2 * threads);
+            if (unit.follower >= 0) run += run % 2;
+            if (run > rows) {
+                unit.subRows = rows;
+                rows = run;
+            }
+        }
         for (int first = 0; first < size.height; first += rows)
             bands.push_back({index, first, std::min(size.height, first + rows)});
     }
@@ -314,6 +331,22 @@ void GraphExecutor::bind(Unit& unit) {
 }
 
 void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
+    if (unit.subRows <= 0) {
+        runBandPart(unit, first, end, false);
+        return;
+    }
+    for (int part = first; part < end; part += unit.subRows)
+        runBandPart(unit, part, std::min(end, part + unit.subRows), part > first);
+}
+
+void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const {
+    const std::size_t stride = static_cast<std::size_t>(unit.node->size.width) * 4;
+    const std::size_t floats = stride * static_cast<std::size_t>(end - first);
+    // A frame-sized band that a halving reads at once stays in the per-thread
+    // scratch for it, and goes to its buffer by non-temporal stores: a plain
+    // store first reads each line of the buffer from memory, a third more
+    // traffic for a pass that reads one frame and writes another.
+    const float* kept = nullptr;
     if (unit.fused) {
         // A halving that follows reads the band at once: it stays in cache then.
         unit.program.runBand(*unit.out, first, end, streamsPastCaches(unit.follower, unit.node->size));
@@ -321,31 +354,51 @@ void GraphExecutor::runBand(const Unit& unit, int first, int end) const {
         unit.rowSource->readRows(first, end, rowsOf(*unit.out));
     } else if (unit.epilogue >= 0) {
         // A region whose only reader runs on its bands needs no buffer of its own:
-        // each band goes to per-thread scratch, and the point pass reads it there.
-        const std::size_t stride = static_cast<std::size_t>(unit.node->size.width) * 4;
-        float* target = grown(bandScratch().region, stride * static_cast<std::size_t>(end - first));
-        runRegion(unit, target, first, end);
-        runEpilogue(unit, {target, stride, first}, first, end);
+        // each band goes to per-thread scratch, and the point pass reads it there
+        // (and leaves its own rows there for a halving that follows).
+        float* target = grown(bandScratch().region, floats);
+        runRegion(unit, unit.views, target, first, end, followsBandAbove);
+        const ImageSize size = units_[static_cast<std::size_t>(unit.epilogue)].node->size;
+        const bool keep = unit.follower >= 0 && streamsPastCaches(-1, size);
+        runEpilogue(unit, {target, stride, first}, first, end, keep ? target : nullptr);
+        if (keep) kept = target;
+    } else if (unit.follower >= 0 && streamsPastCaches(-1, unit.node->size)) {
+        float* target = grown(bandScratch().region, floats);
+        runRegion(unit, unit.views, target, first, end, followsBandAbove);
+        roundToFormatStreamed(target, unit.out->pixel(0, first), floats / 4, PixelFormat::rgba32Float);
+        endStreamedStores();
+        kept = target;
     } else {
-        runRegion(unit, unit.out->pixel(0, first), first, end);
+        runRegion(unit, unit.views, unit.out->pixel(0, first), first, end, followsBandAbove);
     }
     if (unit.follower >= 0) {
         const Unit& follower = units_[static_cast<std::size_t>(unit.follower)];
-        runRegion(follower, follower.out->pixel(0, first / 2), first / 2, end / 2);
+        float* target = follower.out->pixel(0, first / 2);
+        if (!kept) {
+            runRegion(follower, follower.views, target, first / 2, end / 2);
+            return;
+        }
+        // The follower reads its input's rows [first, end) only: they are the
+        // kept band, addressed as rows of the whole input.
+        KernelInput band = follower.views.front();
+        band.rgba = reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(kept) -
+                                                   static_cast<std::uintptr_t>(first) * band.rowStride * sizeof(float));
+        runRegion(follower, {&band, 1}, target, first / 2, end / 2);
     }
 }
 
-// The unit's kernel over rows [first, end), into `target` (the band's first row).
-void GraphExecutor::runRegion(const Unit& unit, float* target, int first, int end) const {
+// The unit's kernel over rows [first, end) of `views`, into `target` (the band's first row).
+void GraphExecutor::runRegion(const Unit& unit, std::span<const KernelInput> views, float* target, int first, int end,
+                              bool followsBandAbove) const {
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
-    const KernelRegion region{0, first, node.size.width, end - first};
-    (*unit.region)(unit.views, target, stride, region, node.size, node.params, node.payload.get());
+    const KernelRegion region{0, first, node.size.width, end - first, followsBandAbove};
+    (*unit.region)(views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);
 }
 
-void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end) const {
+void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const {
     const Unit& epilogue = units_[static_cast<std::size_t>(region.epilogue)];
     const FusedProgram& program = epilogue.program;
     std::vector<FusedProgram::LeafRows>& views = bandScratch().epilogue;
@@ -359,8 +412,9 @@ void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, i
         const PixelBuffer& pixels = *program.leaves[l];
         views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
     }
+    const MutableFloatRows kept{keep, band.stride, first};
     program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end,
-                    streamsPastCaches(region.follower, epilogue.node->size));
+                    keep || streamsPastCaches(region.follower, epilogue.node->size), keep ? &kept : nullptr);
 }
 
 // Hands back the buffers whose last reader this unit was.

@@ -6,6 +6,7 @@
 #include "Platform/Image/RowSink.h"
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -22,9 +23,12 @@ namespace tw {
 // waits for one region of its size runs on that region's bands as they are
 // written, and the region needs no buffer of its own. A region that halves
 // its one input (a glow's extract) runs on the bands that write that input,
-// right after them. Intermediate buffers come from the context's pool and go back as
-// soon as their last reader has finished. Sources made by rows (RowSource) are units of their own that
-// read every row into a buffer.
+// right after them; a frame-sized band stays in per-thread scratch for it
+// while it streams to its buffer past the caches. A region kernel that shares
+// rows between bands (a sharpen) gets runs of bands from top to bottom.
+// Intermediate buffers come from the context's pool and go back as soon as
+// their last reader has finished. Sources made by rows (RowSource) are units
+// of their own that read every row into a buffer.
 //
 // A graph that is one fused pass of point nodes over sources can instead be
 // rendered band by band into a RowSink: each band of rows is read from its
@@ -62,6 +66,10 @@ private:
         bool halvesRows = false; // region units: the kernel reads rows 2y and 2y + 1 of a twice-as-tall input
         int follower = -1;       // a halving region run on each band this unit writes, after its epilogue
         bool isFollower = false; // halving regions run by the bands that write their input
+        // Region units whose kernel shares rows between bands: each job band is
+        // a run of bands of `subRows` rows, from top to bottom on one thread.
+        bool sharesRows = false;
+        int subRows = 0;
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
@@ -93,8 +101,11 @@ private:
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
-    void runRegion(const Unit& unit, float* target, int first, int end) const;
-    void runEpilogue(const Unit& region, FloatRows band, int first, int end) const;
+    void runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const;
+    void runRegion(const Unit& unit, std::span<const KernelInput> views, float* target, int first, int end,
+                   bool followsBandAbove = false) const;
+    // `keep`: where the epilogue's rows also go (the band's own scratch), for a halving that follows.
+    void runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);
     bool isBandPass(int rootUnit) const;

@@ -53,6 +53,10 @@ void KernelRegistry::registerHalvingRegionKernel(const std::string& name, Region
     add(name, Entry{{}, std::move(kernel), {}, true});
 }
 
+void KernelRegistry::registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel) {
+    add(name, Entry{{}, std::move(kernel), {}, false, true});
+}
+
 void KernelRegistry::registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel) {
     add(name, Entry{{}, std::move(kernel), std::move(firstPass)});
 }

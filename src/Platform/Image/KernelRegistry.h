@@ -20,6 +20,11 @@ struct KernelInput {
 // What a kernel is asked to produce: a rectangle of its output.
 struct KernelRegion {
     int x = 0, y = 0, width = 0, height = 0;
+    // This kernel's last call on the same thread was for the rectangle right
+    // above (the same columns, rows ending at y) of the same node in the same
+    // render: what it kept from that call for rows both read is still good.
+    // Only kernels registered as sharing rows are ever told so.
+    bool followsBandAbove = false;
 };
 
 // A point kernel computes each output pixel from the same pixel of each input
@@ -106,6 +111,11 @@ public:
     // glow's extract at half size): the executor may then run it on each band
     // of its input right after the band was written, while it is in cache.
     void registerHalvingRegionKernel(const std::string& name, RegionKernel kernel);
+    // A region kernel that reads rows beyond its band (a neighbourhood) and can
+    // keep what it worked out for the rows it shares with the band below
+    // (KernelRegion::followsBandAbove): the executor then gives each thread a
+    // run of bands from top to bottom instead of bands one by one.
+    void registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel);
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is
     // set; `firstPass` only beside `region`, for two-pass kernels.
@@ -114,6 +124,7 @@ public:
         RegionKernel region;
         RegionKernel firstPass;
         bool halvesRows = false;
+        bool sharesRows = false;
     };
     const Entry& entry(const std::string& name) const;
 };

@@ -38,21 +38,37 @@ __attribute__((target("avx,f16c"))) void roundToHalfF16c(float* values, std::siz
 // The F16C rounding, written with streaming stores; the values before `to`
 // reaches 32-byte alignment go through the scalar rounding, which gives the
 // same floats.
-__attribute__((target("avx,f16c"))) void streamHalvesF16c(const float* values, float* to, std::size_t count) {
+// With `keep`, the rounded values go there too, by plain stores.
+__attribute__((target("avx,f16c"))) void streamHalvesF16c(const float* values, float* to, float* keep,
+                                                          std::size_t count) {
     std::size_t i = 0;
-    for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 31) != 0; ++i) to[i] = roundToHalf(values[i]);
-    for (; i + 8 <= count; i += 8) {
-        const __m128i half = _mm256_cvtps_ph(_mm256_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT);
-        _mm256_stream_ps(to + i, _mm256_cvtph_ps(half));
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 31) != 0; ++i) {
+        to[i] = roundToHalf(values[i]);
+        if (keep) keep[i] = to[i];
     }
-    for (; i < count; ++i) to[i] = roundToHalf(values[i]);
+    if (keep) {
+        for (; i + 8 <= count; i += 8) {
+            const __m256 rounded = _mm256_cvtph_ps(_mm256_cvtps_ph(_mm256_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT));
+            _mm256_storeu_ps(keep + i, rounded);
+            _mm256_stream_ps(to + i, rounded);
+        }
+    } else {
+        for (; i + 8 <= count; i += 8) {
+            const __m128i half = _mm256_cvtps_ph(_mm256_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT);
+            _mm256_stream_ps(to + i, _mm256_cvtph_ps(half));
+        }
+    }
+    for (; i < count; ++i) {
+        to[i] = roundToHalf(values[i]);
+        if (keep) keep[i] = to[i];
+    }
 }
 
-// Copies with streaming stores.
-void streamFloats(const float* values, float* to, std::size_t count) {
+// Copies with streaming stores, eight floats a store.
+__attribute__((target("avx"))) void streamFloats(const float* values, float* to, std::size_t count) {
     std::size_t i = 0;
-    for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i) to[i] = values[i];
-    for (; i + 4 <= count; i += 4) _mm_stream_ps(to + i, _mm_loadu_ps(values + i));
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 31) != 0; ++i) to[i] = values[i];
+    for (; i + 8 <= count; i += 8) _mm256_stream_ps(to + i, _mm256_loadu_ps(values + i));
     for (; i < count; ++i) to[i] = values[i];
 }
 
@@ -132,19 +148,30 @@ void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format) {
     }
 }
 
-void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format) {
+void endStreamedStores() {
+#if TW_HAVE_F16C_PATH
+    _mm_sfence();
+#endif
+}
+
+void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format, float* keep) {
     const std::size_t floats = pixelCount * 4;
 #if TW_HAVE_F16C_PATH
     if (format == PixelFormat::rgba16Float && cpuHasF16c()) {
-        streamHalvesF16c(rgba, to, floats);
+        streamHalvesF16c(rgba, to, keep, floats);
         return;
     }
     roundToFormat(rgba, pixelCount, format);
-    streamFloats(rgba, to, floats);
+    if (keep) std::memcpy(keep, rgba, floats * sizeof(float));
+    if (cpuHasF16c()) {
+        streamFloats(rgba, to, floats);
+        return;
+    }
 #else
     roundToFormat(rgba, pixelCount, format);
-    std::memcpy(to, rgba, floats * sizeof(float));
+    if (keep) std::memcpy(keep, rgba, floats * sizeof(float));
 #endif
+    std::memcpy(to, rgba, floats * sizeof(float));
 }
 
 } // namespace tw

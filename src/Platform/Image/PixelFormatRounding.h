@@ -25,9 +25,12 @@ void roundToHalf(float* values, std::size_t floatCount);
 void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format);
 
 // The same rounding from `rgba` into `to`, which takes streaming stores past the
-// caches (`rgba` may be rounded in place on the way). On x86 the caller fences
-// (_mm_sfence) before another thread reads `to`.
-void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format);
+// caches (`rgba` may be rounded in place on the way). The caller fences
+// (endStreamedStores) before another thread reads `to`. With `keep` the
+// rounded pixels also go there, by plain stores (for a reader right after).
+void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format, float* keep = nullptr);
+// Orders this thread's streaming stores before its later stores (_mm_sfence on x86).
+void endStreamedStores();
 
 // `declared`, or `working` when `declared` is unspecified.
 inline PixelFormat effectiveFormat(PixelFormat declared, PixelFormat working) {

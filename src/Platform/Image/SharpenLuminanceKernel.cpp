@@ -31,7 +31,9 @@ void accumulate(float* __restrict sum, const float* __restrict from, float tap, 
 //
 // Only the luminance is blurred, one channel instead of four, separably: each
 // band of rows blurs the rows it needs horizontally into per-thread scratch,
-// then vertically, then adds the detail.
+// then vertically, then adds the detail. A band that follows the one above it
+// on the thread (KernelRegion::followsBandAbove) takes the 2 reach rows the
+// two share from that scratch instead of blurring them again.
 void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outRowStride, KernelRegion region,
                    ImageSize, const KernelParams&, const void* payload) {
     const auto& sharpen = *static_cast<const SharpenPayload*>(payload);
@@ -43,12 +45,30 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
     const auto columns = static_cast<std::size_t>(region.width);
     const bool avx2 = cpuHasAvx2Fma();
 
+    // What the scratch rows hold: the horizontal blur of rows [keptFirst,
+    // keptFirst + keptRows) (before clamping) of which node's band.
+    struct Kept {
+        const SharpenPayload* sharpen = nullptr;
+        const float* source = nullptr;
+        int x = 0, width = 0, first = 0, rows = 0;
+    };
     thread_local std::vector<float> padded, horizontal, blurred;
+    thread_local Kept kept;
+    const int firstRow = region.y - reach;
+    const bool shares = region.followsBandAbove && kept.sharpen == &sharpen && kept.source == source.rgba &&
+                        kept.x == region.x && kept.width == region.width && kept.first + kept.rows == firstRow + 2 * reach;
+    int firstToBlur = 0;
+    if (shares) { // moved before the scratch is sized for this band, which may be shorter
+        std::memmove(horizontal.data(), horizontal.data() + static_cast<std::size_t>(kept.rows - 2 * reach) * columns,
+                     static_cast<std::size_t>(2 * reach) * columns * sizeof(float));
+        firstToBlur = 2 * reach;
+    }
+    kept = {&sharpen, source.rgba, region.x, region.width, firstRow, rows};
     padded.resize(static_cast<std::size_t>(width + 2 * reach));
     horizontal.resize(static_cast<std::size_t>(rows) * columns);
     blurred.resize(columns);
 
-    for (int r = 0; r < rows; ++r) {
+    for (int r = firstToBlur; r < rows; ++r) {
         const int y = std::clamp(region.y - reach + r, 0, source.height - 1);
         const float* p = source.rgba + static_cast<std::size_t>(y) * source.rowStride;
         float* row = padded.data() + reach;
@@ -91,7 +111,7 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
 } // namespace
 
 void registerSharpenLuminanceKernel(KernelRegistry& registry) {
-    registry.registerRegionKernel(builtin::sharpenLuminance, sharpenRegion);
+    registry.registerRowSharingRegionKernel(builtin::sharpenLuminance, sharpenRegion);
 }
 
 } // namespace tw

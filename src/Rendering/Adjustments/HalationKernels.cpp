@@ -82,20 +82,73 @@ __attribute__((target("avx2"), always_inline)) inline __m256 kneeAvx2(const Knee
     return _mm256_mul_ps(step, _mm256_add_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(knee.emphasis), above)));
 }
 
+// Each column's weight four times, so a pair of columns' weights is one load
+// instead of two broadcasts and an insert for every pixel pair of every row.
+void pairWeights(const StretchedColumn* columns, int count, std::vector<float>& weights) {
+    weights.resize(4 * static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) std::fill_n(weights.begin() + 4 * c, 4, columns[static_cast<std::size_t>(c)].t);
+}
+
+// Eight columns whose samples are neighbouring pixels of the input (an exact
+// halving: each column reads pixels 2x and 2x + 1), as [first, end) in groups
+// of eight from the first group that is so to the last.
+struct SideBySideGroups {
+    int first = 0, end = 0;
+};
+
+bool groupIsSideBySide(const StretchedColumn* columns) {
+    for (std::uint32_t i = 0; i < 8; ++i)
+        if (columns[i].left != columns[0].left + 8 * i || columns[i].right != columns[0].left + 8 * i + 4) return false;
+    return true;
+}
+
+SideBySideGroups sideBySideGroups(const StretchedColumn* columns, int count) {
+    const int groups = count / 8;
+    int first = 0;
+    while (first < groups && !groupIsSideBySide(columns + 8 * first)) ++first;
+    int end = first;
+    while (end < groups && groupIsSideBySide(columns + 8 * end)) ++end;
+    return {first, end};
+}
+
+// Columns c and c + 1 of a side-by-side group, both rows' pixel pairs by two
+// loads each; `t` holds their column weights (pairWeights). The same lerps as
+// stretched::sample, lane by lane.
+__attribute__((target("avx2"), always_inline)) inline __m256 sampleSideBySide(const StretchedRow& r, std::uint32_t left,
+                                                                              __m256 t, __m256 rowT) {
+    auto rowPair = [&](const float* row) __attribute__((target("avx2"), always_inline)) {
+        const __m256 a = _mm256_loadu_ps(row + left), b = _mm256_loadu_ps(row + left + 8);
+        const __m256 l = _mm256_permute2f128_ps(a, b, 0x20), rr = _mm256_permute2f128_ps(a, b, 0x31);
+        return _mm256_add_ps(l, _mm256_mul_ps(_mm256_sub_ps(rr, l), t));
+    };
+    const __m256 upper = rowPair(r.top), lower = rowPair(r.bottom);
+    return _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), rowT));
+}
+
 __attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
-                                                      const StretchedColumn* columns, float* o, int count) {
+                                                      const StretchedColumn* columns, const float* weights,
+                                                      SideBySideGroups sideBySide, float* o, int count) {
     const __m256 lumaR = _mm256_set1_ps(tone::kLumaR), lumaG = _mm256_set1_ps(tone::kLumaG);
     const __m256 lumaB = _mm256_set1_ps(tone::kLumaB);
     const __m256 crossA = _mm256_set1_ps(e.cross[0]), crossB = _mm256_set1_ps(e.cross[1]);
     const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 rowT = _mm256_set1_ps(source.t);
     int col = 0;
     for (; col + 8 <= count; col += 8) {
         __m256 pairs[4];
-        for (int k = 0; k < 4; ++k) {
-            const simd::Float4 a = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k)]);
-            const simd::Float4 b = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k + 1)]);
-            pairs[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<const __m128&>(a)),
-                                            reinterpret_cast<const __m128&>(b), 1);
+        const int group = col / 8;
+        if (group >= sideBySide.first && group < sideBySide.end) {
+            for (int k = 0; k < 4; ++k) {
+                const auto c = static_cast<std::size_t>(col + 2 * k);
+                pairs[k] = sampleSideBySide(source, columns[c].left, _mm256_loadu_ps(weights + 4 * c), rowT);
+            }
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const simd::Float4 a = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k)]);
+                const simd::Float4 b = stretched::sample(source, columns[static_cast<std::size_t>(col + 2 * k + 1)]);
+                pairs[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<const __m128&>(a)),
+                                                reinterpret_cast<const __m128&>(b), 1);
+            }
         }
         const avx2::Pixels8 s = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
         __m256 r = lightAvx2(s.r), g = lightAvx2(s.g), b = lightAvx2(s.b);
@@ -136,17 +189,25 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
     const ExtractSettings settings{{centre - width, centre + width, centre, paramOr(params, "highlightEmphasis", 0.0f)},
                                    paramOr(params, "crossBlend", Float2{0.0f, 0.0f}),
                                    paramOr(params, "scalarKnee", 0.0f) > 0.5f};
-    thread_local std::vector<StretchedColumn> columns;
-    stretched::fillColumns(in[0], size.width, region.x, region.width, columns);
+    thread_local stretched::ColumnCache cache;
+    const bool made = cache.fill(in[0], size.width, region.x, region.width);
+    const std::vector<StretchedColumn>& columns = cache.columns;
 #if defined(__x86_64__)
     const bool avx2 = cpuHasAvx2Fma();
+    // Made with the columns, and kept as long as they are.
+    thread_local std::vector<float> weights;
+    thread_local SideBySideGroups sideBySide;
+    if (avx2 && (made || weights.empty())) {
+        pairWeights(columns.data(), region.width, weights);
+        sideBySide = sideBySideGroups(columns.data(), region.width);
+    }
 #endif
     for (int row = 0; row < region.height; ++row) {
         const StretchedRow source = stretched::row(in[0], size.height, region.y + row);
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         int done = 0;
 #if defined(__x86_64__)
-        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), o, region.width);
+        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), weights.data(), sideBySide, o, region.width);
 #endif
         extractPixels(settings, source, columns.data(), o, done, region.width);
     }
@@ -190,29 +251,57 @@ __attribute__((target("avx2"), always_inline)) inline __m256 sampleBlendedPair(c
     return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), t));
 }
 
-// Each column's weight four times, so a pair of columns' weights is one load
-// instead of two broadcasts and an insert for every pixel pair of every row.
-void pairWeights(const StretchedColumn* columns, int count, std::vector<float>& weights) {
-    weights.resize(4 * static_cast<std::size_t>(count));
-    for (int c = 0; c < count; ++c) std::fill_n(weights.begin() + 4 * c, 4, columns[static_cast<std::size_t>(c)].t);
+
+// A pair of columns whose samples sit side by side in the near glow's row
+// (left, then left + 1 pixel; right likewise: a glow at half size) and on the
+// same pixels of the far glow's (an eighth): each pair of samples is one load.
+bool pairIsAligned(const StretchedColumn* near, const StretchedColumn* far) {
+    return near[1].left == near[0].left + 4 && near[1].right == near[0].right + 4 && far[1].left == far[0].left &&
+           far[1].right == far[0].right;
 }
 
-__attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
-                                                        const StretchedColumn* nearColumns,
-                                                        const StretchedColumn* farColumns, const float* nearWeights,
-                                                        const float* farWeights, const float* p, float* o,
-                                                        int count) {
+// The pairs from the first that are aligned on to the last that is, for
+// count columns: [first, end) in pairs.
+struct AlignedPairs {
+    int first = 0, end = 0;
+};
+
+AlignedPairs alignedPairs(const StretchedColumn* near, const StretchedColumn* far, int count) {
+    const int pairs = count / 2;
+    int first = 0;
+    while (first < pairs && !pairIsAligned(near + 2 * first, far + 2 * first)) ++first;
+    int end = first;
+    while (end < pairs && pairIsAligned(near + 2 * end, far + 2 * end)) ++end;
+    return {first, end};
+}
+
+// Columns [col, end) in pairs; `aligned`: every pair there is (pairIsAligned),
+// and its samples come by single loads of the same floats.
+template <bool aligned>
+__attribute__((target("avx2"), always_inline)) inline void compositePairsAvx2(
+    const CompositeWeights& w, const float* near, const float* far, const StretchedColumn* nearColumns,
+    const StretchedColumn* farColumns, const float* nearWeights, const float* farWeights, const float* p, float* o,
+    int col, int end) {
     const __m256 nearWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.near));
     const __m256 farWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.far));
     const __m256 intensity = _mm256_set1_ps(w.intensity), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
     const __m256 largest = _mm256_set1_ps(3.0e38f);
-    int col = 0;
-    for (; col + 2 <= count; col += 2) {
+    for (; col + 2 <= end; col += 2) {
         const auto c = static_cast<std::size_t>(col);
         const __m256 nearT = _mm256_loadu_ps(nearWeights + 4 * c), farT = _mm256_loadu_ps(farWeights + 4 * c);
-        __m256 g = _mm256_add_ps(
-            _mm256_mul_ps(nearWeight, sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1], nearT)),
-            _mm256_mul_ps(farWeight, sampleBlendedPair(far, farColumns[c], farColumns[c + 1], farT)));
+        __m256 nearSample, farSample;
+        if constexpr (aligned) {
+            const __m256 nearLeft = _mm256_loadu_ps(near + nearColumns[c].left);
+            const __m256 nearRight = _mm256_loadu_ps(near + nearColumns[c].right);
+            const __m256 farLeft = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(far + farColumns[c].left));
+            const __m256 farRight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(far + farColumns[c].right));
+            nearSample = _mm256_add_ps(nearLeft, _mm256_mul_ps(_mm256_sub_ps(nearRight, nearLeft), nearT));
+            farSample = _mm256_add_ps(farLeft, _mm256_mul_ps(_mm256_sub_ps(farRight, farLeft), farT));
+        } else {
+            nearSample = sampleBlendedPair(near, nearColumns[c], nearColumns[c + 1], nearT);
+            farSample = sampleBlendedPair(far, farColumns[c], farColumns[c + 1], farT);
+        }
+        __m256 g = _mm256_add_ps(_mm256_mul_ps(nearWeight, nearSample), _mm256_mul_ps(farWeight, farSample));
         const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(g, zero, _CMP_GT_OQ), _mm256_cmp_ps(g, largest, _CMP_LT_OQ));
         g = _mm256_and_ps(inRange, g);
         const __m256 pixel = _mm256_loadu_ps(p + 4 * c);
@@ -220,7 +309,20 @@ __attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& 
             _mm256_add_ps(pixel, _mm256_div_ps(_mm256_mul_ps(intensity, g), _mm256_add_ps(one, g)));
         _mm256_storeu_ps(o + 4 * c, _mm256_blend_ps(result, pixel, 0x88));
     }
-    return col;
+}
+
+__attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
+                                                        const StretchedColumn* nearColumns,
+                                                        const StretchedColumn* farColumns, const float* nearWeights,
+                                                        const float* farWeights, AlignedPairs aligned, const float* p,
+                                                        float* o, int count) {
+    const int pairsEnd = count / 2 * 2;
+    compositePairsAvx2<false>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 0, 2 * aligned.first);
+    compositePairsAvx2<true>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 2 * aligned.first,
+                             2 * aligned.end);
+    compositePairsAvx2<false>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 2 * aligned.end,
+                              pairsEnd);
+    return pairsEnd;
 }
 
 // stretched::blendRow's lerp, eight floats at a time.
@@ -258,17 +360,20 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const simd::Float4 nearWeight =
         simd::Float4{gain * ret[0], gain * ret[1], gain * ret[2], 0.0f} - farWeight;
     const CompositeWeights weights{nearWeight, farWeight, intensity};
-    thread_local std::vector<StretchedColumn> nearColumns, farColumns;
+    thread_local stretched::ColumnCache nearCache, farCache;
     thread_local std::vector<float> nearScratch, farScratch;
-    stretched::fillColumns(in[1], size.width, region.x, region.width, nearColumns);
-    stretched::fillColumns(in[2], size.width, region.x, region.width, farColumns);
+    const bool nearMade = nearCache.fill(in[1], size.width, region.x, region.width);
+    const bool farMade = farCache.fill(in[2], size.width, region.x, region.width);
+    const std::vector<StretchedColumn>& nearColumns = nearCache.columns;
+    const std::vector<StretchedColumn>& farColumns = farCache.columns;
 #if defined(__x86_64__)
     const bool avx2 = cpuHasAvx2Fma();
+    // Made with the columns, and kept as long as they are.
     thread_local std::vector<float> nearWeights, farWeights;
-    if (avx2) {
-        pairWeights(nearColumns.data(), region.width, nearWeights);
-        pairWeights(farColumns.data(), region.width, farWeights);
-    }
+    thread_local AlignedPairs aligned;
+    if (avx2 && (nearMade || nearWeights.empty())) pairWeights(nearColumns.data(), region.width, nearWeights);
+    if (avx2 && (farMade || farWeights.empty())) pairWeights(farColumns.data(), region.width, farWeights);
+    if (avx2 && (nearMade || farMade)) aligned = alignedPairs(nearColumns.data(), farColumns.data(), region.width);
 #endif
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
@@ -282,7 +387,7 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
             const float* near = blendRowAvx2(in[1], size.height, y, nearScratch);
             const float* far = blendRowAvx2(in[2], size.height, y, farScratch);
             done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), nearWeights.data(),
-                                       farWeights.data(), p, o, region.width);
+                                       farWeights.data(), aligned, p, o, region.width);
             compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
             continue;
         }

@@ -51,6 +51,25 @@ inline void fillColumns(const KernelInput& input, int outputWidth, int x0, int c
     }
 }
 
+// A thread's columns kept between calls: every band of a region kernel's
+// output has the same columns, so only the first band (or one of another
+// output or input width) works them out; later bands take them as they are.
+struct ColumnCache {
+    std::vector<StretchedColumn> columns;
+    int inputWidth = -1, outputWidth = -1, x0 = -1, count = -1;
+
+    // True when the columns were made again (whatever derives from them is stale).
+    bool fill(const KernelInput& input, int outputWidth_, int x0_, int count_) {
+        if (input.width == inputWidth && outputWidth_ == outputWidth && x0_ == x0 && count_ == count) return false;
+        fillColumns(input, outputWidth_, x0_, count_, columns);
+        inputWidth = input.width;
+        outputWidth = outputWidth_;
+        x0 = x0_;
+        count = count_;
+        return true;
+    }
+};
+
 inline StretchedRow row(const KernelInput& input, int outputHeight, int y) {
     int lower = 0, upper = 0;
     float t = 0;

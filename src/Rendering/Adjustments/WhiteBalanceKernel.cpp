@@ -1,9 +1,10 @@
+#include "Platform/Image/BuiltinAdjustmentKernels.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
-#include "Platform/Image/SimdFloat4.h"
 #include "Platform/Image/ToneMath.h"
 #include "Rendering/Adjustments/AdjustmentKernels.h"
 
+#include <array>
 #include <cmath>
 
 namespace tw {
@@ -42,15 +43,10 @@ void whiteBalanceSpan(const float* const* in, float* out, int count, int, int, I
     const float keep = 1.0f / (tone::kLumaR * red + tone::kLumaG + tone::kLumaB * blue);
     const float gains[3] = {red * keep, keep, blue * keep};
 
-    simd::Float4 columns[3];
-    for (int c = 0; c < 3; ++c)
-        columns[c] = simd::Float4{gains[0] * m[0][c], gains[1] * m[1][c], gains[2] * m[2][c], 0.0f};
-    for (int i = 0; i < count; ++i) {
-        const float* px = in[0] + 4 * i;
-        simd::Float4 v = columns[0] * px[0] + columns[1] * px[1] + columns[2] * px[2];
-        v[3] = px[3];
-        simd::store(out + 4 * i, v);
-    }
+    std::array<Float4, 3> columns;
+    for (std::size_t c = 0; c < 3; ++c)
+        columns[c] = Float4{gains[0] * m[0][c], gains[1] * m[1][c], gains[2] * m[2][c], 0.0f};
+    matrix3Pixels(columns, in[0], out, count);
 }
 
 } // namespace

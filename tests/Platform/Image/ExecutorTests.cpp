@@ -182,6 +182,26 @@ TEST(Executor, pointPassesRunOnTheBandsOfTheirRegionAsRenderedApart) {
     }
 }
 
+TEST(Executor, bandsThatShareRowsGiveWhatOneCallOverTheWholeImageGives) {
+    // A sharpen's bands run top to bottom on a thread, each keeping the blurred
+    // rows it shares with the band above. Wide enough for bands of a few rows;
+    // the thread counts give runs of several bands, a short last band and runs
+    // of one band. Each must give the pixels of one kernel call over it all.
+    const PixelBuffer source = test::makeBuffer(1024, 301, [](int x, int y) {
+        const float v = ((x / 3 + y / 5) % 2) ? 0.8f : 0.1f;
+        return Float4{v, 0.5f * v + 0.001f * float(y), 0.25f, 1};
+    });
+    const Image sharp = filters::sharpenLuminance(Image::fromPixels(source), 0.8f, 2.5f);
+    const ImageNode& node = sharp.node();
+    PixelBuffer whole(source.width, source.height);
+    const KernelInput input{source.rgba.data(), source.width, source.height, std::size_t(source.width) * 4};
+    KernelRegistry::shared().entry(node.name).region(std::span(&input, 1), whole.rgba.data(), input.rowStride,
+                                                     {0, 0, source.width, source.height}, node.size, node.params,
+                                                     node.payload.get());
+    for (int threads : {1, 2, 3, 0})
+        EXPECT_EQ(test::maxDifference(test::exactContext(threads)->render(sharp), whole), 0.0f) << threads;
+}
+
 // A 2x2 mean of its input, read at rows 2y and 2y + 1 only: a halving kernel.
 Image halved(const Image& input) {
     static const bool registered = [] {
@@ -206,26 +226,39 @@ Image halved(const Image& input) {
 TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
     // The halving follows a point pass, a sharpen's point pass whose output has
     // a second reader, a sharpen itself and another halving; an odd height is
-    // not halved exactly and renders in a wave of its own. Each must give what rendering the input
-    // apart and halving it gives.
+    // not halved exactly and renders in a wave of its own. The band of a
+    // frame-sized region (16 MiB), or of its point pass, is kept in scratch for
+    // the halving while it streams to its buffer, which a later pass reads.
+    // Each must give what rendering the input apart and halving it gives.
     struct Case {
         const char* name;
-        int height;
+        int width, height;
         std::function<Image(const Image& chart, const std::function<Image(const Image&)>& input)> build;
     };
     const Case cases[] = {
-        {"after a point pass", 98,
+        {"after a point pass", 203, 98,
          [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
-        {"after a region's point pass read again", 98,
+        {"after a region's point pass read again", 203, 98,
          [](const Image& c, const auto& input) {
              const Image vignetted = input(filters::exposure(filters::sharpenLuminance(c, 0.8f, 1.0f), -0.2f));
              return filters::sourceOver(filters::resample(halved(vignetted), vignetted.size()), vignetted);
          }},
-        {"after a region", 98,
+        {"after a region", 203, 98,
          [](const Image& c, const auto& input) { return halved(input(filters::sharpenLuminance(c, 0.8f, 1.0f))); }},
-        {"twice", 100,
+        {"after a frame-sized region read again", 1024, 1024,
+         [](const Image& c, const auto& input) {
+             const Image sharpened = input(filters::sharpenLuminance(c, 0.8f, 1.0f));
+             return filters::sourceOver(filters::resample(halved(sharpened), sharpened.size()), sharpened);
+         }},
+        {"after a frame-sized region's point pass a region reads again", 1024, 1024,
+         [](const Image& c, const auto& input) {
+             const Image vignetted = input(filters::exposure(filters::sharpenLuminance(c, 0.8f, 1.0f), -0.2f));
+             return filters::sourceOver(filters::resample(halved(vignetted), vignetted.size()),
+                                        filters::gaussianBlur(vignetted, 1.0f));
+         }},
+        {"twice", 203, 100,
          [](const Image& c, const auto& input) { return halved(input(halved(input(filters::exposure(c, 0.3f))))); }},
-        {"odd height", 97, [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
+        {"odd height", 203, 97, [](const Image& c, const auto& input) { return halved(input(filters::exposure(c, 0.3f))); }},
     };
     for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
         auto context = RenderContext::create({working, 0});
@@ -233,7 +266,7 @@ TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
         const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const Image chart = chartImage(203, c.height);
+            const Image chart = chartImage(c.width, c.height);
             const PixelBuffer together = context->render(c.build(chart, same));
             const PixelBuffer separately = context->render(c.build(chart, apart));
             EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << int(working);

@@ -224,7 +224,8 @@ TEST(HalationPasses, theCompositeGivesItsScalarFormulaBitForBitOnEveryWidth) {
 
 TEST(HalationPasses, theExtractGivesItsScalarFormulaBitForBitOnEveryWidth) {
     // Eight pixels at a time in the vector rows: widths around that reach the
-    // tails; per-channel and luminance knees, a hard knee of zero width, and
+    // tails (34 halves exactly, so its columns read neighbouring pixels);
+    // per-channel and luminance knees, a hard knee of zero width, and
     // non-finite pixels that must pass no light.
     registerAdjustmentKernels();
     const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -2.0f, 0.5f};
@@ -233,7 +234,7 @@ TEST(HalationPasses, theExtractGivesItsScalarFormulaBitForBitOnEveryWidth) {
         bool scalar;
     };
     for (const Knees k : {Knees{0.575f, 0.18f, 0.0f, false}, Knees{0.5f, 0.12f, 2.0f, true}, Knees{0.6f, 0.0f, 1.0f, false}})
-        for (int width : {1, 8, 9, 15, 33}) {
+        for (int width : {1, 8, 9, 15, 33, 34}) {
             SCOPED_TRACE(testing::Message() << width << " wide, knee width " << k.width << (k.scalar ? ", luminance" : ""));
             const int outWidth = (width + 1) / 2, outHeight = 3;
             const Image picture = pixels(width, 6, [&](int x, int y) {
