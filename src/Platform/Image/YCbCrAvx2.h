@@ -1,11 +1,13 @@
 #pragma once
 
 // Eight-lane pieces of the Y'CbCr coders' AVX2 rows. Every function carries
-// the avx2 target itself (no FMA): the portable build has no fused
-// multiply-adds, so with separate multiplies and adds, divisions and the same
-// order of operations a lane rounds exactly as the portable code does and the
-// fast rows write the same codes bit for bit. Only call these after the CPU
-// said it has AVX2.
+// the avx2 and fma targets itself. The power curve fuses its multiply-adds
+// explicitly, as PowerTransfer does where the CPU has FMA; every other product
+// and sum rounds on its own, as in the portable code: the files that include
+// this are compiled with -ffp-contract=off, so the compiler never fuses one of
+// its own accord. With the same order of operations a lane rounds exactly as
+// the portable code does and the fast rows write the same codes bit for bit.
+// Only call these after the CPU said it has AVX2 and FMA.
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -14,10 +16,10 @@
 #include <cstdint>
 #include <cstring>
 
-#define TW_YCBCR_AVX2 __attribute__((target("avx2")))
+#define TW_YCBCR_AVX2 __attribute__((target("avx2,fma")))
 // The per-sample helpers are inlined into the row loops even where GCC judges
 // them large: a call would pass every register through memory.
-#define TW_YCBCR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define TW_YCBCR_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
 
 namespace tw::ycbcr::avx2 {
 
@@ -74,7 +76,7 @@ TW_YCBCR_AVX2_INLINE __m256 lookup(const Table8& table, __m256 x, __m256& inside
     return _mm256_add_ps(base, _mm256_mul_ps(slope, fraction));
 }
 
-// A PowerTransfer over eight lanes, operation for operation its operator().
+// A fused PowerTransfer over eight lanes, operation for operation its operator().
 struct Power8 {
     __m256 split, slope, preScale, preOffset, postOffset, lowOctaves, highOctaves;
     __m256 polynomial[PowerTransfer::kDegree + 1];
@@ -103,11 +105,11 @@ TW_YCBCR_AVX2_INLINE __m256 mantissaPower(const Power8& r, __m256 u) {
     // Unrolled, so the coefficients stay in registers and the lanes' chains overlap.
 #pragma GCC unroll 4
     for (int k = 2; k + 1 < degree + 1; k += 2) {
-        even = _mm256_add_ps(_mm256_mul_ps(even, u2), r.polynomial[k]);
-        odd = _mm256_add_ps(_mm256_mul_ps(odd, u2), r.polynomial[k + 1]);
+        even = _mm256_fmadd_ps(even, u2, r.polynomial[k]);
+        odd = _mm256_fmadd_ps(odd, u2, r.polynomial[k + 1]);
     }
-    even = _mm256_add_ps(_mm256_mul_ps(even, u2), r.polynomial[degree]);
-    return _mm256_add_ps(_mm256_mul_ps(odd, u), even);
+    even = _mm256_fmadd_ps(even, u2, r.polynomial[degree]);
+    return _mm256_fmadd_ps(odd, u, even);
 }
 
 // The curve itself, operation for operation PowerTransfer::operator().
@@ -122,7 +124,7 @@ TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
     const __m256 sign = _mm256_and_ps(x, signMask);
     const __m256 a = _mm256_andnot_ps(signMask, x);
-    const __m256 yf = ScalesInput ? _mm256_add_ps(_mm256_mul_ps(a, r.preScale), r.preOffset) : a;
+    const __m256 yf = ScalesInput ? _mm256_fmadd_ps(a, r.preScale, r.preOffset) : a;
     const __m256i y = _mm256_castps_si256(yf);
     const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
     const __m256 m = _mm256_castsi256_ps(
@@ -137,7 +139,7 @@ TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     } else {
         scale = _mm256_permutevar8x32_ps(r.lowOctaves, octave);
     }
-    const __m256 powered = _mm256_add_ps(_mm256_mul_ps(scale, p), r.postOffset);
+    const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
     const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
     if constexpr (Checked) {
         const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),

@@ -7,7 +7,9 @@
 // the portable arithmetic operation for operation. AVX-512F has fused
 // multiply-adds and GCC contracts a plain vector multiply and add into one, so
 // the products and sums here go through the explicit-rounding forms, which it
-// never fuses: each rounds on its own, exactly as the portable code does.
+// never fuses: each rounds on its own, exactly as the portable code does. The
+// power curve's multiply-adds alone are fused (multiplyAdd), as PowerTransfer
+// fuses them on every CPU with FMA, which every AVX-512 CPU has.
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -32,6 +34,10 @@ TW_YCBCR_AVX512_INLINE __m512 add(__m512 a, __m512 b) { return _mm512_maskz_add_
 TW_YCBCR_AVX512_INLINE __m512 sub(__m512 a, __m512 b) { return _mm512_maskz_sub_round_ps(kAll, a, b, kRound); }
 TW_YCBCR_AVX512_INLINE __m512d mul(__m512d a, __m512d b) { return _mm512_maskz_mul_round_pd(kAll8, a, b, kRound); }
 TW_YCBCR_AVX512_INLINE __m512d add(__m512d a, __m512d b) { return _mm512_maskz_add_round_pd(kAll8, a, b, kRound); }
+// a × b + c with one rounding, as std::fma: the power curve's multiply-adds.
+TW_YCBCR_AVX512_INLINE __m512 multiplyAdd(__m512 a, __m512 b, __m512 c) {
+    return _mm512_maskz_fmadd_round_ps(kAll, a, b, c, kRound);
+}
 TW_YCBCR_AVX512_INLINE __m512 splat(float v) { return _mm512_set1_ps(v); }
 TW_YCBCR_AVX512_INLINE __m512 toFloat(__m512i v) { return _mm512_maskz_cvtepi32_ps(kAll, v); }
 TW_YCBCR_AVX512_INLINE __m512i truncate(__m512 v) { return _mm512_maskz_cvttps_epi32(kAll, v); }
@@ -70,7 +76,7 @@ TW_YCBCR_AVX512_INLINE void loadPairs(const float* p, Rgb16& even, Rgb16& odd) {
     odd = {lanes<0xDD>(t01, t23), lanes<0x88>(v01, v23), lanes<0xDD>(v01, v23)};
 }
 
-// A PowerTransfer over sixteen lanes, operation for operation its operator().
+// A fused PowerTransfer over sixteen lanes, operation for operation its operator().
 struct Power16 {
     __m512 split, slope, preScale, preOffset, postOffset, octaves;
     __m512 polynomial[PowerTransfer::kDegree + 1];
@@ -98,11 +104,11 @@ TW_YCBCR_AVX512_INLINE __m512 mantissaPower(const Power16& r, __m512 u) {
     __m512 even = r.polynomial[0], odd = r.polynomial[1];
 #pragma GCC unroll 4
     for (int k = 2; k + 1 < degree + 1; k += 2) {
-        even = add(mul(even, u2), r.polynomial[k]);
-        odd = add(mul(odd, u2), r.polynomial[k + 1]);
+        even = multiplyAdd(even, u2, r.polynomial[k]);
+        odd = multiplyAdd(odd, u2, r.polynomial[k + 1]);
     }
-    even = add(mul(even, u2), r.polynomial[degree]);
-    return add(mul(odd, u), even);
+    even = multiplyAdd(even, u2, r.polynomial[degree]);
+    return multiplyAdd(odd, u, even);
 }
 
 // Lanes past the octave table (NaN and infinities too) are added to `fix`.
@@ -110,13 +116,13 @@ TW_YCBCR_AVX512_INLINE __m512 power(const Power16& r, __m512 x, int& fix) {
     const __m512 signMask = splat(-0.0f);
     const __m512 sign = _mm512_and_ps(x, signMask);
     const __m512 a = _mm512_andnot_ps(signMask, x);
-    const __m512i y = _mm512_castps_si512(add(mul(a, r.preScale), r.preOffset));
+    const __m512i y = _mm512_castps_si512(multiplyAdd(a, r.preScale, r.preOffset));
     const __m512i octave = _mm512_sub_epi32(_mm512_maskz_srli_epi32(kAll, y, 23), r.exponentBase);
     const __m512 m = _mm512_castsi512_ps(
         _mm512_or_si512(_mm512_and_si512(y, _mm512_set1_epi32(0x007FFFFF)), _mm512_set1_epi32(0x3F800000)));
     const __m512 p = mantissaPower(r, sub(m, splat(1.5f)));
     const __m512 scale = permute(_mm512_and_si512(octave, _mm512_set1_epi32(15)), r.octaves);
-    const __m512 powered = add(mul(scale, p), r.postOffset);
+    const __m512 powered = multiplyAdd(scale, p, r.postOffset);
     const __mmask16 below = _mm512_cmp_ps_mask(a, r.split, _CMP_LT_OQ);
     const __mmask16 inTable = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(16), octave) &
                               _mm512_cmpgt_epi32_mask(octave, _mm512_set1_epi32(-1));

@@ -350,6 +350,7 @@ int YCbCrEncoder::encodeChromaRowsFast(const FloatRows& pixels, const MutableYCb
     const YCbCrLayout& layout = out.layout;
     // HLG codes through the OOTF and linear has no table: they keep the portable rows.
     if ((!transfer_ && !power_) || layout.sampling == ChromaSampling::yuv444 || !cpuHasAvx2Fma()) return 0;
+    if (power_ && !power_->fused) return 0; // the rows fuse as the curve does, or not at all
     const int blockH = layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
     const FastRows rows{power_ ? &*power_ : nullptr,
                         lowOctavesLimit_,
