@@ -3,8 +3,14 @@
 // the same run. The "ratio" counter is graded time over bare time; the goal is
 // at most 1.05. libx265 gets a shorter clip, since it dominates the run.
 // "cpu_ratio" is the same for the CPU time of all threads, which other work on
-// the machine disturbs less than the wall time. The encoder-only and per-stage
-// benchmarks below tell the grade's costs apart from the encoder's.
+// the machine disturbs less than the wall time. An encoder may work harder on
+// the graded picture itself (prores_ks searches its quantisers longer when the
+// look needs more bits than the rate allows), which no grade can avoid:
+// "same_pictures_ratio" and "same_pictures_cpu_ratio" divide by a bare run
+// that decodes the source just the same but hands the encoder the graded
+// pictures, rendered before the timing, so they show the grade's own cost.
+// The encoder-only and per-stage benchmarks below tell the grade's costs apart
+// from the encoder's.
 // "export_peak_mb" is the highest resident size of the process during one
 // graded export (the kernel's high-water mark, reset before each), and
 // "bare_peak_mb" the same for the bare encoder, which is most of it. The
@@ -138,7 +144,10 @@ std::map<ProExportCodec, VideoEncoderSettings>& caughtSettings() {
     return settings;
 }
 
-void encodeBare(const VideoEncoderSettings& settings, const Asset& asset, const std::filesystem::path& out) {
+// `pictures`, when given, go to the encoder in place of the decoded frames,
+// one for one, which are still decoded as they would be.
+void encodeBare(const VideoEncoderSettings& settings, const Asset& asset, const std::filesystem::path& out,
+                const std::vector<DecodedVideoFrame>* pictures = nullptr) {
     auto reader = MediaReader::make(asset);
     const bool tenBit = settings.bitDepth > 8;
     auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID,
@@ -158,8 +167,9 @@ void encodeBare(const VideoEncoderSettings& settings, const Asset& asset, const 
     // Spent frames go back to the reader, as the export hands its own back.
     // Frames are appended on this long-lived thread, as the export appends on
     // a kept one, so neither run page-faults the encoder's buffers afresh.
-    while (auto frame = handOff.take()) {
-        (*input)->append(frame->pixels, frame->presentationTime);
+    for (std::size_t index = 0; auto frame = handOff.take(); ++index) {
+        const bool substitute = pictures && index < pictures->size();
+        (*input)->append(substitute ? (*pictures)[index].pixels : frame->pixels, frame->presentationTime);
         (*output)->recycle(std::move(frame->pixels));
     }
     (void)(*writer)->finishWriting();
@@ -167,12 +177,13 @@ void encodeBare(const VideoEncoderSettings& settings, const Asset& asset, const 
 
 // Each run starts from the heap the program's export client leaves after a
 // render: its free pages handed back.
-RunTime runBare(const VideoEncoderSettings& settings, const Asset& asset, const std::filesystem::path& out) {
+RunTime runBare(const VideoEncoderSettings& settings, const Asset& asset, const std::filesystem::path& out,
+                const std::vector<DecodedVideoFrame>* pictures = nullptr) {
     ProcessHeap::releaseFreePages();
     std::filesystem::remove(out);
     const Stopwatch watch;
     // The reader and writer are released inside the timing, as the export's are.
-    encodeBare(settings, asset, out);
+    encodeBare(settings, asset, out, pictures);
     return watch.elapsed();
 }
 
@@ -205,58 +216,6 @@ const VideoEncoderSettings& exportSettings(ProExportCodec codec, const Asset& as
     return caughtSettings().at(codec);
 }
 
-void BM_ProExportVsBareEncoder(benchmark::State& state) {
-    const auto codec = static_cast<ProExportCodec>(state.range(0));
-    const Asset& asset = clip(clipFrames(codec));
-    const auto out = benchFolder() / "out.mov";
-    // One untimed round first: the first run of a process pays for the LUT
-    // library, the codecs' own set-up and a fresh heap, whichever run it is.
-    runGraded(codec, asset, out);
-    const VideoEncoderSettings& settings = exportSettings(codec, asset);
-    runBare(settings, asset, out);
-    RunTime bare, graded, pipeline;
-    double peak = 0, barePeak = 0, before = 0;
-    bool peakIsTheExports = true;
-    for (auto _ : state) {
-        ProcessHeap::releaseFreePages();
-        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
-        bare += runBare(settings, asset, out);
-        barePeak = std::max(barePeak, bench::peakResidentMegabytes());
-        pipeline += runGraded(codec, asset, out, false);
-        ProcessHeap::releaseFreePages();
-        before = bench::residentMegabytes();
-        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
-        const RunTime run = runGraded(codec, asset, out);
-        peak = std::max(peak, bench::peakResidentMegabytes());
-        graded += run;
-        state.SetIterationTime(run.wall);
-    }
-    const auto perRun = [&](double total) { return total / static_cast<double>(state.iterations()); };
-    state.SetLabel(std::string(rawValue(codec)) + (peakIsTheExports ? "" : ", peak since start"));
-    // Resident sizes in MB: before the last graded export, and the most any graded export reached.
-    state.counters["rss_before_mb"] = before;
-    state.counters["export_peak_mb"] = peak;
-    state.counters["bare_peak_mb"] = barePeak;
-    state.counters["bare_s"] = perRun(bare.wall);
-    state.counters["graded_s"] = perRun(graded.wall);
-    // The export pipeline alone (pumps, writer set-up, no grading), to tell its cost from the grade's.
-    state.counters["pipeline_s"] = perRun(pipeline.wall);
-    // CPU seconds of every thread per run, to see what the ratios divide.
-    state.counters["bare_cpu_s"] = perRun(bare.cpu);
-    state.counters["graded_cpu_s"] = perRun(graded.cpu);
-    state.counters["ratio"] = graded.wall / bare.wall;
-    state.counters["cpu_ratio"] = graded.cpu / bare.cpu;
-    state.counters["pipeline_cpu_ratio"] = pipeline.cpu / bare.cpu;
-}
-
-BENCHMARK(BM_ProExportVsBareEncoder)
-    ->Arg(static_cast<int>(ProExportCodec::hevc))
-    ->Arg(static_cast<int>(ProExportCodec::h264))
-    ->Arg(static_cast<int>(ProExportCodec::proRes))
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
 // The clip's frames held in memory, as the bare encoder gets them (decoded)
 // or as the export hands them to the writer (decoded, graded, coded again).
 std::vector<DecodedVideoFrame> framesOf(ProExportCodec codec, const Asset& asset, bool graded) {
@@ -277,6 +236,67 @@ std::vector<DecodedVideoFrame> framesOf(ProExportCodec codec, const Asset& asset
     }
     return frames;
 }
+
+void BM_ProExportVsBareEncoder(benchmark::State& state) {
+    const auto codec = static_cast<ProExportCodec>(state.range(0));
+    const Asset& asset = clip(clipFrames(codec));
+    const auto out = benchFolder() / "out.mov";
+    // One untimed round first: the first run of a process pays for the LUT
+    // library, the codecs' own set-up and a fresh heap, whichever run it is.
+    runGraded(codec, asset, out);
+    const VideoEncoderSettings& settings = exportSettings(codec, asset);
+    runBare(settings, asset, out);
+    RunTime bare, graded, pipeline, bareOnGraded;
+    double peak = 0, barePeak = 0, before = 0;
+    bool peakIsTheExports = true;
+    for (auto _ : state) {
+        ProcessHeap::releaseFreePages();
+        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
+        bare += runBare(settings, asset, out);
+        barePeak = std::max(barePeak, bench::peakResidentMegabytes());
+        pipeline += runGraded(codec, asset, out, false);
+        ProcessHeap::releaseFreePages();
+        before = bench::residentMegabytes();
+        peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
+        const RunTime run = runGraded(codec, asset, out);
+        peak = std::max(peak, bench::peakResidentMegabytes());
+        graded += run;
+        state.SetIterationTime(run.wall);
+        // Rendered afresh each round and released after, so the export's
+        // resident peaks above never hold them.
+        {
+            const std::vector<DecodedVideoFrame> pictures = framesOf(codec, asset, true);
+            bareOnGraded += runBare(settings, asset, out, &pictures);
+        }
+    }
+    const auto perRun = [&](double total) { return total / static_cast<double>(state.iterations()); };
+    state.SetLabel(std::string(rawValue(codec)) + (peakIsTheExports ? "" : ", peak since start"));
+    // Resident sizes in MB: before the last graded export, and the most any graded export reached.
+    state.counters["rss_before_mb"] = before;
+    state.counters["export_peak_mb"] = peak;
+    state.counters["bare_peak_mb"] = barePeak;
+    state.counters["bare_s"] = perRun(bare.wall);
+    state.counters["graded_s"] = perRun(graded.wall);
+    // The export pipeline alone (pumps, writer set-up, no grading), to tell its cost from the grade's.
+    state.counters["pipeline_s"] = perRun(pipeline.wall);
+    // CPU seconds of every thread per run, to see what the ratios divide.
+    state.counters["bare_cpu_s"] = perRun(bare.cpu);
+    state.counters["graded_cpu_s"] = perRun(graded.cpu);
+    state.counters["ratio"] = graded.wall / bare.wall;
+    state.counters["cpu_ratio"] = graded.cpu / bare.cpu;
+    state.counters["same_pictures_bare_s"] = perRun(bareOnGraded.wall);
+    state.counters["same_pictures_ratio"] = graded.wall / bareOnGraded.wall;
+    state.counters["same_pictures_cpu_ratio"] = graded.cpu / bareOnGraded.cpu;
+    state.counters["pipeline_cpu_ratio"] = pipeline.cpu / bare.cpu;
+}
+
+BENCHMARK(BM_ProExportVsBareEncoder)
+    ->Arg(static_cast<int>(ProExportCodec::hevc))
+    ->Arg(static_cast<int>(ProExportCodec::h264))
+    ->Arg(static_cast<int>(ProExportCodec::proRes))
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 RunTime encode(const VideoEncoderSettings& settings, const std::vector<DecodedVideoFrame>& frames,
                const std::filesystem::path& out) {

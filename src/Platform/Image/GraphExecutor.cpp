@@ -458,10 +458,14 @@ bool GraphExecutor::renderRows(const Image& image, RowSink& sink) {
         const int alignment = std::max(1, sink.rowAlignment());
         const int rows = sinkBandRows(size, alignment);
         const Unit& unit = units_[static_cast<std::size_t>(rootUnit)];
-        ThreadPool::shared().run((size.height + rows - 1) / rows, bandThreads(maxThreads_), [&](int index) {
-            const int first = index * rows;
-            renderBandInto(unit, first, std::min(size.height, first + rows), sink);
-        });
+        // The render's only job: its workers need not look for another.
+        ThreadPool::shared().run(
+            (size.height + rows - 1) / rows, bandThreads(maxThreads_),
+            [&](int index) {
+                const int first = index * rows;
+                renderBandInto(unit, first, std::min(size.height, first + rows), sink);
+            },
+            false);
     }
     // Bands take no buffer from the pool, so this render must not age the
     // pool's idle buffers (which the destructor does for renders that planned units).
@@ -509,17 +513,21 @@ void GraphExecutor::renderBandInto(const Unit& root, int first, int end, RowSink
 void GraphExecutor::sourceRowsInto(const ImageNode& source, RowSink& sink) const {
     const std::size_t stride = 4 * static_cast<std::size_t>(source.size.width);
     const int rows = sinkBandRows(source.size, std::max(1, sink.rowAlignment()));
-    ThreadPool::shared().run((source.size.height + rows - 1) / rows, bandThreads(maxThreads_), [&](int index) {
-        const int first = index * rows;
-        const int end = std::min(source.size.height, first + rows);
-        if (!source.rows) {
-            sink.writeRows(first, end, {source.pixels->pixel(0, first), stride, first});
-            return;
-        }
-        const MutableFloatRows band{grown(bandScratch().out, stride * static_cast<std::size_t>(end - first)), stride, first};
-        source.rows->readRows(first, end, band);
-        sink.writeRows(first, end, band.readOnly());
-    });
+    ThreadPool::shared().run(
+        (source.size.height + rows - 1) / rows, bandThreads(maxThreads_),
+        [&](int index) {
+            const int first = index * rows;
+            const int end = std::min(source.size.height, first + rows);
+            if (!source.rows) {
+                sink.writeRows(first, end, {source.pixels->pixel(0, first), stride, first});
+                return;
+            }
+            const MutableFloatRows band{grown(bandScratch().out, stride * static_cast<std::size_t>(end - first)), stride,
+                                        first};
+            source.rows->readRows(first, end, band);
+            sink.writeRows(first, end, band.readOnly());
+        },
+        false); // the render's only job, as in renderRows
 }
 
 } // namespace tw

@@ -68,4 +68,12 @@ std::vector<float> mantissaPowerPolynomial(double gamma, int degree) {
     return highestFirst;
 }
 
+std::vector<float> centredMantissaPowerPolynomial(double gamma, int degree) {
+    const std::vector<double> inT = chebyshevMonomials(gamma, degree);
+    std::vector<float> highestFirst(inT.size());
+    for (std::size_t i = 0; i < inT.size(); ++i)
+        highestFirst[inT.size() - 1 - i] = static_cast<float>(std::ldexp(inT[i], static_cast<int>(i)));
+    return highestFirst;
+}
+
 } // namespace tw::color

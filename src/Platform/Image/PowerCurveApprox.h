@@ -31,4 +31,11 @@ struct PowerCurveApprox {
 // and degree 6 within 1e-6 (PowerCurveApprox, degree 9 in t: 3e-7).
 std::vector<float> mantissaPowerPolynomial(double gamma, int degree);
 
+// Coefficients, highest degree first, of the same interpolant in u = m - 1.5:
+// PowerCurveApprox's polynomial in t = 2u with each coefficient scaled by its
+// power of two, so in floats every step rounds as in t (bit for bit, for one
+// operation fewer per value: u is a single exact subtraction). Degree 6 stays
+// within 7e-7 relative.
+std::vector<float> centredMantissaPowerPolynomial(double gamma, int degree);
+
 } // namespace tw::color

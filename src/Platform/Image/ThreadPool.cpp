@@ -51,6 +51,7 @@ struct Job {
     const std::function<void(int)>* task = nullptr;
     int count = 0;
     int helperLimit = 0;
+    bool followedSoon = true;
     std::atomic<int> next{0};
     std::atomic<int> helpers{0};
     std::atomic<int> finished{0};
@@ -113,6 +114,7 @@ struct ThreadPool::State {
 
     void workerLoop() {
         tIsPoolThread = true;
+        bool lookOn = true; // whether the last job this thread worked on said another follows soon
         for (;;) {
             std::shared_ptr<Job> job;
             std::uint64_t seen = 0;
@@ -124,10 +126,11 @@ struct ThreadPool::State {
             }
             if (job) {
                 job->work();
+                lookOn = job->followedSoon;
                 continue;
             }
             // Every job posted up to `seen` was looked at; wait for a later one.
-            if (spinUntil([&] { return posted.load(std::memory_order_relaxed) != seen; })) continue;
+            if (lookOn && spinUntil([&] { return posted.load(std::memory_order_relaxed) != seen; })) continue;
             std::unique_lock lock(mutex);
             ++sleepers;
             wake.wait(lock, [&] { return stopping || posted.load(std::memory_order_relaxed) != seen; });
@@ -157,7 +160,7 @@ ThreadPool& ThreadPool::shared() {
 
 int ThreadPool::concurrency() const { return static_cast<int>(state_->workers.size()) + 1; }
 
-void ThreadPool::run(int taskCount, int maxThreads, const std::function<void(int)>& task) {
+void ThreadPool::run(int taskCount, int maxThreads, const std::function<void(int)>& task, bool followedSoon) {
     if (taskCount <= 0) return;
     const int threads = std::min({taskCount, maxThreads > 0 ? maxThreads : concurrency(), concurrency()});
     if (threads <= 1 || tIsPoolThread) {
@@ -168,6 +171,7 @@ void ThreadPool::run(int taskCount, int maxThreads, const std::function<void(int
     job->task = &task;
     job->count = taskCount;
     job->helperLimit = threads - 1;
+    job->followedSoon = followedSoon;
     int sleeping = 0;
     {
         std::lock_guard lock(state_->mutex);

@@ -10,7 +10,8 @@ namespace tw {
 // renders may run at once from different threads; their tasks share the workers.
 // A thread out of work keeps looking for the next job (and the caller for the
 // job's end) for a fifth of a millisecond before it sleeps, since a render's
-// jobs come a few microseconds apart.
+// jobs come a few microseconds apart; after a job that says none follows soon,
+// the workers sleep at once.
 class ThreadPool {
 public:
     static ThreadPool& shared();
@@ -25,9 +26,11 @@ public:
     // (0: all) and returns when all are done. Called from inside a task on a
     // worker, the tasks run inline on that worker; from a task the calling
     // thread runs, they are posted like any other job, and the idle workers
-    // join in. The first exception a task throws is
-    // rethrown here once the other tasks have finished.
-    void run(int taskCount, int maxThreads, const std::function<void(int)>& task);
+    // join in. The first exception a task throws is rethrown here once the
+    // other tasks have finished. `followedSoon`: false for a render's only job
+    // (a frame coded by bands, the next frame milliseconds away), whose workers
+    // would otherwise spin for nothing on CPUs an encoder beside it could use.
+    void run(int taskCount, int maxThreads, const std::function<void(int)>& task, bool followedSoon = true);
 
 private:
     ThreadPool();

@@ -1,11 +1,13 @@
 #pragma once
 
 // Eight-lane pieces of the Y'CbCr coders' AVX2 rows. Every function carries
-// the avx2 target itself (no FMA): the portable build has no fused
-// multiply-adds, so with separate multiplies and adds, divisions and the same
-// order of operations a lane rounds exactly as the portable code does and the
-// fast rows write the same codes bit for bit. Only call these after the CPU
-// said it has AVX2.
+// the avx2 and fma targets itself. The power curve fuses its multiply-adds
+// explicitly, as PowerTransfer does where the CPU has FMA; every other product
+// and sum rounds on its own, as in the portable code: the files that include
+// this are compiled with -ffp-contract=off, so the compiler never fuses one of
+// its own accord. With the same order of operations a lane rounds exactly as
+// the portable code does and the fast rows write the same codes bit for bit.
+// Only call these after the CPU said it has AVX2 and FMA.
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -14,10 +16,10 @@
 #include <cstdint>
 #include <cstring>
 
-#define TW_YCBCR_AVX2 __attribute__((target("avx2")))
+#define TW_YCBCR_AVX2 __attribute__((target("avx2,fma")))
 // The per-sample helpers are inlined into the row loops even where GCC judges
 // them large: a call would pass every register through memory.
-#define TW_YCBCR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define TW_YCBCR_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
 
 namespace tw::ycbcr::avx2 {
 
@@ -74,53 +76,60 @@ TW_YCBCR_AVX2_INLINE __m256 lookup(const Table8& table, __m256 x, __m256& inside
     return _mm256_add_ps(base, _mm256_mul_ps(slope, fraction));
 }
 
-// A PowerTransfer over eight lanes, operation for operation its operator().
+// A fused PowerTransfer over eight lanes, operation for operation its operator().
 struct Power8 {
-    __m256 split, slope, preScale, preOffset, postScale, postOffset, lowOctaves, highOctaves;
-    __m256 polynomial[10];
+    __m256 split, slope, preScale, preOffset, postOffset, lowOctaves, highOctaves;
+    __m256 polynomial[PowerTransfer::kDegree + 1];
     __m256i exponentBase;
 };
 
 TW_YCBCR_AVX2 inline Power8 loadPower(const PowerTransfer& curve) {
-    const color::PowerCurveApprox& p = curve.power;
     Power8 r;
     r.split = _mm256_set1_ps(curve.split);
     r.slope = _mm256_set1_ps(curve.slope);
-    r.preScale = _mm256_set1_ps(p.preScale);
-    r.preOffset = _mm256_set1_ps(p.preOffset);
-    r.postScale = _mm256_set1_ps(p.postScale);
-    r.postOffset = _mm256_set1_ps(p.postOffset);
-    r.lowOctaves = _mm256_loadu_ps(p.octaves.data());
-    r.highOctaves = _mm256_loadu_ps(p.octaves.data() + 8);
-    for (std::size_t k = 0; k < 10; ++k) r.polynomial[k] = _mm256_set1_ps(p.polynomial[k]);
-    r.exponentBase = _mm256_set1_epi32(127 + p.minExponent);
+    r.preScale = _mm256_set1_ps(curve.preScale);
+    r.preOffset = _mm256_set1_ps(curve.preOffset);
+    r.postOffset = _mm256_set1_ps(curve.postOffset);
+    r.lowOctaves = _mm256_loadu_ps(curve.octaves.data());
+    r.highOctaves = _mm256_loadu_ps(curve.octaves.data() + 8);
+    for (std::size_t k = 0; k < curve.polynomial.size(); ++k) r.polynomial[k] = _mm256_set1_ps(curve.polynomial[k]);
+    r.exponentBase = _mm256_set1_epi32(127 + curve.minExponent);
     return r;
+}
+
+// PowerTransfer::mantissaPower over eight lanes.
+TW_YCBCR_AVX2_INLINE __m256 mantissaPower(const Power8& r, __m256 u) {
+    constexpr int degree = PowerTransfer::kDegree;
+    const __m256 u2 = _mm256_mul_ps(u, u);
+    __m256 even = r.polynomial[0], odd = r.polynomial[1];
+    // Unrolled, so the coefficients stay in registers and the lanes' chains overlap.
+#pragma GCC unroll 4
+    for (int k = 2; k + 1 < degree + 1; k += 2) {
+        even = _mm256_fmadd_ps(even, u2, r.polynomial[k]);
+        odd = _mm256_fmadd_ps(odd, u2, r.polynomial[k + 1]);
+    }
+    even = _mm256_fmadd_ps(even, u2, r.polynomial[degree]);
+    return _mm256_fmadd_ps(odd, u, even);
 }
 
 // The curve itself, operation for operation PowerTransfer::operator().
 // `Checked`: lanes past the octave table (NaN and infinities too) are added to
 // `fix`. Unchecked, for lanes known to lie below PowerTransfer::lowOctavesLimit(),
 // the octave factor comes from the table's lower half alone (one permute and
-// no blend): the same floats, for less work.
-template <bool Checked>
+// no blend): the same floats, for less work. `ScalesInput`: as
+// PowerTransfer::scalesInput(); without it the multiply and add by 1 and 0 are
+// left out, which gives the same floats.
+template <bool Checked, bool ScalesInput>
 TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
     const __m256 sign = _mm256_and_ps(x, signMask);
     const __m256 a = _mm256_andnot_ps(signMask, x);
-    const __m256i y = _mm256_castps_si256(_mm256_add_ps(_mm256_mul_ps(a, r.preScale), r.preOffset));
+    const __m256 yf = ScalesInput ? _mm256_fmadd_ps(a, r.preScale, r.preOffset) : a;
+    const __m256i y = _mm256_castps_si256(yf);
     const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
     const __m256 m = _mm256_castsi256_ps(
         _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
-    const __m256 t = _mm256_sub_ps(_mm256_mul_ps(m, _mm256_set1_ps(2.0f)), _mm256_set1_ps(3.0f));
-    const __m256 t2 = _mm256_mul_ps(t, t);
-    __m256 even = r.polynomial[1], odd = r.polynomial[0];
-    // Unrolled, so the coefficients stay in registers and the lanes' chains overlap.
-#pragma GCC unroll 4
-    for (int k = 3; k < 10; k += 2) {
-        even = _mm256_add_ps(_mm256_mul_ps(even, t2), r.polynomial[k]);
-        odd = _mm256_add_ps(_mm256_mul_ps(odd, t2), r.polynomial[k - 1]);
-    }
-    const __m256 p = _mm256_add_ps(_mm256_mul_ps(odd, t), even);
+    const __m256 p = mantissaPower(r, _mm256_sub_ps(m, _mm256_set1_ps(1.5f)));
     __m256 scale;
     if constexpr (Checked) {
         const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
@@ -130,7 +139,7 @@ TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     } else {
         scale = _mm256_permutevar8x32_ps(r.lowOctaves, octave);
     }
-    const __m256 powered = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(scale, p), r.postScale), r.postOffset);
+    const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
     const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
     if constexpr (Checked) {
         const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),
@@ -140,11 +149,15 @@ TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), sign);
 }
 
-TW_YCBCR_AVX2_INLINE __m256 power(const Power8& r, __m256 x, int& fix) { return powerLanes<true>(r, x, fix); }
+template <bool ScalesInput = true>
+TW_YCBCR_AVX2_INLINE __m256 power(const Power8& r, __m256 x, int& fix) {
+    return powerLanes<true, ScalesInput>(r, x, fix);
+}
 
+template <bool ScalesInput = true>
 TW_YCBCR_AVX2_INLINE __m256 powerInLowOctaves(const Power8& r, __m256 x) {
     int none = 0;
-    return powerLanes<false>(r, x, none);
+    return powerLanes<false, ScalesInput>(r, x, none);
 }
 
 // Whether every lane of the three lies below `limit` in magnitude (NaN does not).

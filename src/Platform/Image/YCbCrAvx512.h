@@ -7,7 +7,9 @@
 // the portable arithmetic operation for operation. AVX-512F has fused
 // multiply-adds and GCC contracts a plain vector multiply and add into one, so
 // the products and sums here go through the explicit-rounding forms, which it
-// never fuses: each rounds on its own, exactly as the portable code does.
+// never fuses: each rounds on its own, exactly as the portable code does. The
+// power curve's multiply-adds alone are fused (multiplyAdd), as PowerTransfer
+// fuses them on every CPU with FMA, which every AVX-512 CPU has.
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -32,6 +34,10 @@ TW_YCBCR_AVX512_INLINE __m512 add(__m512 a, __m512 b) { return _mm512_maskz_add_
 TW_YCBCR_AVX512_INLINE __m512 sub(__m512 a, __m512 b) { return _mm512_maskz_sub_round_ps(kAll, a, b, kRound); }
 TW_YCBCR_AVX512_INLINE __m512d mul(__m512d a, __m512d b) { return _mm512_maskz_mul_round_pd(kAll8, a, b, kRound); }
 TW_YCBCR_AVX512_INLINE __m512d add(__m512d a, __m512d b) { return _mm512_maskz_add_round_pd(kAll8, a, b, kRound); }
+// a × b + c with one rounding, as std::fma: the power curve's multiply-adds.
+TW_YCBCR_AVX512_INLINE __m512 multiplyAdd(__m512 a, __m512 b, __m512 c) {
+    return _mm512_maskz_fmadd_round_ps(kAll, a, b, c, kRound);
+}
 TW_YCBCR_AVX512_INLINE __m512 splat(float v) { return _mm512_set1_ps(v); }
 TW_YCBCR_AVX512_INLINE __m512 toFloat(__m512i v) { return _mm512_maskz_cvtepi32_ps(kAll, v); }
 TW_YCBCR_AVX512_INLINE __m512i truncate(__m512 v) { return _mm512_maskz_cvttps_epi32(kAll, v); }
@@ -70,27 +76,39 @@ TW_YCBCR_AVX512_INLINE void loadPairs(const float* p, Rgb16& even, Rgb16& odd) {
     odd = {lanes<0xDD>(t01, t23), lanes<0x88>(v01, v23), lanes<0xDD>(v01, v23)};
 }
 
-// A PowerTransfer over sixteen lanes, operation for operation its operator().
+// A fused PowerTransfer over sixteen lanes, operation for operation its operator().
 struct Power16 {
-    __m512 split, slope, preScale, preOffset, postScale, postOffset, octaves;
-    __m512 polynomial[10];
+    __m512 split, slope, preScale, preOffset, postOffset, octaves;
+    __m512 polynomial[PowerTransfer::kDegree + 1];
     __m512i exponentBase;
 };
 
 TW_YCBCR_AVX512 inline Power16 loadPower(const PowerTransfer& curve) {
-    const color::PowerCurveApprox& p = curve.power;
-    static_assert(std::tuple_size_v<decltype(p.octaves)> == 16, "one register holds the octave table");
+    static_assert(std::tuple_size_v<decltype(curve.octaves)> == 16, "one register holds the octave table");
     Power16 r;
     r.split = splat(curve.split);
     r.slope = splat(curve.slope);
-    r.preScale = splat(p.preScale);
-    r.preOffset = splat(p.preOffset);
-    r.postScale = splat(p.postScale);
-    r.postOffset = splat(p.postOffset);
-    r.octaves = _mm512_loadu_ps(p.octaves.data());
-    for (std::size_t k = 0; k < 10; ++k) r.polynomial[k] = splat(p.polynomial[k]);
-    r.exponentBase = _mm512_set1_epi32(127 + p.minExponent);
+    r.preScale = splat(curve.preScale);
+    r.preOffset = splat(curve.preOffset);
+    r.postOffset = splat(curve.postOffset);
+    r.octaves = _mm512_loadu_ps(curve.octaves.data());
+    for (std::size_t k = 0; k < curve.polynomial.size(); ++k) r.polynomial[k] = splat(curve.polynomial[k]);
+    r.exponentBase = _mm512_set1_epi32(127 + curve.minExponent);
     return r;
+}
+
+// PowerTransfer::mantissaPower over sixteen lanes.
+TW_YCBCR_AVX512_INLINE __m512 mantissaPower(const Power16& r, __m512 u) {
+    constexpr int degree = PowerTransfer::kDegree;
+    const __m512 u2 = mul(u, u);
+    __m512 even = r.polynomial[0], odd = r.polynomial[1];
+#pragma GCC unroll 4
+    for (int k = 2; k + 1 < degree + 1; k += 2) {
+        even = multiplyAdd(even, u2, r.polynomial[k]);
+        odd = multiplyAdd(odd, u2, r.polynomial[k + 1]);
+    }
+    even = multiplyAdd(even, u2, r.polynomial[degree]);
+    return multiplyAdd(odd, u, even);
 }
 
 // Lanes past the octave table (NaN and infinities too) are added to `fix`.
@@ -98,21 +116,13 @@ TW_YCBCR_AVX512_INLINE __m512 power(const Power16& r, __m512 x, int& fix) {
     const __m512 signMask = splat(-0.0f);
     const __m512 sign = _mm512_and_ps(x, signMask);
     const __m512 a = _mm512_andnot_ps(signMask, x);
-    const __m512i y = _mm512_castps_si512(add(mul(a, r.preScale), r.preOffset));
+    const __m512i y = _mm512_castps_si512(multiplyAdd(a, r.preScale, r.preOffset));
     const __m512i octave = _mm512_sub_epi32(_mm512_maskz_srli_epi32(kAll, y, 23), r.exponentBase);
     const __m512 m = _mm512_castsi512_ps(
         _mm512_or_si512(_mm512_and_si512(y, _mm512_set1_epi32(0x007FFFFF)), _mm512_set1_epi32(0x3F800000)));
-    const __m512 t = sub(mul(m, splat(2.0f)), splat(3.0f));
-    const __m512 t2 = mul(t, t);
-    __m512 even = r.polynomial[1], odd = r.polynomial[0];
-#pragma GCC unroll 4
-    for (int k = 3; k < 10; k += 2) {
-        even = add(mul(even, t2), r.polynomial[k]);
-        odd = add(mul(odd, t2), r.polynomial[k - 1]);
-    }
-    const __m512 p = add(mul(odd, t), even);
+    const __m512 p = mantissaPower(r, sub(m, splat(1.5f)));
     const __m512 scale = permute(_mm512_and_si512(octave, _mm512_set1_epi32(15)), r.octaves);
-    const __m512 powered = add(mul(mul(scale, p), r.postScale), r.postOffset);
+    const __m512 powered = multiplyAdd(scale, p, r.postOffset);
     const __mmask16 below = _mm512_cmp_ps_mask(a, r.split, _CMP_LT_OQ);
     const __mmask16 inTable = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(16), octave) &
                               _mm512_cmpgt_epi32_mask(octave, _mm512_set1_epi32(-1));

@@ -217,6 +217,7 @@ struct YCbCrDecoderFastRows {
                       int endRow, bool widest) {
         const YCbCrLayout& layout = planes.layout;
         if (layout.sampling == ChromaSampling::yuv444 || (!d.transfer_ && !d.power_) || !cpuHasAvx2Fma()) return 0;
+        if (d.power_ && !d.power_->fused) return 0; // the rows fuse as the curve does, or not at all
         if (d.encoding_.transfer == VideoTransfer::hlg && (!d.hlgGainNear_ || !d.hlgGain_)) return 0;
         if (widest && d.power_ && layout.width >= 16 && cpuHasAvx512()) return rows16(d, planes, out, firstRow, endRow);
         return rows(d, planes, out, firstRow, endRow);

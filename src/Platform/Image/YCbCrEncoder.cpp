@@ -74,23 +74,25 @@ struct Curve8 {
 };
 
 // One channel of eight pixels through the curve; lanes it cannot answer are
-// added to `fix`.
+// added to `fix`. `ScalesInput`: as PowerTransfer::scalesInput().
+template <bool ScalesInput>
 TW_YCBCR_AVX2_INLINE __m256 curve(const Curve8& c, __m256 x, int& fix) {
-    if (c.usePower) return lanes::power(c.power, x, fix);
+    if (c.usePower) return lanes::power<ScalesInput>(c.power, x, fix);
     __m256 inside;
     const __m256 v = lanes::lookup(c.table, x, inside);
     fix |= ~_mm256_movemask_ps(inside) & 0xFF;
     return v;
 }
 
+template <bool ScalesInput>
 TW_YCBCR_AVX2_INLINE lanes::Rgb8 signal8(const Curve8& c, const lanes::Matrix8* gamut, lanes::Rgb8 v, int& fix) {
     if (gamut) v = lanes::apply(*gamut, v);
     // Graded pixels almost always lie in the curve's lower octaves, where no
     // lane can fail the check: the same floats for less work.
     if (c.usePower && lanes::allBelow(c.lowOctavesLimit, v.r, v.g, v.b))
-        return {lanes::powerInLowOctaves(c.power, v.r), lanes::powerInLowOctaves(c.power, v.g),
-                lanes::powerInLowOctaves(c.power, v.b)};
-    return {curve(c, v.r, fix), curve(c, v.g, fix), curve(c, v.b, fix)};
+        return {lanes::powerInLowOctaves<ScalesInput>(c.power, v.r), lanes::powerInLowOctaves<ScalesInput>(c.power, v.g),
+                lanes::powerInLowOctaves<ScalesInput>(c.power, v.b)};
+    return {curve<ScalesInput>(c, v.r, fix), curve<ScalesInput>(c, v.g, fix), curve<ScalesInput>(c, v.b, fix)};
 }
 
 // Lanes the curve could not answer get the portable signal of their pixel
@@ -109,8 +111,9 @@ TW_YCBCR_AVX2 void patch(lanes::Rgb8& s, int fix, const float* first, int step, 
     s = {_mm256_load_ps(r), _mm256_load_ps(g), _mm256_load_ps(b)};
 }
 
-TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder, const FloatRows& pixels,
-                                 const MutableYCbCrPlanes& out, int firstRow, int endRow) {
+template <bool ScalesInput>
+TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encoder, const FloatRows& pixels,
+                                   const MutableYCbCrPlanes& out, int firstRow, int endRow) {
     const int groups = out.layout.chromaWidth() / 8;
     const color::SegmentTable* t = f.table;
     const Curve8 c{f.power ? lanes::loadPower(*f.power) : lanes::Power8{},
@@ -140,8 +143,8 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
                 lanes::Rgb8 even, odd;
                 lanes::loadPairs(p, even, odd);
                 int fixEven = 0, fixOdd = 0;
-                lanes::Rgb8 se = signal8(c, gamut, even, fixEven);
-                lanes::Rgb8 so = signal8(c, gamut, odd, fixOdd);
+                lanes::Rgb8 se = signal8<ScalesInput>(c, gamut, even, fixEven);
+                lanes::Rgb8 so = signal8<ScalesInput>(c, gamut, odd, fixOdd);
                 if (fixEven) patch(se, fixEven, p, 2, encoder);
                 if (fixOdd) patch(so, fixOdd, p + 4, 2, encoder);
                 // The portable order: (kr·R' + kg·G') + kb·B', then each pixel's
@@ -174,6 +177,15 @@ TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder,
         }
     }
     return 8 * groups;
+}
+
+// The encoding curves take |x| itself into their power branch; the table
+// curves (PQ) take the rows with the input scaling, which they never read.
+TW_YCBCR_AVX2 int encodeRowsAvx2(const FastRows& f, const YCbCrEncoder& encoder, const FloatRows& pixels,
+                                 const MutableYCbCrPlanes& out, int firstRow, int endRow) {
+    if (f.power && !f.power->scalesInput())
+        return encodeRowsAvx2Of<false>(f, encoder, pixels, out, firstRow, endRow);
+    return encodeRowsAvx2Of<true>(f, encoder, pixels, out, firstRow, endRow);
 }
 
 namespace wide = ycbcr::avx512;
@@ -338,6 +350,7 @@ int YCbCrEncoder::encodeChromaRowsFast(const FloatRows& pixels, const MutableYCb
     const YCbCrLayout& layout = out.layout;
     // HLG codes through the OOTF and linear has no table: they keep the portable rows.
     if ((!transfer_ && !power_) || layout.sampling == ChromaSampling::yuv444 || !cpuHasAvx2Fma()) return 0;
+    if (power_ && !power_->fused) return 0; // the rows fuse as the curve does, or not at all
     const int blockH = layout.sampling == ChromaSampling::yuv420 ? 2 : 1;
     const FastRows rows{power_ ? &*power_ : nullptr,
                         lowOctavesLimit_,
