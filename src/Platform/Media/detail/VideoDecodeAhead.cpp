@@ -70,21 +70,61 @@ bool VideoDecodeAhead::push(BufferedFrame frame, const Request& request, const s
     return true;
 }
 
-// What the decoding hands a lane.
+// What the decoding hands a lane: the frame, the request and pass it belongs
+// to, and whether it may be dropped when late (a seek's frames never are).
 struct VideoDecodeAhead::Decoded {
     FramePtr frame;
     MediaTime time;
     MediaTime duration;
+    std::uint64_t generation = 0;
+    std::int64_t pass = 0;
+    bool droppable = false;
 };
 
-// What a lane hands back: the frame converted, and the composition it still
-// has to go through (none: it is as the outputs want it).
+// A frame converted, and the composition it still has to go through (none:
+// it is as the outputs want it).
 struct VideoDecodeAhead::Converted {
     MediaTime time;
     MediaTime duration;
     std::expected<MediaPixelBuffer, MediaError> pixels;
     std::shared_ptr<const VideoCompositionFrameComposer> composer;
 };
+
+// What a lane hands back: the frame as the outputs want it, or no pixels when
+// it was dropped for being late.
+struct VideoDecodeAhead::Prepared {
+    MediaTime time;
+    MediaTime duration;
+    std::optional<std::expected<MediaPixelBuffer, MediaError>> pixels;
+};
+
+bool VideoDecodeAhead::late(const Decoded& decoded) const {
+    if (!decoded.droppable || !decoded.duration.isNumeric() || decoded.duration <= MediaTime::zero) return false;
+    std::shared_ptr<Clock> clock;
+    {
+        std::lock_guard lock(shared_->mutex);
+        clock = shared_->clock;
+    }
+    if (!clock) return false;
+    // Read before the timebase: a pause after this instant stops the item at
+    // or after it, so a frame dropped here never is the one a pause shows.
+    const Clock::Instant now = clock->now();
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->generation != decoded.generation) return true;  // nothing shows it any more
+    if (decoded.pass != shared_->pass) return decoded.pass < shared_->pass;
+    if (shared_->timebase.rate == 0) return false;
+    const MediaTime end = decoded.time + decoded.duration;
+    // The range's last frame always comes: it is the picture playback stops on.
+    return end < shared_->range.end() && end <= shared_->timebase.itemTime(now);
+}
+
+VideoDecodeAhead::Prepared VideoDecodeAhead::prepared(Decoded decoded, const VideoOutputSettings& settings,
+                                                      SwsPtr& scaler) const {
+    Prepared out{decoded.time, decoded.duration, std::nullopt};
+    if (late(decoded)) return out;
+    out.pixels = composed(converted(std::move(decoded), settings, scaler), settings);
+    return out;
+}
 
 VideoDecodeAhead::Converted VideoDecodeAhead::converted(Decoded decoded, const VideoOutputSettings& settings,
                                                          SwsPtr& scaler) const {
@@ -137,7 +177,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     // Made with the first stream (their number follows the frame size); they
     // outlive the passes of a loop, and go (dropping what they hold) with the request.
     std::vector<SwsPtr> scalers;
-    std::unique_ptr<OrderedLanes<Decoded, Converted>> lanes;
+    std::unique_ptr<OrderedLanes<Decoded, Prepared>> lanes;
     bool seeking = true;  // the first frame of the request answers the seek
     while (true) {
         auto stream = DecodeStream::open(file_, trackID_, true);
@@ -154,9 +194,9 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             const int height = settings.height > 0 ? settings.height : decoder->height;
             // Each lane holds at most one converted frame: no more are in flight than lanes.
             scalers.resize(conversionLanes(settings.pixelFormat, width, height, 1));
-            lanes = std::make_unique<OrderedLanes<Decoded, Converted>>(
+            lanes = std::make_unique<OrderedLanes<Decoded, Prepared>>(
                 scalers.size(), [this, &settings, &scalers](Decoded&& decoded, std::size_t lane) {
-                    return converted(std::move(decoded), settings, scalers[lane]);
+                    return prepared(std::move(decoded), settings, scalers[lane]);
                 });
         }
         const MediaTime earliest = request.target - request.toleranceBefore;
@@ -172,20 +212,21 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             seeking = false;
             return true;
         };
-        // The next converted frame, in order, into the buffer or the seek's
-        // choice; false when the request ends here (abandoned, or failed).
+        // The next prepared frame, in order, into the buffer or the seek's
+        // choice (a late one is left out); false when the request ends here
+        // (abandoned, or failed).
         auto takeConverted = [&] {
             auto next = lanes->take();
             --inFlight;
             if (!next) return false;
+            if (!next->pixels) return true;
+            if (!*next->pixels) return failed_(request.generation, next->pixels->error()), false;
             BufferedFrame f;
             f.generation = request.generation;
             f.pass = request.pass;
             f.time = next->time;
             f.duration = next->duration;
-            auto pixels = composed(std::move(*next), settings);
-            if (!pixels) return failed_(request.generation, pixels.error()), false;
-            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
+            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(**next->pixels));
             if (landed) return push(std::move(f), request, stop);
             // The cheapest acceptable frame: the first one inside the tolerances,
             // else the one that shows at the target.
@@ -209,7 +250,8 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             const MediaTime time = (*stream)->frameTime(**frame);
             const MediaTime duration = (*stream)->frameDuration(**frame);
             // Never waits: with no more in flight than lanes, the frame's lane is free.
-            if (!lanes->put(Decoded{std::move(*frame), time, duration})) return;
+            if (!lanes->put(Decoded{std::move(*frame), time, duration, request.generation, request.pass, landed}))
+                return;
             ++inFlight;
             if (inFlight >= (landed ? lanes->laneCount() : 1) && !takeConverted()) return;
         }
