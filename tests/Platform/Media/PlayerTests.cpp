@@ -227,7 +227,8 @@ private:
 // The clock runs on while frames are drawn: the picture a display takes at
 // the player's time is the frame of that time, give or take the few frames
 // being drawn at once, all the way through, not ever further behind. Drawing
-// every frame would leave the end of this clip two seconds late.
+// every frame would leave the end of this clip two seconds late. Frames are
+// skipped only while playing: a pause shows the very frame of its time.
 TEST_F(PlayerTest, APictureSlowerToDrawThanTheClockSkipsFramesToKeepUpWithIt) {
     auto slow = item(clip(150));
     auto compositor = std::make_shared<SlowCompositor>(clock_);
@@ -241,6 +242,7 @@ TEST_F(PlayerTest, APictureSlowerToDrawThanTheClockSkipsFramesToKeepUpWithIt) {
     player.play();
     double worstLag = 0;
     int worstFrame = -1;
+    bool pausedOnce = false;
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (player.rate() != 0 && std::chrono::steady_clock::now() < giveUp) {
         // A display tick: the frame that shows at the time now.
@@ -250,6 +252,14 @@ TEST_F(PlayerTest, APictureSlowerToDrawThanTheClockSkipsFramesToKeepUpWithIt) {
             ASSERT_GE(index, 0);
             const double lag = now.seconds() - index * kFrame.seconds();
             if (lag > worstLag) worstLag = lag, worstFrame = index;
+        }
+        if (!pausedOnce && now > kSecond * 2) {
+            pausedOnce = true;
+            player.pause();
+            const MediaTime at = player.currentTime();
+            const auto frameAt = at.convertScale(25, MediaTime::RoundingMethod::roundTowardZero).value;  // 25 fps
+            EXPECT_EQ(shownFrame(player), static_cast<int>(frameAt)) << "paused at " << at.seconds() << " s";
+            player.play();
         }
         std::this_thread::sleep_for(1ms);
         compositor->elapse(1ms);
