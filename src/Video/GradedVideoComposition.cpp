@@ -86,8 +86,9 @@ std::optional<VideoComposition> buildGradedComposition(const GradedCompositionIn
     auto renderer = std::make_shared<const GradedFrameRenderer>(std::move(rendererInput),
                                                                GradedFrameRenderer::Budget::preview);
     auto context = const_cast<LutLoader&>(*loader).sharedContext();
-    // Frames render on the player's decode thread, one at a time, which is
-    // the serial order the loader's queue would give without the extra hop.
+    // Frames render on the threads that ask for them, with no hop through the
+    // loader's queue: the player's lanes draw a few at once, which the
+    // renderer (it keeps no state) and the render context allow.
     WideColorVideoComposition composition(
         asset, context, nullptr, colorMetadata.isHDR(),
         [renderer, signal = input.signal](const WideColorVideoComposition::FrameRequest& request)

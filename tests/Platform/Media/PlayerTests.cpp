@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
 
 namespace tw::test {
 namespace {
@@ -258,6 +259,74 @@ TEST_F(PlayerTest, APausedSeekDrawsOnlyFramesThatShowAndANewCompositionRedrawsTh
     EXPECT_GE(drawn.end() - landing, 6);
     for (auto at = landing; at != drawn.end(); ++at)
         EXPECT_EQ(*at, kFrame * (30 + static_cast<int>(at - landing)));
+}
+
+// Time on a test clock that passes both as a display ticks and as frames are
+// drawn: each frame takes 1.5 frames of it, a picture slower to draw than the
+// clip plays. Frames come back as they went in, stamp and all.
+class SlowCompositor final : public VideoCompositing {
+public:
+    explicit SlowCompositor(std::shared_ptr<TestClock> clock) : clock_(std::move(clock)) {}
+    std::vector<MediaPixelFormat> sourcePixelFormats() const override { return {MediaPixelFormat::bgra8}; }
+    MediaPixelFormat renderContextPixelFormat() const override { return MediaPixelFormat::bgra8; }
+    void startVideoCompositionRequest(std::shared_ptr<AsynchronousVideoCompositionRequest> request) override {
+        elapse(std::chrono::milliseconds(60));
+        request->finish(*request->sourceFrame(request->sourceTrackIDs().front()));
+    }
+    // One at a time: two advances at once could count the same stretch of time twice.
+    void elapse(Clock::Duration by) {
+        std::lock_guard lock(mutex_);
+        clock_->advance(by);
+    }
+
+private:
+    std::shared_ptr<TestClock> clock_;
+    std::mutex mutex_;
+};
+
+// The clock runs on while frames are drawn: the picture a display takes at
+// the player's time is the frame of that time, give or take the few frames
+// being drawn at once, all the way through, not ever further behind. Drawing
+// every frame would leave the end of this clip two seconds late. Frames are
+// skipped only while playing: a pause shows the very frame of its time.
+TEST_F(PlayerTest, APictureSlowerToDrawThanTheClockSkipsFramesToKeepUpWithIt) {
+    auto slow = item(clip(150));
+    auto compositor = std::make_shared<SlowCompositor>(clock_);
+    VideoComposition composition = VideoComposition::make(slow->asset());
+    composition.customVideoCompositor = compositor;
+    ASSERT_TRUE(slow->setVideoComposition(composition));
+    MediaPlayer player(clock_);
+    player.replaceCurrentItem(slow);
+    ASSERT_EQ(shownFrame(player), 0);
+
+    player.play();
+    double worstLag = 0;
+    int worstFrame = -1;
+    bool pausedOnce = false;
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    while (player.rate() != 0 && std::chrono::steady_clock::now() < giveUp) {
+        // A display tick: the frame that shows at the time now.
+        const MediaTime now = output_->currentItemTime();
+        if (auto frame = output_->copyPixelBuffer(now)) {
+            const int index = readFrameIndex(*frame->pixels);
+            ASSERT_GE(index, 0);
+            const double lag = now.seconds() - index * kFrame.seconds();
+            if (lag > worstLag) worstLag = lag, worstFrame = index;
+        }
+        if (!pausedOnce && now > kSecond * 2) {
+            pausedOnce = true;
+            player.pause();
+            const MediaTime at = player.currentTime();
+            const auto frameAt = at.convertScale(25, MediaTime::RoundingMethod::roundTowardZero).value;  // 25 fps
+            EXPECT_EQ(shownFrame(player), static_cast<int>(frameAt)) << "paused at " << at.seconds() << " s";
+            player.play();
+        }
+        std::this_thread::sleep_for(1ms);
+        compositor->elapse(1ms);
+    }
+    ASSERT_EQ(player.rate(), 0.0f) << "playback never reached the end";
+    EXPECT_LT(worstLag, 0.6) << "frame " << worstFrame << " showed " << worstLag << " s after its time";
+    EXPECT_EQ(shownFrame(player), 149);  // the last frame is never skipped: playback stops on it
 }
 
 // ---------------------------------------------------------------- sound

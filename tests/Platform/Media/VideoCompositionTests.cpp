@@ -33,7 +33,7 @@ public:
     }
     bool fail = false;
     std::atomic<int> frames = 0;
-    MediaPixelFormat sourceFormat = MediaPixelFormat::bgra8;
+    std::atomic<MediaPixelFormat> sourceFormat = MediaPixelFormat::bgra8;  // a player draws on several threads
 };
 
 class VideoCompositionTest : public MediaTest {
@@ -114,7 +114,7 @@ TEST_F(VideoCompositionTest, ACustomCompositorDrawsEveryFrameAndItsFailureFailsT
         EXPECT_EQ(frames, fail ? 0 : 4);
         EXPECT_EQ(reader->status(), fail ? MediaReaderStatus::failed : MediaReaderStatus::completed);
         if (!fail) {
-            EXPECT_EQ(compositor->sourceFormat, MediaPixelFormat::nv12);
+            EXPECT_EQ(compositor->sourceFormat.load(), MediaPixelFormat::nv12);
         }
     }
 }

@@ -76,21 +76,66 @@ bool VideoDecodeAhead::push(BufferedFrame frame, const Request& request, const s
     return true;
 }
 
-// What the decoding hands a lane.
+// What the decoding hands a lane: the frame, the request and pass it belongs
+// to, and whether it may be dropped when late (a seek's frames never are).
 struct VideoDecodeAhead::Decoded {
     FramePtr frame;
     MediaTime time;
     MediaTime duration;
+    std::uint64_t generation = 0;
+    std::int64_t pass = 0;
+    bool droppable = false;
 };
 
-// What a lane hands back: the frame converted, and the composition it still
-// has to go through (none: it is as the outputs want it).
+// A frame converted, and the composition it still has to go through (none:
+// it is as the outputs want it).
 struct VideoDecodeAhead::Converted {
     MediaTime time;
     MediaTime duration;
     std::expected<MediaPixelBuffer, MediaError> pixels;
     std::shared_ptr<const VideoCompositionFrameComposer> composer;
 };
+
+// What a lane hands back: the frame as the outputs want it, or no pixels when
+// it was dropped for being late.
+struct VideoDecodeAhead::Prepared {
+    MediaTime time;
+    MediaTime duration;
+    std::optional<std::expected<MediaPixelBuffer, MediaError>> pixels;
+    // A seek's frame keeps what its compositor read, for drawing it again.
+    std::optional<MediaPixelBuffer> source;
+};
+
+bool VideoDecodeAhead::late(const Decoded& decoded) const {
+    if (!decoded.droppable || !decoded.duration.isNumeric() || decoded.duration <= MediaTime::zero) return false;
+    std::shared_ptr<Clock> clock;
+    {
+        std::lock_guard lock(shared_->mutex);
+        clock = shared_->clock;
+    }
+    if (!clock) return false;
+    // Read before the timebase: a pause after this instant stops the item at
+    // or after it, so a frame dropped here never is the one a pause shows.
+    const Clock::Instant now = clock->now();
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->generation != decoded.generation) return true;  // nothing shows it any more
+    if (decoded.pass != shared_->pass) return decoded.pass < shared_->pass;
+    if (shared_->timebase.rate == 0) return false;
+    const MediaTime end = decoded.time + decoded.duration;
+    // The range's last frame always comes: it is the picture playback stops on.
+    return end < shared_->range.end() && end <= shared_->timebase.itemTime(now);
+}
+
+VideoDecodeAhead::Prepared VideoDecodeAhead::prepared(Decoded decoded, const VideoOutputSettings& settings,
+                                                      SwsPtr& scaler) const {
+    Prepared out{decoded.time, decoded.duration, std::nullopt, std::nullopt};
+    if (late(decoded)) return out;
+    const bool seeks = !decoded.droppable;
+    Converted frame = converted(std::move(decoded), settings, scaler);
+    if (seeks && frame.composer && frame.pixels) out.source = *frame.pixels;
+    out.pixels = composed(std::move(frame), settings);
+    return out;
+}
 
 VideoDecodeAhead::Converted VideoDecodeAhead::converted(Decoded decoded, const VideoOutputSettings& settings,
                                                          SwsPtr& scaler) const {
@@ -172,7 +217,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     // Made with the first stream (their number follows the frame size); they
     // outlive the passes of a loop, and go (dropping what they hold) with the request.
     std::vector<SwsPtr> scalers;
-    std::unique_ptr<OrderedLanes<Decoded, Converted>> lanes;
+    std::unique_ptr<OrderedLanes<Decoded, Prepared>> lanes;
     // Frames up to this one are in the buffer already, drawn from the last landing.
     std::optional<MediaTime> shownAgain = landAgain(request, settings, stop);
     bool seeking = !shownAgain;  // the first frame of the request answers the seek
@@ -191,66 +236,57 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             const int height = settings.height > 0 ? settings.height : decoder->height;
             // Each lane holds at most one converted frame: no more are in flight than lanes.
             scalers.resize(conversionLanes(settings.pixelFormat, width, height, 1));
-            lanes = std::make_unique<OrderedLanes<Decoded, Converted>>(
+            lanes = std::make_unique<OrderedLanes<Decoded, Prepared>>(
                 scalers.size(), [this, &settings, &scalers](Decoded&& decoded, std::size_t lane) {
-                    return converted(std::move(decoded), settings, scalers[lane]);
+                    return prepared(std::move(decoded), settings, scalers[lane]);
                 });
         }
         const MediaTime earliest = request.target - request.toleranceBefore;
         const MediaTime latest = request.target + request.toleranceAfter;
-        std::optional<Converted> candidate;
+        std::optional<BufferedFrame> candidate;
+        std::optional<MediaPixelBuffer> candidateSource;
         bool landed = shownAgain.has_value();
         std::size_t inFlight = 0;
         auto land = [&](BufferedFrame frame, bool byTolerance) {
             const MediaTime start = frame.time;
+            if (seeking && candidateSource)
+                lastLanding_ = std::make_unique<Landing>(frame.time, frame.duration, std::move(*candidateSource));
+            candidateSource.reset();
             if (!push(std::move(frame), request, stop)) return false;
             landed = true;
             if (seeking) landed_(request.generation, start, byTolerance);
             seeking = false;
             return true;
         };
-        // A converted frame through the composition, as the buffer holds it.
-        // Only frames that will show go through it: a seek decodes from the
-        // keyframe before its target, and grading each frame it passes on the
-        // way made a paused picture (a new grade, a compare) wait seconds.
-        auto buffered = [&](Converted converted) -> std::optional<BufferedFrame> {
-            BufferedFrame f;
-            f.generation = request.generation;
-            f.pass = request.pass;
-            f.time = converted.time;
-            f.duration = converted.duration;
-            auto pixels = composed(std::move(converted), settings);
-            if (!pixels) return failed_(request.generation, pixels.error()), std::nullopt;
-            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
-            return f;
-        };
-        auto landCandidate = [&](bool byTolerance) {
-            if (seeking && candidate->composer && candidate->pixels)
-                lastLanding_ = std::make_unique<Landing>(candidate->time, candidate->duration, *candidate->pixels);
-            auto f = buffered(std::move(*candidate));
-            candidate.reset();
-            return f && land(std::move(*f), byTolerance);
-        };
-        // The next converted frame, in order, into the buffer or the seek's
-        // choice; false when the request ends here (abandoned, or failed).
+        // The next prepared frame, in order, into the buffer or the seek's
+        // choice (a late one is left out); false when the request ends here
+        // (abandoned, or failed).
         auto takeConverted = [&] {
             auto next = lanes->take();
             --inFlight;
             if (!next) return false;
-            if (!landed && candidate && next->time > request.target && !landCandidate(false)) return false;
-            if (landed) {
-                auto f = buffered(std::move(*next));
-                return f && push(std::move(*f), request, stop);
-            }
+            if (!next->pixels) return true;
+            if (!*next->pixels) return failed_(request.generation, next->pixels->error()), false;
+            BufferedFrame f;
+            f.generation = request.generation;
+            f.pass = request.pass;
+            f.time = next->time;
+            f.duration = next->duration;
+            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(**next->pixels));
+            if (landed) return push(std::move(f), request, stop);
             // The cheapest acceptable frame: the first one inside the tolerances,
             // else the one that shows at the target.
-            const bool inside = within(next->time, earliest, latest);
-            const bool covers = !endsBefore(next->time, next->duration, request.target) && next->time <= request.target;
-            candidate = std::move(*next);
-            return !(inside || covers) || landCandidate(inside);
+            if (candidate && f.time > request.target)
+                return land(std::move(*candidate), false) && push(std::move(f), request, stop);
+            const bool inside = within(f.time, earliest, latest);
+            const bool covers = !endsBefore(f.time, f.duration, request.target) && f.time <= request.target;
+            candidate = std::move(f);
+            candidateSource = std::move(next->source);
+            return !(inside || covers) || land(std::move(*candidate), inside);
         };
         // Never waits: with no more in flight than lanes, the frame's lane is free.
         auto convert = [&](Decoded decoded) {
+            decoded.droppable = landed;
             if (!lanes->put(std::move(decoded))) return false;
             ++inFlight;
             return inFlight < (landed ? lanes->laneCount() : 1) || takeConverted();
@@ -269,13 +305,13 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
                 while (inFlight > 0)
                     if (!takeConverted()) return;
                 if (!landed && passed && !convertPassed()) return;
-                if (!landed && candidate && !landCandidate(false)) return;
+                if (!landed && candidate && !land(std::move(*candidate), false)) return;
                 break;
             }
             const MediaTime time = (*stream)->frameTime(**frame);
             const MediaTime duration = (*stream)->frameDuration(**frame);
             if (shownAgain && time <= *shownAgain) continue;
-            Decoded decoded{std::move(*frame), time, duration};
+            Decoded decoded{std::move(*frame), time, duration, request.generation, request.pass, landed};
             if (!landed) {
                 // Frames that end before the target are passed by unconverted; the
                 // last of them shows only if the next one starts after the target.

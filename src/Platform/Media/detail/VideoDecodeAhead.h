@@ -14,9 +14,12 @@ namespace tw::media_detail {
 
 // Decodes one video track ahead of the player's clock on its own thread,
 // into the item's frame buffer, until the buffer is full. While playing on
-// from where it landed, the frames' conversions run on a few ordered lanes
-// beside the decoding, as a reader's do; a seek passes by the frames before
-// the one it lands on without converting or composing them. A request starts a
+// from where it landed, the frames' conversions and compositions run on a few
+// ordered lanes beside the decoding, as a reader's do, and a frame whose time
+// the playing clock has passed before its lane reaches it is dropped, so a
+// picture slower to draw than the clip's rate skips frames instead of falling
+// behind the clock. A seek passes by the frames before the one it lands on
+// without converting or composing them, and its frames are never dropped. A request starts a
 // new generation at a seek target; with looping on, it carries on from the
 // start of the range into the next pass, so a loop shows no gap. Frames that
 // no composition draws are stood up by the track's preferred transform, as a
@@ -50,11 +53,20 @@ private:
     bool abandoned(const Request& request, const std::stop_token& stop) const;  // shared lock held
     struct Decoded;
     struct Converted;
+    struct Prepared;
+    // True when a frame of playing on ends before the clock's time now, or
+    // belongs to a pass or request the clock has left: the picture has moved
+    // past it, and drawing it would only hold back the frames after it (a
+    // decoder slower than the clock falls ever further behind). Paused,
+    // nothing is late.
+    bool late(const Decoded& decoded) const;
+    // One decoded frame as the outputs want it, through the item's
+    // composition when it has one; nothing when it is late (on a lane).
+    Prepared prepared(Decoded decoded, const VideoOutputSettings& settings, SwsPtr& scaler) const;
     // One decoded frame as the outputs want it, or, when the item has a
-    // composition, in the format its compositor reads (on a lane).
+    // composition, in the format its compositor reads.
     Converted converted(Decoded decoded, const VideoOutputSettings& settings, SwsPtr& scaler) const;
-    // The converted frame through the composition it was converted for, if any
-    // (in frame order, on the decoding thread).
+    // The converted frame through the composition it was converted for, if any.
     std::expected<MediaPixelBuffer, MediaError> composed(Converted converted,
                                                          const VideoOutputSettings& settings) const;
     bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop);
