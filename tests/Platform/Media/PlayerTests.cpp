@@ -253,12 +253,14 @@ TEST_F(PlayerTest, APausedSeekDrawsOnlyFramesThatShowAndANewCompositionRedrawsTh
     }
     // (What the first seek still had in hand when the composition changed
     // went through the new one before the seek: those frames are not shown.)
-    const auto drawn = second->drawn();
+    // The frames after the landing are drawn a few at once, so in any order.
+    auto drawn = second->drawn();
     const auto landing = std::ranges::find(drawn, kFrame * 30);
     ASSERT_NE(landing, drawn.end());
-    EXPECT_GE(drawn.end() - landing, 6);
-    for (auto at = landing; at != drawn.end(); ++at)
-        EXPECT_EQ(*at, kFrame * (30 + static_cast<int>(at - landing)));
+    std::vector<MediaTime> after(landing + 1, drawn.end());
+    std::ranges::sort(after);
+    EXPECT_GE(after.size(), 5u);
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], kFrame * (31 + static_cast<int>(i)));
 }
 
 // Time on a test clock that passes both as a display ticks and as frames are
