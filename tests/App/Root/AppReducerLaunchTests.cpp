@@ -23,7 +23,9 @@ TEST(AppRootState, TheVersionCheckComparesWithTheLastLaunchAndRecordsTheRunningV
                           Case{"0.1.0", std::nullopt, true, "1.0.0"}}) {
         SCOPED_TRACE(c.recorded);
         AppRootFixture f;
-        if (c.stored) ASSERT_TRUE(f.defaults.setString("lastVersion", *c.stored));
+        if (c.stored) {
+            ASSERT_TRUE(f.defaults.setString("lastVersion", *c.stored));
+        }
         const State state = f.state(c.bundled);
         EXPECT_EQ(state.isVersionUpdated(), c.updated);
         EXPECT_EQ(state.splash().isVersionUpdated(), c.updated);
