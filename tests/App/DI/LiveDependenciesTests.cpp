@@ -5,6 +5,8 @@
 #include "Platform/Foundation/Localizer.h"
 #include "Support/TemporaryDirectory.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QClipboard>
 
@@ -29,13 +31,7 @@ public:
     }
 };
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "tests_app_di";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using test::application;
 
 // What one row did on the desktop.
 struct Outcome {

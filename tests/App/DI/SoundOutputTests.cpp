@@ -1,6 +1,8 @@
 #include "App/DI/QtAudioSink.h"
 #include "App/DI/SoundQueue.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -76,13 +78,7 @@ TEST(SoundQueue, ClearingOrClosingFreesABlockedWriterAndDropsWhatItHeld) {
     }
 }
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "tests_app_di";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using test::application;
 
 // With or without a sound device here, a write never outlives close().
 TEST(QtAudioSink, AWriteReturnsOnceTheSinkCloses) {
