@@ -14,6 +14,17 @@ namespace {
 
 bool within(const MediaTime& t, const MediaTime& lo, const MediaTime& hi) { return t >= lo && t <= hi; }
 
+BufferedFrame bufferedFrame(const VideoDecodeAhead::Request& request, MediaTime time, MediaTime duration,
+                            MediaPixelBuffer pixels) {
+    BufferedFrame f;
+    f.generation = request.generation;
+    f.pass = request.pass;
+    f.time = time;
+    f.duration = duration;
+    f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(pixels));
+    return f;
+}
+
 bool endsBefore(const MediaTime& start, const MediaTime& duration, const MediaTime& time) {
     return duration.isNumeric() && duration > MediaTime::zero ? start + duration <= time : start < time;
 }
@@ -194,13 +205,7 @@ std::optional<MediaTime> VideoDecodeAhead::landAgain(const Request& request, con
     again.pixels = last.source;
     auto pixels = composed(std::move(again), settings);
     if (!pixels) return std::nullopt;  // the decoding tries again, and reports what fails
-    BufferedFrame f;
-    f.generation = request.generation;
-    f.pass = request.pass;
-    f.time = last.time;
-    f.duration = last.duration;
-    f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(*pixels));
-    if (!push(std::move(f), request, stop)) return std::nullopt;
+    if (!push(bufferedFrame(request, last.time, last.duration, std::move(*pixels)), request, stop)) return std::nullopt;
     landed_(request.generation, last.time, within(last.time, earliest, request.target + request.toleranceAfter));
     return last.time;
 }
@@ -267,12 +272,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             if (!next) return false;
             if (!next->pixels) return true;
             if (!*next->pixels) return failed_(request.generation, next->pixels->error()), false;
-            BufferedFrame f;
-            f.generation = request.generation;
-            f.pass = request.pass;
-            f.time = next->time;
-            f.duration = next->duration;
-            f.pixels = std::make_shared<const MediaPixelBuffer>(std::move(**next->pixels));
+            BufferedFrame f = bufferedFrame(request, next->time, next->duration, std::move(**next->pixels));
             if (landed) return push(std::move(f), request, stop);
             // The cheapest acceptable frame: the first one inside the tolerances,
             // else the one that shows at the target.
@@ -286,7 +286,6 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
         };
         // Never waits: with no more in flight than lanes, the frame's lane is free.
         auto convert = [&](Decoded decoded) {
-            decoded.droppable = landed;
             if (!lanes->put(std::move(decoded))) return false;
             ++inFlight;
             return inFlight < (landed ? lanes->laneCount() : 1) || takeConverted();
