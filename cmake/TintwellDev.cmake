@@ -17,7 +17,12 @@ if(TINTWELL_SANITIZE)
   # file and cast to an integer is exactly the fault a damaged file provokes.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow -g0)
-  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # Executables are linked at a fixed address (-no-pie; the objects stay
+  # position independent, so the compiler cache is unaffected): the sanitizers'
+  # per-check data would otherwise carry one dynamic relocation per pointer,
+  # about a third of each test program (1.4 GB against 0.9 GB), and each
+  # case's process would spend half a second applying them at start-up.
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -no-pie)
 endif()
 
 find_package(Threads REQUIRED)

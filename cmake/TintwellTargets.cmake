@@ -74,7 +74,48 @@ function(tw_test name)
   # failed listing (see the script for why).
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/run-test-binary.sh")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  # Each case carries its program's name as a label, so one program's cases
+  # can be run on their own (scripts/test-one-by-one).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "program:${name}")
+  set_property(GLOBAL APPEND PROPERTY TW_TEST_PROGRAMS ${name})
+endfunction()
+
+# tw_write_test_programs(): at the end of the top-level CMakeLists, writes
+# test-programs.txt into the build folder, one test program a line with the
+# folder of its own object files, and adds the target tw_all_but_test_programs:
+# every library, tool and generated file that the test programs are built from.
+function(_tw_collect_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _tw_collect_targets("${sub}" found)
+    list(APPEND targets ${found})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(tw_write_test_programs)
+  get_property(programs GLOBAL PROPERTY TW_TEST_PROGRAMS)
+  set(lines "")
+  foreach(program IN LISTS programs)
+    get_target_property(dir ${program} BINARY_DIR)
+    file(RELATIVE_PATH objects "${CMAKE_BINARY_DIR}" "${dir}/CMakeFiles/${program}.dir")
+    string(APPEND lines "${program} ${objects}\n")
+  endforeach()
+  file(WRITE "${CMAKE_BINARY_DIR}/test-programs.txt" "${lines}")
+  _tw_collect_targets("${PROJECT_SOURCE_DIR}" targets)
+  set(others "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT excluded AND NOT target IN_LIST programs)
+      list(APPEND others ${target})
+    endif()
+  endforeach()
+  add_custom_target(tw_all_but_test_programs)
+  if(others)
+    add_dependencies(tw_all_but_test_programs ${others})
+  endif()
 endfunction()
 
 # tw_executable(NAME SOURCES ... LIBS ...)
