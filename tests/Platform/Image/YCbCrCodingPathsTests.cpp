@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -67,13 +68,19 @@ PixelBuffer testPixels(int width, int height) {
     return pixels;
 }
 
-// The vector paths this CPU runs, each to be held to the portable one.
+// One vector path of the coders per case. Where this CPU lacks a path's
+// instructions its case is skipped, so the run says which paths it compared.
+enum class VectorPath { avx512, avx2 };
+
+std::string vectorPathName(const ::testing::TestParamInfo<VectorPath>& info) {
+    return info.param == VectorPath::avx512 ? "AVX512" : "AVX2";
+}
+
+// Skips the case unless this CPU runs the path; `fastest` is AVX-512 where it runs.
 template <typename CodePath>
-std::vector<std::pair<const char*, CodePath>> vectorPaths() {
-    std::vector<std::pair<const char*, CodePath>> paths;
-    if (cpuHasAvx512()) paths.emplace_back("AVX-512", CodePath::fastest);
-    if (cpuHasAvx2Fma()) paths.emplace_back("AVX2", CodePath::avx2);
-    return paths;
+std::optional<CodePath> codePathHere(VectorPath path) {
+    if (path == VectorPath::avx512) return cpuHasAvx512() ? std::optional(CodePath::fastest) : std::nullopt;
+    return cpuHasAvx2Fma() ? std::optional(CodePath::avx2) : std::nullopt;
 }
 
 struct Case {
@@ -85,9 +92,11 @@ struct Case {
     bool highBits;
 };
 
-TEST(YCbCrEncoderPaths, FastRowsWriteThePortableCodesBitForBit) {
-    const auto paths = vectorPaths<YCbCrEncoder::CodePath>();
-    if (paths.empty()) GTEST_SKIP() << "no AVX2 on this CPU";
+class YCbCrEncoderPaths : public ::testing::TestWithParam<VectorPath> {};
+
+TEST_P(YCbCrEncoderPaths, FastRowsWriteThePortableCodesBitForBit) {
+    const auto path = codePathHere<YCbCrEncoder::CodePath>(GetParam());
+    if (!path) GTEST_SKIP() << "this CPU lacks the path's instructions; its rows are not compared here";
     using enum ChromaSampling;
     using enum PlaneArrangement;
     const VideoColorEncoding bt709{YCbCrCoefficients::bt709, VideoRange::video, VideoPrimaries::rec709, VideoTransfer::bt709};
@@ -110,13 +119,12 @@ TEST(YCbCrEncoderPaths, FastRowsWriteThePortableCodesBitForBit) {
     // 70 wide: 35 chroma columns, two groups of sixteen (four of eight) and
     // three left to the portable rows.
     const PixelBuffer pixels = testPixels(70, 6);
-    for (const auto& [pathName, path] : paths)
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(pathName) + ", " + c.name);
+        SCOPED_TRACE(c.name);
         const YCbCrLayout layout{70, 6, c.bitDepth, c.highBits, c.sampling, c.arrangement};
         const YCbCrEncoder encoder(c.encoding, c.bitDepth);
         Planes fast(layout), portable(layout);
-        ASSERT_TRUE(encoder.encode(pixels, fast.view, 0, path).has_value());
+        ASSERT_TRUE(encoder.encode(pixels, fast.view, 0, *path).has_value());
         ASSERT_TRUE(encoder.encode(pixels, portable.view, 0, YCbCrEncoder::CodePath::portable).has_value());
         for (std::size_t plane = 0; plane < fast.bytes.size(); ++plane) {
             const std::vector<std::uint8_t>& a = fast.bytes[plane];
@@ -150,9 +158,11 @@ void fillRandomCodes(Planes& planes, int bitDepth) {
     }
 }
 
-TEST(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
-    const auto paths = vectorPaths<YCbCrDecoder::CodePath>();
-    if (paths.empty()) GTEST_SKIP() << "no AVX2 on this CPU";
+class YCbCrDecoderPaths : public ::testing::TestWithParam<VectorPath> {};
+
+TEST_P(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
+    const auto path = codePathHere<YCbCrDecoder::CodePath>(GetParam());
+    if (!path) GTEST_SKIP() << "this CPU lacks the path's instructions; its rows are not compared here";
     using enum ChromaSampling;
     using enum PlaneArrangement;
     const VideoColorEncoding bt709{YCbCrCoefficients::bt709, VideoRange::video, VideoPrimaries::rec709, VideoTransfer::bt709};
@@ -173,9 +183,8 @@ TEST(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
         {"PQ BT.2020 full 10-bit 4:2:2 planar", pq2020Full, 10, yuv422, planar, false},
         {"BT.709 curve, BT.2020 primaries, 10-bit 4:2:0 semi-planar", bt709In2020, 10, yuv420, semiPlanar, false},
     };
-    for (const auto& [pathName, path] : paths)
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(pathName) + ", " + c.name);
+        SCOPED_TRACE(c.name);
         // 38 wide: two groups of sixteen pixels (four of eight) and six left to the portable rows.
         Planes coded({38, 6, c.bitDepth, c.highBits, c.sampling, c.arrangement});
         fillRandomCodes(coded, c.bitDepth);
@@ -183,13 +192,18 @@ TEST(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
                                  coded.view.strides};
         const YCbCrDecoder decoder(c.encoding, c.bitDepth);
         PixelBuffer fast, portable;
-        ASSERT_TRUE(decoder.decode(planes, fast, 0, path).has_value());
+        ASSERT_TRUE(decoder.decode(planes, fast, 0, *path).has_value());
         ASSERT_TRUE(decoder.decode(planes, portable, 0, YCbCrDecoder::CodePath::portable).has_value());
         for (std::size_t i = 0; i < fast.rgba.size(); ++i)
             ASSERT_EQ(std::memcmp(&fast.rgba[i], &portable.rgba[i], sizeof(float)), 0)
                 << "pixel " << i / 4 << " channel " << i % 4 << ": " << fast.rgba[i] << " against " << portable.rgba[i];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorRows, YCbCrEncoderPaths, ::testing::Values(VectorPath::avx512, VectorPath::avx2),
+                         vectorPathName);
+INSTANTIATE_TEST_SUITE_P(VectorRows, YCbCrDecoderPaths, ::testing::Values(VectorPath::avx512, VectorPath::avx2),
+                         vectorPathName);
 
 } // namespace
 } // namespace tw::test
