@@ -34,10 +34,11 @@ function(tw_library name)
   endif()
 endfunction()
 
-# tw_test(NAME [DIRS dir...] LIBS lib...)
-# One GoogleTest executable from the *.cpp of the given folders, registered case by case with CTest.
+# tw_test(NAME [DIRS dir...] LIBS lib... [PREFIX text])
+# One GoogleTest executable from the *.cpp of the given folders, registered case by case with CTest
+# (each name after PREFIX, for a program that runs another's cases too).
 function(tw_test name)
-  cmake_parse_arguments(A "" "" "DIRS;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "PREFIX" "DIRS;LIBS;ENV" ${ARGN})
   if(NOT A_DIRS)
     set(A_DIRS ".")
   endif()
@@ -76,7 +77,11 @@ function(tw_test name)
     CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/run-test-binary.sh")
   # Each case carries its program's name as a label, so one program's cases
   # can be run on their own (scripts/test-one-by-one).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "program:${name}")
+  set(prefix "")
+  if(A_PREFIX)
+    set(prefix TEST_PREFIX "${A_PREFIX}")
+  endif()
+  gtest_discover_tests(${name} ${prefix} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "program:${name}")
   set_property(GLOBAL APPEND PROPERTY TW_TEST_PROGRAMS ${name})
 endfunction()
 

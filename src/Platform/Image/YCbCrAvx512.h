@@ -19,6 +19,9 @@
 
 #define TW_YCBCR_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
 #define TW_YCBCR_AVX512_INLINE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"), always_inline)) inline
+#if defined(TW_YCBCR_EMULATE_AVX512)
+#include "Avx512Emulation.h" // one test program only: these rows on an exact emulation over AVX2
+#endif
 
 namespace tw::ycbcr::avx512 {
 

@@ -5,6 +5,11 @@
 // it, values only the exact curve answers, NaN and infinities) and on widths
 // that leave columns to the portable tail.
 #include "Platform/Image/CpuFeatures.h"
+#if defined(TW_YCBCR_EMULATE_AVX512)
+// Built into tests_platform_image_avx512_emulated too, whose AVX-512 rows run
+// on AVX2 (Avx512Emulation/): there cpuHasAvx512() answers for the emulation.
+#include "Avx512Emulation.h"
+#endif
 #include "Platform/Image/YCbCrDecoder.h"
 #include "Platform/Image/YCbCrEncoder.h"
 
