@@ -19,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -77,9 +78,9 @@ PixelBuffer testPixels(int width, int height) {
 // instructions its case is skipped, so the run says which paths it compared.
 enum class VectorPath { avx512, avx2 };
 
-std::string vectorPathName(const ::testing::TestParamInfo<VectorPath>& info) {
-    return info.param == VectorPath::avx512 ? "AVX512" : "AVX2";
-}
+const char* vectorPathName(VectorPath path) { return path == VectorPath::avx512 ? "AVX512" : "AVX2"; }
+std::string vectorCaseName(const ::testing::TestParamInfo<VectorPath>& info) { return vectorPathName(info.param); }
+void PrintTo(VectorPath path, std::ostream* os) { *os << vectorPathName(path); }
 
 // Skips the case unless this CPU runs the path; `fastest` is AVX-512 where it runs.
 template <typename CodePath>
@@ -206,9 +207,9 @@ TEST_P(YCbCrDecoderPaths, FastRowsGiveThePortableFloatsBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorRows, YCbCrEncoderPaths, ::testing::Values(VectorPath::avx512, VectorPath::avx2),
-                         vectorPathName);
+                         vectorCaseName);
 INSTANTIATE_TEST_SUITE_P(VectorRows, YCbCrDecoderPaths, ::testing::Values(VectorPath::avx512, VectorPath::avx2),
-                         vectorPathName);
+                         vectorCaseName);
 
 } // namespace
 } // namespace tw::test
