@@ -131,6 +131,12 @@ TEST(VideoEditorJourney, APortraitClipStandsUprightAndThePausedPlayerFollowsTheS
         EXPECT_TRUE(driver.waitUntil([&] { return difference(late, driver.grab(video)) > 8; }, 15s))
             << "the picture stayed near the end";
         EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "scrubbing keeps the player paused";
+
+        // Space plays and pauses, as the button does.
+        driver.key(Qt::Key_Space);
+        EXPECT_NE(driver.find(QStringLiteral("Pause"), 10s), nullptr) << "Space did not start the player";
+        driver.key(Qt::Key_Space);
+        EXPECT_NE(driver.find(QStringLiteral("Play"), 10s), nullptr) << "Space did not pause the player";
     });
 }
 
