@@ -123,6 +123,19 @@ function(tw_write_test_programs)
   endif()
 endfunction()
 
+# tw_action_sum(TARGET HEADER NAMESPACE NAME): the units that define the members
+# of an action declared with TW_ACTION_SUM (Platform/Architecture/ActionSum.h)
+# in HEADER (rooted at src/), one member a unit, added to TARGET.
+function(tw_action_sum target header namespace name)
+  foreach(member COPY MOVE DESTROY ASSIGN)
+    string(TOLOWER "${member}" part)
+    set(unit "${CMAKE_CURRENT_BINARY_DIR}/${name}_${part}.cpp")
+    file(GENERATE OUTPUT "${unit}" CONTENT
+      "#include \"${header}\"\n\nnamespace ${namespace} {\n\nTW_DEFINE_ACTION_SUM_${member}(${name});\n\n}\n")
+    target_sources(${target} PRIVATE "${unit}")
+  endforeach()
+endfunction()
+
 # tw_executable(NAME SOURCES ... LIBS ...)
 function(tw_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
@@ -140,29 +153,17 @@ macro(tw_subdirs)
   endforeach()
 endmacro()
 
-# Translation units that take several gigabytes to compile (the projects
-# feature and what includes its whole state) share a job pool sized to the
-# machine's memory, so a parallel build does not run out of it.
-cmake_host_system_information(RESULT _tw_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
-# About 4 GB each in a normal build with debug information, and about 3.5 GB
-# under the sanitizers, which build without it.
-set(_tw_heavy_mib 5120)
-math(EXPR _tw_heavy_jobs "${_tw_memory_mib} / ${_tw_heavy_mib}")
-if(_tw_heavy_jobs LESS 1)
-  set(_tw_heavy_jobs 1)
+# Links share a Ninja pool: linking a test program with its debug information,
+# or under the sanitizers, takes more memory than any compile. scripts/build
+# sizes the pool, and the job count beside it, from the memory there is when it
+# starts (scripts/jobs --link); a plain configure sizes it from the machine's.
+if(NOT TINTWELL_LINK_JOBS)
+  cmake_host_system_information(RESULT _tw_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+  math(EXPR _tw_link_jobs "${_tw_memory_mib} / 6144")
+  if(_tw_link_jobs LESS 1)
+    set(_tw_link_jobs 1)
+  endif()
+  set(TINTWELL_LINK_JOBS ${_tw_link_jobs})
 endif()
-# Linking a test program with its debug information (or under the sanitizers)
-# takes a few gigabytes too.
-math(EXPR _tw_link_jobs "${_tw_memory_mib} / 6144")
-if(_tw_link_jobs LESS 1)
-  set(_tw_link_jobs 1)
-endif()
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS tw_heavy=${_tw_heavy_jobs} tw_link=${_tw_link_jobs})
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS tw_link=${TINTWELL_LINK_JOBS})
 set(CMAKE_JOB_POOL_LINK tw_link)
-function(tw_heavy)
-  foreach(target IN LISTS ARGN)
-    if(TARGET ${target})
-      set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE tw_heavy)
-    endif()
-  endforeach()
-endfunction()

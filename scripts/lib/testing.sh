@@ -1,5 +1,7 @@
 # Sourced by scripts/test and scripts/test-one-by-one.
 
+source "$(dirname "${BASH_SOURCE[0]}")/machine.sh"
+
 # Splits the arguments at -- into configure_args (CMake's configure step) and
 # ctest_args (CTest's).
 split_test_arguments() {
@@ -17,6 +19,6 @@ split_test_arguments() {
 # the whole run; it is still printed with its output, and one that fails twice
 # fails the run.
 run_ctest() {
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${TINTWELL_JOBS:-$(nproc)}" --timeout 600 \
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${TINTWELL_JOBS:-$(available_cpus)}" --timeout 600 \
     --repeat until-pass:2 "$@" "${ctest_args[@]}"
 }

@@ -7,6 +7,7 @@
 //   const auto& path = tw::allCasePaths<Action>().lookup(action);   // path.index() == action.index()
 //   if (auto* p = path.extract<setValue>(action)) ...                 // null for any other case
 
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Architecture/CasePath.h"
 
 #include <array>
@@ -40,13 +41,13 @@ private:
     std::string_view name_;
 };
 
-template <class Action>
+template <class Action, class Variant = ActionVariant<Action>>
 class AllCasePaths;
 
-template <class... Cases>
-class AllCasePaths<std::variant<Cases...>> {
+template <class ActionType, class... Cases>
+class AllCasePaths<ActionType, std::variant<Cases...>> {
 public:
-    using Action = std::variant<Cases...>;
+    using Action = ActionType;
     using Path = AnyCasePath<Action>;
 
     static const AllCasePaths& instance() {

@@ -19,6 +19,7 @@
 // `tw::ChildPath(&counter::child::action)` is the path from the parent's action
 // to the child's action through a wrapping case; the child reducers take one.
 
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Architecture/CaseName.h"
 
 #include <cstddef>
@@ -53,7 +54,7 @@ struct CaseIndex<Case, std::variant<Cases...>> {
 
 template <class Action, class Case>
 struct CasePath {
-    static constexpr std::size_t index = detail::CaseIndex<Case, Action>::value;
+    static constexpr std::size_t index = detail::CaseIndex<Case, ActionVariant<Action>>::value;
     static constexpr std::string_view name() { return caseName<Case>(); }
 
     static Action embed(Case payload) { return Action(std::in_place_index<index>, std::move(payload)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportIntent.h"
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Foundation/UUID.h"
 #include "Video/ExportOptions/ExportOptionsTab.h"
 #include "Video/ExportOptions/ProExportSettings.h"
@@ -53,7 +54,7 @@ struct delegate { Delegate value; };
 
 } // namespace batch_export_action
 
-using BatchExportAction = std::variant<
+TW_ACTION_SUM(BatchExportAction,
     batch_export_action::onAppear,
     batch_export_action::refreshDiskSpace,
     batch_export_action::diskSpaceLoaded,
@@ -80,6 +81,6 @@ using BatchExportAction = std::variant<
     batch_export_action::closeTapped,
     batch_export_action::appDidEnterBackground,
     batch_export_action::appDidBecomeActive,
-    batch_export_action::delegate>;
+    batch_export_action::delegate);
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportAlert.h"
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportError.h"
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportState.h"
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Architecture/BindingAction.h"
 #include "Platform/Architecture/PresentationAction.h"
 
@@ -48,14 +49,14 @@ struct exportInterrupted {};
 } // namespace export_action
 
 // In this order: the screen and the case table rely on it.
-using ExportAction =
-    std::variant<BindingAction<ExportState>, export_action::alert, export_action::updateProgress,
-                 export_action::setExporterVideoURL, export_action::parseSavingError, export_action::showError,
-                 export_action::navigateBack, export_action::navigateToProjects, export_action::createNewProjectTapped,
-                 export_action::closeTapped, export_action::stopLoading, export_action::shareTapped,
-                 export_action::copyTagTapped, export_action::hideActivitySheet, export_action::showRateUs,
-                 export_action::startSaveSession, export_action::stopSession, export_action::savePhoto,
-                 export_action::saveVideo, export_action::cancelExport, export_action::exportComplete,
-                 export_action::exportInterrupted>;
+TW_ACTION_SUM(ExportAction,
+    BindingAction<ExportState>, export_action::alert, export_action::updateProgress,
+    export_action::setExporterVideoURL, export_action::parseSavingError, export_action::showError,
+    export_action::navigateBack, export_action::navigateToProjects, export_action::createNewProjectTapped,
+    export_action::closeTapped, export_action::stopLoading, export_action::shareTapped,
+    export_action::copyTagTapped, export_action::hideActivitySheet, export_action::showRateUs,
+    export_action::startSaveSession, export_action::stopSession, export_action::savePhoto,
+    export_action::saveVideo, export_action::cancelExport, export_action::exportComplete,
+    export_action::exportInterrupted);
 
 } // namespace tw

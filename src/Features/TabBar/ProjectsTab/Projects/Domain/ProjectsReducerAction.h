@@ -17,6 +17,7 @@
 #include "Persistence/Records/ProjectData.h"
 #include "Persistence/Records/SortByType.h"
 #include "Persistence/Records/SortOrder.h"
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Architecture/BindingAction.h"
 #include "Platform/Architecture/PresentationAction.h"
 #include "Platform/Architecture/StackAction.h"
@@ -168,7 +169,7 @@ struct deferredImportPreviewLoaded { UUID projectID; std::string fileName; std::
 struct willTerminate {};
 
 // Every case, in declaration order.
-using AllCases = std::variant<
+TW_ACTION_SUM(AllCases,
     binding, onAppear, path, whatIsNew, exportAction, batchExport, exportShown,
     navigateToImageFilter, navigateToVideoFilter, askGalleryAccess, navigateToGalleryPermission,
     showGalleryPicker, galleryAccess, addProjectTapped, photosTapped, newBatchTapped,
@@ -193,7 +194,7 @@ using AllCases = std::variant<
     batchImportFinished, groupSharedProjects, addClipsTapped, exportBatchTapped, versionUpdate,
     mediaImportStarted, mediaImported, mediaImportFailed, mediaImportFinished,
     importFailureAlertDismissed, importBannerTapped, importBannerDismissed,
-    deferredImportPreviewLoaded, willTerminate>;
+    deferredImportPreviewLoaded, willTerminate);
 
 } // namespace ProjectsActions
 

@@ -6,6 +6,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerAction.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PreparedPhoto.h"
 #include "Persistence/Records/ProjectData.h"
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Architecture/BindingAction.h"
 #include "Platform/Architecture/PresentationAction.h"
 #include "Platform/Foundation/UUID.h"
@@ -61,15 +62,15 @@ struct batchSwitchFailed {};
 
 } // namespace image_action
 
-using ImageReducerAction =
-    std::variant<image_action::binding, image_action::panel, image_action::alert, image_action::navigateToExport,
-                 image_action::showOriginalImage, image_action::batchExportRequested,
-                 image_action::batchExportSelectedTapped, image_action::projectSaved, image_action::showError,
-                 image_action::batchClipTapped, image_action::batchClipMenu, image_action::batchClipRequested,
-                 image_action::applyCopiedGrade, image_action::batchClipLeft, image_action::batchPhotoLoaded,
-                 image_action::batchSyncChanged, image_action::popToBack, image_action::onDisappear,
-                 image_action::saveButtonTapped, image_action::exportThisClip, image_action::continueExport,
-                 image_action::savePresetPromptAccepted, image_action::savePresetPromptDeclined,
-                 image_action::batchSyncTapped, image_action::batchAddClipsTapped, image_action::batchSwitchFailed>;
+TW_ACTION_SUM(ImageReducerAction,
+    image_action::binding, image_action::panel, image_action::alert, image_action::navigateToExport,
+    image_action::showOriginalImage, image_action::batchExportRequested,
+    image_action::batchExportSelectedTapped, image_action::projectSaved, image_action::showError,
+    image_action::batchClipTapped, image_action::batchClipMenu, image_action::batchClipRequested,
+    image_action::applyCopiedGrade, image_action::batchClipLeft, image_action::batchPhotoLoaded,
+    image_action::batchSyncChanged, image_action::popToBack, image_action::onDisappear,
+    image_action::saveButtonTapped, image_action::exportThisClip, image_action::continueExport,
+    image_action::savePresetPromptAccepted, image_action::savePresetPromptDeclined,
+    image_action::batchSyncTapped, image_action::batchAddClipsTapped, image_action::batchSwitchFailed);
 
 } // namespace tw

@@ -8,6 +8,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerAction.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchClipAction.h"
 #include "Persistence/Records/ProjectData.h"
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Architecture/BindingAction.h"
 #include "Platform/Architecture/PresentationAction.h"
 #include "Platform/Foundation/UUID.h"
@@ -89,7 +90,7 @@ struct batchSwitchFailed {};
 
 } // namespace video_action
 
-using VideoReducerAction = std::variant<
+TW_ACTION_SUM(VideoReducerAction,
     video_action::binding, video_action::panel, video_action::alert, video_action::exportOptions,
     video_action::navigateToExport, video_action::videoFrameReceived, video_action::videoQualityReceived,
     video_action::aspectRatioCalculated, video_action::receiveDuration, video_action::receivePosition,
@@ -106,6 +107,6 @@ using VideoReducerAction = std::variant<
     video_action::savePresetPromptAccepted, video_action::savePresetPromptDeclined,
     video_action::prepareForBatchExport, video_action::releaseForBatchExport, video_action::mediaServicesWereReset,
     video_action::mediaServicesWereResetBinding, video_action::batchSyncTapped, video_action::batchAddClipsTapped,
-    video_action::pausedFrameShown, video_action::batchSwitchFailed>;
+    video_action::pausedFrameShown, video_action::batchSwitchFailed);
 
 } // namespace tw

@@ -10,6 +10,7 @@
 #include "Persistence/Records/PresetData.h"
 #include "Persistence/Records/ProjectData.h"
 #include "Persistence/Records/SharedImage.h"
+#include "Platform/Architecture/ActionSum.h"
 #include "Platform/Architecture/BindingAction.h"
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Foundation/UUID.h"
@@ -169,7 +170,7 @@ struct trimPosterCreated { SharedImage originalImage; SharedImage resizedImage; 
 
 // The panel's action vocabulary in declaration order; parents embed it in
 // their own `panel` case. Actions have no equality: tests match case and payload.
-using PanelReducerAction = std::variant<
+TW_ACTION_SUM(PanelReducerAction,
     PanelActions::onAppear, PanelActions::onDisappear, PanelActions::binding, PanelActions::assetTracksLoaded,
     PanelActions::detectLOGVideo, PanelActions::logVideoDetected, PanelActions::createOriginalImage,
     PanelActions::imagesCreated, PanelActions::loadPreviews, PanelActions::loadedPreview, PanelActions::selectFilter,
@@ -204,6 +205,6 @@ using PanelReducerAction = std::variant<
     PanelActions::stabilizeStrengthSelected, PanelActions::stabilizeLockToggled, PanelActions::trimToolTapped,
     PanelActions::exitTrim, PanelActions::trimFileInfoLoaded, PanelActions::trimDragChanged,
     PanelActions::trimHandleChanged, PanelActions::trimPlayheadScrubbed, PanelActions::trimHandleNudged,
-    PanelActions::refreshTrimPoster, PanelActions::trimPosterCreated>;
+    PanelActions::refreshTrimPoster, PanelActions::trimPosterCreated);
 
 } // namespace tw
