@@ -123,19 +123,6 @@ function(tw_write_test_programs)
   endif()
 endfunction()
 
-# tw_action_sum(TARGET HEADER NAMESPACE NAME): the units that define the members
-# of an action declared with TW_ACTION_SUM (Platform/Architecture/ActionSum.h)
-# in HEADER (rooted at src/), one member a unit, added to TARGET.
-function(tw_action_sum target header namespace name)
-  foreach(member COPY MOVE DESTROY ASSIGN)
-    string(TOLOWER "${member}" part)
-    set(unit "${CMAKE_CURRENT_BINARY_DIR}/${name}_${part}.cpp")
-    file(GENERATE OUTPUT "${unit}" CONTENT
-      "#include \"${header}\"\n\nnamespace ${namespace} {\n\nTW_DEFINE_ACTION_SUM_${member}(${name});\n\n}\n")
-    target_sources(${target} PRIVATE "${unit}")
-  endforeach()
-endfunction()
-
 # tw_executable(NAME SOURCES ... LIBS ...)
 function(tw_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})

@@ -58,8 +58,8 @@ struct CasePath {
     static constexpr std::string_view name() { return caseName<Case>(); }
 
     static Action embed(Case payload) { return Action(std::in_place_index<index>, std::move(payload)); }
-    static const Case* extract(const Action& action) { return std::get_if<index>(&action); }
-    static Case* extract(Action& action) { return std::get_if<index>(&action); }
+    static const Case* extract(const Action& action) { return tw::get_if<index>(&action); }
+    static Case* extract(Action& action) { return tw::get_if<index>(&action); }
 };
 
 // Is `action` of case `Case`? Returns its payload or null.

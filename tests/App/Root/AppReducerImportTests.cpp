@@ -30,8 +30,8 @@ Action changeTo(Flow flow) { return Action{Feature::changeAppState{flow}}; }
 // Receives the projects feature's action of the given case, wrapped by the tab bar.
 template <class Case>
 bool isProjectsCase(const Feature::tabBar& tab) {
-    const auto* projects = std::get_if<tw::TabBarReducer::projects>(&tab.action);
-    return projects && std::holds_alternative<Case>(projects->action);
+    const auto* projects = tw::get_if<tw::TabBarReducer::projects>(&tab.action);
+    return projects && tw::holds_alternative<Case>(projects->action);
 }
 
 TEST(AppReducer, TwoImportsAndAFailureGoToTheGridAndAreGrouped) {
@@ -47,8 +47,8 @@ TEST(AppReducer, TwoImportsAndAFailureGoToTheGridAndAreGrouped) {
         store.receive<Feature::importOutcome>([](const Feature::importOutcome& o) { return !o.shouldOpenEditor; }, nullptr);
     store.receive<Feature::tabBar>(
         [&](const Feature::tabBar& t) {
-            const auto* projects = std::get_if<tw::TabBarReducer::projects>(&t.action);
-            const auto* grouped = projects ? std::get_if<tw::ProjectsActions::groupSharedProjects>(&projects->action) : nullptr;
+            const auto* projects = tw::get_if<tw::TabBarReducer::projects>(&t.action);
+            const auto* grouped = projects ? tw::get_if<tw::ProjectsActions::groupSharedProjects>(&projects->action) : nullptr;
             return grouped && grouped->value == std::vector<tw::UUID>{first, second};
         },
         nullptr);
@@ -88,8 +88,8 @@ TEST(AppReducer, AFailureIsUnsupportedOnlyWhenTheImporterRefusedTheMedia) {
         store.send(Action{Feature::importOutcome{tw::test::failedOutcome("a.jpg", error), true}});
         store.receive<Feature::tabBar>(
             [&](const Feature::tabBar& t) {
-                const auto& projects = std::get<tw::TabBarReducer::projects>(t.action);
-                const auto* failed = std::get_if<tw::ProjectsActions::mediaImportFailed>(&projects.action);
+                const auto& projects = tw::get<tw::TabBarReducer::projects>(t.action);
+                const auto* failed = tw::get_if<tw::ProjectsActions::mediaImportFailed>(&projects.action);
                 return failed && failed->fileName == "a.jpg" && failed->isUnsupported == refused;
             },
             nullptr);

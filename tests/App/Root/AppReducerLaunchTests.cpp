@@ -157,8 +157,8 @@ TEST(AppReducer, QuittingCancelsARunningExport) {
     auto store = f.store(std::move(initial), /*exhaustive*/ false);
     store.send(Action{Feature::willTerminate{}});
     store.receive<Feature::tabBar>([](const Feature::tabBar& tab) {
-        const auto* projects = std::get_if<tw::TabBarReducer::projects>(&tab.action);
-        return projects && std::holds_alternative<tw::ProjectsActions::exportAction>(projects->action);
+        const auto* projects = tw::get_if<tw::TabBarReducer::projects>(&tab.action);
+        return projects && tw::holds_alternative<tw::ProjectsActions::exportAction>(projects->action);
     });
     store.finish();
     EXPECT_TRUE(render.stop_requested());

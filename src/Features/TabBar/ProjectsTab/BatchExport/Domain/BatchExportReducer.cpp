@@ -164,15 +164,15 @@ RunEffect choose(State& state, Key key, const Value& value, ImpactFeedbackStyle 
 }
 
 RunEffect optionAction(State& state, const Action& action) {
-    if (const auto* a = std::get_if<act::tabSelected>(&action)) {
+    if (const auto* a = tw::get_if<act::tabSelected>(&action)) {
         if (a->tab == ExportOptionsTab::pro && !state.isVideoBatch()) return RunEffect::none();
         return choose(state, State::tabKey, a->tab, ImpactFeedbackStyle::light);
     }
-    if (const auto* a = std::get_if<act::capSelected>(&action))
+    if (const auto* a = tw::get_if<act::capSelected>(&action))
         return choose(state, State::capKey, a->cap, ImpactFeedbackStyle::rigid);
-    if (const auto* a = std::get_if<act::codecSelected>(&action))
+    if (const auto* a = tw::get_if<act::codecSelected>(&action))
         return choose(state, State::codecKey, a->codec, ImpactFeedbackStyle::rigid);
-    const auto& level = std::get<act::bitrateLevelSelected>(action);
+    const auto& level = tw::get<act::bitrateLevelSelected>(action);
     return choose(state, State::bitrateLevelKey, level.level, ImpactFeedbackStyle::rigid);
 }
 
@@ -214,17 +214,17 @@ RunEffect clipFinished(State& state, const UUID& id, std::optional<Status> failu
 }
 
 RunEffect clipStep(State& state, const Action& action) {
-    if (const auto* cooling = std::get_if<act::clipCoolingDown>(&action)) {
+    if (const auto* cooling = tw::get_if<act::clipCoolingDown>(&action)) {
         if (currentClip(state, cooling->id)) setStatus(state, cooling->id, Status::coolingDown());
-    } else if (const auto* progress = std::get_if<act::clipProgress>(&action)) {
+    } else if (const auto* progress = tw::get_if<act::clipProgress>(&action)) {
         const BatchExportClip* clip = currentClip(state, progress->id);
         if (clip && clip->status.kind != Status::Kind::saving)
             setStatus(state, progress->id, Status::exporting(progress->fraction));
-    } else if (const auto* saving = std::get_if<act::clipSaving>(&action)) {
+    } else if (const auto* saving = tw::get_if<act::clipSaving>(&action)) {
         if (currentClip(state, saving->id)) setStatus(state, saving->id, Status::saving());
-    } else if (const auto* finished = std::get_if<act::clipFinished>(&action)) {
+    } else if (const auto* finished = tw::get_if<act::clipFinished>(&action)) {
         return clipFinished(state, finished->id, std::nullopt);
-    } else if (const auto* failed = std::get_if<act::clipFailed>(&action)) {
+    } else if (const auto* failed = tw::get_if<act::clipFailed>(&action)) {
         return clipFinished(state, failed->id, Status::failed(failed->message));
     }
     return RunEffect::none();
@@ -239,7 +239,7 @@ RunEffect close() {
 } // namespace
 
 Effect<BatchExportAction> BatchExportReducer::reduce(State& state, const Action& action) const {
-    return std::visit(
+    return tw::visit(
         [&](const auto& a) -> RunEffect {
             using A = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<A, act::onAppear>) return opening(state);

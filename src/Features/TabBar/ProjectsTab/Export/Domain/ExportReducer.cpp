@@ -58,7 +58,7 @@ ExportAlert okAlert(const act::showError& e) {
 }
 
 FlowEffect alertButton(const act::alert& a) {
-    const auto* presented = std::get_if<Presented<ExportAlertAction>>(&a.action);
+    const auto* presented = tw::get_if<Presented<ExportAlertAction>>(&a.action);
     if (presented && presented->action == ExportAlertAction::settings)
         dependency<ExportSystemClientKey>().openAppSettings();
     return FlowEffect::none();
@@ -155,7 +155,7 @@ FlowEffect finish(State& state, bool completed) {
 } // namespace
 
 FlowEffect ExportReducer::reduce(State& state, const Action& action) const {
-    return std::visit(
+    return tw::visit(
         [&state](const auto& a) -> FlowEffect {
             using A = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<A, act::alert>) return alertButton(a);

@@ -78,15 +78,15 @@ template <class EditorActions>
 Effect_ commonEditorAction(State& state, StackElementID id, const typename EditorActions::Action& action,
                            bool isVideo) {
     using Ns = EditorActions;
-    if (std::holds_alternative<typename Ns::popToBack>(action)) {
+    if (tw::holds_alternative<typename Ns::popToBack>(action)) {
         state.modify(State::pathKey, [&](State::Stack& stack) { stack.popFrom(id); });
         return Effect_::none();
     }
     // The editors store nothing themselves: what they hand back here is all
     // that keeps their edits for the next launch.
-    if (const auto* saved = std::get_if<typename Ns::projectSaved>(&action))
+    if (const auto* saved = tw::get_if<typename Ns::projectSaved>(&action))
         return projects_batch::syncBatchFromSource(saved->value, true, false, state);
-    if (const auto* request = std::get_if<typename Ns::batchExportRequested>(&action)) {
+    if (const auto* request = tw::get_if<typename Ns::batchExportRequested>(&action)) {
         const BatchGroup* group = state.batchGroup(request->current.id);
         if (!group) return Effect_::none();
         const BatchGroup batch = *group;
@@ -100,11 +100,11 @@ Effect_ commonEditorAction(State& state, StackElementID id, const typename Edito
             effects.push_back(sendToElement<VideoReducer::Action>(id, video_action::prepareForBatchExport{}));
         return Effect_::merge(std::move(effects));
     }
-    if (const auto* clip = std::get_if<typename Ns::batchClipRequested>(&action))
+    if (const auto* clip = tw::get_if<typename Ns::batchClipRequested>(&action))
         return projects_batch::handleBatchClipRequest(clip->action, clip->clipIDs, clip->current, id, state);
-    if (const auto* left = std::get_if<typename Ns::batchClipLeft>(&action))
+    if (const auto* left = tw::get_if<typename Ns::batchClipLeft>(&action))
         return projects_batch::handleBatchClipLeft(left->value, state);
-    if (const auto* sync = std::get_if<typename Ns::batchSyncChanged>(&action)) {
+    if (const auto* sync = tw::get_if<typename Ns::batchSyncChanged>(&action)) {
         const BatchGroup* group = state.batchGroup(sync->current.id);
         if (!group) return Effect_::none();
         if (sync->isOn) {
@@ -120,7 +120,7 @@ Effect_ commonEditorAction(State& state, StackElementID id, const typename Edito
         projects_batch::refreshEditorBatchSession(state);
         return projects_batch::batchWorkEffect(state);
     }
-    if (std::holds_alternative<typename Ns::batchAddClipsTapped>(action)) {
+    if (tw::holds_alternative<typename Ns::batchAddClipsTapped>(action)) {
         const auto strip = projects_batch::makeBatchEditorState(state);
         if (!strip || strip->clips.empty()) return Effect_::none();
         const BatchGroup* group = state.batchGroup(strip->clips.front().id);
@@ -156,12 +156,12 @@ struct VideoActions {
 // handed its project back then; leaving again would hand back the project
 // without the stills it let go of, and storing that would delete them.
 bool holdsItsPicture(const ProjectsPath::State& element) {
-    return std::visit([](const auto& editor) { return editor.state.panelState().originalImage() != nullptr; }, element);
+    return tw::visit([](const auto& editor) { return editor.state.panelState().originalImage() != nullptr; }, element);
 }
 
 Effect_ videoTopEditorWork(State& state, bool closedNow) {
     std::vector<Effect_> effects{projects_batch::makeBatchExportState(state, closedNow)};
-    if (!state.path().empty() && std::holds_alternative<ProjectsPath::videoFilterState>(state.path().back()))
+    if (!state.path().empty() && tw::holds_alternative<ProjectsPath::videoFilterState>(state.path().back()))
         effects.push_back(sendToElement<VideoReducer::Action>(state.path().ids().back(), video_action::returnedFromExport{}));
     return Effect_::merge(std::move(effects));
 }
@@ -212,18 +212,18 @@ Effect_ handle(State& state, const pa::changeMedia& change) {
 }
 
 Effect_ handle(State& state, const pa::path& stack) {
-    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&stack.action);
+    const auto* element = tw::get_if<StackElementAction<ProjectsPath::Action>>(&stack.action);
     if (!element) return Effect_::none();
-    if (const auto* photo = std::get_if<ProjectsPath::imageFilterAction>(&element->action)) {
-        if (const auto* exporting = std::get_if<image_action::navigateToExport>(&photo->action)) {
+    if (const auto* photo = tw::get_if<ProjectsPath::imageFilterAction>(&element->action)) {
+        if (const auto* exporting = tw::get_if<image_action::navigateToExport>(&photo->action)) {
             presentExport(state, ExportState::photo(exporting->image, exporting->baseLog, exporting->sourceImageURL,
                                                     *state.userDefaults));
             return Effect_::none();
         }
         return commonEditorAction<ImageActions>(state, element->id, photo->action, false);
     }
-    const auto& clip = std::get<ProjectsPath::videoFilterAction>(element->action);
-    if (const auto* exporting = std::get_if<video_action::navigateToExport>(&clip.action)) {
+    const auto& clip = tw::get<ProjectsPath::videoFilterAction>(element->action);
+    if (const auto* exporting = tw::get_if<video_action::navigateToExport>(&clip.action)) {
         presentExport(state, ExportState::video(exporting->inputs, *state.userDefaults));
         return Effect_::none();
     }
@@ -231,11 +231,11 @@ Effect_ handle(State& state, const pa::path& stack) {
 }
 
 Effect_ handle(State& state, const pa::exportAction& exporting) {
-    if (std::holds_alternative<export_action::navigateToProjects>(exporting.action)) {
+    if (tw::holds_alternative<export_action::navigateToProjects>(exporting.action)) {
         state.set(State::pathKey, State::Stack{});
         return Effect_::send(Action{pa::exportShown{false}});
     }
-    if (std::holds_alternative<export_action::navigateBack>(exporting.action)) {
+    if (tw::holds_alternative<export_action::navigateBack>(exporting.action)) {
         const bool wasPresenting = exportPresentation(state);
         state.set(State::exportShownKey, false);
         state.set(State::exportStateKey, std::nullopt);
@@ -265,7 +265,7 @@ Effect_ handle(State& state, const pa::willTerminate&) {
     // The editor on top is the one on screen.
     if (!state.path().empty() && holdsItsPicture(state.path().back())) {
         const StackElementID top = state.path().ids().back();
-        if (std::holds_alternative<ProjectsPath::imageFilterState>(state.path().back()))
+        if (tw::holds_alternative<ProjectsPath::imageFilterState>(state.path().back()))
             effects.push_back(sendToElement<ImageReducer::Action>(top, image_action::onDisappear{}));
         else effects.push_back(sendToElement<VideoReducer::Action>(top, video_action::onDisappear{}));
     }

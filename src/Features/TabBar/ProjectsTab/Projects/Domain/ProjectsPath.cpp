@@ -3,12 +3,12 @@
 namespace tw {
 
 ProjectsPath::Identity ProjectsPath::identity(const State& state) {
-    return std::visit([&](const auto& element) { return Identity{state.index(), element.state.stateIdentity()}; },
+    return tw::visit([&](const auto& element) { return Identity{state.index(), element.state.stateIdentity()}; },
                       state);
 }
 
 void ProjectsPath::renewIdentity(State& state) {
-    std::visit([](auto& element) { element.state.renewStateIdentity(); }, state);
+    tw::visit([](auto& element) { element.state.renewStateIdentity(); }, state);
 }
 
 namespace {
@@ -27,7 +27,7 @@ auto leaveOrReduce(const Editor& editor, EditorState& state, const typename Edit
                                      video_action::popToBack>;
     using Disappear = std::conditional_t<std::is_same_v<EditorAction, ImageReducer::Action>,
                                          image_action::onDisappear, video_action::onDisappear>;
-    if (!std::holds_alternative<Leave>(action)) return editor.reduce(state, action).map(wrap);
+    if (!tw::holds_alternative<Leave>(action)) return editor.reduce(state, action).map(wrap);
     auto handedOn = editor.reduce(state, action);
     auto disappearance = editor.reduce(state, EditorAction{Disappear{}});
     using Result = decltype(handedOn.map(wrap));
@@ -37,12 +37,12 @@ auto leaveOrReduce(const Editor& editor, EditorState& state, const typename Edit
 } // namespace
 
 Effect<ProjectsPath::Action> ProjectsPath::reduce(State& state, const Action& action) const {
-    if (auto* photo = std::get_if<imageFilterState>(&state)) {
-        if (const auto* a = std::get_if<imageFilterAction>(&action))
+    if (auto* photo = tw::get_if<imageFilterState>(&state)) {
+        if (const auto* a = tw::get_if<imageFilterAction>(&action))
             return leaveOrReduce(image, photo->state, a->action,
                                  [](ImageReducer::Action child) { return Action{imageFilterAction{std::move(child)}}; });
-    } else if (auto* clip = std::get_if<videoFilterState>(&state)) {
-        if (const auto* a = std::get_if<videoFilterAction>(&action))
+    } else if (auto* clip = tw::get_if<videoFilterState>(&state)) {
+        if (const auto* a = tw::get_if<videoFilterAction>(&action))
             return leaveOrReduce(video, clip->state, a->action,
                                  [](VideoReducer::Action child) { return Action{videoFilterAction{std::move(child)}}; });
     }

@@ -28,8 +28,8 @@ Effect_ handle(State& state, const pa::navigateToGalleryPermission&) {
 }
 
 Effect_ handle(State& state, const pa::galleryAccess& gallery) {
-    if (const auto* presented = std::get_if<Presented<GalleryPermissionReducer::Action>>(&gallery.action)) {
-        if (!std::holds_alternative<GalleryPermissionReducer::dismiss>(presented->action)) return Effect_::none();
+    if (const auto* presented = tw::get_if<Presented<GalleryPermissionReducer::Action>>(&gallery.action)) {
+        if (!tw::holds_alternative<GalleryPermissionReducer::dismiss>(presented->action)) return Effect_::none();
         state.set(State::galleryAccessKey, State::GalleryAccess{});
         return Effect_::send(Action{pa::addProjectTapped{}});
     }
@@ -52,20 +52,20 @@ Effect_ handle(State& state, const pa::batchSourceClosed&) {
 // However the sheet goes, by its own close or dismissed from outside, the work
 // that waited for it runs and a video editor on top gets its player back.
 Effect_ handle(State& state, const pa::batchExport& batch) {
-    if (std::holds_alternative<Dismiss>(batch.action)) {
+    if (tw::holds_alternative<Dismiss>(batch.action)) {
         if (!state.batchExport().isPresented()) return Effect_::none();
     } else {
-        const auto& presented = std::get<Presented<BatchExportReducer::Action>>(batch.action);
-        const auto* delegate = std::get_if<BatchExportReducer::delegate>(&presented.action);
-        if (!delegate || !std::holds_alternative<BatchExportReducer::dismissed>(delegate->value)) return Effect_::none();
+        const auto& presented = tw::get<Presented<BatchExportReducer::Action>>(batch.action);
+        const auto* delegate = tw::get_if<BatchExportReducer::delegate>(&presented.action);
+        if (!delegate || !tw::holds_alternative<BatchExportReducer::dismissed>(delegate->value)) return Effect_::none();
     }
     state.set(State::batchExportKey, State::BatchExport{});
     return projects_batch::presentBatchExport(state);
 }
 
 Effect_ handle(State& state, const pa::whatIsNew& whatIsNew) {
-    const auto* presented = std::get_if<Presented<WhatIsNewReducer::Action>>(&whatIsNew.action);
-    if (presented && std::holds_alternative<WhatIsNewReducer::dismiss>(presented->action))
+    const auto* presented = tw::get_if<Presented<WhatIsNewReducer::Action>>(&whatIsNew.action);
+    if (presented && tw::holds_alternative<WhatIsNewReducer::dismiss>(presented->action))
         state.set(State::whatIsNewKey, State::WhatIsNew{});
     return Effect_::none();
 }

@@ -20,7 +20,7 @@ Effect<ProjectsReducer::Action> handle(ProjectsReducer::State&, const Case&) {
 } // namespace projects_cases
 
 Effect<ProjectsReducer::Action> ProjectsReducer::reduceCore(State& state, const Action& action) {
-    return std::visit([&](const auto& payload) { return projects_cases::handle(state, payload); }, action);
+    return tw::visit([&](const auto& payload) { return projects_cases::handle(state, payload); }, action);
 }
 
 } // namespace tw

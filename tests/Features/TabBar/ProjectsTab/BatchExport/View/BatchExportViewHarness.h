@@ -94,7 +94,7 @@ struct BatchExportViewHarness {
     std::vector<Case> sentOf() const {
         std::vector<Case> found;
         for (const Action& a : *sent)
-            if (auto* c = std::get_if<Case>(&a)) found.push_back(*c);
+            if (auto* c = tw::get_if<Case>(&a)) found.push_back(*c);
         return found;
     }
 

@@ -75,7 +75,7 @@ struct ScreenHarness {
         State state = State::photo(picture(), CurrentBaseLog::regular, folder / "source.jpg", defaults);
         Reducer<State, Action> recording([sent = sent](State& s, const Action& a) {
             sent->push_back(a);
-            if (auto* binding = std::get_if<BindingAction<State>>(&a)) binding->apply(s);
+            if (auto* binding = tw::get_if<BindingAction<State>>(&a)) binding->apply(s);
             return Effect<Action>::none();
         });
         store.emplace(std::move(state), std::move(recording), StoreOptions{.executor = main});
@@ -108,7 +108,7 @@ struct ScreenHarness {
     template <class Key>
     std::optional<typename Key::Value> boundValue(Key key) const {
         for (const Action& a : *sent)
-            if (auto* b = std::get_if<BindingAction<State>>(&a))
+            if (auto* b = tw::get_if<BindingAction<State>>(&a))
                 if (auto* v = b->value(key)) return *v;
         return std::nullopt;
     }
@@ -247,14 +247,14 @@ TEST(ExportView, AlertsArePresentedOnceAndAnswerThroughTheAlertCase) {
         h.settle();
         ASSERT_EQ(h.alerts.size(), 1u);
         EXPECT_EQ(h.alerts[0], alert);
-        const auto* sent = std::get_if<act::alert>(&h.sent->back());
+        const auto* sent = tw::get_if<act::alert>(&h.sent->back());
         ASSERT_NE(sent, nullptr);
         if (answer) {
-            const auto* presented = std::get_if<Presented<ExportAlertAction>>(&sent->action);
+            const auto* presented = tw::get_if<Presented<ExportAlertAction>>(&sent->action);
             ASSERT_NE(presented, nullptr);
             EXPECT_EQ(presented->action, ExportAlertAction::settings);
         } else {
-            EXPECT_TRUE(std::holds_alternative<Dismiss>(sent->action));
+            EXPECT_TRUE(tw::holds_alternative<Dismiss>(sent->action));
         }
         // Another change of the flow does not bring the same alert back.
         h.set(State::exportProgressKey, 0.3f);

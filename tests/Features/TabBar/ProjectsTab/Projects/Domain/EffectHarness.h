@@ -16,7 +16,7 @@ struct EffectHarness {
 template <class Trigger>
 EffectHarness on(std::function<Effect<PAction>()> effect) {
     return {[effect](const PAction& action) {
-        return std::holds_alternative<Trigger>(action) ? effect() : Effect<PAction>::none();
+        return tw::holds_alternative<Trigger>(action) ? effect() : Effect<PAction>::none();
     }};
 }
 

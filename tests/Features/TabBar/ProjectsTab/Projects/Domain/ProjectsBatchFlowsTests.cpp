@@ -375,10 +375,10 @@ TEST(ProjectsBatchFlows, TheVideoEditorGetsItsPlayerBackOnlyOnceNoBatchRenderHol
     ASSERT_EQ(BatchRenderGate::shared().waiterCount(), 1u);
     gate.release();
     store.receive<pa::path>([&](const pa::path& sent) {
-        const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&sent.action);
-        const auto* video = element ? std::get_if<ProjectsPath::videoFilterAction>(&element->action) : nullptr;
+        const auto* element = tw::get_if<StackElementAction<ProjectsPath::Action>>(&sent.action);
+        const auto* video = element ? tw::get_if<ProjectsPath::videoFilterAction>(&element->action) : nullptr;
         return element && element->id == editor && video &&
-               std::holds_alternative<video_action::returnedFromExport>(video->action);
+               tw::holds_alternative<video_action::returnedFromExport>(video->action);
     });
 }
 

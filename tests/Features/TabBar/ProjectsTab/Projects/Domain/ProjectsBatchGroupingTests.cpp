@@ -97,7 +97,7 @@ TEST(ProjectsBatchGrouping, NewBatchesAreBalancedOfOneKindClipsFirstWithConsecut
 // The feature's own handling; the opening actions are received and stop there.
 struct ImportOnly {
     Effect<PAction> reduce(PState& state, const PAction& action) const {
-        if (std::holds_alternative<pa::batchTapped>(action) || std::holds_alternative<pa::projectSelected>(action))
+        if (tw::holds_alternative<pa::batchTapped>(action) || tw::holds_alternative<pa::projectSelected>(action))
             return Effect<PAction>::none();
         return Projects::reduceCore(state, action);
     }

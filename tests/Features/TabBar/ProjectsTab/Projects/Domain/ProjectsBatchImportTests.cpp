@@ -23,7 +23,7 @@ constexpr std::int64_t kMiB = 1 << 20;
 // grouping sends are received and stop there.
 struct ImportOnly {
     Effect<PAction> reduce(PState& state, const PAction& action) const {
-        if (std::holds_alternative<pa::batchTapped>(action) || std::holds_alternative<pa::projectSelected>(action))
+        if (tw::holds_alternative<pa::batchTapped>(action) || tw::holds_alternative<pa::projectSelected>(action))
             return Effect<PAction>::none();
         return Projects::reduceCore(state, action);
     }

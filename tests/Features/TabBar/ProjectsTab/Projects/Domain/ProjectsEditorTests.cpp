@@ -72,21 +72,21 @@ ProjectsPath::State photoEditorOnScreen(ProjectsFixture& f, const ProjectData& p
 
 // The photo editor's action as it reaches the feature through the stack.
 const ImageReducer::Action* photoEditorAction(const pa::path& p) {
-    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&p.action);
-    const auto* photo = element ? std::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
+    const auto* element = tw::get_if<StackElementAction<ProjectsPath::Action>>(&p.action);
+    const auto* photo = element ? tw::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
     return photo ? &photo->action : nullptr;
 }
 
 template <class Case>
 bool fromPhotoEditor(const pa::path& p) {
     const auto* action = photoEditorAction(p);
-    return action && std::holds_alternative<Case>(*action);
+    return action && tw::holds_alternative<Case>(*action);
 }
 
 bool photoPanelLeft(const pa::path& p) {
     const auto* action = photoEditorAction(p);
-    const auto* panel = action ? std::get_if<image_action::panel>(action) : nullptr;
-    return panel && std::holds_alternative<PanelActions::onDisappear>(panel->action);
+    const auto* panel = action ? tw::get_if<image_action::panel>(action) : nullptr;
+    return panel && tw::holds_alternative<PanelActions::onDisappear>(panel->action);
 }
 
 // Pushes one photo editor the way opening a listed project does.

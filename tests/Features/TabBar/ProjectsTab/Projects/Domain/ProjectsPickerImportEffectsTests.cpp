@@ -44,8 +44,8 @@ TEST(ProjectsPickerImportEffects, CancellingDuringThePickerTransferSendsNothingA
     };
     const PhotoAsset item = videoAsset("clip").asset;
     auto store = f.store({[&](const PAction& action) {
-        if (std::holds_alternative<pa::handleVideoSelection>(action)) return videoImportEffect(item, false);
-        if (std::holds_alternative<pa::cancelPickerImportTapped>(action)) return Effect<PAction>::cancel(CancelID::pickerImport);
+        if (tw::holds_alternative<pa::handleVideoSelection>(action)) return videoImportEffect(item, false);
+        if (tw::holds_alternative<pa::cancelPickerImportTapped>(action)) return Effect<PAction>::cancel(CancelID::pickerImport);
         return Effect<PAction>::none();
     }});
     store.send(PAction{pa::handleVideoSelection{item}});

@@ -39,7 +39,7 @@ TEST(ProjectsPreviews, IdentifiersKeepTheListOrder) {
 // The flush runs inside the reducer's own handling; here it runs alone on the trigger.
 struct Flusher {
     Effect<PAction> reduce(PState& state, const PAction& action) const {
-        if (!std::holds_alternative<pa::exportShown>(action)) return Effect<PAction>::none();
+        if (!tw::holds_alternative<pa::exportShown>(action)) return Effect<PAction>::none();
         return flushDeferredImportPreviews(state);
     }
 };

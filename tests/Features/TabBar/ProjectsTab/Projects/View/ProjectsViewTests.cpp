@@ -44,21 +44,21 @@ ProjectData clip() { return ProjectData::make(ProjectType::video("/nowhere/c.mov
 
 // An editor's binding on the stack is applied in place, as the editor would.
 void applyEditorBinding(State& s, const pa::path& path) {
-    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&path.action);
+    const auto* element = tw::get_if<StackElementAction<ProjectsPath::Action>>(&path.action);
     if (!element) return;
-    const auto* image = std::get_if<ProjectsPath::imageFilterAction>(&element->action);
-    const auto* binding = image ? std::get_if<image_action::binding>(&image->action) : nullptr;
+    const auto* image = tw::get_if<ProjectsPath::imageFilterAction>(&element->action);
+    const auto* binding = image ? tw::get_if<image_action::binding>(&image->action) : nullptr;
     if (!binding) return;
     s.modify(State::pathKey, [&](State::Stack& stack) {
         if (auto* editor = stack.find(element->id))
-            binding->apply(std::get<ProjectsPath::imageFilterState>(*editor).state);
+            binding->apply(tw::get<ProjectsPath::imageFilterState>(*editor).state);
     });
 }
 
 bool leavesEditor(const pa::path& path) {
-    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&path.action);
-    const auto* image = element ? std::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
-    return image && std::holds_alternative<image_action::popToBack>(image->action);
+    const auto* element = tw::get_if<StackElementAction<ProjectsPath::Action>>(&path.action);
+    const auto* image = element ? tw::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
+    return image && tw::holds_alternative<image_action::popToBack>(image->action);
 }
 
 // A projects screen over a store whose reducer keeps every action and applies
@@ -80,9 +80,9 @@ struct ViewHarness {
         test::kitApplication();
         Reducer<State, Action> recording([sent = sent](State& s, const Action& a) {
             sent->push_back(a);
-            if (auto* binding = std::get_if<BindingAction<State>>(&a)) binding->apply(s);
-            if (std::holds_alternative<pa::navigateToImageFilter>(a)) (void)ProjectsReducer::reduceCore(s, a);
-            if (const auto* path = std::get_if<pa::path>(&a)) {
+            if (auto* binding = tw::get_if<BindingAction<State>>(&a)) binding->apply(s);
+            if (tw::holds_alternative<pa::navigateToImageFilter>(a)) (void)ProjectsReducer::reduceCore(s, a);
+            if (const auto* path = tw::get_if<pa::path>(&a)) {
                 applyEditorBinding(s, *path);
                 // The feature pops an editor that asks to go back.
                 if (leavesEditor(*path)) (void)ProjectsReducer::reduceCore(s, a);
@@ -155,24 +155,24 @@ TEST(ProjectsView, PushesTheEditorOfEachPathElementAndPopsBack) {
     EXPECT_FALSE(editor->sideBar()->undoButton()->isEnabled());
     h.click(editor->sideBar()->exportButton());
     ASSERT_FALSE(h.sent->empty());
-    const auto* path = std::get_if<pa::path>(&h.sent->back());
+    const auto* path = tw::get_if<pa::path>(&h.sent->back());
     ASSERT_NE(path, nullptr);
-    const auto* element = std::get_if<StackElementAction<ProjectsPath::Action>>(&path->action);
+    const auto* element = tw::get_if<StackElementAction<ProjectsPath::Action>>(&path->action);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->id, h.state().path().ids().front());
-    const auto* image = std::get_if<ProjectsPath::imageFilterAction>(&element->action);
+    const auto* image = tw::get_if<ProjectsPath::imageFilterAction>(&element->action);
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(std::holds_alternative<image_action::saveButtonTapped>(image->action));
+    EXPECT_TRUE(tw::holds_alternative<image_action::saveButtonTapped>(image->action));
 
     // Popping shows the list again, which appears anew.
     h.sent->clear();
     h.store->send(Action{BindingAction<State>::set(State::pathKey, State::Stack{})});
     // The editor reports that it went off screen before the list appears again.
     EXPECT_EQ(h.sentNames(), (Names{"binding", "path", "onAppear"}));
-    const auto* gone = std::get_if<StackElementAction<ProjectsPath::Action>>(&std::get<pa::path>((*h.sent)[1]).action);
+    const auto* gone = tw::get_if<StackElementAction<ProjectsPath::Action>>(&tw::get<pa::path>((*h.sent)[1]).action);
     ASSERT_NE(gone, nullptr);
-    EXPECT_TRUE(std::holds_alternative<image_action::onDisappear>(
-        std::get<ProjectsPath::imageFilterAction>(gone->action).action));
+    EXPECT_TRUE(tw::holds_alternative<image_action::onDisappear>(
+        tw::get<ProjectsPath::imageFilterAction>(gone->action).action));
     EXPECT_EQ(h.view->pushedEditorCount(), 0u);
     EXPECT_EQ(h.view->topEditor(), nullptr);
     EXPECT_NE(h.view->navigationStack()->currentWidget(), editor);
@@ -195,10 +195,10 @@ TEST(ProjectsView, ShowsThePushedEditorsAlertAndDismissesItOnClose) {
     h.sent->clear();
     h.click(dialog->button("OK"));
     ASSERT_EQ(h.sent->size(), 1u);
-    const auto& element = std::get<StackElementAction<ProjectsPath::Action>>(std::get<pa::path>(h.sent->front()).action);
-    const auto& editorAction = std::get<ProjectsPath::imageFilterAction>(element.action).action;
-    ASSERT_TRUE(std::holds_alternative<image_action::alert>(editorAction));
-    EXPECT_TRUE(std::holds_alternative<Dismiss>(std::get<image_action::alert>(editorAction).action));
+    const auto& element = tw::get<StackElementAction<ProjectsPath::Action>>(tw::get<pa::path>(h.sent->front()).action);
+    const auto& editorAction = tw::get<ProjectsPath::imageFilterAction>(element.action).action;
+    ASSERT_TRUE(tw::holds_alternative<image_action::alert>(editorAction));
+    EXPECT_TRUE(tw::holds_alternative<Dismiss>(tw::get<image_action::alert>(editorAction).action));
 }
 
 // The visible buttons inside `root` whose accessible name is the text of `key`.
@@ -214,9 +214,9 @@ std::vector<QAbstractButton*> buttonsNamed(const QWidget* root, std::string_view
 Names editorActionsSent(const std::vector<Action>& sent) {
     Names names;
     for (const Action& a : sent) {
-        const auto* path = std::get_if<pa::path>(&a);
-        const auto* element = path ? std::get_if<StackElementAction<ProjectsPath::Action>>(&path->action) : nullptr;
-        const auto* image = element ? std::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
+        const auto* path = tw::get_if<pa::path>(&a);
+        const auto* element = path ? tw::get_if<StackElementAction<ProjectsPath::Action>>(&path->action) : nullptr;
+        const auto* image = element ? tw::get_if<ProjectsPath::imageFilterAction>(&element->action) : nullptr;
         if (image) names.emplace_back(caseNameOf(image->action));
     }
     return names;
@@ -516,7 +516,7 @@ TEST(ProjectsView, AlertsCloseWhenTheFeatureClearsThemAndTheBatchDialogAnswersOn
     EXPECT_EQ(dialog->messageText().toStdString(), text("projects.icloud_batch.message_cellular"));
     h.click(dialog->button(text("projects.icloud_batch.download_originals")));
     ASSERT_EQ(h.sent->size(), 1u);
-    const auto* answer = std::get_if<pa::batchImportICloudAnswered>(&h.sent->front());
+    const auto* answer = tw::get_if<pa::batchImportICloudAnswered>(&h.sent->front());
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->downloadsOriginals, true);
 

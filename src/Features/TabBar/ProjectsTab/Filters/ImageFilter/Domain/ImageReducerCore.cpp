@@ -75,7 +75,7 @@ ImageEffect presetSheetEnded(State& state) {
 } // namespace
 
 ImageEffect reduceCore(State& state, const Action& action) {
-    return std::visit([&](const auto& payload) { return handle(state, payload); }, action);
+    return tw::visit([&](const auto& payload) { return handle(state, payload); }, action);
 }
 
 ImageEffect reactToPanel(State& state, const PanelReducerAction& action) {

@@ -15,7 +15,7 @@ using namespace video_cases;
 
 struct Core {
     VideoEffect reduce(State& state, const Action& action) const {
-        return std::visit([&](const auto& payload) { return handle(state, payload); }, action);
+        return tw::visit([&](const auto& payload) { return handle(state, payload); }, action);
     }
 };
 

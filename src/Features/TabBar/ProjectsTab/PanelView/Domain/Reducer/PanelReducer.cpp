@@ -16,7 +16,7 @@ Effect<PanelReducer::Action> handle(PanelReducer::State&, const Case&) {
 } // namespace panel_cases
 
 Effect<PanelReducer::Action> PanelReducer::reduce(State& state, const Action& action) const {
-    return std::visit([&](const auto& payload) { return panel_cases::handle(state, payload); }, action);
+    return tw::visit([&](const auto& payload) { return panel_cases::handle(state, payload); }, action);
 }
 
 } // namespace tw

@@ -164,7 +164,7 @@ struct PresenterHarness {
     PresenterHarness() {
         kitApplication();
         Reducer<Panel, PanelReducerAction> bindings([](Panel& s, const PanelReducerAction& a) {
-            if (auto* binding = std::get_if<pa::binding>(&a)) binding->apply(s);
+            if (auto* binding = tw::get_if<pa::binding>(&a)) binding->apply(s);
             return Effect<PanelReducerAction>::none();
         });
         store.emplace(videoState(loader.loader()), std::move(bindings), StoreOptions{.executor = main});

@@ -67,7 +67,7 @@ struct BandHarness {
         setUp(panel);
         Reducer<Panel, PanelReducerAction> recording([sent = sent](Panel& s, const PanelReducerAction& a) {
             sent->push_back(a);
-            if (auto* binding = std::get_if<pa::binding>(&a)) binding->apply(s);
+            if (auto* binding = tw::get_if<pa::binding>(&a)) binding->apply(s);
             return Effect<PanelReducerAction>::none();
         });
         store.emplace(std::move(panel), std::move(recording), StoreOptions{.executor = main});
@@ -106,7 +106,7 @@ struct BandHarness {
     std::vector<std::string> sentNames() const {
         std::vector<std::string> names;
         for (const auto& a : *sent)
-            if (!std::holds_alternative<pa::binding>(a)) names.emplace_back(caseNameOf(a));
+            if (!tw::holds_alternative<pa::binding>(a)) names.emplace_back(caseNameOf(a));
         return names;
     }
     int shownTiles() const {
@@ -126,7 +126,7 @@ TEST(TrimBandView, BarGesturesBecomePanelActions) {
     h.settle();
     EXPECT_EQ(h.sentNames(), (std::vector<std::string>{"trimDragChanged", "trimHandleChanged", "trimHandleChanged",
                                                        "trimDragChanged"}));
-    const auto* moved = std::get_if<pa::trimHandleChanged>(&(*h.sent)[1]);
+    const auto* moved = tw::get_if<pa::trimHandleChanged>(&(*h.sent)[1]);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->target, TrimDragTarget::start);
     EXPECT_EQ(moved->time.timescale, 600000);

@@ -27,7 +27,7 @@ using Ack = VideoEditorNotices::Acknowledgement;
 struct NoticesHarness {
     NoticesHarness() {
         Reducer<Panel, PanelReducerAction> bindings([](Panel& s, const PanelReducerAction& a) {
-            if (auto* binding = std::get_if<pa::binding>(&a)) binding->apply(s);
+            if (auto* binding = tw::get_if<pa::binding>(&a)) binding->apply(s);
             return Effect<PanelReducerAction>::none();
         });
         store.emplace(videoState(loader.loader()), std::move(bindings), StoreOptions{.executor = main});

@@ -60,8 +60,8 @@ TEST_F(AnalysisEffects, AnalysisReportsProgressThenTheResultAndClearsTheFeedArou
     const auto serial = feed.serial();
     const auto sent = run([&] { return E::stabilizationAnalysis(asset, std::nullopt); });
     EXPECT_EQ(test::caseNames(sent), (Strings{"stabilizeProgress", "stabilizeProgress", "stabilizeAnalysisFinished"}));
-    EXPECT_EQ(std::get<A::stabilizeProgress>(sent[1]).value, 0.6);
-    EXPECT_EQ(std::get<A::stabilizeAnalysisFinished>(sent[2]).value, analysis);
+    EXPECT_EQ(tw::get<A::stabilizeProgress>(sent[1]).value, 0.6);
+    EXPECT_EQ(tw::get<A::stabilizeAnalysisFinished>(sent[2]).value, analysis);
     EXPECT_EQ(feed.serial(), serial + 3) << "reset, one scan frame, reset";
     EXPECT_TRUE(feed.drain().frames.empty());
 }
@@ -85,7 +85,7 @@ TEST_F(AnalysisEffects, AFailedAnalysisIsRecordedAndReported) {
 TEST_F(AnalysisEffects, TrimPosterIsTheExactFrameWithAFittedCopy) {
     const auto sent = run([&] { return E::trimPoster(asset, MediaTime::make(3, 30)); });
     ASSERT_EQ(test::caseNames(sent), (Strings{"trimPosterCreated"}));
-    const auto& poster = std::get<A::trimPosterCreated>(sent[0]);
+    const auto& poster = tw::get<A::trimPosterCreated>(sent[0]);
     ASSERT_TRUE(poster.originalImage && poster.resizedImage);
     EXPECT_EQ(poster.originalImage->width, 64);
     EXPECT_EQ(poster.resizedImage->width, 200);
@@ -95,8 +95,8 @@ TEST_F(AnalysisEffects, TrimPosterIsTheExactFrameWithAFittedCopy) {
     const auto framesGrey = [&](int frame) {
         return run([&] { return E::trimPoster(asset, MediaTime::make(frame, 30)); });
     };
-    const float before = std::get<A::trimPosterCreated>(framesGrey(2)[0]).originalImage->pixel(32, 24)[1];
-    const float after = std::get<A::trimPosterCreated>(framesGrey(4)[0]).originalImage->pixel(32, 24)[1];
+    const float before = tw::get<A::trimPosterCreated>(framesGrey(2)[0]).originalImage->pixel(32, 24)[1];
+    const float after = tw::get<A::trimPosterCreated>(framesGrey(4)[0]).originalImage->pixel(32, 24)[1];
     EXPECT_LT(before, grey);
     EXPECT_LT(grey, after);
 }
@@ -112,7 +112,7 @@ TEST_F(AnalysisEffects, FirstStillSendsTheFrameAndItsThumbnail) {
     auto generator = std::make_shared<const ImageGenerator>(*asset);
     const auto sent = run([&] { return E::firstStill(generator, MediaTime::zero); });
     ASSERT_EQ(test::caseNames(sent), (Strings{"imagesCreated"}));
-    EXPECT_EQ(std::get<A::imagesCreated>(sent[0]).resizedImage->width, 200);
+    EXPECT_EQ(tw::get<A::imagesCreated>(sent[0]).resizedImage->width, 200);
 }
 
 TEST_F(AnalysisEffects, LogDetectionReportsOnlyALogProfile) {

@@ -72,15 +72,15 @@ TEST_F(MaskCases, DeletingSelectsTheMaskThatTookItsPlace) {
     const auto effect = send(A::deleteActiveMask{});
     EXPECT_EQ(test::describe(effect), (Strings{"send selectMask", "send save", "run @masks!"}));
     const auto sent = test::runEffect(effect);
-    EXPECT_EQ(std::get<A::selectMask>(sent[0]).value, ids[1]); // the new last one
+    EXPECT_EQ(tw::get<A::selectMask>(sent[0]).value, ids[1]); // the new last one
     EXPECT_TRUE(state.shouldSaveAfterFilter());
 
     send(A::selectMask{ids[0]});
-    EXPECT_EQ(std::get<A::selectMask>(test::runEffect(send(A::deleteActiveMask{}))[0]).value, ids[1])
+    EXPECT_EQ(tw::get<A::selectMask>(test::runEffect(send(A::deleteActiveMask{}))[0]).value, ids[1])
         << "the mask that moved into its place";
     send(A::selectMask{ids[1]});
     const auto last = test::runEffect(send(A::deleteActiveMask{}));
-    EXPECT_EQ(std::get<A::selectMask>(last[0]).value, std::nullopt);
+    EXPECT_EQ(tw::get<A::selectMask>(last[0]).value, std::nullopt);
     EXPECT_TRUE(state.masks().empty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(MaskCases, DuplicateIsInsertedAfterTheOriginalWithTheNextLabel) {
     EXPECT_EQ(copy.label, 4);
     EXPECT_EQ(copy.adjustments, state.masks()[1].adjustments);
     EXPECT_EQ(copy.geometry(), state.masks()[1].geometry());
-    EXPECT_EQ(std::get<A::selectMask>(test::runEffect(effect)[0]).value, copy.id);
+    EXPECT_EQ(tw::get<A::selectMask>(test::runEffect(effect)[0]).value, copy.id);
 }
 
 TEST_F(MaskCases, OverlayFlags) {

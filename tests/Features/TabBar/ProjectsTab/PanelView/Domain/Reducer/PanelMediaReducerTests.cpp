@@ -106,7 +106,7 @@ TEST_F(MediaCases, TheFirstStillOfAPortraitClipStandsUpright) {
     const auto sent = withDependencies([](DependencyValues& d) { d.set<PanelMediaClientKey>(PanelMediaClient::live()); },
                                        [&] { return test::runEffect(test::reduce(phoneClip, A::createOriginalImage{})); });
     ASSERT_EQ(test::caseNames(sent), (Strings{"imagesCreated"}));
-    const auto& still = std::get<A::imagesCreated>(sent[0]);
+    const auto& still = tw::get<A::imagesCreated>(sent[0]);
     ASSERT_TRUE(still.originalImage && still.resizedImage);
     EXPECT_EQ(still.originalImage->width, 48);
     EXPECT_EQ(still.originalImage->height, 64);

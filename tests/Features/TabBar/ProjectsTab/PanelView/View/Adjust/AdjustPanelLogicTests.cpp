@@ -334,7 +334,7 @@ TEST_F(AdjustLogic, MaskMenuDependsOnTheActiveMask) {
     EXPECT_EQ(keys(rows), (std::vector<std::string>{"edit.mask.disable_mask", "edit.mask.show_region",
                                                     "edit.mask.duplicate_mask", "edit.mask.delete_mask"}));
     EXPECT_TRUE(rows[1].isOn);
-    EXPECT_EQ(std::get<PanelActions::setMaskRegionVisible>(rows[1].action).value, false) << "the opposite";
+    EXPECT_EQ(tw::get<PanelActions::setMaskRegionVisible>(rows[1].action).value, false) << "the opposite";
     EXPECT_TRUE(rows[3].isDestructive);
     EXPECT_EQ(rows[3].haptic, ImpactFeedbackStyle::medium);
     EXPECT_EQ(rows[0].haptic, ImpactFeedbackStyle::light);
@@ -344,17 +344,17 @@ TEST_F(AdjustLogic, MaskMenuDependsOnTheActiveMask) {
     addMask(photo, brush);
     rows = maskMenuRows(photo);
     EXPECT_EQ(rows[0].titleKey, "edit.mask.enable_mask");
-    EXPECT_TRUE(std::get<PanelActions::binding>(rows[0].action).is(State::ActiveMaskIsEnabledKey{}));
+    EXPECT_TRUE(tw::get<PanelActions::binding>(rows[0].action).is(State::ActiveMaskIsEnabledKey{}));
     EXPECT_EQ(rows[1].titleKey, "edit.mask.subtract_brush");
-    EXPECT_EQ(std::get<PanelActions::setBrushSubtracting>(rows[1].action).value, true);
+    EXPECT_EQ(tw::get<PanelActions::setBrushSubtracting>(rows[1].action).value, true);
 }
 
 TEST_F(AdjustLogic, AddMaskMenuOffersTheShapesInOrderThenTheBrush) {
     const auto rows = addMaskMenuRows();
     EXPECT_EQ(keys(rows), (std::vector<std::string>{"edit.mask.shape.rectangle", "edit.mask.shape.circle",
                                                     "edit.mask.shape.linear", "edit.mask.draw_shape"}));
-    EXPECT_EQ(std::get<PanelActions::addMask>(rows[1].action).value, MaskShape::radial);
-    EXPECT_TRUE(std::holds_alternative<PanelActions::addBrushMask>(rows[3].action));
+    EXPECT_EQ(tw::get<PanelActions::addMask>(rows[1].action).value, MaskShape::radial);
+    EXPECT_TRUE(tw::holds_alternative<PanelActions::addBrushMask>(rows[3].action));
 }
 
 // The picker card draws each row's symbol; a row without one would stand out.

@@ -111,7 +111,7 @@ protected:
     template <class Case>
     const Case* lastSent() const {
         for (auto it = sent->rbegin(); it != sent->rend(); ++it)
-            if (const auto* c = std::get_if<Case>(&*it)) return c;
+            if (const auto* c = tw::get_if<Case>(&*it)) return c;
         return nullptr;
     }
 
@@ -385,8 +385,8 @@ TEST_F(AdjustPanelView, SliderDragIsBracketedByEditingAndRedrawsTheValue) {
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names.front(), "sliderFilterIntensityChanged");
     EXPECT_EQ(names.back(), "sliderFilterIntensityChanged");
-    EXPECT_TRUE(std::get<A::sliderFilterIntensityChanged>(sent->front()).editing);
-    EXPECT_FALSE(std::get<A::sliderFilterIntensityChanged>(sent->back()).editing);
+    EXPECT_TRUE(tw::get<A::sliderFilterIntensityChanged>(sent->front()).editing);
+    EXPECT_FALSE(tw::get<A::sliderFilterIntensityChanged>(sent->back()).editing);
     const auto* binding = lastSent<A::binding>();
     ASSERT_TRUE(binding && binding->is(State::selectedEditIntensityKey));
 

@@ -87,13 +87,13 @@ inline std::string wholeText(double v) { return std::to_string(static_cast<long 
 inline std::string PanelStoreHarness::describe(const PanelAction& action) {
     namespace A = PanelActions;
     std::string line(caseNameOf(action));
-    if (const auto* b = std::get_if<A::binding>(&action)) {
+    if (const auto* b = tw::get_if<A::binding>(&action)) {
         line += " " + std::string(b->key().name());
-    } else if (const auto* e = std::get_if<A::sliderFilterIntensityChanged>(&action)) {
+    } else if (const auto* e = tw::get_if<A::sliderFilterIntensityChanged>(&action)) {
         line += e->editing ? " on" : " off";
-    } else if (const auto* w = std::get_if<A::colorWheelChanged>(&action)) {
+    } else if (const auto* w = tw::get_if<A::colorWheelChanged>(&action)) {
         line += " " + wholeText(w->hue) + " " + wholeText(w->strength);
-    } else if (const auto* r = std::get_if<A::setBlurRadius>(&action)) {
+    } else if (const auto* r = tw::get_if<A::setBlurRadius>(&action)) {
         line += " " + wholeText(r->value);
     }
     return line;
@@ -119,7 +119,7 @@ inline int brightest(QWidget* widget) {
 // The value a recorded binding carries, when it binds `Key`.
 template <class Key>
 std::optional<typename Key::Value> boundValue(const PanelAction& action, Key key) {
-    if (const auto* b = std::get_if<PanelActions::binding>(&action))
+    if (const auto* b = tw::get_if<PanelActions::binding>(&action))
         if (const auto* v = b->value(key)) return *v;
     return std::nullopt;
 }

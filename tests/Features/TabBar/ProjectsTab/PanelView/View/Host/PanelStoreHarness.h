@@ -86,14 +86,14 @@ struct PanelStoreHarness {
     std::vector<Case> sent() const {
         std::vector<Case> out;
         for (const Action& a : *handled)
-            if (auto* c = std::get_if<Case>(&a)) out.push_back(*c);
+            if (auto* c = tw::get_if<Case>(&a)) out.push_back(*c);
         return out;
     }
     template <class Key>
     std::vector<typename Key::Value> bound(Key key) const {
         std::vector<typename Key::Value> out;
         for (const Action& a : *handled)
-            if (auto* b = std::get_if<BindingAction<State>>(&a))
+            if (auto* b = tw::get_if<BindingAction<State>>(&a))
                 if (auto* v = b->value(key)) out.push_back(*v);
         return out;
     }

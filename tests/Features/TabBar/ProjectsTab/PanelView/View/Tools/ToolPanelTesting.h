@@ -36,7 +36,7 @@ struct ToolPanelHarness {
         kitApplication();
         State state = video ? videoState(loader.loader()) : photoState(loader.loader(), imageProject(), 1600, 900);
         Reducer<State, Action> reducer([](State& s, const Action& a) {
-            if (auto* binding = std::get_if<PanelActions::binding>(&a)) {
+            if (auto* binding = tw::get_if<PanelActions::binding>(&a)) {
                 binding->apply(s);
                 return Effect<Action>::none();
             }
@@ -93,7 +93,7 @@ struct ToolPanelHarness {
     std::vector<Case> sentOf() const {
         std::vector<Case> found;
         for (const Action& a : *sent)
-            if (auto* c = std::get_if<Case>(&a)) found.push_back(*c);
+            if (auto* c = tw::get_if<Case>(&a)) found.push_back(*c);
         return found;
     }
 

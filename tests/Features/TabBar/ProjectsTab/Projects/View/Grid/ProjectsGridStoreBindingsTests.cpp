@@ -41,9 +41,9 @@ struct StoreHarness {
     StoreHarness() {
         test::kitApplication();
         Reducer<State, Action> recording([sent = sent, writes = writes](State& s, const Action& a) {
-            if (auto* binding = std::get_if<A::binding>(&a)) binding->apply(s);
+            if (auto* binding = tw::get_if<A::binding>(&a)) binding->apply(s);
             // A loadingFinished carries the test's own writes into the state.
-            if (std::holds_alternative<A::loadingFinished>(a)) {
+            if (tw::holds_alternative<A::loadingFinished>(a)) {
                 for (auto& write : *writes) write(s);
                 writes->clear();
             } else {
@@ -81,24 +81,24 @@ TEST(ProjectsGridStoreBindings, IntentsBecomeTheFeatureActionsOfTheSameName) {
         {GridIntents::deleteBatchTapped{batch}, Action(A::deleteBatchTapped{}).index()},
     };
     for (const auto& [intent, index] : cases) EXPECT_EQ(projectsAction(intent).index(), index);
-    EXPECT_EQ(std::get<A::exportBatchTapped>(projectsAction(GridIntents::exportBatchTapped{batch})).value, batch);
-    EXPECT_EQ(std::get<A::deleteProject>(projectsAction(GridIntents::deleteProject{project})).value.id, project.id);
+    EXPECT_EQ(tw::get<A::exportBatchTapped>(projectsAction(GridIntents::exportBatchTapped{batch})).value, batch);
+    EXPECT_EQ(tw::get<A::deleteProject>(projectsAction(GridIntents::deleteProject{project})).value.id, project.id);
 
     const auto files = projectsAction(NewProjectMenuIntents::filesTapped{true});
-    ASSERT_TRUE(std::holds_alternative<A::filesImport>(files));
-    const auto& inner = std::get<A::filesImport>(files).action;
-    ASSERT_TRUE(std::holds_alternative<FilesImportActions::filesTapped>(inner));
-    EXPECT_TRUE(std::get<FilesImportActions::filesTapped>(inner).isBatch);
-    EXPECT_TRUE(std::get<A::photosTapped>(projectsAction(NewProjectMenuIntents::photosTapped{true})).isBatch);
-    EXPECT_TRUE(std::holds_alternative<A::batchSourceClosed>(projectsAction(NewProjectMenuIntents::batchSourceClosed{})));
+    ASSERT_TRUE(tw::holds_alternative<A::filesImport>(files));
+    const auto& inner = tw::get<A::filesImport>(files).action;
+    ASSERT_TRUE(tw::holds_alternative<FilesImportActions::filesTapped>(inner));
+    EXPECT_TRUE(tw::get<FilesImportActions::filesTapped>(inner).isBatch);
+    EXPECT_TRUE(tw::get<A::photosTapped>(projectsAction(NewProjectMenuIntents::photosTapped{true})).isBatch);
+    EXPECT_TRUE(tw::holds_alternative<A::batchSourceClosed>(projectsAction(NewProjectMenuIntents::batchSourceClosed{})));
 
-    EXPECT_TRUE(std::holds_alternative<A::cancelOriginalVideoDownloadTapped>(
+    EXPECT_TRUE(tw::holds_alternative<A::cancelOriginalVideoDownloadTapped>(
         cancelAction(ImportLoaderSource::originalVideoDownload)));
-    EXPECT_TRUE(std::holds_alternative<A::cancelPickerImportTapped>(cancelAction(ImportLoaderSource::pickerImport)));
-    EXPECT_TRUE(std::holds_alternative<A::batchImportCancelTapped>(cancelAction(ImportLoaderSource::batchImport)));
+    EXPECT_TRUE(tw::holds_alternative<A::cancelPickerImportTapped>(cancelAction(ImportLoaderSource::pickerImport)));
+    EXPECT_TRUE(tw::holds_alternative<A::batchImportCancelTapped>(cancelAction(ImportLoaderSource::batchImport)));
     const auto cancelFiles = cancelAction(ImportLoaderSource::filesImport);
-    ASSERT_TRUE(std::holds_alternative<A::filesImport>(cancelFiles));
-    EXPECT_TRUE(std::holds_alternative<FilesImportActions::cancelTapped>(std::get<A::filesImport>(cancelFiles).action));
+    ASSERT_TRUE(tw::holds_alternative<A::filesImport>(cancelFiles));
+    EXPECT_TRUE(tw::holds_alternative<FilesImportActions::cancelTapped>(tw::get<A::filesImport>(cancelFiles).action));
 }
 
 TEST(ProjectsGridStoreBindings, GridRedrawsFromTheStoreAndSendsToIt) {
@@ -121,8 +121,8 @@ TEST(ProjectsGridStoreBindings, GridRedrawsFromTheStoreAndSendsToIt) {
     grid.cell(a.id)->tap();
     harness.settle();
     ASSERT_EQ(harness.sent->size(), 1u);
-    ASSERT_TRUE(std::holds_alternative<A::toggleProjectSelection>(harness.sent->back()));
-    EXPECT_EQ(std::get<A::toggleProjectSelection>(harness.sent->back()).value, a.id);
+    ASSERT_TRUE(tw::holds_alternative<A::toggleProjectSelection>(harness.sent->back()));
+    EXPECT_EQ(tw::get<A::toggleProjectSelection>(harness.sent->back()).value, a.id);
 }
 
 TEST(ProjectsGridStoreBindings, LoaderFollowsTheImportsAndCancelsThem) {
@@ -154,7 +154,7 @@ TEST(ProjectsGridStoreBindings, LoaderFollowsTheImportsAndCancelsThem) {
     QTest::mouseClick(overlay->card()->cancelButton(), Qt::LeftButton);
     harness.settle();
     ASSERT_EQ(harness.sent->size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<A::cancelPickerImportTapped>(harness.sent->back()));
+    EXPECT_TRUE(tw::holds_alternative<A::cancelPickerImportTapped>(harness.sent->back()));
 }
 
 TEST(ProjectsGridStoreBindings, PickerOpensWithTheFlagAndLowersItWhenClosed) {
@@ -173,7 +173,7 @@ TEST(ProjectsGridStoreBindings, PickerOpensWithTheFlagAndLowersItWhenClosed) {
     EXPECT_FALSE(harness.store->state().isPresentedFilesPicker());
     EXPECT_EQ(picker->dialog(), nullptr);
     ASSERT_EQ(harness.sent->size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<A::binding>(harness.sent->back())) << "closing sends nothing but the binding";
+    EXPECT_TRUE(tw::holds_alternative<A::binding>(harness.sent->back())) << "closing sends nothing but the binding";
 }
 
 } // namespace

@@ -91,7 +91,7 @@ struct ScreenHarness {
     void open(QSize size = {1200, 800}, Screen::Options o = options(), int photos = 1) {
         Reducer<State, Action> recording([sent = sent](State& s, const Action& a) {
             sent->push_back(a);
-            if (auto* binding = std::get_if<BindingAction<State>>(&a)) binding->apply(s);
+            if (auto* binding = tw::get_if<BindingAction<State>>(&a)) binding->apply(s);
             return Effect<Action>::none();
         });
         store.emplace(makeState(photos), std::move(recording), StoreOptions{.executor = main});
@@ -127,7 +127,7 @@ struct ScreenHarness {
     Strings sentNames() const {
         Strings names;
         for (const Action& a : *sent) {
-            if (auto* p = std::get_if<ia::panel>(&a)) names.push_back("panel." + std::string(caseNameOf(p->action)));
+            if (auto* p = tw::get_if<ia::panel>(&a)) names.push_back("panel." + std::string(caseNameOf(p->action)));
             else names.emplace_back(caseNameOf(a));
         }
         return names;
@@ -135,8 +135,8 @@ struct ScreenHarness {
     template <class Case>
     const Case* sentPanel() const {
         for (const Action& a : *sent)
-            if (auto* p = std::get_if<ia::panel>(&a))
-                if (auto* c = std::get_if<Case>(&p->action)) return c;
+            if (auto* p = tw::get_if<ia::panel>(&a))
+                if (auto* c = tw::get_if<Case>(&p->action)) return c;
         return nullptr;
     }
 };
@@ -210,8 +210,8 @@ TEST(ImageFilterScreen, ButtonsAndTheLongPressSendTheirActions) {
     QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, QPoint(140, 120));
     h.settle();
     ASSERT_EQ(h.sentNames(), (Strings{"showOriginalImage", "showOriginalImage"}));
-    EXPECT_TRUE(std::get<ia::showOriginalImage>((*h.sent)[0]).isPressing);
-    EXPECT_FALSE(std::get<ia::showOriginalImage>((*h.sent)[1]).isPressing);
+    EXPECT_TRUE(tw::get<ia::showOriginalImage>((*h.sent)[0]).isPressing);
+    EXPECT_FALSE(tw::get<ia::showOriginalImage>((*h.sent)[1]).isPressing);
     // A quick click shows nothing; the state's flag swaps the two pictures.
     h.sent->clear();
     QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
@@ -236,12 +236,12 @@ TEST(ImageFilterScreen, AHoldOnThePictureEndsWhenTheButtonIsReleased) {
         h.clock.advance(std::chrono::milliseconds(120));
         h.settle();
         ASSERT_EQ(h.sentNames(), (Strings{"showOriginalImage"}));
-        EXPECT_TRUE(std::get<ia::showOriginalImage>(h.sent->back()).isPressing);
+        EXPECT_TRUE(tw::get<ia::showOriginalImage>(h.sent->back()).isPressing);
         h.set(State::showOriginalImageKey, true);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
         h.settle();
         ASSERT_EQ(h.sentNames(), (Strings{"showOriginalImage"})) << (pans ? "panning" : "still");
-        EXPECT_FALSE(std::get<ia::showOriginalImage>(h.sent->back()).isPressing);
+        EXPECT_FALSE(tw::get<ia::showOriginalImage>(h.sent->back()).isPressing);
         h.set(State::showOriginalImageKey, false);
     }
 }
@@ -495,7 +495,7 @@ TEST(ImageFilterScreen, TheBatchReelShowsTheSessionAndSendsItsGestures) {
     reel->onClipAction(second, batch_clip_action::copyGrade{});
     h.settle();
     EXPECT_EQ(h.sentNames(), (Strings{"batchClipTapped", "batchAddClipsTapped", "batchClipMenu"}));
-    const auto* tapped = std::get_if<ia::batchClipTapped>(&h.sent->front());
+    const auto* tapped = tw::get_if<ia::batchClipTapped>(&h.sent->front());
     ASSERT_NE(tapped, nullptr);
     EXPECT_EQ(tapped->value, second);
 }

@@ -63,9 +63,9 @@ struct ScreenHarness {
         state.modify(Video::panelStateKey, [](Panel& p) { p.set(Panel::videoFileDurationKey, MediaTime::make(10, 1)); });
         Reducer<Video, VideoReducerAction> recording([sent = sent](Video& s, const VideoReducerAction& a) {
             sent->push_back(a);
-            if (const auto* binding = std::get_if<va::binding>(&a)) binding->apply(s);
-            if (const auto* panel = std::get_if<va::panel>(&a))
-                if (const auto* binding = std::get_if<pa::binding>(&panel->action))
+            if (const auto* binding = tw::get_if<va::binding>(&a)) binding->apply(s);
+            if (const auto* panel = tw::get_if<va::panel>(&a))
+                if (const auto* binding = tw::get_if<pa::binding>(&panel->action))
                     s.modify(Video::panelStateKey, [&](Panel& p) { binding->apply(p); });
             return Effect<VideoReducerAction>::none();
         });
@@ -108,9 +108,9 @@ struct ScreenHarness {
     std::vector<std::string> takeSent() {
         std::vector<std::string> names;
         for (const auto& a : *sent) {
-            if (std::holds_alternative<va::binding>(a)) continue;
-            if (const auto* panel = std::get_if<va::panel>(&a)) {
-                if (std::holds_alternative<pa::binding>(panel->action)) continue;
+            if (tw::holds_alternative<va::binding>(a)) continue;
+            if (const auto* panel = tw::get_if<va::panel>(&a)) {
+                if (tw::holds_alternative<pa::binding>(panel->action)) continue;
                 names.push_back("panel." + std::string(caseNameOf(panel->action)));
                 continue;
             }
@@ -122,7 +122,7 @@ struct ScreenHarness {
     template <class Case>
     const Case* last() const {
         for (auto it = sent->rbegin(); it != sent->rend(); ++it)
-            if (const auto* found = std::get_if<Case>(&*it)) return found;
+            if (const auto* found = tw::get_if<Case>(&*it)) return found;
         return nullptr;
     }
 };

@@ -338,12 +338,12 @@ TEST(VideoFilterViewController, MaskOverlayEditsReachTheStore) {
     h.settle();
     const auto lastPanel = [&]() -> const PanelReducerAction& {
         for (auto it = h.sent->rbegin(); it != h.sent->rend(); ++it)
-            if (const auto* panel = std::get_if<va::panel>(&*it);
-                panel && !std::holds_alternative<pa::sliderFilterIntensityChanged>(panel->action))
+            if (const auto* panel = tw::get_if<va::panel>(&*it);
+                panel && !tw::holds_alternative<pa::sliderFilterIntensityChanged>(panel->action))
                 return panel->action;
         throw std::logic_error("no panel edit sent");
     };
-    const auto* moved = std::get_if<pa::maskGeometryChanged>(&lastPanel());
+    const auto* moved = tw::get_if<pa::maskGeometryChanged>(&lastPanel());
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->id, shape.id);
     EXPECT_GT(moved->geometry.centre[0], shape.geometry()->centre[0]);
@@ -358,7 +358,7 @@ TEST(VideoFilterViewController, MaskOverlayEditsReachTheStore) {
     mask.touchesMoved({{2, mask.mediaRect.center()}});
     mask.touchesEnded({{2, mask.mediaRect.center()}});
     h.settle();
-    const auto* stroke = std::get_if<pa::addBrushStroke>(&lastPanel());
+    const auto* stroke = tw::get_if<pa::addBrushStroke>(&lastPanel());
     ASSERT_NE(stroke, nullptr);
     ASSERT_EQ(stroke->uvPoints.size(), 2u);
     EXPECT_FLOAT_EQ(stroke->uvPoints[0][0], 0);
