@@ -34,6 +34,7 @@ class HistoryControlsView;
 class MaskYieldingControlsView;
 class PlayerSliderView;
 class ProExportOptionsView;
+class SavePresetCard;
 class SavePresetViewController;
 class StabilizationScanView;
 class Tween;
@@ -189,6 +190,7 @@ private:
     void bindOverlayInputs();
     void observeExportOptions();
     void makePresetThumbnail(SavePresetViewController* sheet);
+    void presentSavePresetCard(SavePresetViewController* sheet);
     void viewWillAppear();
     void viewDidAppear();
     void layoutPass();
@@ -273,6 +275,7 @@ private:
     // Grows with every switch, so the reveal and the fade of an earlier one stop.
     unsigned switchCoverGeneration_ = 0;
     QPointer<ProExportOptionsView> exportCard_;
+    std::unique_ptr<SavePresetCard> savePresetCard_;
     VideoEditorNotices* notices_ = nullptr;
 
     Tween* scanFade_ = nullptr;
