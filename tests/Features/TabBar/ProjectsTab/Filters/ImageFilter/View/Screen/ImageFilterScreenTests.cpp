@@ -479,6 +479,29 @@ TEST(ImageFilterScreen, BatchStripReservesRoomAndTheSaveButtonOffersBothExports)
     EXPECT_EQ(single.screen->saveButtonMenu(), nullptr);
 }
 
+// On a tall screen the strip keeps its room while cropping; its contents fade
+// out over 0.2 s and take no clicks, and come back when the crop ends.
+TEST(ImageFilterScreen, BusyToolsFadeTheReelAndItStopsTakingClicks) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()), 3);
+    auto* reel = dynamic_cast<BatchReelView*>(h.screen->reelView());
+    ASSERT_NE(reel, nullptr);
+    EXPECT_EQ(reel->shownContentAlpha(), 1);
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, true); });
+    EXPECT_DOUBLE_EQ(h.screen->stripHeight(), 56);
+    EXPECT_TRUE(reel->testAttribute(Qt::WA_TransparentForMouseEvents));
+    h.clock.advance(std::chrono::milliseconds(100));
+    EXPECT_GT(reel->shownContentAlpha(), 0);
+    EXPECT_LT(reel->shownContentAlpha(), 1);
+    h.clock.advance(std::chrono::milliseconds(150));
+    EXPECT_EQ(reel->shownContentAlpha(), 0);
+    EXPECT_EQ(reel->contentAlphaForTools, 0);
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, false); });
+    h.clock.advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(reel->shownContentAlpha(), 1);
+    EXPECT_FALSE(reel->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST(ImageFilterScreen, TheBatchReelShowsTheSessionAndSendsItsGestures) {
     ScreenHarness h;
     h.open({390, 660}, ScreenHarness::options(PlatformTraits::classicPhone()), 3);
