@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerAction.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerState.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/CropZoomStage.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FullscreenDragGate.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorGeometry.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/TrimBandView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelViewController.h"
@@ -93,6 +94,9 @@ public:
     void handleDoubleTap(QPointF at);
     // The vertical translation and velocity of a drag, in points and points per second.
     void handleControlsPan(PanPhase phase, double translationY, double velocityY);
+    // The zoomable video's scroll state, as the fullscreen drag's gate reads it.
+    VideoScrollMetrics scrollMetrics() const;
+    bool isZoomedIn() const;
 
     // ---- layout ----
     void applyLayout(double fullscreenProgress);
@@ -320,6 +324,9 @@ private:
         Clock::Instant lastTime{};
         double velocityY = 0;
         bool moved = false;
+        // On zoomed content: the scroll view pans until the first movement
+        // shows whether the drag starts the fullscreen drag instead.
+        bool undecided = false;
     };
     std::optional<MouseDrag> scrollDrag_;
     std::optional<MouseDrag> areaDrag_;
