@@ -294,7 +294,7 @@ void TrimBandView::loadTiles(bool force) {
 
 void TrimBandView::tileDelivered(const std::shared_ptr<FilmstripCache::Strip>& strip, const TilesKey& key,
                                  int index, const SharedImage& image, bool store) {
-    if (store) strip->tiles[index] = image;
+    if (store) cache_.store(strip, index, image);
     if (tilesKey_ == key) bar_->setTile(tileImage(image), index);
 }
 
