@@ -278,6 +278,23 @@ void Driver::drag(QWidget* widget, QPoint from, QPoint to, int steps) {
     settle(50ms);
 }
 
+void Driver::dragThroughWindow(QPoint from, QPoint to, int steps) {
+    QWindow* handle = window().windowHandle();
+    if (!handle) return;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(handle, from + (to - from) * i / steps);
+        settle(10ms);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
+    settle(50ms);
+}
+
+void Driver::doubleClickThroughWindow(QPoint inWindow) {
+    if (QWindow* handle = window().windowHandle()) QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
+    settle(50ms);
+}
+
 void Driver::key(int k, Qt::KeyboardModifiers modifiers) {
     // Keys reach the active window, and its shortcuts only work there.
     if (!window().isActiveWindow()) {

@@ -78,6 +78,12 @@ public:
     void pressThroughWindow(QPoint inWindow);
     void releaseThroughWindow(QPoint inWindow);
     void drag(QWidget* widget, QPoint from, QPoint to, int steps = 8);
+    // A drag between points of the main window, delivered as the window system
+    // does: the press to whichever widget lies on top at `from`, the moves and
+    // the release to the one that took it.
+    void dragThroughWindow(QPoint from, QPoint to, int steps = 8);
+    // A double click at a point of the main window.
+    void doubleClickThroughWindow(QPoint inWindow);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(QWidget* widget, const QString& text);
 

@@ -142,5 +142,34 @@ TEST(SettingsJourney, EveryRowReachesItsDesktopServiceWithTheProductsAddresses) 
     });
 }
 
+// The shipped bundle sets none of the product's addresses: each row that needs
+// one says so in the window instead of doing nothing visible.
+TEST(SettingsJourney, ARowWhoseAddressIsNotSetSaysSoInTheWindow) {
+    test::TestHome home;
+    auto desktop = std::make_shared<Desktop>();
+    DesktopSettingsServices services = DesktopSettingsServices::live();
+    services.urlOpener = std::make_shared<RecordingOpener>(desktop);
+    launchWithDesktop(services, [&](Driver& driver) {
+        driver.reachProjects();
+        driver.click(QStringLiteral("Profile"));
+        struct Row {
+            const char* title;
+            const char* notice;
+        };
+        for (const Row row : {Row{"Privacy Policy", "no address set for the privacy policy"},
+                              Row{"Rate the app", "no address set for the store page"},
+                              Row{"Instagram", "no address set for the Instagram page"}}) {
+            SCOPED_TRACE(row.title);
+            driver.click(QString::fromLatin1(row.title));
+            EXPECT_TRUE(driver.waitUntil([&] { return showsText(QString::fromLatin1(row.notice)); }, 5s));
+            driver.settle(2500ms); // the notice goes before the next row's comes
+        }
+        driver.click(QStringLiteral("Support"));
+        driver.click(driver.find(QStringLiteral("Contact us")));
+        EXPECT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("no address set for the support mailbox")); }, 5s));
+        EXPECT_TRUE(desktop->opened.empty()) << "nothing was handed to the desktop";
+    });
+}
+
 } // namespace
 } // namespace tw::journey

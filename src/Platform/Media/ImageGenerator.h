@@ -7,6 +7,7 @@
 #include "Platform/Media/MediaPixelBuffer.h"
 
 #include <expected>
+#include <memory>
 
 namespace tw {
 
@@ -36,6 +37,37 @@ public:
 
 private:
     Asset asset_;
+};
+
+// Frames of an asset's first video track for times that move forward, from one
+// decoder kept open between them: a filmstrip taken left to right opens the
+// file once and, between frames less than a couple of seconds apart, decodes
+// on instead of seeking. A time behind the last frame read seeks back. The
+// settings are ImageGenerator's. One thread at a time.
+class SequentialImageGenerator {
+public:
+    explicit SequentialImageGenerator(Asset asset);
+    ~SequentialImageGenerator();
+    SequentialImageGenerator(const SequentialImageGenerator&) = delete;
+    SequentialImageGenerator& operator=(const SequentialImageGenerator&) = delete;
+
+    MediaTime requestedTimeToleranceBefore = MediaTime::positiveInfinity;
+    MediaTime requestedTimeToleranceAfter = MediaTime::positiveInfinity;
+    MediaSize maximumSize;
+    bool appliesPreferredTrackTransform = false;
+    MediaPixelFormat pixelFormat = MediaPixelFormat::bgra8;
+
+    std::expected<GeneratedImage, MediaError> copyImage(const MediaTime& time);
+    // How many times the file was opened and a seek was made, for tests.
+    int openings() const { return openings_; }
+    int seeks() const { return seeks_; }
+
+private:
+    struct Reading;
+    Asset asset_;
+    std::unique_ptr<Reading> reading_;
+    int openings_ = 0;
+    int seeks_ = 0;
 };
 
 } // namespace tw

@@ -1,4 +1,5 @@
 #include "App/DI/LiveDependencies.h"
+#include "Features/TabBar/ProjectsTab/Export/Domain/ExportSystemClient.h"
 #include "Features/TabBar/Settings/ProductLinks.h"
 #include "Features/TabBar/Settings/SettingsReducer.h"
 #include "Platform/Desktop/URLOpener.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tw {
@@ -46,14 +48,16 @@ class SettingsRows : public ::testing::Test {
 protected:
     test::TemporaryDirectory folder{"tintwell-live-dependencies"};
     UserDefaults defaults{folder / "UserDefaults.json"};
-    ProductLinks links{"support@example.com", "https://example.com", "https://store.example.com/tintwell",
-                       "https://instagram.example.com/tintwell"};
+    ProductLinks links;
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     std::shared_ptr<Outcome> services = std::make_shared<Outcome>();
     DependencyValues values{DependencyContext::test};
     R::State state{defaults, links, "USER-7"};
 
-    SettingsRows() {
+    explicit SettingsRows(ProductLinks productLinks = {"support@example.com", "https://example.com",
+                                                       "https://store.example.com/tintwell",
+                                                       "https://instagram.example.com/tintwell"})
+        : links(std::move(productLinks)) {
         installLiveDependencies(values, {[s = services](const std::string& text) { s->copied.push_back(text); },
                                          [s = services](const std::string& text) { s->notices.push_back(text); },
                                          opener});
@@ -106,6 +110,55 @@ TEST_F(SettingsRows, EveryRowReachesTheDesktop) {
         EXPECT_EQ(outcome.notices, row.notices);
     }
     EXPECT_TRUE(state.reviewAsked.wrappedValue());
+}
+
+// This copy of the program has none of its addresses: every row that needs one says so in the window.
+class RowsWithoutAddresses : public SettingsRows {
+protected:
+    RowsWithoutAddresses() : SettingsRows(ProductLinks{}) {}
+};
+
+TEST_F(RowsWithoutAddresses, EveryRowThatNeedsAnAddressSaysItIsNotSet) {
+    struct Row {
+        const char* name;
+        R::Action action;
+        const char* what;
+    };
+    const Row rows[] = {
+        {"rate, the first time", R::rateUsTapped{}, "store page"},
+        {"rate again", R::rateUsTapped{}, "store page"},
+        {"privacy policy", R::privacyPolicyTapped{}, "privacy policy"},
+        {"terms of use", R::termsOfUseTapped{}, "terms of use"},
+        {"tutorials", R::tutorialsTapped{}, "tutorials"},
+        {"instagram", R::instagramTapped{}, "Instagram page"},
+        {"share", R::shareAppTapped{}, "store page"},
+        {"contact", R::contactUsTapped{}, "support mailbox"},
+        {"bug report", R::reportBugTapped{}, "support mailbox"},
+        {"feature request", R::requestFeatureTapped{}, "support mailbox"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = tap(row.action);
+        EXPECT_TRUE(outcome.opened.empty());
+        EXPECT_TRUE(outcome.copied.empty());
+        EXPECT_EQ(outcome.notices, Strings{addressNotSetNotice(row.what)});
+    }
+    EXPECT_NE(addressNotSetNotice("privacy policy").find("privacy policy"), std::string::npos);
+    // The language row needs no address.
+    EXPECT_EQ(tap(R::languageTapped{}).notices, Strings{localized("settings.language.follows_desktop")});
+}
+
+TEST(LiveDependencies, TheExportFlowCopiesTheTagToTheDesktopClipboardFromAnyThread) {
+    application();
+    QGuiApplication::clipboard()->clear();
+    DependencyValues values;
+    installLiveDependencies(values, DesktopSettingsServices::live());
+    const auto system = values.get<ExportSystemClientKey>();
+    system.copyToPasteboard("@tintwellapp #tintwell");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "@tintwellapp #tintwell");
+    std::thread([&] { system.copyToPasteboard("from an effect"); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "from an effect");
 }
 
 TEST(LiveDependencies, TheProgramsSettingsClientSharesThroughTheDesktopClipboard) {

@@ -3,6 +3,8 @@
 
 #include "Platform/Media/ImageGenerator.h"
 
+#include <cstdlib>
+
 namespace tw::test {
 namespace {
 
@@ -82,6 +84,41 @@ TEST_F(ImageGeneratorTest, MaximumSizeKeepsAspectAndTransformStandsThePictureUp)
 TEST_F(ImageGeneratorTest, NonNumericTimeIsAnError) {
     ImageGenerator generator(clip(ClipSpec{}));
     EXPECT_FALSE(generator.copyImage(MediaTime::invalid));
+}
+
+// A filmstrip's times, left to right: the same frames as one generator per
+// time would give, from one opening of the file, seeking only for a far jump
+// or a step back.
+TEST_F(ImageGeneratorTest, SequentialFramesMatchSingleOnesFromOneOpeningWithFewSeeks) {
+    ClipSpec recipe;
+    recipe.frameCount = 120;
+    recipe.keyframeInterval = 90;
+    const Asset asset = clip(recipe);
+    const MediaTime tolerance = MediaTime::make(1, 30);
+    SequentialImageGenerator sequential(asset);
+    sequential.requestedTimeToleranceBefore = tolerance;
+    sequential.requestedTimeToleranceAfter = tolerance;
+    ImageGenerator single(asset);
+    single.requestedTimeToleranceBefore = tolerance;
+    single.requestedTimeToleranceAfter = tolerance;
+    for (const int frame : {5, 20, 35, 50, 65, 80, 95, 110, 15}) {
+        const MediaTime time = MediaTime::make(frame, 30);
+        auto a = sequential.copyImage(time);
+        auto b = single.copyImage(time);
+        ASSERT_TRUE(a && b) << frame;
+        EXPECT_LE(std::abs(readFrameIndex(a->image) - frame), 1) << frame;
+        EXPECT_EQ(readFrameIndex(a->image), readFrameIndex(b->image)) << frame;
+    }
+    EXPECT_EQ(sequential.openings(), 1);
+    EXPECT_EQ(sequential.seeks(), 2) << "the first time and the step back";
+    // Unbounded, each time wants its nearest keyframe, so each one seeks.
+    SequentialImageGenerator keyframes(asset);
+    for (const int frame : {10, 95, 100}) {
+        auto image = keyframes.copyImage(MediaTime::make(frame, 30));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(readFrameIndex(image->image), frame < 90 ? 0 : 90) << frame;
+    }
+    EXPECT_EQ(keyframes.seeks(), 3);
 }
 
 } // namespace

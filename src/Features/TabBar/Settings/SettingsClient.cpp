@@ -9,6 +9,7 @@ SettingsClient SettingsClient::unavailable() {
         [] { Logger::shared().info("Review prompt unavailable"); },
         [](const std::string&, const std::string&) { Logger::shared().info("Sharing unavailable"); },
         [] { Logger::shared().info("App settings unavailable"); },
+        [](const std::string&) {},
     };
 }
 

@@ -14,6 +14,10 @@ struct SettingsClient {
     // The items to share: a text and the store page's address.
     std::function<void(const std::string& text, const std::string& storePage)> shareApp;
     std::function<void()> openAppSettings;
+    // A row whose address this copy of the program does not have (`what`
+    // names it: "privacy policy", "support mailbox"). A click that did nothing
+    // visible would look like a fault, so the user is told.
+    std::function<void(const std::string& what)> reportAddressNotSet;
 
     // Without the toolkit this layer can only log the requests; the program
     // installs the desktop's (View/DesktopSettingsClient.h) into its root

@@ -67,10 +67,7 @@ void SettingsReducer::rateApp(State& state) const {
 
 void SettingsReducer::shareApp() const {
     const auto storePage = productLinks().appStorePage;
-    if (storePage.empty()) {
-        Logger::shared().warning("No address for the store page to share");
-        return;
-    }
+    if (storePage.empty()) return addressNotSet("store page");
     if (const auto client = settingsClient(); client.shareApp) client.shareApp({}, storePage);
 }
 
@@ -78,11 +75,18 @@ void SettingsReducer::openAppSettings() const {
     if (const auto client = settingsClient(); client.openAppSettings) client.openAppSettings();
 }
 
+void SettingsReducer::addressNotSet(std::string_view what) const {
+    Logger::shared().warning("No address for the " + std::string(what));
+    if (const auto client = settingsClient(); client.reportAddressNotSet) client.reportAddressNotSet(std::string(what));
+}
+
+void SettingsReducer::sendMail(const FeedbackEmail& mail) const {
+    if (mail.address.empty()) return addressNotSet("support mailbox");
+    mail.open();
+}
+
 void SettingsReducer::open(std::string_view what, const std::string& url) const {
-    if (url.empty()) {
-        Logger::shared().warning("No address for the " + std::string(what));
-        return;
-    }
+    if (url.empty()) return addressNotSet(what);
     if (auto opened = urlOpener()->open(url); !opened)
         Logger::shared().error("Could not open the " + std::string(what) + ": " +
                                std::string(description(opened.error())));
@@ -100,9 +104,9 @@ Effect<SettingsReducer::Action> SettingsReducer::reduce(State& state, const Acti
             else if constexpr (std::is_same_v<Case, tutorialsTapped>) page("tutorials", "/learn");
             else if constexpr (std::is_same_v<Case, supportTapped>) state.set(State::isSupportPresentedKey, true);
             else if constexpr (std::is_same_v<Case, faqTapped>) state.set(State::isFAQPresentedKey, true);
-            else if constexpr (std::is_same_v<Case, contactUsTapped>) state.feedbackEmail.open();
-            else if constexpr (std::is_same_v<Case, reportBugTapped>) state.bugReportEmail.open();
-            else if constexpr (std::is_same_v<Case, requestFeatureTapped>) state.featureRequestEmail.open();
+            else if constexpr (std::is_same_v<Case, contactUsTapped>) sendMail(state.feedbackEmail);
+            else if constexpr (std::is_same_v<Case, reportBugTapped>) sendMail(state.bugReportEmail);
+            else if constexpr (std::is_same_v<Case, requestFeatureTapped>) sendMail(state.featureRequestEmail);
             else if constexpr (std::is_same_v<Case, shareAppTapped>) shareApp();
             else if constexpr (std::is_same_v<Case, instagramTapped>) open("Instagram page", productLinks().instagramPage);
             else if constexpr (std::is_same_v<Case, languageTapped>) openAppSettings();

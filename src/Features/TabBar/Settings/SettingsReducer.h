@@ -78,6 +78,8 @@ private:
     void shareApp() const;
     void openAppSettings() const;
     void open(std::string_view what, const std::string& url) const;
+    void sendMail(const FeedbackEmail& mail) const;
+    void addressNotSet(std::string_view what) const;
 };
 
 // "\n" written out in a localised text (a backslash and an "n") becomes a line break.

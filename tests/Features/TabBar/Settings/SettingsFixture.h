@@ -40,6 +40,7 @@ struct SettingsCalls {
     int reviews = 0;
     int appSettings = 0;
     std::vector<std::pair<std::string, std::string>> shares;
+    std::vector<std::string> unsetAddresses;
 };
 
 // Keeps the log lines written while it lives.
@@ -71,7 +72,8 @@ struct SettingsFixture {
         auto c = calls;
         return {[c] { ++c->reviews; },
                 [c](const std::string& text, const std::string& page) { c->shares.emplace_back(text, page); },
-                [c] { ++c->appSettings; }};
+                [c] { ++c->appSettings; },
+                [c](const std::string& what) { c->unsetAddresses.push_back(what); }};
     }
 
     TestStoreOptions<State> options() {

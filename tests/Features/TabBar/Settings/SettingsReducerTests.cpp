@@ -112,6 +112,9 @@ TEST(SettingsReducer, WithoutConfiguredAddressesNothingIsOpenedOrShared) {
     EXPECT_TRUE(f.opener->opened.empty());
     EXPECT_TRUE(f.calls->shares.empty());
     EXPECT_EQ(log.lines.size(), 6u);
+    // Each is told to the desktop client, which says so in the window.
+    EXPECT_EQ(f.calls->unsetAddresses, (std::vector<std::string>{"privacy policy", "terms of use", "tutorials",
+                                                                 "Instagram page", "store page", "store page"}));
 }
 
 TEST(SettingsReducer, AnAddressTheDesktopRefusesIsLoggedAndStateStays) {
@@ -179,7 +182,8 @@ TEST(SettingsReducer, MailFailuresAreOnlyLogged) {
         SettingsFixture::Store store(f.state(), R::body(), f.options());
         store.send(Action{R::reportBugTapped{}});
         EXPECT_TRUE(f.opener->opened.empty());
-        EXPECT_EQ(log.lines, std::vector<std::string>{"Failed to create mailto URL"});
+        EXPECT_EQ(log.lines, std::vector<std::string>{"No address for the support mailbox"});
+        EXPECT_EQ(f.calls->unsetAddresses, std::vector<std::string>{"support mailbox"});
     }
 }
 

@@ -1,7 +1,10 @@
 #include "Features/TabBar/ProjectsTab/WhatIsNew/WhatsNewFeature.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/JsonReader.h"
 #include "Platform/Foundation/Localizer.h"
+#include "Platform/Services/Logger.h"
 #include "UI/Core/LocalizedFormat.h"
 
 namespace tw {
@@ -14,6 +17,34 @@ std::optional<std::filesystem::path> bundledClip(const std::string& name) {
     return url;
 }
 
+// A carousel is content the program carries beside its clips: the resource
+// "<feature id>.slides.json", a list of {"video", "caption", "duration"} whose
+// caption is a localisation key. The program ships none: each feature shows
+// its one clip until slides are added.
+std::vector<WhatsNewFeature::Slide> bundledSlides(const std::string& featureID) {
+    const auto url = Bundle::main().url(featureID + ".slides", "json");
+    if (!url || !std::filesystem::is_regular_file(*url)) return {};
+    const auto text = readTextFile(*url);
+    if (!text) return {};
+    const auto readSlide = [](const Json& item) -> json::Result<WhatsNewFeature::Slide> {
+        auto video = json::readString(item, "video");
+        if (!video) return std::unexpected(video.error());
+        auto caption = json::readString(item, "caption");
+        if (!caption) return std::unexpected(caption.error());
+        auto duration = json::readDouble(item, "duration");
+        if (!duration) return std::unexpected(duration.error());
+        return WhatsNewFeature::Slide{*video, localized(*caption), *duration};
+    };
+    const auto document = json::parse(*text);
+    auto slides = document ? json::asArrayOf<WhatsNewFeature::Slide>(*document, readSlide)
+                           : json::Result<std::vector<WhatsNewFeature::Slide>>(std::unexpected(document.error()));
+    if (!slides) {
+        Logger::shared().warning("Ignoring " + url->string() + ": " + slides.error().message);
+        return {};
+    }
+    return std::move(*slides);
+}
+
 WhatsNewFeature makeStabilization() {
     return {
         .id = "stabilization",
@@ -24,7 +55,7 @@ WhatsNewFeature makeStabilization() {
         .videoName = "WhatsNew_Stabilize",
         .videoAspectRatio = 16.0 / 9.0,
         .chapters = {},
-        .slides = {},
+        .slides = bundledSlides("stabilization"),
         .subtitle = localized("whats_new.stabilization.subtitle"),
         .sections = {{.title = localized("whats_new.stabilization.other_additions"),
                       .capabilities = {{.symbol = "hurricane",
@@ -54,7 +85,7 @@ WhatsNewFeature makeBatch() {
         .videoName = "BatchDemo",
         .videoAspectRatio = 0.75,
         .chapters = {},
-        .slides = {},
+        .slides = bundledSlides("batch"),
         .subtitle = std::nullopt,
         .sections = {},
     };

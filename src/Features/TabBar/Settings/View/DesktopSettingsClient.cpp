@@ -43,13 +43,22 @@ std::string sharedAppText(const std::string& text, const std::string& storePage)
     return text + "\n" + storePage;
 }
 
+std::string addressNotSetNotice(const std::string& what) {
+    std::string text = localized("settings.address_not_set");
+    if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, what);
+    return text;
+}
+
 SettingsClient makeDesktopSettingsClient(DesktopSettingsServices services) {
+    const auto notAddressed = [services](const std::string& what) {
+        if (services.showNotice) services.showNotice(addressNotSetNotice(what));
+    };
     return {
-        [] {
+        [notAddressed] {
             const std::string storePage = dependency<ProductLinksKey>().appStorePage;
             if (storePage.empty()) {
                 Logger::shared().warning("No address for the store page");
-                return;
+                return notAddressed("store page");
             }
             if (auto opened = dependency<URLOpenerKey>()->open(storePage); !opened)
                 Logger::shared().error("Could not open the store page: " + std::string(description(opened.error())));
@@ -61,6 +70,7 @@ SettingsClient makeDesktopSettingsClient(DesktopSettingsServices services) {
         [services] {
             if (services.showNotice) services.showNotice(localized("settings.language.follows_desktop"));
         },
+        notAddressed,
     };
 }
 

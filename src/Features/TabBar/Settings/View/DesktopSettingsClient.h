@@ -30,9 +30,13 @@ struct DesktopSettingsServices {
 //   (the `productLinks` dependency), where reviews are written, opens instead;
 // - sharing: the text and the store page go to the clipboard, confirmed by a notice;
 // - the app's settings page: the desktop keeps none per app; the app follows
-//   the desktop's language, which a notice explains.
+//   the desktop's language, which a notice explains;
+// - a row whose address is not set: a notice says so.
 // Dependencies are resolved when a row asks, inside the store that asks.
 SettingsClient makeDesktopSettingsClient(DesktopSettingsServices services);
+
+// The notice for a row whose address (`what`: "privacy policy") is not set.
+std::string addressNotSetNotice(const std::string& what);
 
 // What is put on the clipboard: the text and the address on lines of their own.
 std::string sharedAppText(const std::string& text, const std::string& storePage);

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewCardView.h"
 
+#include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewBulletList.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewCapabilityList.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewChapterCaption.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewMediaArea.h"
@@ -86,7 +87,8 @@ WhatsNewCardView::WhatsNewCardView(Store store, QWidget* parent, bool reduceMoti
 void WhatsNewCardView::buildFeature(QWidget* card, const WhatsNewFeature& feature) {
     auto* layout = static_cast<QVBoxLayout*>(card->layout());
     auto* mediaBlock = padded(layout, 16, 16, 16, 0);
-    auto* media = new WhatsNewMediaArea(feature, card, clock_, video_);
+    auto* media = new WhatsNewMediaArea(feature, card, clock_, video_, scheduler_);
+    media->onPageRequested = [this](int slide, int direction) { setSlide(slide, direction); };
     mediaBlock->addWidget(media);
     auto* caption = new WhatsNewChapterCaption(feature, clock_, media);
     close_ = new WhatsNewCloseButton(media);
@@ -98,6 +100,13 @@ void WhatsNewCardView::buildFeature(QWidget* card, const WhatsNewFeature& featur
     placeOverlays_ = placeOverlays;
     media_ = media;
 
+    // Beside a carousel, whose clips show what each addition does, the
+    // capabilities read as a bulleted list rather than repeating it in icons.
+    const auto capabilityList = [card, bullets = !feature.slides.empty()](
+                                    const std::vector<WhatsNewFeature::Capability>& capabilities) -> QWidget* {
+        if (bullets) return new WhatsNewBulletList(capabilities, card);
+        return new WhatsNewCapabilityList(capabilities, card);
+    };
     const bool dotsShown = feature.slides.size() >= 2;
     if (dotsShown) {
         layout->addSpacing(12);
@@ -120,7 +129,7 @@ void WhatsNewCardView::buildFeature(QWidget* card, const WhatsNewFeature& featur
             auto* title = label(section.title, "ClashDisplay-Medium", 12, 0.45, card, Qt::AlignLeft);
             texts->addWidget(title);
             texts->addSpacing(2 - texts->spacing());
-            texts->addWidget(new WhatsNewCapabilityList(section.capabilities, card));
+            texts->addWidget(capabilityList(section.capabilities));
         }
     } else {
         if (feature.capabilitiesTitle) {
@@ -130,7 +139,7 @@ void WhatsNewCardView::buildFeature(QWidget* card, const WhatsNewFeature& featur
         } else {
             texts->addSpacing(8);
         }
-        texts->addWidget(new WhatsNewCapabilityList(feature.capabilities, card));
+        texts->addWidget(capabilityList(feature.capabilities));
     }
     auto* buttonBlock = padded(layout, 20, 24, 20, 20);
     primary_ = new WhatsNewPrimaryButton(QString::fromStdString(localized("whats_new.button.continue")), card, scheduler_);
@@ -206,14 +215,16 @@ void WhatsNewCardView::scheduleAdvance() {
         if (generation != advanceGeneration_ || !isVisible()) return;
         const auto next = nextSlidePage(slide_, int(store_.state().feature().slides.size()));
         if (!next) return;
-        setSlide(*next);
+        setSlide(*next, 1);
     });
 }
 
-void WhatsNewCardView::setSlide(int slide) {
+void WhatsNewCardView::setSlide(int slide, int direction) {
+    if (isLeaving_) return;
     slide_ = slide;
     if (dots_) dots_->setPages(dots_->count(), slide_);
-    if (media_) media_->setSlide(slide_);
+    // With reduce motion the page changes on time, without the slide.
+    if (media_) media_->setSlide(slide_, direction, !reduceMotion_);
     // Each slide stays its full time from the moment it became current.
     scheduleAdvance();
 }

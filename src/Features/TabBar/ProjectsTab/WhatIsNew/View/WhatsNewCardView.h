@@ -65,7 +65,8 @@ private:
     void buildAnnouncement(QWidget* card, const WhatsNewLanguageAnnouncement& announcement);
     void present(double showing);
     void scheduleAdvance();
-    void setSlide(int slide);
+    // `direction`: +1 from the next page's side, −1 from the previous one's.
+    void setSlide(int slide, int direction);
     QRect cardRest() const;
 
     Store store_;

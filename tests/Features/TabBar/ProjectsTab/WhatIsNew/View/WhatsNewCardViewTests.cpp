@@ -1,12 +1,17 @@
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewCardView.h"
+#include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewBulletList.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewCapabilityList.h"
+#include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewMediaArea.h"
+#include "UI/Typeface.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/View/WhatsNewChapterCaption.h"
 #include "Platform/Architecture/CaseName.h"
 #include "Platform/Architecture/ManualExecutor.h"
 #include "UI/KitApplication.h"
 #include "UI/KitClock.h"
 
+#include <QFontMetricsF>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +123,85 @@ TEST_F(WhatsNewCardViewTest, TheCarouselAdvancesOnEachSlidesTimeAndWraps) {
     EXPECT_EQ(view->slide(), 0);
 }
 
+// Paging by hand: the buttons and a drag across the clip each turn one page,
+// the new one sliding in over 0.45 s, and it then stays its own full time.
+TEST_F(WhatsNewCardViewTest, TheButtonsAndADragTurnThePageWhichSlidesIn) {
+    auto view = card(withSlides({3.0, 3.0, 3.0}));
+    view->show();
+    settle(500ms);
+    tw::WhatsNewMediaArea* media = view->mediaArea();
+    ASSERT_NE(media->nextButton(), nullptr);
+    const auto& pages = media->pages();
+    ASSERT_EQ(pages.size(), 3u);
+    const int w = media->width();
+    QTest::mouseClick(media->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(view->slide(), 1);
+    EXPECT_EQ(view->pageDots()->current(), 1);
+    settle(225ms);
+    EXPECT_TRUE(media->isSliding());
+    EXPECT_GT(pages[1]->x(), 0) << "coming in from the right";
+    EXPECT_LT(pages[1]->x(), w);
+    EXPECT_LT(pages[0]->x(), 0) << "leaving to the left";
+    settle(230ms);
+    EXPECT_FALSE(media->isSliding());
+    EXPECT_EQ(pages[1]->geometry(), media->rect());
+    EXPECT_FALSE(pages[0]->isVisible());
+
+    QTest::mouseClick(media->previousButton(), Qt::LeftButton);
+    settle(460ms);
+    EXPECT_EQ(view->slide(), 0);
+    QTest::mouseClick(media->previousButton(), Qt::LeftButton);
+    settle(460ms);
+    EXPECT_EQ(view->slide(), 2) << "wraps to the last";
+
+    // A drag to the left brings the next page (the first, after the last); a short one does nothing.
+    const QPoint middle(w / 2, media->height() / 2);
+    QTest::mousePress(media, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(media, middle - QPoint(w / 10, 0));
+    QTest::mouseRelease(media, Qt::LeftButton, {}, middle - QPoint(w / 10, 0));
+    settle(460ms);
+    EXPECT_EQ(view->slide(), 2);
+    QTest::mousePress(media, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(media, middle - QPoint(w / 3, 0));
+    EXPECT_LT(pages[2]->x(), 0) << "the page follows the drag";
+    EXPECT_TRUE(pages[0]->isVisible()) << "with the next one beside it";
+    QTest::mouseRelease(media, Qt::LeftButton, {}, middle - QPoint(w / 3, 0));
+    EXPECT_EQ(view->slide(), 0);
+    settle(460ms);
+    EXPECT_EQ(pages[0]->geometry(), media->rect());
+    // The hand-turned page stays its full time from the turn.
+    settle(2400ms);
+    EXPECT_EQ(view->slide(), 0);
+    settle(200ms);
+    EXPECT_EQ(view->slide(), 1);
+}
+
+// The views carry no meta-object of their own, so they are told apart by their C++ type.
+template <class View>
+int countOf(QWidget* within) {
+    int count = 0;
+    for (QWidget* child : within->findChildren<QWidget*>()) count += dynamic_cast<View*>(child) ? 1 : 0;
+    return count;
+}
+
+TEST_F(WhatsNewCardViewTest, BesideACarouselTheCapabilitiesAreBullets) {
+    auto carousel = card(withSlides({1.0, 1.0}));
+    EXPECT_EQ(countOf<tw::WhatsNewBulletList>(carousel->card()), 1);
+    EXPECT_EQ(countOf<tw::WhatsNewCapabilityList>(carousel->card()), 0);
+    auto single = card(State{});
+    EXPECT_EQ(countOf<tw::WhatsNewBulletList>(single->card()), 0);
+    EXPECT_EQ(countOf<tw::WhatsNewCapabilityList>(single->card()), 2) << "one for each of its sections";
+}
+
+TEST_F(WhatsNewCardViewTest, WithReduceMotionThePageTurnsOnTimeWithoutTheSlide) {
+    auto view = card(withSlides({1.0, 1.0}), /*reduceMotion*/ true);
+    view->show();
+    settle(1001ms);
+    EXPECT_EQ(view->slide(), 1);
+    EXPECT_FALSE(view->mediaArea()->isSliding());
+    EXPECT_EQ(view->mediaArea()->pages()[1]->geometry(), view->mediaArea()->rect());
+}
+
 TEST_F(WhatsNewCardViewTest, ASingleSlideStaysAndShowsNoDots) {
     auto view = card(withSlides({1.0}));
     view->show();
@@ -156,6 +240,27 @@ TEST(WhatsNewPageDots, OnlyTheCurrentDotIsWideAndAnOutOfRangeCurrentHighlightsNo
     EXPECT_EQ(dots.sizeHint().width(), 3 * 6 + 2 * 6);
     dots.setPages(0, 0);
     EXPECT_EQ(dots.sizeHint().width(), 0);
+}
+
+// Each bullet's centre sits half an x-height above its row's first baseline;
+// a long text wraps and pushes the next row down.
+TEST(WhatsNewBulletList, BulletsSitInTheMiddleOfTheFirstLinesLowerCaseLetters) {
+    tw::test::kitApplication();
+    const tw::WhatsNewBulletList list({{.symbol = "", .text = "Short", .assetName = std::nullopt},
+                                       {.symbol = "", .text = std::string(200, 'x') + " end", .assetName = std::nullopt},
+                                       {.symbol = "", .text = "Last", .assetName = std::nullopt}});
+    const int width = 300;
+    const QFontMetricsF metrics(tw::fontNamed("ClashDisplay-Regular", 15));
+    for (int i = 0; i < list.rowCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QRectF bullet = list.bulletRect(i, width);
+        EXPECT_EQ(bullet.size(), QSizeF(4, 4));
+        EXPECT_DOUBLE_EQ(bullet.center().y(), list.firstBaseline(i, width) - metrics.xHeight() / 2);
+        EXPECT_EQ(list.textRect(i, width).left(), 16);
+    }
+    EXPECT_GT(list.textRect(1, width).height(), 2 * metrics.height() - 1) << "wrapped";
+    EXPECT_EQ(list.textRect(2, width).top(), list.textRect(1, width).bottom() + 1 + 12);
+    EXPECT_EQ(list.heightForWidth(width), list.textRect(2, width).bottom() + 1);
 }
 
 TEST(WhatsNewCapabilityList, DividersSitBetweenRowsOnly) {

@@ -182,9 +182,9 @@ TEST_F(WhatsNewMediaAreaTest, OnlyTheCurrentSlidesClipShowsAndPlaysAndAMissingOn
 
     area.setSlide(2);
     EXPECT_FALSE(videos[0]->isActive());
-    EXPECT_TRUE(videos[0]->isHidden());
+    EXPECT_FALSE(videos[0]->isVisible());
     EXPECT_TRUE(videos[2]->isActive());
-    EXPECT_FALSE(videos[2]->isHidden());
+    EXPECT_TRUE(videos[2]->isVisible());
     EXPECT_EQ(videos[2]->player()->rate(), 1.0f);
     EXPECT_EQ(videos[0]->player()->rate(), 0.0f);
 }

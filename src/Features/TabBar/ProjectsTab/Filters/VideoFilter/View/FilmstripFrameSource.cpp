@@ -4,31 +4,72 @@
 #include "Platform/Media/VideoCompositionFrameComposer.h"
 #include "Video/CompositionPixelTransfer.h"
 
+#include <algorithm>
+
 namespace tw {
 
+void FilmstripFrameSource::frames(const std::vector<MediaTime>& times, const MediaTime& tolerance,
+                                  const MediaSize& maxSize, const VideoComposition* composition,
+                                  const EachFrame& each) const {
+    for (std::size_t i = 0; i < times.size(); ++i)
+        if (!each(i, frame(times[i], tolerance, maxSize, composition))) return;
+}
+
 namespace {
+
+// The composition drawn no larger than `maxSize`: a tile is rendered at its own
+// size, not the clip's, through the render scale a player previews with.
+VideoComposition atMost(const VideoComposition& composition, const MediaSize& maxSize) {
+    VideoComposition scaled = composition;
+    double scale = 1;
+    if (maxSize.width > 0 && composition.renderWidth > 0) scale = std::min(scale, maxSize.width / composition.renderWidth);
+    if (maxSize.height > 0 && composition.renderHeight > 0)
+        scale = std::min(scale, maxSize.height / composition.renderHeight);
+    scaled.renderScale = static_cast<float>(scale);
+    return scaled;
+}
 
 class GeneratorFrameSource final : public FilmstripFrameSource {
 public:
     explicit GeneratorFrameSource(std::shared_ptr<const Asset> asset) : asset_(std::move(asset)) {}
 
-    std::expected<SharedImage, MediaError> frame(const MediaTime& time, const MediaTime& tolerance,
-                                                 const MediaSize& maxSize,
-                                                 const VideoComposition* composition) const override {
-        ImageGenerator generator(*asset_);
+    Frame frame(const MediaTime& time, const MediaTime& tolerance, const MediaSize& maxSize,
+                const VideoComposition* composition) const override {
+        Frame result = std::unexpected(MediaError{});
+        frames({time}, tolerance, maxSize, composition, [&](std::size_t, Frame made) {
+            result = std::move(made);
+            return false;
+        });
+        return result;
+    }
+
+    void frames(const std::vector<MediaTime>& times, const MediaTime& tolerance, const MediaSize& maxSize,
+                const VideoComposition* composition, const EachFrame& each) const override {
+        if (times.empty()) return;
+        SequentialImageGenerator generator(*asset_);
         generator.requestedTimeToleranceBefore = tolerance;
         generator.requestedTimeToleranceAfter = tolerance;
         std::shared_ptr<VideoCompositionFrameComposer> composer;
         if (composition) {
-            // The compositor takes the track as stored and renders at its own size.
-            auto made = VideoCompositionFrameComposer::make(*asset_, *composition);
-            if (!made) return std::unexpected(made.error());
+            // The compositor takes the track as stored and draws at the render size, scaled to the tile.
+            auto made = VideoCompositionFrameComposer::make(*asset_, atMost(*composition, maxSize), true);
+            if (!made) {
+                (void)each(0, std::unexpected(made.error()));
+                return;
+            }
             composer = *made;
             generator.pixelFormat = composer->sourcePixelFormat();
         } else {
             generator.appliesPreferredTrackTransform = true;
             generator.maximumSize = maxSize;
         }
+        for (std::size_t i = 0; i < times.size(); ++i)
+            if (!each(i, tile(generator, composer.get(), times[i]))) return;
+    }
+
+private:
+    static Frame tile(SequentialImageGenerator& generator, const VideoCompositionFrameComposer* composer,
+                      const MediaTime& time) {
         auto decoded = generator.copyImage(time);
         if (!decoded) return std::unexpected(decoded.error());
         MediaPixelBuffer pixels = std::move(decoded->image);
@@ -42,7 +83,6 @@ public:
         return std::make_shared<const PixelBuffer>(std::move(*working));
     }
 
-private:
     std::shared_ptr<const Asset> asset_;
 };
 

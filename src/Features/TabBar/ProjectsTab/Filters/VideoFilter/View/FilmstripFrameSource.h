@@ -7,20 +7,32 @@
 #include "Platform/Media/MediaGeometry.h"
 #include "Platform/Media/VideoComposition.h"
 
+#include <cstddef>
 #include <expected>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace tw {
 
-// One filmstrip frame: any frame within `tolerance` either side of the time,
-// upright, at most `maxSize`; graded through the composition when one is given.
-// Blocks while it decodes; safe from any thread.
+// Filmstrip frames: any frame within `tolerance` either side of each time,
+// upright, at most `maxSize`; graded through the composition when one is
+// given, and then drawn at that size too. Blocks while it decodes; safe from
+// any thread.
 class FilmstripFrameSource {
 public:
+    using Frame = std::expected<SharedImage, MediaError>;
+    // Told the index into the times and the frame; false stops the run.
+    using EachFrame = std::function<bool(std::size_t index, Frame frame)>;
+
     virtual ~FilmstripFrameSource() = default;
-    virtual std::expected<SharedImage, MediaError> frame(const MediaTime& time, const MediaTime& tolerance,
-                                                         const MediaSize& maxSize,
-                                                         const VideoComposition* composition) const = 0;
+    virtual Frame frame(const MediaTime& time, const MediaTime& tolerance, const MediaSize& maxSize,
+                        const VideoComposition* composition) const = 0;
+    // The frames at `times`, ascending, in order. The live source reads them
+    // all through one decoder (and one compositor) kept open across them;
+    // by default each is one `frame`.
+    virtual void frames(const std::vector<MediaTime>& times, const MediaTime& tolerance, const MediaSize& maxSize,
+                        const VideoComposition* composition, const EachFrame& each) const;
 
     // Frames of `asset` through the media layer's image generator.
     static std::shared_ptr<const FilmstripFrameSource> live(std::shared_ptr<const Asset> asset);

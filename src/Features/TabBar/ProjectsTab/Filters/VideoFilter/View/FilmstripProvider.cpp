@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace tw {
 
@@ -33,33 +34,44 @@ struct Generation {
         });
     }
 
+    std::vector<MediaTime> timesOf(const std::vector<int>& indices) const {
+        std::vector<MediaTime> times;
+        times.reserve(indices.size());
+        for (const int index : indices) times.push_back(plan.times[static_cast<std::size_t>(index)]);
+        return times;
+    }
+
+    // One reading, left to right, of the tiles' frames.
     void plainPass(std::stop_token stop, const std::vector<int>& indices, const MediaTime& tolerance,
                    bool store) const {
-        for (const int index : indices) {
-            if (stop.stop_requested()) return;
-            auto image = source->frame(plan.times[static_cast<std::size_t>(index)], tolerance, request.maxPixelSize,
-                                       nullptr);
-            if (image && *image) deliver(stop, index, std::move(*image), store);
-        }
+        source->frames(timesOf(indices), tolerance, request.maxPixelSize, nullptr,
+                       [&](std::size_t i, FilmstripFrameSource::Frame image) {
+                           if (stop.stop_requested()) return false;
+                           if (image && *image) deliver(stop, indices[i], std::move(*image), store);
+                           return !stop.stop_requested();
+                       });
     }
 
     // The indices left when a composed tile fails; none when all succeed.
     std::vector<int> composedPass(std::stop_token stop) const {
         const auto& indices = request.indices;
-        for (std::size_t i = 0; i < indices.size(); ++i) {
-            if (stop.stop_requested()) return {};
-            auto image = source->frame(plan.times[static_cast<std::size_t>(indices[i])], plan.tolerance,
-                                       request.maxPixelSize, request.composition.get());
-            if (!image || !*image) {
-                if (request.onCompositionFailed && !stop.stop_requested())
-                    postToMain([stop, failed = request.onCompositionFailed] {
-                        if (!stop.stop_requested()) failed();
-                    });
-                return {indices.begin() + static_cast<std::ptrdiff_t>(i), indices.end()};
-            }
-            deliver(stop, indices[i], std::move(*image), true);
-        }
-        return {};
+        std::optional<std::size_t> failedAt;
+        source->frames(timesOf(indices), plan.tolerance, request.maxPixelSize, request.composition.get(),
+                       [&](std::size_t i, FilmstripFrameSource::Frame image) {
+                           if (stop.stop_requested()) return false;
+                           if (!image || !*image) {
+                               failedAt = i;
+                               return false;
+                           }
+                           deliver(stop, indices[i], std::move(*image), true);
+                           return !stop.stop_requested();
+                       });
+        if (!failedAt || stop.stop_requested()) return {};
+        if (request.onCompositionFailed)
+            postToMain([stop, failed = request.onCompositionFailed] {
+                if (!stop.stop_requested()) failed();
+            });
+        return {indices.begin() + static_cast<std::ptrdiff_t>(*failedAt), indices.end()};
     }
 
     void run(std::stop_token stop) const {

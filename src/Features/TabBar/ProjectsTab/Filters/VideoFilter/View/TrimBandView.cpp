@@ -3,7 +3,9 @@
 #include "UI/BitmapImageConversion.h"
 #include "UI/ObserveOnEventLoop.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -42,8 +44,30 @@ TrimBandView::TrimBandView(PanelStore store, QWidget* parent, std::shared_ptr<Ma
     leader_->setAttribute(Qt::WA_TransparentForMouseEvents);
     leader_->hide();
     bubble_->hide();
+    if (parent) parent->installEventFilter(this);
+    bar_->installEventFilter(this);
     bindBar();
     observe();
+}
+
+// The handles' slack reaches beyond the band's sides, where a press lands on
+// the band's parent, never on the band: one there is handed to the bar, which
+// keeps the mouse until the release, as a press on the bar itself would.
+bool TrimBandView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bar_ && event->type() == QEvent::MouseButtonRelease && QWidget::mouseGrabber() == bar_)
+        bar_->releaseMouse();
+    if (watched != parentWidget() || event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::LeftButton || !isVisible() || testAttribute(Qt::WA_TransparentForMouseEvents))
+        return false;
+    const QPointF inBand = press->position() - QPointF(pos());
+    const QRectF slack = QRectF(rect()).adjusted(-TrimBarView::touchSlack, 0, TrimBarView::touchSlack, 0);
+    if (QRectF(rect()).contains(inBand) || !slack.contains(inBand)) return false;
+    QMouseEvent forwarded(QEvent::MouseButtonPress, inBand - QPointF(bar_->pos()), press->scenePosition(),
+                          press->globalPosition(), press->button(), press->buttons(), press->modifiers());
+    QCoreApplication::sendEvent(bar_, &forwarded);
+    bar_->grabMouse();
+    return true;
 }
 
 TrimBandView::~TrimBandView() {
@@ -270,7 +294,7 @@ void TrimBandView::loadTiles(bool force) {
 
 void TrimBandView::tileDelivered(const std::shared_ptr<FilmstripCache::Strip>& strip, const TilesKey& key,
                                  int index, const SharedImage& image, bool store) {
-    if (store) strip->tiles[index] = image;
+    if (store) cache_.store(strip, index, image);
     if (tilesKey_ == key) bar_->setTile(tileImage(image), index);
 }
 

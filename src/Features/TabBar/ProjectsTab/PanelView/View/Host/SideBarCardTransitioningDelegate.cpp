@@ -3,6 +3,7 @@
 #include "UI/Tween.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QRegion>
@@ -37,16 +38,17 @@ SideBarCardPresentationController* SideBarCardTransitioningDelegate::present(QWi
     QWidget* window = presenter ? presenter->window() : nullptr;
     if (!window || !card) return nullptr;
     auto* presentation = new SideBarCardPresentationController(
-        window, card, toolsCardFrame ? toolsCardFrame() : std::nullopt, scheduler_);
+        window, card, toolsCardFrame ? toolsCardFrame() : std::nullopt, scheduler_, toolsCardFrame);
     presentation->presentAnimated();
     return presentation;
 }
 
 SideBarCardPresentationController::SideBarCardPresentationController(QWidget* window, QWidget* card,
                                                                      std::optional<QRect> toolsCardFrame,
-                                                                     std::shared_ptr<MainScheduler> scheduler)
+                                                                     std::shared_ptr<MainScheduler> scheduler,
+                                                                     std::function<std::optional<QRect>()> frameSource)
     : QWidget(window), card_(card), dimming_(new DimmingView(this)), toolsCardFrame_(toolsCardFrame),
-      tween_(new Tween(this, std::move(scheduler))) {
+      frameSource_(std::move(frameSource)), tween_(new Tween(this, std::move(scheduler))) {
     setGeometry(window->rect());
     dimming_->setGeometry(rect());
     static_cast<DimmingView*>(dimming_)->setAlpha(0);
@@ -83,6 +85,17 @@ void SideBarCardPresentationController::placeCard(double progress) {
     static_cast<DimmingView*>(dimming_)->setAlpha(progress);
 }
 
+void SideBarCardPresentationController::followWindow() {
+    if (dismissing_ || !frameSource_) return;
+    toolsCardFrame_ = frameSource_();
+    placeCard(shownProgress());
+}
+
+double SideBarCardPresentationController::shownProgress() const {
+    if (tween_->isRunning()) return tween_->value();
+    return dismissing_ ? 0 : 1;
+}
+
 void SideBarCardPresentationController::presentAnimated() {
     if (card_) card_->show();
     placeCard(0);
@@ -115,16 +128,24 @@ void SideBarCardPresentationController::dimmingTapped() {
     });
 }
 
+void SideBarCardPresentationController::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    event->accept();
+    dimmingTapped();
+}
+
 bool SideBarCardPresentationController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == dimming_ && event->type() == QEvent::MouseButtonRelease) {
         dimmingTapped();
         return true;
     }
-    // The frame was taken once; a resize keeps the dim over the window.
+    // The dim covers the resized window at once; the frame is asked for once
+    // the presenter has laid its views out for the new size.
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         dimming_->setGeometry(rect());
-        if (!tween_->isRunning()) placeCard(dismissing_ ? 0 : 1);
+        placeCard(shownProgress());
+        QMetaObject::invokeMethod(this, [this] { followWindow(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include "UI/Tween.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
@@ -118,6 +119,34 @@ void BatchReelView::build() {
     leadingFade_ = new EdgeFade(this, true);
     trailingFade_ = new EdgeFade(this, false);
     layoutTween_ = new Tween(this, scheduler_);
+    toolsFade_ = new Tween(this, scheduler_);
+}
+
+void BatchReelView::setContentAlphaForTools(double alpha, bool animated) {
+    contentAlphaForTools = alpha;
+    if (!animated) {
+        toolsFade_->stop();
+        return showContentAlpha(alpha);
+    }
+    if (shownContentAlpha_ == alpha && !toolsFade_->isRunning()) return;
+    toolsFade_->start(shownContentAlpha_, alpha, std::chrono::milliseconds(200), AnimationCurve::easeInOut,
+                      [this](double v) { showContentAlpha(v); });
+}
+
+// An opacity effect only while faded, so the opaque reel draws as it would without one.
+void BatchReelView::showContentAlpha(double alpha) {
+    shownContentAlpha_ = alpha;
+    for (QWidget* part : {static_cast<QWidget*>(gridButton_), static_cast<QWidget*>(addButton_),
+                          static_cast<QWidget*>(scrollView_)}) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(part->graphicsEffect());
+        if (!effect) {
+            if (alpha >= 1) continue;
+            effect = new QGraphicsOpacityEffect(part);
+            part->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(alpha);
+        effect->setEnabled(alpha < 1);
+    }
 }
 
 BatchReelTile* BatchReelView::tile(const UUID& id) const {

@@ -47,6 +47,12 @@ public:
     bool isSwitching = false;
     // Stored for the host, which fades the buttons and the reel with it.
     double contentAlphaForTools = 1;
+    // Stores `alpha` and fades the grid button, the add button and the reel of
+    // tiles to it over 0.2 s (at once when not animated): dimmed, they no
+    // longer look clickable while crop or a mask is busy.
+    void setContentAlphaForTools(double alpha, bool animated);
+    // The alpha the three parts are drawn with now.
+    double shownContentAlpha() const { return shownContentAlpha_; }
 
     using QWidget::update;
     // Shows `strip`; none hides the reel and keeps its tiles for later. Only
@@ -88,6 +94,7 @@ private:
     void reelTapped(QPoint inViewport);
     void presentMenu(QPoint inViewport);
     void layoutBar();
+    void showContentAlpha(double alpha);
     void layoutReel(bool animated);
     void applyLayout(const BatchReelLayout& layout);
     void scrollToCurrent(const BatchReelLayout& layout);
@@ -117,6 +124,8 @@ private:
     QWidget* leadingFade_ = nullptr;
     QWidget* trailingFade_ = nullptr;
     Tween* layoutTween_ = nullptr;
+    Tween* toolsFade_ = nullptr;
+    double shownContentAlpha_ = 1;
     QPointer<QMenu> presentedMenu_;
 };
 

@@ -249,5 +249,29 @@ TEST(FilmstripCache, KeepsTheFortyLatestStripsAndTheFailedLooks) {
     EXPECT_TRUE(cache.hasFailed("clip.mp4look"));
 }
 
+// The byte limit stands in for eviction under memory pressure.
+TEST(FilmstripCache, StripsGoOldestFirstPastTheByteLimitButNotTheOneBeingFilled) {
+    const auto tile = [] { return std::make_shared<const PixelBuffer>(10, 10); }; // 1600 bytes
+    FilmstripCache cache(3 * 1600);
+    auto a = cache.stripOrNew("a");
+    cache.store(a, 0, tile());
+    auto b = cache.stripOrNew("b");
+    cache.store(b, 0, tile());
+    cache.store(b, 1, tile());
+    EXPECT_EQ(cache.bytes(), 4800u);
+    auto c = cache.stripOrNew("c");
+    cache.store(c, 0, tile());
+    EXPECT_FALSE(cache.strip("a"));
+    ASSERT_TRUE(cache.strip("b"));
+    EXPECT_EQ(cache.bytes(), 4800u);
+    cache.store(c, 0, tile());
+    EXPECT_EQ(cache.bytes(), 4800u) << "a replaced tile counts once";
+    for (int i = 1; i < 5; ++i) cache.store(c, i, tile());
+    EXPECT_FALSE(cache.strip("b"));
+    EXPECT_EQ(cache.strip("c"), c) << "the strip on screen stays, even alone over the limit";
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(c->tiles.size(), 5u);
+}
+
 } // namespace
 } // namespace tw::test

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,43 @@ TEST(TrimBandView, BarGesturesBecomePanelActions) {
     EXPECT_EQ(moved->target, TrimDragTarget::start);
     EXPECT_EQ(moved->time.timescale, 600000);
     EXPECT_DOUBLE_EQ(moved->time.seconds(), 2.5);
+}
+
+// The handles' slack lies outside the band, on its host: a press there, as the
+// window delivers it, grabs the nearer handle, and the drag and its release follow.
+TEST(TrimBandView, AHandleIsGrabbedInItsSlackBesideTheBand) {
+    struct Case {
+        int pressX; // in the host; the band spans 40...266
+        TrimDragTarget grabbed;
+    };
+    for (const Case c : {Case{30, TrimDragTarget::start}, Case{276, TrimDragTarget::end}}) {
+        SCOPED_TRACE(c.pressX);
+        BandHarness h;
+        h.open([](Panel& p) { p.set(Panel::isTrimmingKey, true); }, true);
+        h.band->show();
+        QWindow* window = h.host->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const int towardsMiddle = c.grabbed == TrimDragTarget::start ? 50 : -50;
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(c.pressX, 202));
+        QTest::mouseMove(window, QPoint(c.pressX + towardsMiddle, 202));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(c.pressX + towardsMiddle, 202));
+        h.settle();
+        const auto names = h.sentNames();
+        ASSERT_GE(names.size(), 3u);
+        EXPECT_EQ(names.front(), "trimDragChanged");
+        EXPECT_EQ(names.back(), "trimDragChanged");
+        const auto* moved = std::get_if<pa::trimHandleChanged>(&(*h.sent)[1]);
+        ASSERT_TRUE(moved) << names[1];
+        EXPECT_EQ(moved->target, c.grabbed);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the release gave the mouse back";
+    }
+    // A press farther out than the slack is not the band's.
+    BandHarness h;
+    h.open([](Panel& p) { p.set(Panel::isTrimmingKey, true); }, true);
+    h.band->show();
+    QTest::mouseClick(h.host->windowHandle(), Qt::LeftButton, {}, QPoint(10, 202));
+    h.settle();
+    EXPECT_TRUE(h.sentNames().empty());
 }
 
 TEST(TrimBandView, TrimmingAPlainClipFillsTheFilmstripAndTheCache) {

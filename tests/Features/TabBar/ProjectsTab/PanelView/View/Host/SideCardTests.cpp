@@ -3,6 +3,7 @@
 #include "KitApplication.h"
 #include "KitClock.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -47,7 +48,9 @@ struct CardHarness : KitApp {
 
 TEST(SideCard, SlidesUpOverTheGivenFrameWithTheDimFadingIn) {
     CardHarness h;
-    h.delegate.toolsCardFrame = [] { return std::optional<QRect>(QRect(600, 50, 380, 700)); };
+    // The presenter's panel, wherever its layout has put it.
+    std::optional<QRect> panel = QRect(600, 50, 380, 700);
+    h.delegate.toolsCardFrame = [&panel] { return panel; };
     SideBarCardPresentationController* presentation = h.delegate.present(&h.window, h.card);
     ASSERT_NE(presentation, nullptr);
     EXPECT_EQ(presentation->dimmingAlpha(), 0);
@@ -57,10 +60,17 @@ TEST(SideCard, SlidesUpOverTheGivenFrameWithTheDimFadingIn) {
     h.clock.advance(std::chrono::milliseconds(250));
     EXPECT_EQ(h.card->geometry(), QRect(600, 50, 380, 700));
     EXPECT_EQ(presentation->dimmingAlpha(), 1);
-    // The frame was taken once: the presenter's later layout does not move the card.
-    h.delegate.toolsCardFrame = [] { return std::optional<QRect>(QRect(0, 0, 10, 10)); };
-    h.window.resize(1100, 800);
-    EXPECT_EQ(h.card->geometry(), QRect(600, 50, 380, 700));
+    // A resized window: once the presenter has laid out, the card covers the frame it names now.
+    panel = QRect(700, 40, 390, 900);
+    h.window.resize(1100, 1000);
+    EXPECT_EQ(presentation->geometry(), QRect(0, 0, 1100, 1000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.card->geometry(), QRect(700, 40, 390, 900));
+    // Without a frame it keeps to the bottom left of the new size.
+    panel.reset();
+    h.window.resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.card->geometry(), QRect(12, 288, 888, 300));
 }
 
 TEST(SideCard, AClickOnTheDimEndsEditingClosesTheCardAndThenTellsThePresenter) {
@@ -77,6 +87,22 @@ TEST(SideCard, AClickOnTheDimEndsEditingClosesTheCardAndThenTellsThePresenter) {
     EXPECT_TRUE(told.empty());
     h.clock.advance(std::chrono::milliseconds(350));
     EXPECT_EQ(told.size(), 1u);
+    test::KitClock::flush();
+    EXPECT_TRUE(h.card.isNull());
+}
+
+TEST(SideCard, EscapeInTheCardClosesItAsAClickOnTheDimDoes) {
+    CardHarness h;
+    SideBarCardPresentationController* presentation = h.delegate.present(&h.window, h.card);
+    h.clock.advance(std::chrono::milliseconds(450));
+    int told = 0;
+    presentation->presentationControllerDidDismiss = [&] { ++told; };
+    auto* field = h.card->findChild<QLineEdit*>();
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_EQ(field->text(), QStringLiteral("a")) << "typing stays the field's";
+    QTest::keyClick(field, Qt::Key_Escape);
+    h.clock.advance(std::chrono::milliseconds(350));
+    EXPECT_EQ(told, 1);
     test::KitClock::flush();
     EXPECT_TRUE(h.card.isNull());
 }

@@ -232,6 +232,11 @@ void ImageFilterViewController::syncToolbarAndPresentations() {
 void ImageFilterViewController::presentSavePresetSheet() {
     auto* sheet = new SavePresetViewController(panelStore_, this, options_.scheduler);
     sheet->thumbnailImage = thumbnail(panel().currentFilteredPreview);
+    savePresetSheet_ = sheet;
+    if (options_.verticalBarEdge) {
+        presentSavePresetCard(sheet);
+        return;
+    }
     const QPointer<SavePresetViewController> guarded(sheet);
     sheet->dismiss = [guarded](bool) {
         if (!guarded) return;
@@ -244,7 +249,25 @@ void ImageFilterViewController::presentSavePresetSheet() {
     sheet->show();
     sheet->raise();
     sheet->setPresented(true);
-    savePresetSheet_ = sheet;
+}
+
+// In the side-bar layout the screen takes the panel column's place while the
+// editor is side by side.
+void ImageFilterViewController::presentSavePresetCard(SavePresetViewController* sheet) {
+    if (!savePresetCard_) {
+        const QPointer<ImageFilterViewController> self(this);
+        savePresetCard_ = std::make_unique<SavePresetCard>(
+            [self]() -> std::optional<QRect> {
+                if (!self || !self->isRegularLayout() || !self->panelViewController_) return std::nullopt;
+                QWidget* panel = self->panelViewController_;
+                return QRect(panel->mapTo(panel->window(), QPoint(0, 0)), panel->size());
+            },
+            options_.scheduler);
+    }
+    const QPointer<ImageFilterViewController> self(this);
+    savePresetCard_->present(this, sheet, [self] {
+        if (self) self->presentationControllerDidDismiss();
+    });
 }
 
 void ImageFilterViewController::presentSavePresetPrompt() {

@@ -359,6 +359,7 @@ void ImageFilterViewController::refreshBatchStrip(const std::optional<BatchStrip
     updateSaveButtonMenu(strip);
     const bool busy = isCropping || hasActiveMask;
     updateStripHeight(strip, busy);
+    batchSwitcher_->reel()->setContentAlphaForTools(busy ? 0 : 1, true);
     reelView_->setAttribute(Qt::WA_TransparentForMouseEvents, busy);
 }
 

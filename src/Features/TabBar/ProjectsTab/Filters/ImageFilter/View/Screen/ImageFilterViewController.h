@@ -6,6 +6,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorLayout.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetCard.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/StoreFieldObserver.h"
 #include "Platform/Architecture/ObservationTracking.h"
@@ -166,6 +167,7 @@ private:
     std::optional<QRectF> targetCropRect(double aspect) const;
     void finishCropZoomTransition();
     void presentSavePresetSheet();
+    void presentSavePresetCard(SavePresetViewController* sheet);
     void presentSavePresetPrompt();
     void showPresetSavedToast();
 
@@ -217,6 +219,7 @@ private:
     QToolButton* saveButton_ = nullptr;
     QMenu* saveMenu_ = nullptr;
     QPointer<SavePresetViewController> savePresetSheet_;
+    std::unique_ptr<SavePresetCard> savePresetCard_;
     QPointer<QWidget> cropFreezeView_;
     QPointer<QMessageBox> switchFailureAlert_;
     bool cropFreezeKeepsBox_ = false;

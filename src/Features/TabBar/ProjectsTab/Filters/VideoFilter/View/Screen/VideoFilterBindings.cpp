@@ -131,6 +131,7 @@ void VideoFilterViewController::bindStore() {
     screen.presentSavePresetSheet = [this] {
         auto* sheet = new SavePresetViewController(panelStore_, window(), options_.scheduler);
         makePresetThumbnail(sheet);
+        if (inSideBar()) return presentSavePresetCard(sheet);
         sheet->setGeometry(window()->rect());
         sheet->show();
         sheet->raise();

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FullscreenDragGate.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
@@ -11,10 +12,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace tw {
 
 namespace va = video_action;
+
+namespace {
+
+// How far the mouse moves on zoomed content before its direction decides between panning and the fullscreen drag.
+constexpr double kDragDecisionDistance = 4;
+
+} // namespace
 
 void VideoFilterViewController::backButtonTapped() { store_.send(va::popToBack{}); }
 
@@ -81,6 +90,15 @@ void VideoFilterViewController::handleControlsPan(PanPhase phase, double transla
     }
 }
 
+bool VideoFilterViewController::isZoomedIn() const { return scrollMetrics().isScrollable(); }
+
+VideoScrollMetrics VideoFilterViewController::scrollMetrics() const {
+    const QSizeF content = scrollView_->contentSize();
+    const QMarginsF inset = scrollView_->contentInset();
+    return {content.width(),  content.height(),  double(scrollView_->width()), double(scrollView_->height()),
+            inset.top(),      inset.bottom(),    scrollView_->contentOffset().y()};
+}
+
 bool VideoFilterViewController::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (watched == playerContainerView_ && type == QEvent::Resize) {
@@ -110,13 +128,32 @@ bool VideoFilterViewController::eventFilter(QObject* watched, QEvent* event) {
     const QPointF at = mouse->globalPosition();
     const auto now = options_.scheduler->now();
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        // Zoomed in, a drag on the video pans the content instead.
-        if (isScroll && scrollView_->zoomScale() > 1) return false;
+        // Zoomed in, the scroll view pans the content unless the first
+        // movement starts the fullscreen drag from the content's edge.
+        if (isScroll && isZoomedIn()) {
+            drag = MouseDrag{at, at, now, 0, false, true};
+            return false;
+        }
         drag = MouseDrag{at, at, now, 0, false};
         handleControlsPan(PanPhase::began, 0, 0);
         return isScroll;
     }
     if (!drag) return false;
+    if (type == QEvent::MouseMove && drag->undecided) {
+        const QPointF moved = at - drag->pressedAt;
+        if (std::hypot(moved.x(), moved.y()) < kDragDecisionDistance) return false;
+        if (!shouldBeginFullscreenDrag(1, scrollMetrics(), moved.x(), moved.y())) {
+            drag.reset();
+            return false;
+        }
+        scrollView_->cancelPan();
+        drag->undecided = false;
+        handleControlsPan(PanPhase::began, 0, 0);
+    }
+    if (drag->undecided) {
+        if (type == QEvent::MouseButtonRelease) drag.reset();
+        return false;
+    }
     if (type == QEvent::MouseMove) {
         const double dt = std::chrono::duration<double>(now - drag->lastTime).count();
         if (dt > 0) drag->velocityY = (at.y() - drag->lastAt.y()) / dt;

@@ -14,6 +14,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Tools/HistoryControlsView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetCard.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/View/BatchEditorSwitcher.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/View/BatchReelView.h"
 #include "Platform/Foundation/Localizer.h"

@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerAction.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerState.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/CropZoomStage.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FullscreenDragGate.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorGeometry.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/TrimBandView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PanelViewController.h"
@@ -34,6 +35,7 @@ class HistoryControlsView;
 class MaskYieldingControlsView;
 class PlayerSliderView;
 class ProExportOptionsView;
+class SavePresetCard;
 class SavePresetViewController;
 class StabilizationScanView;
 class Tween;
@@ -92,6 +94,9 @@ public:
     void handleDoubleTap(QPointF at);
     // The vertical translation and velocity of a drag, in points and points per second.
     void handleControlsPan(PanPhase phase, double translationY, double velocityY);
+    // The zoomable video's scroll state, as the fullscreen drag's gate reads it.
+    VideoScrollMetrics scrollMetrics() const;
+    bool isZoomedIn() const;
 
     // ---- layout ----
     void applyLayout(double fullscreenProgress);
@@ -189,6 +194,7 @@ private:
     void bindOverlayInputs();
     void observeExportOptions();
     void makePresetThumbnail(SavePresetViewController* sheet);
+    void presentSavePresetCard(SavePresetViewController* sheet);
     void viewWillAppear();
     void viewDidAppear();
     void layoutPass();
@@ -273,6 +279,7 @@ private:
     // Grows with every switch, so the reveal and the fade of an earlier one stop.
     unsigned switchCoverGeneration_ = 0;
     QPointer<ProExportOptionsView> exportCard_;
+    std::unique_ptr<SavePresetCard> savePresetCard_;
     VideoEditorNotices* notices_ = nullptr;
 
     Tween* scanFade_ = nullptr;
@@ -317,6 +324,9 @@ private:
         Clock::Instant lastTime{};
         double velocityY = 0;
         bool moved = false;
+        // On zoomed content: the scroll view pans until the first movement
+        // shows whether the drag starts the fullscreen drag instead.
+        bool undecided = false;
     };
     std::optional<MouseDrag> scrollDrag_;
     std::optional<MouseDrag> areaDrag_;

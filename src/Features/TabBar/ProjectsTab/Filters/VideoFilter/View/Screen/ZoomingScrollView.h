@@ -46,6 +46,8 @@ public:
     void setContentInset(const QMarginsF& inset);
     QPointF contentOffset() const { return offset_; }
     void setContentOffset(QPointF offset);
+    // Another gesture took the drag that pressed here: the content stops following it.
+    void cancelPan() { panFrom_.reset(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -479,6 +479,29 @@ TEST(ImageFilterScreen, BatchStripReservesRoomAndTheSaveButtonOffersBothExports)
     EXPECT_EQ(single.screen->saveButtonMenu(), nullptr);
 }
 
+// On a tall screen the strip keeps its room while cropping; its contents fade
+// out over 0.2 s and take no clicks, and come back when the crop ends.
+TEST(ImageFilterScreen, BusyToolsFadeTheReelAndItStopsTakingClicks) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()), 3);
+    auto* reel = dynamic_cast<BatchReelView*>(h.screen->reelView());
+    ASSERT_NE(reel, nullptr);
+    EXPECT_EQ(reel->shownContentAlpha(), 1);
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, true); });
+    EXPECT_DOUBLE_EQ(h.screen->stripHeight(), 56);
+    EXPECT_TRUE(reel->testAttribute(Qt::WA_TransparentForMouseEvents));
+    h.clock.advance(std::chrono::milliseconds(100));
+    EXPECT_GT(reel->shownContentAlpha(), 0);
+    EXPECT_LT(reel->shownContentAlpha(), 1);
+    h.clock.advance(std::chrono::milliseconds(150));
+    EXPECT_EQ(reel->shownContentAlpha(), 0);
+    EXPECT_EQ(reel->contentAlphaForTools, 0);
+    h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::isCroppingKey, false); });
+    h.clock.advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(reel->shownContentAlpha(), 1);
+    EXPECT_FALSE(reel->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST(ImageFilterScreen, TheBatchReelShowsTheSessionAndSendsItsGestures) {
     ScreenHarness h;
     h.open({390, 660}, ScreenHarness::options(PlatformTraits::classicPhone()), 3);
@@ -502,7 +525,10 @@ TEST(ImageFilterScreen, TheBatchReelShowsTheSessionAndSendsItsGestures) {
 
 TEST(ImageFilterScreen, PresentationsFollowTheStateOnce) {
     ScreenHarness h;
-    h.open();
+    // As the program opens editors: in their side-bar layout.
+    auto options = ScreenHarness::options();
+    options.verticalBarEdge = true;
+    h.open({1200, 800}, options);
     h.set(State::showsSavePresetPromptKey, true);
     SavePresetPromptViewController* prompt = h.screen->savePresetPrompt();
     ASSERT_NE(prompt, nullptr);
@@ -522,8 +548,22 @@ TEST(ImageFilterScreen, PresentationsFollowTheStateOnce) {
         p.set(PanelReducerState::showPresetSavedToastKey, false);
         p.set(PanelReducerState::showSavePresetSheetKey, true);
     });
-    ASSERT_NE(h.screen->presentedSavePresetSheet(), nullptr);
-    QTest::keyClick(h.screen->presentedSavePresetSheet(), Qt::Key_Escape);
+    SavePresetViewController* sheet = h.screen->presentedSavePresetSheet();
+    ASSERT_NE(sheet, nullptr);
+    // The side card takes the panel column's place, and follows it when the window is resized.
+    const auto panelFrame = [&] {
+        QWidget* panel = h.screen->panelViewController();
+        return QRect(panel->mapTo(h.screen.get(), QPoint(0, 0)), panel->size());
+    };
+    h.clock.advance(std::chrono::milliseconds(450));
+    EXPECT_EQ(QRect(sheet->mapTo(h.screen.get(), QPoint(0, 0)), sheet->size()), panelFrame());
+    h.screen->resize(1500, 940);
+    h.settle();
+    EXPECT_EQ(QRect(sheet->mapTo(h.screen.get(), QPoint(0, 0)), sheet->size()), panelFrame());
+    EXPECT_EQ(h.screen->presentedSavePresetSheet(), sheet) << "the resize closed the card";
+    EXPECT_TRUE(h.sentNames().empty());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    h.clock.advance(std::chrono::milliseconds(350));
     h.settle();
     EXPECT_EQ(h.sentNames(), (Strings{"panel.dismissSavePresetSheet"}));
     h.editPanel([](PanelReducerState& p) { p.set(PanelReducerState::showSavePresetSheetKey, false); });

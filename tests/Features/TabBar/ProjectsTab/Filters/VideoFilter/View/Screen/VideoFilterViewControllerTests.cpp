@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -247,6 +249,40 @@ TEST(VideoFilterViewController, FullscreenFollowsTheStoreAndTheDrag) {
     s.handleControlsPan(Phase::ended, 20, 900);
     h.settle();
     EXPECT_TRUE(h.takeSent().empty());
+}
+
+// On zoomed content the first movement decides: the content pans, unless the
+// drag goes down from its top edge, which is the fullscreen drag.
+TEST(VideoFilterViewController, OnZoomedContentADragPansUnlessItGoesDownFromTheTopEdge) {
+    ScreenHarness h;
+    h.open();
+    auto& s = *h.screen;
+    s.applyVideoSize({64, 48});
+    h.settle();
+    auto* scroll = s.scrollView();
+    const QPoint centre = scroll->rect().center();
+    const auto dragFromCentre = [&](QPoint by) {
+        QTest::mousePress(scroll, Qt::LeftButton, {}, centre);
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint at = centre + by * i / 4;
+            QMouseEvent move(QEvent::MouseMove, at, scroll->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(scroll, &move);
+        }
+    };
+    scroll->setZoomScale(2);
+    h.settle();
+    for (const QPoint by : {QPoint(0, 60), QPoint(60, 0)}) {
+        const QPointF offset = scroll->contentOffset();
+        dragFromCentre(by);
+        EXPECT_DOUBLE_EQ(s.appliedFullscreenProgress(), 0);
+        EXPECT_NE(scroll->contentOffset(), offset) << "the content did not pan";
+        QTest::mouseRelease(scroll, Qt::LeftButton, {}, centre + by);
+    }
+    scroll->setContentOffset({scroll->contentOffset().x(), -scroll->contentInset().top()});
+    dragFromCentre(QPoint(0, 60));
+    EXPECT_GT(s.appliedFullscreenProgress(), 0) << "the drag did not start the fullscreen drag";
+    QTest::mouseRelease(scroll, Qt::LeftButton, {}, centre + QPoint(0, 60));
+    h.advance(0.35);
 }
 
 TEST(VideoFilterViewController, OverlaysTakeTheTouchPathsTheyNeed) {

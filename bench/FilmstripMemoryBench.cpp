@@ -1,0 +1,147 @@
+// The process's resident size while the trim band's filmstrip of a 4K clip is
+// made, through the band's own provider, frame source and cache: the plain
+// strip (the prefetch) and the composed one (a log clip with a crop, graded
+// through the editor's wide-colour composition as its original view), at the
+// bar's tile size, into a cache that keeps every tile. Counters, in MB: the
+// idle size before, the peak during the two strips (at most 200 is the
+// target), and the bytes the cache holds afterwards.
+#include "ClipFactory.h"
+#include "ResidentMemory.h"
+
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FilmstripCache.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FilmstripProvider.h"
+#include "Platform/Media/ColorTags.h"
+#include "Rendering/LutLoader.h"
+#include "Video/GradedFrameRenderer.h"
+#include "Video/GradedVideoComposition.h"
+#include "Video/NominalFrameRate.h"
+#include "Video/VideoExportColorMetadataLoading.h"
+#include "Video/WideColorVideoComposition.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace tw;
+
+// A 6-second 4K 10-bit HEVC clip, as a camera's log footage comes.
+constexpr int kWidth = 3840, kHeight = 2160, kFrames = 180;
+// The bar across a 1440-point window at 2x: tiles 44 points high, 16:9.
+constexpr int kTiles = 17;
+const MediaSize kTilePixels{157, 88};
+
+// Written once and kept between runs, by a child process, so the writer's heap does not count.
+std::filesystem::path sourceClip() {
+    const auto file = std::filesystem::temp_directory_path() / "tw-filmstrip-bench-4k.mov";
+    if (std::filesystem::exists(file)) return file;
+    const pid_t child = fork();
+    if (child == 0) {
+        test::ClipSpec recipe = test::shakyClip(kWidth, kHeight, kFrames);
+        recipe.codec = VideoCodec::hevc;
+        recipe.bitDepth = 10;
+        const auto partial = std::filesystem::path(file).concat(".part");
+        const bool written = test::writeClip(partial, recipe).has_value();
+        if (written) std::filesystem::rename(partial, file);
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return file;
+}
+
+// The editor's original view of a log clip with a crop: its composed tiles' look.
+std::shared_ptr<const VideoComposition> composedLook(const Asset& asset, const std::shared_ptr<LutLoader>& loader) {
+    VideoGrade grade;
+    grade.baseLog = CurrentBaseLog::appleLog;
+    grade.crop.rect = {0.1, 0.1, 0.8, 0.8};
+    const VideoExportColorMetadata colorMetadata = loadVideoExportColorMetadata(asset);
+    auto renderer = std::make_shared<const GradedFrameRenderer>(
+        GradedFrameRenderer::Input{loader, grade, nullptr, nominalFrameRate(asset), colorMetadata.isHDR(), true},
+        GradedFrameRenderer::Budget::preview);
+    WideColorVideoComposition composition(
+        asset, loader->sharedContext(), nullptr, true,
+        [renderer](const WideColorVideoComposition::FrameRequest& frame) -> std::expected<Image, MediaError> {
+            return renderGradedFrame(frame, *renderer, nullptr);
+        });
+    setCompositionColorTags(composition, colorMetadata, grade);
+    const Size2D output = grade.crop.outputSize(
+        {static_cast<double>(composition.renderWidth()), static_cast<double>(composition.renderHeight())});
+    composition.setRenderSize(static_cast<int>(output.width), static_cast<int>(output.height));
+    return std::make_shared<const VideoComposition>(composition.immutableCopy());
+}
+
+// One strip as the band asks for it: every tile, delivered into the cache.
+int makeStrip(FilmstripProvider& provider, FilmstripCache& cache, const std::string& key,
+              std::shared_ptr<const VideoComposition> composition, double duration) {
+    std::vector<int> indices(kTiles);
+    for (int i = 0; i < kTiles; ++i) indices[std::size_t(i)] = i;
+    auto strip = cache.stripOrNew(key);
+    int delivered = 0;
+    provider.generate({.count = kTiles,
+                       .indices = indices,
+                       .composition = std::move(composition),
+                       .quickFirst = false,
+                       .priority = FilmstripPriority::userInitiated,
+                       .onCompositionFailed = {},
+                       .onTile =
+                           [&](int index, SharedImage image, bool store) {
+                               if (store) cache.store(strip, index, std::move(image));
+                               ++delivered;
+                           },
+                       .lower = 0,
+                       .upper = duration,
+                       .maxPixelSize = kTilePixels});
+    provider.wait();
+    return delivered;
+}
+
+void BM_FilmstripOf4KClip(benchmark::State& state) {
+    const auto file = sourceClip();
+    if (file.empty()) return state.SkipWithError("cannot write the 4K clip");
+    auto opened = Asset::open(file);
+    if (!opened) return state.SkipWithError("cannot open the 4K clip");
+    const auto asset = std::make_shared<const Asset>(std::move(*opened));
+    const double duration = asset->duration().seconds();
+    double idle = 0, peak = 0, plainPeak = 0, cached = 0;
+    int tiles = 0;
+    for (auto _ : state) {
+        auto loader = std::make_shared<LutLoader>();
+        const auto look = composedLook(*asset, loader);
+        FilmstripCache cache;
+        // Deliveries are run where they come from: the bench has no main thread to hop to.
+        std::mutex deliveries;
+        FilmstripProvider provider(FilmstripFrameSource::live(asset), [&](std::function<void()> task) {
+            const std::lock_guard lock(deliveries);
+            task();
+        });
+        idle = bench::residentMegabytes();
+        bench::resetPeakResident();
+        tiles = makeStrip(provider, cache, "plain", nullptr, duration);
+        plainPeak = bench::peakResidentMegabytes();
+        tiles += makeStrip(provider, cache, "composed", look, duration);
+        peak = bench::peakResidentMegabytes();
+        cached = static_cast<double>(cache.bytes()) / (1 << 20);
+        loader->purgeContext();
+    }
+    if (tiles != 2 * kTiles) state.SkipWithError("a tile was not made");
+    state.counters["idle_MB"] = idle;
+    state.counters["peak_MB"] = peak;
+    state.counters["plain_peak_MB"] = plainPeak;
+    state.counters["peak_over_idle_MB"] = peak - idle;
+    state.counters["cache_MB"] = cached;
+    state.counters["target_peak_MB"] = 200;
+}
+
+BENCHMARK(BM_FilmstripOf4KClip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) { return tw::bench::runWithTheProgramsHeap(argc, argv); }
