@@ -87,6 +87,9 @@ public:
     void playButtonTapped();
     void savePresetButtonTapped();
     void fullscreenButtonTapped();
+    // Escape: closes the topmost of the save-preset prompt, the save-preset
+    // sheet, the export card and fullscreen; false when none of them is up.
+    bool closeTopmostOnEscape();
     void handleLongPress(bool pressing);
     // `at` in the player container's coordinates.
     void handleDoubleTap(QPointF at);
@@ -273,6 +276,7 @@ private:
     // Grows with every switch, so the reveal and the fade of an earlier one stop.
     unsigned switchCoverGeneration_ = 0;
     QPointer<ProExportOptionsView> exportCard_;
+    QPointer<SavePresetViewController> savePresetSheet_;
     VideoEditorNotices* notices_ = nullptr;
 
     Tween* scanFade_ = nullptr;
