@@ -262,6 +262,15 @@ void Driver::pressThroughWindow(QPoint inWindow) {
     if (QWindow* handle = window().windowHandle()) QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
 }
 
+void Driver::moveThroughWindow(QPoint inWindow) {
+    if (QWindow* handle = window().windowHandle()) QTest::mouseMove(handle, inWindow);
+}
+
+void Driver::doubleClickThroughWindow(QPoint inWindow) {
+    if (QWindow* handle = window().windowHandle()) QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
+    settle(50ms);
+}
+
 void Driver::releaseThroughWindow(QPoint inWindow) {
     if (QWindow* handle = window().windowHandle()) QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
 }

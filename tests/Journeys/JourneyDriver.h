@@ -76,7 +76,11 @@ public:
     // system delivers them: the press to whichever widget lies on top there,
     // the release to the widget that took the press.
     void pressThroughWindow(QPoint inWindow);
+    // The pointer moved with the button held since the press, to whichever widget took the press.
+    void moveThroughWindow(QPoint inWindow);
     void releaseThroughWindow(QPoint inWindow);
+    // Two clicks in quick succession, as the window system delivers them.
+    void doubleClickThroughWindow(QPoint inWindow);
     void drag(QWidget* widget, QPoint from, QPoint to, int steps = 8);
     // A drag between points of the main window, delivered as the window system
     // does: the press to whichever widget lies on top at `from`, the moves and

@@ -345,6 +345,102 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
     });
 }
 
+// A person zooms into a graded photo and drags it about: the drag is a pan,
+// so the picture under the pointer stays graded all along; holding still is
+// what compares with the original.
+TEST(PhotoEditorJourney, PanningAZoomedPhotoKeepsTheGradeAndOnlyAStillHoldCompares) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    writeTonalChart(pictures / "Harbour.jpg");
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        ASSERT_TRUE(startProject(driver, pictures / "Harbour.jpg"));
+        Preview preview(driver);
+        driver.settle(1s);
+        const QImage base = preview.shot();
+        openTab(driver, QStringLiteral("Adjust"));
+        ASSERT_TRUE(moveAdjustment(driver, "Exposure"));
+        ASSERT_FALSE(preview.changedFrom(base).isNull()) << "the exposure changed nothing";
+        driver.settle(500ms);
+
+        // Zoomed in around the middle of the picture by a double click.
+        QWidget* picture = driver.find(QStringLiteral("Preview"));
+        ASSERT_NE(picture, nullptr);
+        const int unzoomedWidth = picture->width();
+        const QPoint centre = picture->mapTo(&driver.window(), picture->rect().center());
+        driver.doubleClickThroughWindow(centre);
+        ASSERT_TRUE(driver.waitUntil([&] { return picture->width() > unzoomedWidth * 3 / 2; }, 5s))
+            << "the double click did not zoom in";
+        driver.settle(500ms);
+        // What the window shows around the pointer.
+        const QRect box(centre - QPoint(60, 60), QSize(120, 120));
+        const auto shown = [&] { return driver.grab(&driver.window()).copy(box); };
+        const QImage graded = shown();
+
+        // Held still, the original shows; let go, the grade again.
+        driver.pressThroughWindow(centre);
+        driver.settle(400ms);
+        const QImage original = shown();
+        EXPECT_FALSE(driver.isShown(QStringLiteral("Preview"))) << "a still hold did not compare";
+        driver.releaseThroughWindow(centre);
+        ASSERT_TRUE(driver.waitUntil([&] { return difference(shown(), graded) < 1; }, 5s));
+        ASSERT_GT(difference(original, graded), 8) << "the original and the grade look alike here";
+
+        // Dragged up and down the picture's hues (its brightness runs across it)
+        // for well over the compare's delay: graded at every step.
+        driver.pressThroughWindow(centre);
+        for (int step = 1; step <= 12; ++step) {
+            driver.moveThroughWindow(centre + QPoint(0, (step % 6 < 3 ? -1 : 1) * 10 * (step % 3 + 1)));
+            driver.settle(60ms);
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(driver.isShown(QStringLiteral("Preview"))) << "the pan swapped in the original";
+            const QImage now = shown();
+            EXPECT_LT(difference(now, graded), difference(now, original)) << "the pan shows the ungraded picture";
+        }
+        const QPoint end = centre + QPoint(0, -40);
+        driver.moveThroughWindow(end);
+        driver.settle(200ms);
+        EXPECT_TRUE(driver.isShown(QStringLiteral("Preview")));
+        driver.releaseThroughWindow(end);
+        driver.settle(300ms);
+        EXPECT_GT(difference(shown(), graded), 1) << "the drag did not move the picture";
+        EXPECT_TRUE(driver.isShown(QStringLiteral("Preview")));
+    });
+}
+
+// One Escape closes one thing: the save-preset sheet over the editor first,
+// then (nothing else being open) the editor itself.
+TEST(PhotoEditorJourney, EscapeOnASheetOverTheEditorClosesOnlyTheSheet) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    writeTonalChart(pictures / "Harbour.jpg");
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        ASSERT_TRUE(startProject(driver, pictures / "Harbour.jpg"));
+        openTab(driver, QStringLiteral("Adjust"));
+        ASSERT_TRUE(moveAdjustment(driver, "Exposure"));
+        for (int time = 0; time < 2; ++time) {
+            SCOPED_TRACE(time);
+            driver.click(driver.findControl(QStringLiteral("Save Preset"), QAccessible::Button));
+            QWidget* field = driver.find(QStringLiteral("Preset name"));
+            ASSERT_NE(field, nullptr) << driver.shownNames();
+            // The second time the keyboard is left in the sheet's field after typing.
+            if (time == 1) driver.type(field, QStringLiteral("Dusk"));
+            driver.key(Qt::Key_Escape);
+            EXPECT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Preset name")); }, 5s))
+                << "Escape left the sheet up";
+            driver.settle(500ms);
+            EXPECT_TRUE(driver.isShown(QStringLiteral("Preview"))) << "Escape on the sheet also left the editor";
+            EXPECT_FALSE(driver.isShown(QStringLiteral("New Project")));
+        }
+        // With nothing over it, Escape leaves the editor.
+        driver.key(Qt::Key_Escape);
+        EXPECT_NE(driver.find(QStringLiteral("New Project"), 10s), nullptr) << "Escape kept the editor";
+    });
+}
+
 // Pages the looks panel's categories until a tile with this name shows; the tile, or null.
 QWidget* findLookTile(Driver& driver, const QString& name) {
     openTab(driver, QStringLiteral("Looks"));

@@ -79,6 +79,28 @@ QRect pictureIn(const QImage& grab) {
                                          << bottom.name().toStdString();
 }
 
+// Tabs through the window's controls until `target` has the keyboard.
+bool focusByTab(Driver& driver, QWidget* target) {
+    for (int press = 0; press < 300 && QApplication::focusWidget() != target; ++press) driver.key(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// Tabs on from `from` to the next button whose Space leaves the editor where
+// it is (not a way out of it); the button, or null.
+QWidget* focusNextButton(Driver& driver, QWidget* from) {
+    const QStringList waysOut{QStringLiteral("Back"), QStringLiteral("Export"), QStringLiteral("Play"),
+                              QStringLiteral("Pause")};
+    for (int press = 0; press < 300; ++press) {
+        driver.key(Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused == from) continue;
+        if (qobject_cast<QAbstractButton*>(focused) && !waysOut.contains(focused->accessibleName()) &&
+            !focused->accessibleName().isEmpty())
+            return focused;
+    }
+    return nullptr;
+}
+
 TEST(VideoEditorJourney, APortraitClipStandsUprightAndThePausedPlayerFollowsTheScrub) {
     test::TestHome home;
     const fs::path clip = writePortraitShakyClip(home.paths().videos());
@@ -132,11 +154,22 @@ TEST(VideoEditorJourney, APortraitClipStandsUprightAndThePausedPlayerFollowsTheS
             << "the picture stayed near the end";
         EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "scrubbing keeps the player paused";
 
-        // Space plays and pauses, as the button does.
+        // The keyboard reaches the play button as any button, by Tab; focused,
+        // it takes Space, and Space plays and pauses.
+        QWidget* play = driver.find(QStringLiteral("Play"));
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(focusByTab(driver, play)) << "Tab never reached the play button";
         driver.key(Qt::Key_Space);
         EXPECT_NE(driver.find(QStringLiteral("Pause"), 10s), nullptr) << "Space did not start the player";
         driver.key(Qt::Key_Space);
         EXPECT_NE(driver.find(QStringLiteral("Play"), 10s), nullptr) << "Space did not pause the player";
+        // Another focused control keeps Space for itself: the player stays paused.
+        QWidget* other = focusNextButton(driver, play);
+        ASSERT_NE(other, nullptr) << "no other button to focus";
+        driver.key(Qt::Key_Space);
+        driver.settle(500ms);
+        EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr)
+            << "Space on \"" << other->accessibleName().toStdString() << "\" started the player";
     });
 }
 
@@ -249,6 +282,28 @@ TEST(VideoEditorJourney, HoldingThePictureShowsTheClipAsShotAndLettingGoShowsThe
             EXPECT_LT(difference(graded, driver.grab(video)), 3) << "the picture went back to the clip as shot";
         }
         EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "comparing keeps the player paused";
+    });
+}
+
+// Escape in fullscreen leaves fullscreen, not the editor; the next one leaves the editor.
+TEST(VideoEditorJourney, EscapeInFullscreenLeavesFullscreenFirst) {
+    test::TestHome home;
+    const fs::path clip = writePortraitShakyClip(home.paths().videos());
+
+    launch([&](Driver& driver) {
+        QWidget* video = openInEditor(driver, clip);
+        ASSERT_NE(video, nullptr) << driver.shownNames();
+        if (QWidget* pause = driver.find(QStringLiteral("Pause"), 20s)) driver.click(pause);
+        driver.click(driver.find(QStringLiteral("Full Screen")));
+        ASSERT_NE(driver.find(QStringLiteral("Exit Full Screen"), 10s), nullptr) << driver.shownNames();
+        driver.settle(500ms);
+        driver.key(Qt::Key_Escape);
+        EXPECT_NE(driver.find(QStringLiteral("Full Screen"), 10s), nullptr) << "Escape kept fullscreen";
+        driver.settle(500ms);
+        EXPECT_TRUE(driver.isShown(QStringLiteral("Video"))) << "Escape in fullscreen left the editor";
+        EXPECT_FALSE(driver.isShown(QStringLiteral("New Project")));
+        driver.key(Qt::Key_Escape);
+        EXPECT_NE(driver.find(QStringLiteral("New Project"), 20s), nullptr) << "Escape kept the editor";
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/Image.h"
+#include "Rendering/Adjustments/BlacksWhitesCurve.h"
 
 namespace tw {
 
@@ -38,8 +39,8 @@ public:
 private:
     float blacks_ = 0;
     float whites_ = 0;
-    float strength_ = 0.18f;
-    float footprint_ = 2.0f;
+    float strength_ = BlacksWhitesCurve::toolStrength;
+    float footprint_ = BlacksWhitesCurve::toolFootprint;
 };
 
 } // namespace tw

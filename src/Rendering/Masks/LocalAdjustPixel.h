@@ -2,6 +2,7 @@
 
 #include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/KernelParamAccess.h"
+#include "Rendering/Adjustments/BlacksWhitesCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,10 @@ namespace tw {
 //   temperature  red gain 2^(0.35 t), blue gain 2^(-0.35 t) (warmer for t > 0);
 //   exposure   rgb · 2^ev (ev up to ±1.8 stops);
 //   tones      a gain 2^e from the pixel's lightness L = Y^(1/2.2):
-//              e = shadows · (1 - smoothstep(0, 0.6, L)) + highlights · smoothstep(0.4, 1, L)
-//                + 0.8 · (blacks · (1 - smoothstep(0, 0.25, L)) + whites · smoothstep(0.75, 1, L));
+//              e = shadows · (1 - smoothstep(0, 0.6, L)) + highlights · smoothstep(0.4, 1, L);
+//   blacks and whites  the global tools' own curve (BlacksWhitesCurve) at the
+//              tools' strength, so a full mask moves the tones exactly as the
+//              global sliders do;
 //   contrast   luminance pushed around mid grey 0.18: rgb · (Y / 0.18)^(2c) for Y > 0;
 //   saturation rgb = Y + (rgb - Y) · (1 + s);
 //   sharpness  rgb + a · (input - 3x3 binomial blur of input), negative softening.
@@ -25,6 +28,7 @@ struct LocalAdjustPixel {
     Float4 adjA{}, adjB{}, adjC{};
     Float4 tint0{1, 0, 0, 1}, tint1{0, 1, 0, 0}, tint2{0, 0, 1, 0};
     bool hasTint = false;
+    BlacksWhitesCurve levels;
 
     static LocalAdjustPixel fromParams(const KernelParams& params) {
         LocalAdjustPixel p;
@@ -35,6 +39,9 @@ struct LocalAdjustPixel {
         p.tint1 = paramOr(params, "tint1", p.tint1);
         p.tint2 = paramOr(params, "tint2", p.tint2);
         p.hasTint = !(p.tint0 == Float4{1, 0, 0, 1} && p.tint1 == Float4{0, 1, 0, 0} && p.tint2 == Float4{0, 0, 1, 0});
+        // The global pass caps the strength for its footprint; at the tools' footprint the cap is above it.
+        p.levels = BlacksWhitesCurve::make(std::clamp(p.adjC[0], -1.0f, 1.0f), std::clamp(p.adjB[3], -1.0f, 1.0f),
+                                           BlacksWhitesCurve::toolStrength, BlacksWhitesCurve::toolFootprint);
         return p;
     }
 
@@ -50,6 +57,8 @@ struct LocalAdjustPixel {
         const float luma = lumaOf(rgb);
         const float gain = std::exp2(adjA[0] + toneStops(luma * std::exp2(adjA[0])));
         for (float& c : rgb) c *= gain;
+        if (!levels.isIdentity())
+            for (float& c : rgb) c = levels(c);
         applyContrast(rgb);
         const float y = lumaOf(rgb);
         for (float& c : rgb) c = y + (c - y) * (1.0f + adjA[2]);
@@ -79,9 +88,7 @@ private:
 
     float toneStops(float luma) const {
         const float lightness = std::clamp(std::pow(std::max(luma, 0.0f), 1.0f / 2.2f), 0.0f, 1.0f);
-        return adjB[2] * (1.0f - smoothstep(0.0f, 0.6f, lightness)) + adjB[1] * smoothstep(0.4f, 1.0f, lightness) +
-               0.8f * (adjC[0] * (1.0f - smoothstep(0.0f, 0.25f, lightness)) +
-                       adjB[3] * smoothstep(0.75f, 1.0f, lightness));
+        return adjB[2] * (1.0f - smoothstep(0.0f, 0.6f, lightness)) + adjB[1] * smoothstep(0.4f, 1.0f, lightness);
     }
 
     void applyContrast(float* rgb) const {

@@ -1,5 +1,6 @@
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/RenderContext.h"
+#include "Rendering/Adjustments/BlacksWhitesFilter.h"
 #include "Rendering/Masks/LocalShapeAdjustFilter.h"
 #include "Rendering/Masks/MaskStage.h"
 
@@ -124,6 +125,50 @@ TEST(MaskStage, PassesTheShapeParametersWithFeatherCapped) {
     LocalShapeAdjustFilter noInput;
     noInput.adjustments.exposure = 10;
     EXPECT_FALSE(noInput.outputImage());
+}
+
+// Under a mask that covers the whole picture, the local Blacks and Whites move
+// every tone of a grey ramp exactly as the global tools at the same setting.
+TEST(MaskStage, LocalBlacksAndWhitesUnderAFullMaskMatchTheGlobalTools) {
+    constexpr int steps = 66;
+    PixelBuffer ramp(steps, 2);
+    for (int x = 0; x < steps; ++x) {
+        // Even steps of the gamma-2 encoding from black to white, and two beyond white.
+        const float e = static_cast<float>(x) / 63.0f;
+        for (int y = 0; y < 2; ++y) {
+            float* p = ramp.pixel(x, y);
+            p[0] = p[1] = p[2] = e * e;
+            p[3] = 1;
+        }
+    }
+    const Image image = Image::fromPixels(std::move(ramp), true);
+    struct Case {
+        const char* name;
+        double blacks, whites;
+    };
+    for (const Case c : {Case{"blacks +100", 100, 0}, Case{"blacks -100", -100, 0}, Case{"whites +100", 0, 100},
+                         Case{"whites -100", 0, -100}, Case{"both", 60, -40}}) {
+        SCOPED_TRACE(c.name);
+        Mask mask(MaskShape::rectangle);
+        // Lengths are in picture heights: the wide ramp needs a wide rectangle.
+        mask.setGeometry(MaskGeometry{{0.5f, 0.5f}, {50.0f, 50.0f}, 0, MaskShape::rectangle});
+        mask.feather = 0;
+        mask.adjustments.blacks = c.blacks;
+        mask.adjustments.whites = c.whites;
+        const std::vector<Mask> masks{mask};
+        const PixelBuffer local = render(applyMasks(image, masks, nullptr));
+        BlacksWhitesFilter global;
+        global.inputImage = image;
+        global.setLevels(c.blacks, c.whites);
+        const PixelBuffer expected = render(global.outputImage());
+        const PixelBuffer before = render(image);
+        double moved = 0;
+        for (int x = 0; x < steps; ++x) {
+            for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(local.pixel(x, 1)[ch], expected.pixel(x, 1)[ch], 2e-6f) << x;
+            moved = std::max(moved, static_cast<double>(std::abs(local.pixel(x, 1)[0] - before.pixel(x, 1)[0])));
+        }
+        EXPECT_GT(moved, 0.02) << "the tool moved no tone";
+    }
 }
 
 } // namespace

@@ -34,21 +34,39 @@ QFont SnapStepLabels::fontFor(int index) const {
 }
 
 QRectF SnapStepLabels::labelRect(int index) const {
+    if (index < 0 || index >= static_cast<int>(labels_.size())) return {};
+    return labelRects()[static_cast<std::size_t>(index)];
+}
+
+// Each label where its step is; a middle label that would run into its
+// neighbour (a wide end label such as "Original" beside "1440P") gives way
+// toward its other side, so the names never draw over each other while
+// there is room for all of them.
+std::vector<QRectF> SnapStepLabels::labelRects() const {
     const int n = static_cast<int>(labels_.size());
-    if (index < 0 || index >= n) return {};
-    const QFontMetricsF metrics(fontFor(index));
-    const QSizeF text(metrics.horizontalAdvance(labels_[index]), metrics.height());
-    const double boxWidth = text.width() + touchPadding_.left() + touchPadding_.right();
-    const double boxHeight = text.height() + touchPadding_.top() + touchPadding_.bottom();
+    std::vector<QRectF> boxes;
     const double w = width();
-    double left = 0;
-    if (index == n - 1 && n > 1) {
-        left = w - boxWidth;
-    } else if (index > 0) {
-        const double centre = knobInset_ + (static_cast<double>(index) / (n - 1)) * (w - 2 * knobInset_);
-        left = centre - boxWidth / 2;
+    for (int index = 0; index < n; ++index) {
+        const QFontMetricsF metrics(fontFor(index));
+        const QSizeF text(metrics.horizontalAdvance(labels_[index]), metrics.height());
+        const double boxWidth = text.width() + touchPadding_.left() + touchPadding_.right();
+        const double boxHeight = text.height() + touchPadding_.top() + touchPadding_.bottom();
+        double left = 0;
+        if (index == n - 1 && n > 1) {
+            left = w - boxWidth;
+        } else if (index > 0) {
+            const double centre = knobInset_ + (static_cast<double>(index) / (n - 1)) * (w - 2 * knobInset_);
+            left = centre - boxWidth / 2;
+        }
+        boxes.emplace_back(left, 0, boxWidth, boxHeight);
     }
-    return {left, 0, boxWidth, boxHeight};
+    // The boxes include the touch padding; the texts inside them keep `minimumGap` apart.
+    const double separation = minimumGap - touchPadding_.left() - touchPadding_.right();
+    for (int i = n - 2; i >= 1; --i)
+        if (boxes[i].right() > boxes[i + 1].left() - separation) boxes[i].moveRight(boxes[i + 1].left() - separation);
+    for (int i = 1; i <= n - 2; ++i)
+        if (boxes[i].left() < boxes[i - 1].right() + separation) boxes[i].moveLeft(boxes[i - 1].right() + separation);
+    return boxes;
 }
 
 int SnapStepLabels::labelAt(QPointF point) const {

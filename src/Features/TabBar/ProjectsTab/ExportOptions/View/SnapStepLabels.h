@@ -6,17 +6,20 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace tw {
 
 // The tappable names under a SnapSlider's steps: the first flush with the
 // leading edge, the last with the trailing edge, the others centred on the
-// knob centres of a slider of the same width when `knobInset` is 10. A tap
+// knob centres of a slider of the same width when `knobInset` is 10, moved
+// aside only as far as it takes to keep `minimumGap` between two names. A tap
 // names its label, also the selected one.
 class SnapStepLabels : public QWidget {
 public:
     static constexpr int viewHeight = 36;
     static constexpr double textSize = 14;
+    static constexpr double minimumGap = 10;
 
     explicit SnapStepLabels(QWidget* parent = nullptr);
 
@@ -41,6 +44,7 @@ protected:
 
 private:
     QFont fontFor(int index) const;
+    std::vector<QRectF> labelRects() const;
     int labelAt(QPointF point) const;
 
     QStringList labels_;

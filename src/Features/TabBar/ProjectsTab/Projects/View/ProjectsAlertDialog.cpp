@@ -52,6 +52,22 @@ ProjectsAlertDialog::ProjectsAlertDialog(ProjectsAlertContent content, QWidget* 
         row->addWidget(button);
     }
     layout->addLayout(row);
+    if (QPushButton* preferred = defaultButton()) preferred->setDefault(true);
+}
+
+// Return takes the button a person expects: the alert's own action (its last
+// plain button), else the cancel button, so Return never confirms a
+// destructive choice by itself.
+QPushButton* ProjectsAlertDialog::defaultButton() const {
+    using Role = ProjectsAlertContent::Role;
+    QPushButton* cancel = nullptr;
+    QPushButton* plain = nullptr;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const Role role = content_.buttons[i].role;
+        if (role == Role::plain) plain = buttons_[i];
+        if (role == Role::cancel && !cancel) cancel = buttons_[i];
+    }
+    return plain ? plain : cancel;
 }
 
 void ProjectsAlertDialog::setTexts(const std::string& title, const std::string& message) {

@@ -40,7 +40,8 @@ struct ProjectsAlertContent {
 };
 
 // A window-modal alert with a title, a message, an optional text field and a
-// row of buttons; Escape chooses the cancel button when there is one.
+// row of buttons; Escape chooses the cancel button when there is one, Return
+// the default button.
 class ProjectsAlertDialog : public QDialog {
 public:
     ProjectsAlertDialog(ProjectsAlertContent content, QWidget* parent);
@@ -54,6 +55,8 @@ public:
     // The button with this title, or null.
     QPushButton* button(const std::string& title) const;
     QLineEdit* textField() const { return field_; }
+    // The button Return chooses: the last plain one, else the cancel button; null with neither.
+    QPushButton* defaultButton() const;
     bool isConfirmationDialog() const { return content_.isConfirmationDialog; }
 
 protected:

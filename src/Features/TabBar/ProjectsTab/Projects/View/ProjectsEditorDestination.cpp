@@ -12,6 +12,7 @@
 #include "UI/TabBarHider.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -97,12 +98,22 @@ QAbstractButton* ProjectsEditorDestination::saveButton() const {
 }
 
 void ProjectsEditorDestination::keyPressEvent(QKeyEvent* event) {
-    // Whatever inside the editor uses Escape (a sheet, a card, a field) has had it first.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isUncovered()) {
-        goBack();
-        return;
+    // Whatever inside the editor uses Escape (a field) has had it first. One
+    // press closes one thing: the editor's topmost sheet, card or fullscreen,
+    // and only with none of those open the editor itself.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (closeEditorsTopmost()) return;
+        if (isUncovered()) {
+            goBack();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
+}
+
+bool ProjectsEditorDestination::closeEditorsTopmost() {
+    if (isVideo_) return static_cast<VideoFilterViewController*>(editor_)->closeTopmostOnEscape();
+    return static_cast<ImageFilterViewController*>(editor_)->closeTopmostOnEscape();
 }
 
 bool ProjectsEditorDestination::isUncovered() const {
@@ -110,6 +121,14 @@ bool ProjectsEditorDestination::isUncovered() const {
     const QWidget* hit = top->childAt(mapTo(top, rect().center()));
     if (!hit) return top == this;
     return hit == this || isAncestorOf(hit);
+}
+
+void ProjectsEditorDestination::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The editor takes the keyboard when it comes up, unless a control of its
+    // own has it already, so Escape and the editor's keys work from the start.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectsEditorDestination::resizeEvent(QResizeEvent* event) {

@@ -53,6 +53,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -76,6 +77,8 @@ private:
     SaveItem currentSaveItem() const;
     // Keys go back only while the editor is what the user sees: a cover laid over it takes them.
     bool isUncovered() const;
+    // Asks the editor to close what lies on top of it; false when nothing did.
+    bool closeEditorsTopmost();
     template <class ImageAction, class VideoAction>
     void sendToEditor() const;
 

@@ -137,6 +137,31 @@ TEST_F(SnapStepLabelsTest, EndsSitFlushAndMiddleLabelsCentreOnTheKnobs) {
     EXPECT_TRUE(labels.labelRect(2).isNull());
 }
 
+// A 4K clip's resolutions on a narrow card: no two names draw over each other,
+// and a name keeps its step's place whenever there is room for it there.
+TEST_F(SnapStepLabelsTest, NamesGiveWayRatherThanOverlap) {
+    SnapStepLabels labels;
+    labels.setTouchPadding(QMarginsF(8, 8, 8, 8));
+    labels.setKnobInset(10);
+    for (const int width : {280, 300, 340, 420}) {
+        SCOPED_TRACE(width);
+        labels.resize(width, SnapStepLabels::viewHeight);
+        labels.setLabels({"540P", "720P", "1080P", "1440P", "Original"}, 4);
+        const QMarginsF padding(8, 8, 8, 8);
+        for (int i = 0; i + 1 < 5; ++i) {
+            const QRectF text = labels.labelRect(i).marginsRemoved(padding);
+            const QRectF next = labels.labelRect(i + 1).marginsRemoved(padding);
+            EXPECT_GE(next.left() - text.right(), SnapStepLabels::minimumGap - 1e-9) << i;
+        }
+        EXPECT_DOUBLE_EQ(labels.labelRect(0).left(), 0);
+        EXPECT_DOUBLE_EQ(labels.labelRect(4).right(), width);
+        // On a wide card "720P" has room at its own step.
+        if (width >= 340) {
+            EXPECT_NEAR(labels.labelRect(1).center().x(), 10 + (width - 20) / 4.0, 1e-9);
+        }
+    }
+}
+
 TEST_F(SnapStepLabelsTest, TapsNameTheirLabelEvenWhenSelected) {
     SnapStepLabels labels;
     labels.resize(300, SnapStepLabels::viewHeight);

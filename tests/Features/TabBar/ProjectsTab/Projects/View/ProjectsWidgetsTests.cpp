@@ -206,6 +206,41 @@ TEST(ProjectsAlertSlot, EscapeChoosesCancelAndAClearedConditionClosesSilently) {
     EXPECT_TRUE(h.calls.empty());
 }
 
+// Return takes the default button, from a button or from the text field:
+// the alert's own action, or the cancel button beside a destructive one.
+TEST(ProjectsAlertDialog, ReturnChoosesTheDefaultButton) {
+    test::kitApplication();
+    using Role = ProjectsAlertContent::Role;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, Role>> buttons;
+        bool withField;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"action and cancel", {{"Cancel", Role::cancel}, {"Rename", Role::plain}}, true, "Rename"},
+        {"destructive and cancel", {{"Delete", Role::destructive}, {"Cancel", Role::cancel}}, false, "Cancel"},
+        {"one button", {{"OK", Role::cancel}}, false, "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        host.resize(400, 400);
+        host.show();
+        std::vector<std::string> calls;
+        ProjectsAlertContent content{.title = "Title"};
+        for (const auto& [title, role] : c.buttons)
+            content.buttons.push_back({title, role, [&calls, title] { calls.push_back(title); }});
+        if (c.withField) content.textField = ProjectsAlertContent::TextField{"Name", "Old", {}};
+        auto* dialog = new ProjectsAlertDialog(std::move(content), &host);
+        dialog->open();
+        QWidget* target = dialog->textField() ? static_cast<QWidget*>(dialog->textField()) : dialog;
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(calls, std::vector<std::string>{c.chosen});
+        delete dialog;
+    }
+}
+
 TEST(ProjectsAlertDialog, TextFieldReportsEveryEdit) {
     test::kitApplication();
     QWidget host;

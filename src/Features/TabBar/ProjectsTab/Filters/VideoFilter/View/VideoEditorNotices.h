@@ -66,6 +66,8 @@ public:
     bool isPresetSheetPresented() const { return isPresetSheetPresented_; }
     bool isLogNoticePending() const { return logNoticePending_; }
     const LogConversionNotice* notice() const { return logNotice_.data(); }
+    // The prompt while it is up, else null.
+    QWidget* savePresetPrompt() const { return savePresetPrompt_.data(); }
 
 private:
     void observe();

@@ -2,7 +2,6 @@
 
 #include "Features/TabBar/ProjectsTab/PanelView/View/Sliders/BidirectionalSliderView.h"
 
-#include <QCoreApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -45,8 +44,10 @@ void VerticalSliderHost::resizeEvent(QResizeEvent* event) {
 
 void VerticalSliderHost::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    QHideEvent hidden;
-    QCoreApplication::sendEvent(slider_, &hidden);
+    // Told directly: a hide event sent to the slider would also hide its
+    // proxy in the scene (the proxy follows its widget's show and hide
+    // events), and nothing would show it again when the host comes back.
+    slider_->cancelGesture();
 }
 
 } // namespace tw

@@ -28,7 +28,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // A slider inside a scene is not told when the host goes; tell it, so a drag cut short still ends its edit.
+    // A slider inside a scene is not told when the host goes; it is asked to end a drag cut short.
     void hideEvent(QHideEvent* event) override;
 
 private:

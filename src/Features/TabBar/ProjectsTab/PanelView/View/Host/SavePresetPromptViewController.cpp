@@ -5,6 +5,7 @@
 #include "UI/Typeface.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,6 +109,14 @@ void SavePresetPromptViewController::paintEvent(QPaintEvent*) {
 
 // The dimmed area takes the click and does nothing with it.
 void SavePresetPromptViewController::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void SavePresetPromptViewController::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        skipTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void SavePresetPromptViewController::saveTapped() { dismissAndCall(onSave); }
 

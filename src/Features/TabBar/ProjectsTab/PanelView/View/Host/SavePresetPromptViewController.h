@@ -47,6 +47,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Escape is the card's way out, as its skip button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setupUI();

@@ -8,6 +8,8 @@
 #include "UI/Typeface.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -36,7 +38,7 @@ bool isBlank(const QString& name) { return name.trimmed().isEmpty(); }
 SavePresetViewController::SavePresetViewController(PanelStore store, QWidget* parent,
                                                    std::shared_ptr<MainScheduler> scheduler)
     : QWidget(parent), store_(std::move(store)), scheduler_(std::move(scheduler)),
-      hapticsClient_(dependency<HapticsClientKey>()) {
+      hapticsClient_(dependency<HapticsClientKey>()), focusBefore_(QApplication::focusWidget()) {
     setupUI();
     setupConstraints();
     setupBindings();
@@ -186,6 +188,9 @@ void SavePresetViewController::dismissKeyboard() { nameField_->clearFocus(); }
 
 void SavePresetViewController::leave(bool animated) {
     leaving_ = true;
+    // The keyboard goes back where it was, so the next Escape reaches the screen below.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focusBefore_ && (!focused || isAncestorOf(focused))) focusBefore_->setFocus(Qt::PopupFocusReason);
     if (dismiss) {
         dismiss(animated);
         return;
@@ -224,6 +229,14 @@ void SavePresetViewController::resizeEvent(QResizeEvent* event) {
 
 void SavePresetViewController::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), assetColor(AssetColor::background));
+}
+
+void SavePresetViewController::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeButtonTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool SavePresetViewController::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include "UI/Core/HapticsClient.h"
 #include "UI/MainScheduler.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -62,6 +63,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Escape closes the sheet, as its close button does, and goes no further.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -81,6 +84,8 @@ private:
     std::vector<PresetSettingItem> settingItems_;
     bool presented_ = false;
     bool leaving_ = false;
+    // Where the keyboard was when the sheet came up.
+    QPointer<QWidget> focusBefore_;
 
     QLabel* title_ = nullptr;
     QLabel* nameLabel_ = nullptr;

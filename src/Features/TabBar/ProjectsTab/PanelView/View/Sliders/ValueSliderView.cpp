@@ -155,6 +155,10 @@ void ValueSliderView::mouseReleaseEvent(QMouseEvent* event) {
 
 void ValueSliderView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    cancelGesture();
+}
+
+void ValueSliderView::cancelGesture() {
     pressPosition_.reset();
     if (!panning_) return;
     panning_ = false;

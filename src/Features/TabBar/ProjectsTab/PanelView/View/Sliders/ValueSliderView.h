@@ -64,6 +64,8 @@ public:
     double thumbScale() const { return thumbScale_; }
     // Animates the thumb to its pressed (larger, glass only) or normal look.
     void setThumbPressed(bool pressed);
+    // Forgets a press and ends a drag under way, reporting the edit's end.
+    void cancelGesture();
 
     QSize sizeHint() const override { return {200, 20}; }
 

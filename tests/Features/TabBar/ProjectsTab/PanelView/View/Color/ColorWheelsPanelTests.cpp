@@ -226,6 +226,24 @@ TEST_F(ColorWheelsPanelTest, StoreChangesRedrawTheUprightSliderWithItsMaximumAtT
     EXPECT_EQ(alpha(panel->bandEditDot(ColorWheelBand::highlights)), 1);
 }
 
+// Another tool opened and closed again hides and shows the panel: the
+// upright slider comes back drawn and working, every time.
+TEST_F(ColorWheelsPanelTest, TheUprightSliderComesBackAfterThePanelWasHidden) {
+    open();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        panel->hide();
+        h.settle();
+        panel->show();
+        h.settle();
+        EXPECT_GE(thumbRow(panel->luminanceHost()->grab().toImage()), 0) << "no slider drawn";
+        const double before = h.state().colorWheels().shadows.luminance;
+        dragLuminance(QPoint(22, 60), 30);
+        h.settle();
+        EXPECT_GT(h.state().colorWheels().shadows.luminance, before) << "the slider no longer drags";
+    }
+}
+
 TEST_F(ColorWheelsPanelTest, NarrowPanelsOfRegularTabletWindowsUseTheCardLayout) {
     open({499, 300});
     EXPECT_TRUE(panel->usesCardLayout());

@@ -11,7 +11,8 @@
 #include "UI/SizeGuardedImageView.h"
 #include "UI/ToastView.h"
 
-#include <QKeyEvent>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -245,10 +246,10 @@ void ImageFilterViewController::presentSavePresetSheet() {
     };
     // The medium detent: a sheet over the lower half of the screen.
     sheet->setGeometry(0, height() / 2, width(), height() - height() / 2);
-    sheet->installEventFilter(this);
     sheet->show();
     sheet->raise();
     sheet->setPresented(true);
+    sheet->nameTextField()->setFocus(Qt::PopupFocusReason);
 }
 
 // In the side-bar layout the screen takes the panel column's place while the
@@ -268,6 +269,7 @@ void ImageFilterViewController::presentSavePresetCard(SavePresetViewController* 
     savePresetCard_->present(this, sheet, [self] {
         if (self) self->presentationControllerDidDismiss();
     });
+    sheet->nameTextField()->setFocus(Qt::PopupFocusReason);
 }
 
 void ImageFilterViewController::presentSavePresetPrompt() {
@@ -293,6 +295,18 @@ void ImageFilterViewController::showPresetSavedToast() {
 
 void ImageFilterViewController::presentationControllerDidDismiss() {
     if (panel().showSavePresetSheet()) sendPanel(PanelActions::dismissSavePresetSheet{});
+}
+
+bool ImageFilterViewController::closeTopmostOnEscape() {
+    if (savePresetPrompt_ && savePresetPrompt_->isVisible()) {
+        savePresetPrompt_->skipTapped();
+        return true;
+    }
+    if (savePresetSheet_ && savePresetSheet_->isVisible()) {
+        savePresetSheet_->closeButtonTapped();
+        return true;
+    }
+    return false;
 }
 
 // --- Buttons and gestures ----------------------------------------------------
@@ -321,37 +335,33 @@ void ImageFilterViewController::handleDoubleTap(QPointF inImage) {
 }
 
 bool ImageFilterViewController::eventFilter(QObject* watched, QEvent* event) {
-    // The event type comes first: the sheet's own teardown passes through here
-    // too, when it may no longer be read as a sheet.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        savePresetSheet_ && watched == savePresetSheet_.data()) {
-        // Escape sends the sheet away the way a swipe does.
-        savePresetSheet_->removeEventFilter(this);
-        savePresetSheet_->hide();
-        savePresetSheet_->deleteLater();
-        presentationControllerDidDismiss();
-        return true;
-    }
-    // The scroll view takes the press it pans with, so the release of a hold
-    // on the picture comes to it, not to the picture.
-    if (watched == scrollView_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        endLongPress();
-        return QWidget::eventFilter(watched, event);
+    // The scroll view takes the press it pans with, so the moves and the
+    // release of a hold on the picture come to it, not to the picture.
+    if (watched == scrollView_ || watched == imageContainerView()) {
+        if (event->type() == QEvent::MouseMove && pressedAt_) {
+            // A press that moves is a pan: the picture stays graded under the drag.
+            const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - *pressedAt_;
+            if (moved.manhattanLength() >= QApplication::startDragDistance()) {
+                pressedAt_.reset();
+                endLongPress();
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            pressedAt_.reset();
+            endLongPress();
+        }
     }
     if (watched != imageContainerView()) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Resize) fitImageViewsToContainer();
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && longPressEnabled_) {
+        pressedAt_ = static_cast<QMouseEvent*>(event)->globalPosition();
         const int generation = ++longPressGeneration_;
         options_.scheduler->schedule(std::chrono::milliseconds(kLongPressMilliseconds), this, [this, generation] {
             if (generation != longPressGeneration_) return;
             longPressBegan_ = true;
             handleLongPress(true);
         });
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        endLongPress();
     }
     return QWidget::eventFilter(watched, event);
 }

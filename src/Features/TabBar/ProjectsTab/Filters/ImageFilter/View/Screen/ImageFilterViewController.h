@@ -94,6 +94,8 @@ public:
     void handleLongPress(bool began);
     void handleDoubleTap(QPointF inImage);
     void presentationControllerDidDismiss();
+    // Escape: closes the topmost of the prompt and the save-preset sheet; false when neither is up.
+    bool closeTopmostOnEscape();
 
     // Parts, for tests and the hosts.
     EditorScrollView* scrollView() const { return scrollView_; }
@@ -202,6 +204,8 @@ private:
     std::optional<CropState> originalImageCrop_;
     int longPressGeneration_ = 0;
     bool longPressBegan_ = false;
+    // Where the press that may become a hold went down (screen coordinates), until it moves or ends.
+    std::optional<QPointF> pressedAt_;
     bool longPressEnabled_ = true;
 
     EditorScrollView* scrollView_ = nullptr;

@@ -22,7 +22,9 @@
 #include "UI/SystemSymbols.h"
 #include "UI/Tween.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -131,11 +133,16 @@ void VideoFilterViewController::bindStore() {
     screen.presentSavePresetSheet = [this] {
         auto* sheet = new SavePresetViewController(panelStore_, window(), options_.scheduler);
         makePresetThumbnail(sheet);
-        if (inSideBar()) return presentSavePresetCard(sheet);
-        sheet->setGeometry(window()->rect());
-        sheet->show();
-        sheet->raise();
-        sheet->setPresented(true);
+        savePresetSheet_ = sheet;
+        if (inSideBar()) {
+            presentSavePresetCard(sheet);
+        } else {
+            sheet->setGeometry(window()->rect());
+            sheet->show();
+            sheet->raise();
+            sheet->setPresented(true);
+        }
+        sheet->nameTextField()->setFocus(Qt::PopupFocusReason);
     };
     screen.toastHost = [this] { return static_cast<QWidget*>(this); };
     screen.noticeHost = [this] { return window(); };
@@ -146,6 +153,9 @@ void VideoFilterViewController::bindStore() {
 
 // The preset's thumbnail is the frame at the playhead as the player shows it,
 // made off the GUI thread; the sheet is up already and takes it when it comes.
+// The sheet may be closed and deleted meanwhile, so the pool thread never
+// touches it: it carries the guard along unread, and the frame goes back to
+// the GUI thread, where the guard is checked.
 void VideoFilterViewController::makePresetThumbnail(SavePresetViewController* sheet) {
     const auto& player = state().filteredPlayer();
     const auto item = player ? player->currentItem() : nullptr;
@@ -153,8 +163,10 @@ void VideoFilterViewController::makePresetThumbnail(SavePresetViewController* sh
     const auto frames = options_.filmstripSource(std::make_shared<const Asset>(item->asset()));
     const MediaTime time = player->currentTime();
     const auto composition = item->videoComposition();
-    QPointer<SavePresetViewController> guarded(sheet);
-    options_.background([frames, time, composition, guarded] {
+    auto deliver = [guarded = QPointer<SavePresetViewController>(sheet)](SharedImage thumbnail) {
+        if (guarded) guarded->thumbnailImage = std::move(thumbnail);
+    };
+    options_.background([frames, time, composition, deliver = std::move(deliver)]() mutable {
         constexpr double kSide = 200;
         auto frame = frames->frame(time, MediaTime::zero, {kSide, kSide}, composition ? &*composition : nullptr);
         if (!frame || !*frame) {
@@ -163,11 +175,11 @@ void VideoFilterViewController::makePresetThumbnail(SavePresetViewController* sh
             return;
         }
         SharedImage thumbnail = downscaled(BitmapImage{*frame}, kSide).pixels;
+        // The application object lives on the GUI thread for as long as the program runs.
+        QCoreApplication* gui = QCoreApplication::instance();
+        if (!gui) return;
         QMetaObject::invokeMethod(
-            guarded.data(),
-            [guarded, thumbnail = std::move(thumbnail)] {
-                if (guarded) guarded->thumbnailImage = thumbnail;
-            },
+            gui, [deliver = std::move(deliver), thumbnail = std::move(thumbnail)]() mutable { deliver(thumbnail); },
             Qt::QueuedConnection);
     });
 }
@@ -300,9 +312,11 @@ void VideoFilterViewController::updateFullscreenButton() {
         fullscreenButton_->setAccessibleName(QString::fromStdString(localized("edit.trim.done")));
         return;
     }
-    fullscreenImage_ = state().isPlayerFullScreen() ? "Minimize" : "Face Scan Square";
+    const bool fullscreen = state().isPlayerFullScreen();
+    fullscreenImage_ = fullscreen ? "Minimize" : "Face Scan Square";
     fullscreenButton_->setIcon(QIcon(assetPixmap(fullscreenImage_.toStdString(), QSize(32, 32), QColor(Qt::white))));
-    fullscreenButton_->setAccessibleName({});
+    fullscreenButton_->setAccessibleName(
+        QString::fromStdString(localized(fullscreen ? "edit.player.exit_full_screen" : "edit.player.full_screen")));
 }
 
 void VideoFilterViewController::fullscreenChanged(bool fullscreen) {

@@ -1,11 +1,16 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
 
+#include "Features/TabBar/ProjectsTab/ExportOptions/View/ProExportOptionsView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/MaskOverlayView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/FullscreenDragGate.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoEditorControlsMath.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/StabilizationScanView.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoEditorNotices.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetViewController.h"
+#include "UI/LogConversionNotice.h"
 #include "UI/Tween.h"
 
 #include <QMouseEvent>
@@ -47,6 +52,28 @@ void VideoFilterViewController::fullscreenButtonTapped() {
         return;
     }
     store_.send(va::fullScreenButtonTapped{});
+}
+
+// Newest on top: the prompt covers the window, the sheet the editor, the card its panel.
+bool VideoFilterViewController::closeTopmostOnEscape() {
+    if (auto* prompt = dynamic_cast<SavePresetPromptViewController*>(notices_->savePresetPrompt());
+        prompt && prompt->isVisible()) {
+        prompt->skipTapped();
+        return true;
+    }
+    if (savePresetSheet_ && savePresetSheet_->isVisible()) {
+        savePresetSheet_->closeButtonTapped();
+        return true;
+    }
+    if (exportCard_ && exportCard_->isVisible()) {
+        exportCard_->beginDismiss();
+        return true;
+    }
+    if (state().isPlayerFullScreen()) {
+        store_.send(va::fullScreenButtonTapped{});
+        return true;
+    }
+    return false;
 }
 
 void VideoFilterViewController::handleLongPress(bool pressing) { store_.send(va::updateImageToPresent{pressing}); }

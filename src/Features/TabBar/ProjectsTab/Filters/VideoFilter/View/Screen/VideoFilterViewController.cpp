@@ -27,7 +27,6 @@
 #include "UI/Typeface.h"
 
 #include <QLabel>
-#include <QShortcut>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -173,10 +172,6 @@ void VideoFilterViewController::setupGestures() {
         if (!zooming) centerScrollContent();
     };
     connect(playPauseButton_, &QToolButton::clicked, this, [this] { playButtonTapped(); });
-    // Space plays and pauses, as in desktop players, while the editor shows; a
-    // text field being typed in keeps its spaces.
-    auto* playPauseKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    connect(playPauseKey, &QShortcut::activated, this, [this] { playButtonTapped(); });
     connect(fullscreenButton_, &QToolButton::clicked, this, [this] { fullscreenButtonTapped(); });
     connect(savePresetButton_, &QToolButton::clicked, this, [this] { savePresetButtonTapped(); });
     if (backButton_) connect(backButton_, &QToolButton::clicked, this, [this] { backButtonTapped(); });

@@ -89,6 +89,9 @@ public:
     void playButtonTapped();
     void savePresetButtonTapped();
     void fullscreenButtonTapped();
+    // Escape: closes the topmost of the save-preset prompt, the save-preset
+    // sheet, the export card and fullscreen; false when none of them is up.
+    bool closeTopmostOnEscape();
     void handleLongPress(bool pressing);
     // `at` in the player container's coordinates.
     void handleDoubleTap(QPointF at);
@@ -280,6 +283,7 @@ private:
     unsigned switchCoverGeneration_ = 0;
     QPointer<ProExportOptionsView> exportCard_;
     std::unique_ptr<SavePresetCard> savePresetCard_;
+    QPointer<SavePresetViewController> savePresetSheet_;
     VideoEditorNotices* notices_ = nullptr;
 
     Tween* scanFade_ = nullptr;

@@ -246,6 +246,57 @@ TEST(ImageFilterScreen, AHoldOnThePictureEndsWhenTheButtonIsReleased) {
     }
 }
 
+// A press that moves is a pan: the picture stays graded however long the
+// drag lasts, and a hold that starts still gives way to the pan once it moves.
+// A hand's jitter is not a pan.
+TEST(ImageFilterScreen, APressThatMovesPansInsteadOfComparing) {
+    ScreenHarness h;
+    h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));
+    QWindow* window = h.screen->windowHandle();
+    ASSERT_TRUE(window);
+    EditorScrollView* scroll = h.screen->scrollView();
+    scroll->setZoomScale(2.0);
+    h.settle();
+    // The middle of the visible picture.
+    const QPoint at = scroll->mapTo(h.screen.get(), scroll->rect().center());
+    struct Case {
+        const char* name;
+        int holdFirstMs; // still before moving
+        QPoint by;       // how far the pointer then travels
+        Strings sent;    // while the button is down
+    };
+    const Case cases[] = {
+        {"pan", 40, QPoint(-60, -40), {}},
+        {"hold, then pan", 150, QPoint(-60, -40), {"showOriginalImage", "showOriginalImage"}},
+        {"jitter", 40, QPoint(2, 1), {"showOriginalImage"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll->setContentOffset({});
+        const QPointF start = scroll->contentOffset();
+        h.sent->clear();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        h.clock.advance(std::chrono::milliseconds(c.holdFirstMs));
+        h.settle();
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, at + c.by * step / 4);
+            h.clock.advance(std::chrono::milliseconds(60));
+            h.settle();
+        }
+        h.clock.advance(std::chrono::milliseconds(300));
+        h.settle();
+        EXPECT_EQ(h.sentNames(), c.sent);
+        if (!c.sent.empty()) {
+            EXPECT_EQ(std::get<ia::showOriginalImage>(h.sent->back()).isPressing, c.sent.size() == 1);
+        }
+        if (c.by.manhattanLength() > 10) {
+            EXPECT_NE(scroll->contentOffset(), start) << "no pan";
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at + c.by);
+        h.settle();
+    }
+}
+
 TEST(ImageFilterScreen, ControlWheelMagnifiesThePictureAroundTheCursor) {
     ScreenHarness h;
     h.open({390, 844}, ScreenHarness::options(PlatformTraits::classicPhone()));

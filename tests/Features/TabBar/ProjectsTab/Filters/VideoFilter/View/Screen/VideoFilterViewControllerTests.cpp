@@ -33,6 +33,7 @@
 #include <cstring>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace tw::test {
 namespace {
@@ -927,6 +928,39 @@ TEST(VideoFilterViewController, ThePresetSheetsThumbnailIsTheFrameAtThePlayhead)
     ASSERT_TRUE(sheet->thumbnailImage);
     EXPECT_EQ(sheet->thumbnailImage->width, 200) << "its longer side brought to 200";
     EXPECT_EQ(sheet->thumbnailImage->height, 150);
+}
+
+// The thumbnail is made on a worker thread, which may finish after the user
+// closed the sheet: the sheet is then gone and nothing touches it; while it is
+// up, the frame reaches it on the GUI thread.
+TEST(VideoFilterViewController, APresetThumbnailMadeLateNeverTouchesAClosedSheet) {
+    for (const bool closedFirst : {true, false}) {
+        SCOPED_TRACE(closedFirst ? "closed first" : "still up");
+        ScreenHarness h;
+        h.frames = [](std::shared_ptr<const Asset>) { return std::make_shared<RecordingFrames>(); };
+        std::function<void()> pending;
+        VideoFilterViewController::Options options;
+        options.background = [&pending](std::function<void()> job) { pending = std::move(job); };
+        h.open(options);
+        h.setPanel(Panel::showSavePresetSheetKey, true);
+        QPointer<SavePresetViewController> sheet;
+        for (QWidget* child : h.screen->window()->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<SavePresetViewController*>(child)) sheet = found;
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(pending);
+        if (closedFirst) {
+            delete sheet.data();
+            ASSERT_TRUE(sheet.isNull());
+        }
+        std::thread worker(pending);
+        worker.join();
+        h.settle();
+        if (closedFirst) {
+            EXPECT_TRUE(sheet.isNull());
+        } else {
+            EXPECT_TRUE(sheet && sheet->thumbnailImage) << "the frame never reached the sheet";
+        }
+    }
 }
 
 TEST(VideoFilterViewController, WithoutAPlayerItemThePresetSheetHasNoThumbnail) {
