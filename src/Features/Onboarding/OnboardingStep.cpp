@@ -36,6 +36,6 @@ ResourceFile videoResource(OnboardingStep step) {
             .mimeType = "video/mp4"};
 }
 
-std::filesystem::path videoURL(OnboardingStep step) { return videoResource(step).resourceFileURL(); }
+std::optional<std::filesystem::path> videoURL(OnboardingStep step) { return videoResource(step).resourceFileURL(); }
 
 } // namespace tw

@@ -28,7 +28,8 @@ std::string subtitle(OnboardingStep step);
 
 // The step's clip among the resources ("OB1_processed.mp4", ...).
 ResourceFile videoResource(OnboardingStep step);
-// The clips ship with the program: a missing one stops it with the lookup's fatal error.
-std::filesystem::path videoURL(OnboardingStep step);
+// The clips ship with the program; a missing one is logged by name and gives
+// no value, so the page shows without its clip.
+std::optional<std::filesystem::path> videoURL(OnboardingStep step);
 
 } // namespace tw

@@ -115,21 +115,22 @@ CubeFileSaveResult FileManagerService::saveCubeFile(const std::filesystem::path&
     return CubeFileSaveResult::stored;
 }
 
-void FileManagerService::deleteCubeFile(std::string_view name, DirectoryName directory) const {
+bool FileManagerService::deleteCubeFile(std::string_view name, DirectoryName directory) const {
     const std::filesystem::path folder = url(directory);
-    if (!isDirectory(folder)) return;
+    if (!isDirectory(folder)) return true;
     const Listing listing = list(folder);
     if (listing.error) {
         printError("deleting cube file ", name, listing.error.message());
-        return;
+        return false;
     }
     for (const std::filesystem::path& entry : listing.entries) {
         if (!namesLook(entry, name)) continue;
         std::error_code ec;
         std::filesystem::remove(entry, ec);
         if (ec) printError("deleting cube file ", name, ec.message());
-        return;
+        return !ec;
     }
+    return true;
 }
 
 } // namespace tw

@@ -44,8 +44,10 @@ public:
     CubeFileSaveResult saveCubeFile(const std::filesystem::path& source, DirectoryName directory) const;
     // Removes the entry whose file name, or name without extension, equals `name`
     // exactly. Letter case counts: looks are named by their file's base name, and
-    // on this file system "Warm" and "warm" are two looks with two files.
-    void deleteCubeFile(std::string_view name, DirectoryName directory) const;
+    // on this file system "Warm" and "warm" are two looks with two files. False
+    // when such an entry is there and stays (it could not be removed, or the
+    // folder could not be read); true when none is left, also when none was there.
+    [[nodiscard]] bool deleteCubeFile(std::string_view name, DirectoryName directory) const;
 
 private:
     std::filesystem::path documentsURL_;

@@ -4,8 +4,6 @@
 #include "Platform/Services/CrashReporter.h"
 #include "Platform/Services/Logger.h"
 
-#include <cstdlib>
-
 namespace tw {
 
 std::string ResourceFile::fileName() const { return fileExtension ? name + "." + *fileExtension : name; }
@@ -20,12 +18,12 @@ std::optional<std::filesystem::path> ResourceFile::find(const Bundle& bundle,
     return bundle.url(name, extension, subdirectory);
 }
 
-std::filesystem::path ResourceFile::resourceFileURL(const std::optional<std::string>& locale) const {
-    if (auto found = find(Bundle::main(), locale)) return *found;
+std::optional<std::filesystem::path> ResourceFile::resourceFileURL(const std::optional<std::string>& locale) const {
+    if (auto found = find(Bundle::main(), locale)) return found;
     const std::string message = "Could not locate file named " + fileName();
     Logger::shared().error(message);
     CrashReporter::shared().log(message);
-    std::abort();
+    return std::nullopt;
 }
 
 } // namespace tw

@@ -21,8 +21,10 @@ struct ResourceFile {
     std::optional<std::filesystem::path> find(const Bundle& bundle, const std::optional<std::string>& locale = {}) const;
 
     // The file in the main bundle. A missing resource is a defect of the
-    // installation: the program stops with "Could not locate file named <name>.<ext>".
-    std::filesystem::path resourceFileURL(const std::optional<std::string>& locale = {}) const;
+    // installation, not a reason to stop: the line "Could not locate file named
+    // <name>.<ext>" goes to the log and the crash reporter, and there is no value,
+    // so the screen shows without it.
+    std::optional<std::filesystem::path> resourceFileURL(const std::optional<std::string>& locale = {}) const;
 
     // "<name>" or "<name>.<extension>".
     std::string fileName() const;

@@ -95,7 +95,11 @@ TEST(OnboardingStep, RawValuesCountFromOneAndNameTheirClips) {
     EXPECT_EQ(clip.fileName(), "OB2_processed.mp4");
     EXPECT_EQ(clip.subdirectory, "");
     EXPECT_EQ(clip.mimeType, "video/mp4");
-    for (auto step : tw::allOnboardingSteps) EXPECT_TRUE(std::filesystem::is_regular_file(tw::videoURL(step)));
+    for (auto step : tw::allOnboardingSteps) {
+        const auto url = tw::videoURL(step);
+        ASSERT_TRUE(url.has_value());
+        EXPECT_TRUE(std::filesystem::is_regular_file(*url));
+    }
 }
 
 TEST(OnboardingStep, ATypedLineBreakBecomesARealOne) {

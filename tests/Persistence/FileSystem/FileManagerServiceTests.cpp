@@ -90,15 +90,24 @@ TEST_F(FileManagerServiceTest, DeletesOnlyTheFileWhoseNameMatchesExactly) {
     write(folder / "Warm.cube", "w");
     write(folder / "Cold.cube", "c");
     for (const char* miss : {"Warm.cu", "warm", "WARM.CUBE", "cold.cube"}) {
-        service_.deleteCubeFile(miss, DirectoryName::imported);
+        EXPECT_TRUE(service_.deleteCubeFile(miss, DirectoryName::imported)) << "none of that name is left";
         EXPECT_EQ(importedNames(), (std::vector<std::string>{"Cold.cube", "Warm.cube"})) << miss;
     }
-    service_.deleteCubeFile("Warm", DirectoryName::imported);
+    EXPECT_TRUE(service_.deleteCubeFile("Warm", DirectoryName::imported));
     EXPECT_EQ(importedNames(), std::vector<std::string>{"Cold.cube"});
-    service_.deleteCubeFile("Cold.cube", DirectoryName::imported);
+    EXPECT_TRUE(service_.deleteCubeFile("Cold.cube", DirectoryName::imported));
     EXPECT_TRUE(importedNames().empty());
-    service_.deleteCubeFile("../Documents", DirectoryName::imported); // names only ever match entries
+    // Names only ever match entries.
+    EXPECT_TRUE(service_.deleteCubeFile("../Documents", DirectoryName::imported));
     EXPECT_TRUE(fs::exists(root_ / "Documents"));
+}
+
+TEST_F(FileManagerServiceTest, AnEntryThatCannotBeRemovedIsReported) {
+    // A folder of the look's name with something inside: removing it fails.
+    const fs::path folder = service_.url(DirectoryName::imported);
+    write(folder / "Stuck.cube" / "inside", "x");
+    EXPECT_FALSE(service_.deleteCubeFile("Stuck", DirectoryName::imported));
+    EXPECT_EQ(importedNames(), std::vector<std::string>{"Stuck.cube"});
 }
 
 TEST_F(FileManagerServiceTest, DeletingOneLookLeavesTheLookThatDiffersOnlyInCase) {
@@ -106,9 +115,9 @@ TEST_F(FileManagerServiceTest, DeletingOneLookLeavesTheLookThatDiffersOnlyInCase
     const fs::path folder = service_.url(DirectoryName::imported);
     write(folder / "Look.cube", "upper");
     write(folder / "look.CUBE", "lower");
-    service_.deleteCubeFile("look", DirectoryName::imported);
+    EXPECT_TRUE(service_.deleteCubeFile("look", DirectoryName::imported));
     EXPECT_EQ(importedNames(), std::vector<std::string>{"Look.cube"});
-    service_.deleteCubeFile("Look", DirectoryName::imported);
+    EXPECT_TRUE(service_.deleteCubeFile("Look", DirectoryName::imported));
     EXPECT_TRUE(importedNames().empty());
 }
 

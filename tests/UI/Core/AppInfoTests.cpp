@@ -5,6 +5,7 @@
 #include "UI/Core/ResourceFile.h"
 
 #include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Services/Logger.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,16 @@ TEST(ResourceFileTest, FindsTheLocalisedCopyFirst) {
     EXPECT_EQ((ResourceFile{"../Info", "json", "", "application/json"}.find(bundle)), std::nullopt);
 }
 
-TEST(ResourceFileDeathTest, AMissingResourceStopsTheProgramNamingTheFile) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(ResourceFileTest, AMissingResourceIsLoggedByNameAndGivesNoFile) {
+    std::vector<std::string> lines;
+    Logger::shared().setObserver([&lines](LogLevel level, std::string_view line) {
+        if (level == LogLevel::error) lines.emplace_back(line);
+    });
     const ResourceFile missing{"OB1_missing", "mp4", "", "video/mp4"};
-    EXPECT_DEATH((void)missing.resourceFileURL(), "Could not locate file named OB1_missing\\.mp4");
+    const auto url = missing.resourceFileURL();
+    Logger::shared().setObserver(nullptr);
+    EXPECT_EQ(url, std::nullopt);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Could not locate file named OB1_missing.mp4"}));
 }
 
 TEST(HapticsClientTest, TestsGetTheLiveClientAndCanRecordByOverriding) {

@@ -1,6 +1,7 @@
 #include "Common/Utils/MediaImport/FilesImportEnvironment.h"
 
 #include "Common/Utils/MediaImport/DiskCapacity.h"
+#include "Common/Utils/MediaImport/FilesImporter.h"
 #include "Common/Utils/MediaImport/MediaImportClient.h"
 #include "Common/Utils/MediaImport/MediaImporter.h"
 #include "Platform/Foundation/AppPaths.h"
@@ -28,6 +29,7 @@ FilesImportEnvironment FilesImportEnvironment::live() {
     };
     environment.loadVideoPreview = [](const std::filesystem::path& url) { return MediaImporter::loadVideoPreview(url); };
     environment.volumeOf = deviceOf;
+    environment.clonesIn = FilesImporter::probeClone;
     environment.now = [] { return std::chrono::steady_clock::now(); };
     environment.date = Date::now;
     environment.makeID = UUID::random;

@@ -32,6 +32,9 @@ struct FilesImportEnvironment {
     std::function<UUID()> makeID;
     // Whether a copy may be a copy-on-write clone (off in tests that need bytes copied).
     bool allowsClone = true;
+    // Whether the file system of this folder makes clones; a volume in common
+    // says nothing of it (ext4 never clones). The live value tries one.
+    std::function<bool(const std::filesystem::path& folder)> clonesIn;
     std::size_t chunkSize = 1 << 20;
 
     // The program's temporary area, the shared pending-import store, the

@@ -149,6 +149,28 @@ bool FilesImporter::isOnTemporaryVolume(const fs::path& url, const FilesImportEn
     return temporary && volume && *temporary == *volume;
 }
 
+bool FilesImporter::probeClone(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return false;
+    const std::string name = ".clone-probe-" + UUID::random().uuidString();
+    const fs::path source = folder / name;
+    const fs::path clone = folder / (name + "-clone");
+    bool clones = false;
+    {
+        FileDescriptor file(createExclusive(source));
+        if (!file.isOpen()) return false;
+        // A clone of an empty file proves nothing on some file systems: give it a block's worth.
+        const std::vector<char> block(4096, 'x');
+        clones = ::write(file.get(), block.data(), block.size()) == static_cast<ssize_t>(block.size()) &&
+                 file.close() == 0;
+    }
+    clones = clones && tryClone(source, clone);
+    removeQuietly(clone);
+    removeQuietly(source);
+    return clones;
+}
+
 void FilesImporter::removeTemporaryCopies(const FilesImportEnvironment& environment) {
     removeQuietly(workingFolder(environment));
 }

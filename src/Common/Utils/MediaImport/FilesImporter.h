@@ -58,6 +58,11 @@ public:
     static bool isOnTemporaryVolume(const std::filesystem::path& url, const FilesImportEnvironment& environment);
     static std::optional<std::uint64_t> temporaryVolume(const FilesImportEnvironment& environment);
 
+    // Whether the file system of `folder` makes copy-on-write clones: a trial
+    // clone of a small file made there, which leaves nothing behind. False when
+    // the folder cannot be made or written.
+    static bool probeClone(const std::filesystem::path& folder);
+
     // Removes the working folder with everything in it; failures are ignored.
     static void removeTemporaryCopies(const FilesImportEnvironment& environment = FilesImportEnvironment::live());
 };

@@ -47,7 +47,11 @@ void OnboardingScreen::showStep(OnboardingStep step) {
     shown_ = step;
     text_->showStep(step);
     const auto clip = services_.clip(step);
-    if (!clip) return;
+    if (!clip) {
+        // A clip missing from the installation leaves the page with its texts alone, not with the last page's clip.
+        if (video_) video_->hide();
+        return;
+    }
     if (!video_) {
         video_ = new LoopedVideoPlayerView(this, services_.player);
         video_->lower();
@@ -56,6 +60,7 @@ void OnboardingScreen::showStep(OnboardingStep step) {
         video_->show();
     } else {
         video_->updateVideo(*clip);
+        video_->show();
     }
 }
 

@@ -16,9 +16,9 @@
 namespace tw {
 
 struct OnboardingScreenServices {
-    // The step's clip; by default the bundled one, whose absence stops the program.
+    // The step's clip; by default the bundled one. Without it the page shows its texts alone.
     std::function<std::optional<std::filesystem::path>(OnboardingStep)> clip = [](OnboardingStep step) {
-        return std::optional(videoURL(step));
+        return videoURL(step);
     };
     std::shared_ptr<MainScheduler> scheduler = MainScheduler::shared();
     LoopedVideoPlayerServices player;

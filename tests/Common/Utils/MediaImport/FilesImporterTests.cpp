@@ -11,6 +11,8 @@
 
 #include <limits>
 
+#include <sys/vfs.h>
+
 namespace tw::test {
 namespace {
 
@@ -211,12 +213,53 @@ TEST_F(FilesImporterTest, OnlyFilesAboveFiveGigabytesOnAnotherVolumeAreLargeCopi
     sparse(root / "local" / "big.mov", 6'000'000'000);
     const std::vector<fs::path> picked{external("exact.mov"), external("missing.mov"), root / "local" / "big.mov",
                                        external("over.mov")};
-    EXPECT_EQ(LargeCopy::find(picked, environment), (std::vector<LargeCopy>{{external("over.mov"), 5'000'000'001}}));
+    const std::vector<LargeCopy> both{{root / "local" / "big.mov", 6'000'000'000}, {external("over.mov"), 5'000'000'001}};
+    int probes = 0;
+    bool clones = true;
+    environment.clonesIn = [&](const fs::path& folder) {
+        ++probes;
+        EXPECT_EQ(folder, root / "tmp");
+        return clones;
+    };
+    // A file on the working copies' volume is cloned only where its file system clones (not ext4, say).
+    struct Case {
+        bool allowsClone;
+        bool clones;
+        std::vector<LargeCopy> large;
+        int probes;
+    };
+    for (const Case& c : {Case{true, true, {{external("over.mov"), 5'000'000'001}}, 1}, Case{true, false, both, 1},
+                          Case{false, true, both, 0}}) {
+        SCOPED_TRACE(testing::Message() << "allowsClone " << c.allowsClone << ", clones " << c.clones);
+        environment.allowsClone = c.allowsClone;
+        clones = c.clones;
+        probes = 0;
+        EXPECT_EQ(LargeCopy::find(picked, environment), c.large);
+        EXPECT_EQ(probes, c.probes) << "asked once per scan, and only when it decides";
+    }
+    probes = 0;
+    environment.allowsClone = true;
+    const std::vector<fs::path> other{external("over.mov")};
+    EXPECT_EQ(LargeCopy::find(other, environment).size(), 1u);
+    EXPECT_EQ(probes, 0) << "no trial for files on other volumes";
 
     unreadableVolumes = true;
     EXPECT_EQ(LargeCopy::find(picked, environment),
               (std::vector<LargeCopy>{{root / "local" / "big.mov", 6'000'000'000}, {external("over.mov"), 5'000'000'001}}));
     EXPECT_FALSE(FilesImporter::isOnTemporaryVolume(root / "local" / "big.mov", environment));
+}
+
+TEST(CloneProbe, ATrialCloneAnswersForTheFileSystemAndLeavesNothingBehind) {
+    TemporaryDirectory folder;
+    const bool clones = FilesImporter::probeClone(folder / "area");
+    struct statfs info {};
+    ASSERT_EQ(::statfs(folder.path().c_str(), &info), 0);
+    constexpr auto kExt4 = 0xEF53; // ext2, ext3 and ext4 share it; none clones
+    if (info.f_type == kExt4) EXPECT_FALSE(clones);
+    EXPECT_TRUE(fileNames(folder / "area").empty());
+    // A file where the folder belongs: nothing can be tried there.
+    writeTextFile(folder / "taken", "");
+    EXPECT_FALSE(FilesImporter::probeClone(folder / "taken"));
 }
 
 TEST(DiskCapacity, ACopyNeedsItsSizePlusTheReserve) {

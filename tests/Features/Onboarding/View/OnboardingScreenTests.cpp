@@ -89,6 +89,32 @@ TEST_F(OnboardingScreenTest, TheBundledClipOfEachStepPlaysBehindTheTexts) {
     view.video()->teardown();
 }
 
+TEST_F(OnboardingScreenTest, AStepWhoseClipIsMissingShowsItsTextsWithoutAClip) {
+    tw::CrashReporter reporter;
+    tw::OnboardingScreen::Services services;
+    // The second page's clip is missing from the installation.
+    services.clip = [](OnboardingStep step) {
+        return step == OnboardingStep::page2 ? std::nullopt : tw::videoURL(step);
+    };
+    services.scheduler = time.scheduler;
+    services.player = {time.clock, nullptr, time.scheduler, &reporter};
+    tw::OnboardingScreen view(*store, nullptr, services);
+    view.resize(390, 844);
+    view.show();
+    settle();
+    ASSERT_NE(view.video(), nullptr);
+    EXPECT_TRUE(view.video()->isVisible());
+    QTest::mouseClick(view.continueButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view.textBlock()->titleText().toStdString(), tw::title(OnboardingStep::page2));
+    EXPECT_FALSE(view.video()->isVisible()) << "the first page's clip stays behind the second page";
+    QTest::mouseClick(view.continueButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(view.video()->isVisible());
+    EXPECT_EQ(view.video()->videoURL(), tw::videoURL(OnboardingStep::page3));
+    view.video()->teardown();
+}
+
 TEST_F(OnboardingScreenTest, TheTextsRiseAndFadeInOnceWhenFirstShown) {
     auto view = screen({390, 844});
     EXPECT_FALSE(view->textBlock()->hasAppeared());

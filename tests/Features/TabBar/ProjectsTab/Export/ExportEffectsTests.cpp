@@ -51,7 +51,8 @@ TEST(ExportEffects, FailedPhotoSaveEndsOnThePermissionAlertWhenTheLibraryRefuses
     };
     f.client.requestAddAuthorization = [] { return false; };
     FlowStore store(f.photoState(), ExportReducer::body(), f.options());
-    store.send(Action{act::savePhoto{}});
+    store.send(Action{act::startSaveSession{}});
+    store.receive<act::savePhoto>();
     f.clock->advance(1s);
     for (int k = 0; k <= 8; ++k) receiveProgress(store, static_cast<float>(k) * 0.1f);
     receiveProgress(store, 1.0f);
@@ -60,7 +61,11 @@ TEST(ExportEffects, FailedPhotoSaveEndsOnThePermissionAlertWhenTheLibraryRefuses
         s.set(State::alertKey, State::Alert(ExportAlert{"No access", "Allow access in Settings",
                                                         {{"OK", ExportAlert::Role::cancel, ExportAlertAction::settings}}}));
     });
-    store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
+    // Nothing was saved: no success screen, and once the alert is answered the flow leaves.
+    EXPECT_FALSE(store.state().isExported());
+    store.send(Action{act::alert{Presented<ExportAlertAction>{ExportAlertAction::settings}}},
+               [](State& s) { s.set(State::alertKey, State::Alert()); });
+    store.receive<act::navigateBack>();
     store.finish();
 }
 
@@ -162,16 +167,19 @@ TEST(ExportEffects, RenderThatWritesNoFileOrFailsIsReportedAndCleanedUp) {
         const char* name;
         Render render;
         Save save;
-        std::optional<std::string> message; // none: the missing-file text
+        std::optional<std::string> cause; // none: the missing-file text
+        std::string shown;                // what the alert says, in the user's words
         bool savedFirst;
     };
     const Case cases[] = {
-        {"no file", [](const VideoRenderJob&) { return std::optional<ExportError>(); }, saves, std::nullopt, false},
-        {"render failed", writes(ExportError{"Tintwell.ProExport", 5, "The writer failed", false}), saves,
-         "The writer failed", false},
+        {"no file", [](const VideoRenderJob&) { return std::optional<ExportError>(); }, saves, std::nullopt,
+         "No file was written", false},
+        {"render failed",
+         writes(ExportError{"Tintwell.ProExport", 5, "avformat: moov atom not found in /home/x/Documents/clip.mov", false}),
+         saves, "avformat: moov atom not found in /home/x/Documents/clip.mov", "The clip could not be converted", false},
         {"library refused", writes(std::nullopt),
          [](const std::filesystem::path&) { return std::optional(ExportError{"VideoSaver", 2, "Library is full", false}); },
-         "Library is full", true},
+         "Library is full", "The library refused the file", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,20 +187,20 @@ TEST(ExportEffects, RenderThatWritesNoFileOrFailsIsReportedAndCleanedUp) {
         f.client.renderStandard = [render = c.render](const VideoRenderJob& job, std::stop_token,
                                                       const ExportClient::Progress&) { return render(job); };
         f.client.saveVideo = c.save;
-        const std::string message =
-            c.message.value_or("Exported file doesn't exist at path: " + f.movie().string());
+        const std::string cause = c.cause.value_or("Exported file doesn't exist at path: " + f.movie().string());
         FlowStore store(f.videoState(), ExportReducer::body(), f.options());
         store.send(Action{act::saveVideo{}}, [](State& s) { s.set(State::showLoadingKey, true); });
         store.receive<act::stopLoading>([](State& s) { s.set(State::showLoadingKey, false); });
         if (c.savedFirst) store.receive<act::stopLoading>();
         store.receive<act::parseSavingError>(
-            [&](const act::parseSavingError& p) { return p.error && p.error->description == message; });
+            [&](const act::parseSavingError& p) { return p.error && p.error->description == cause; });
+        // No path and no library's text reaches the user, and no success follows the failure.
         store.receive<act::showError>([&](State& s) {
-            s.set(State::alertKey, State::Alert(ExportAlert{"Video not saved", message,
+            s.set(State::alertKey, State::Alert(ExportAlert{"Video not saved", c.shown,
                                                             {{"OK", ExportAlert::Role::cancel, ExportAlertAction::cancel}}}));
         });
-        store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
         store.finish();
+        EXPECT_FALSE(store.state().isExported());
         EXPECT_FALSE(std::filesystem::exists(f.movie()));
         // The idle timer goes back on and the permission is asked from effects that run
         // side by side, so only the first call's place is fixed.

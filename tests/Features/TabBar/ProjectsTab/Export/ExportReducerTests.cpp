@@ -126,11 +126,11 @@ TEST(ExportReducer, SavingErrorsExplainThemselvesOrAskForThePermission) {
         Store store(f.photoState(), ExportReducer::body(), f.options());
         store.send(Action{act::parseSavingError{ExportError{"ImageSaver", 1, "Disk full", false}}});
         store.receive<act::showError>([&](State& s) {
-            s.set(State::alertKey, authorised ? okAlert("Photo not saved", "Disk full", ExportAlertAction::cancel)
+            s.set(State::alertKey, authorised ? okAlert("Photo not saved", "The library refused the file",
+                                                        ExportAlertAction::cancel)
                                               : okAlert("No access", "Allow access in Settings",
                                                         ExportAlertAction::settings));
         });
-        store.receive<act::exportComplete>([](State& s) { s.set(State::isExportedKey, true); });
         store.send(Action{act::alert{Presented<ExportAlertAction>{authorised ? ExportAlertAction::cancel
                                                                              : ExportAlertAction::settings}}},
                    [](State& s) { s.set(State::alertKey, State::Alert()); });

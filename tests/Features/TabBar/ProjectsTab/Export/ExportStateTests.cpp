@@ -13,6 +13,9 @@ const bool stringsInstalled = [] {
                               {"export.error.photo_title", "Photo not saved"},
                               {"export.error.video_title", "Video not saved"},
                               {"export.error.media_server_interrupted", "Media services were reset"},
+                              {"export.error.render_failed", "The clip could not be converted"},
+                              {"export.error.not_written", "No file was written"},
+                              {"export.error.library_failed", "The library refused the file"},
                               {"export.error.no_permission_title", "No access"},
                               {"export.error.no_permission_text", "Allow access in Settings"},
                               {"export.button.ok", "OK"}});

@@ -4,6 +4,7 @@
 #include "Platform/Dependencies/ClockKey.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Foundation/Localizer.h"
+#include "Platform/Services/Logger.h"
 
 #include <system_error>
 
@@ -123,16 +124,23 @@ FlowEffect ExportEffects::saveVideo(SaveVideoInputs inputs) {
     });
 }
 
+std::string ExportEffects::userMessage(const ExportError& error) {
+    if (error.domain == ExportError::kMissingFileDomain) return localized("export.error.not_written");
+    if (error.domain == "VideoSaver" || error.domain == "ImageSaver") return localized("export.error.library_failed");
+    return localized("export.error.render_failed");
+}
+
 FlowEffect ExportEffects::savingError(std::string title, ExportError error) {
     return FlowEffect::run([title = std::move(title), error = std::move(error),
                         client = dependency<ExportClientKey>()](SendAction send, std::stop_token) {
+        Logger::shared().error("Export failed (" + error.domain + " " + std::to_string(error.code) +
+                               "): " + error.description);
         if (client.requestAddAuthorization())
-            send(ExportAction{act::showError{title, error.description, ExportAlertAction::cancel}});
+            send(ExportAction{act::showError{title, userMessage(error), ExportAlertAction::cancel}});
         else
             send(ExportAction{act::showError{localized("export.error.no_permission_title"),
                                              localized("export.error.no_permission_text"),
                                              ExportAlertAction::settings}});
-        send(ExportAction{act::exportComplete{}});
     });
 }
 

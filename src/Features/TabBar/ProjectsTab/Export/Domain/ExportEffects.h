@@ -51,8 +51,13 @@ struct ExportEffects {
     static Effect<ExportAction> savePhoto(SavePhotoInputs inputs);
     // Keeps the screen awake, renders, checks and saves the movie, and reports.
     static Effect<ExportAction> saveVideo(SaveVideoInputs inputs);
-    // The permission alert when the library refuses, else the error's own words; then complete.
+    // The permission alert when the library refuses, else what failed in the
+    // user's words (the error's own text, which names files and libraries, goes
+    // to the log). The flow is not complete: nothing was saved, so no success
+    // screen follows, and answering the alert leaves the export.
     static Effect<ExportAction> savingError(std::string title, ExportError error);
+    // What the alert says of a failed save.
+    static std::string userMessage(const ExportError& error);
 };
 
 } // namespace tw

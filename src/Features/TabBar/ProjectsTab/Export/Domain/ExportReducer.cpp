@@ -57,10 +57,14 @@ ExportAlert okAlert(const act::showError& e) {
     return {e.title, e.message, {{localized("export.button.ok"), ExportAlert::Role::cancel, e.action}}};
 }
 
-FlowEffect alertButton(const act::alert& a) {
+// Every alert of the flow tells of a save that failed: once it is answered the
+// flow leaves, since nothing was saved and nothing is left to show.
+FlowEffect alertButton(const State& state, const act::alert& a) {
     const auto* presented = tw::get_if<Presented<ExportAlertAction>>(&a.action);
     if (presented && presented->action == ExportAlertAction::settings)
         dependency<ExportSystemClientKey>().openAppSettings();
+    if (state.saveStarted() && !state.isExported() && !state.showLoading())
+        return FlowEffect::send(ExportAction{act::navigateBack{}});
     return FlowEffect::none();
 }
 
@@ -158,7 +162,7 @@ FlowEffect ExportReducer::reduce(State& state, const Action& action) const {
     return tw::visit(
         [&state](const auto& a) -> FlowEffect {
             using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, act::alert>) return alertButton(a);
+            if constexpr (std::is_same_v<A, act::alert>) return alertButton(state, a);
             else if constexpr (std::is_same_v<A, act::updateProgress>) state.set(State::exportProgressKey, a.progress);
             else if constexpr (std::is_same_v<A, act::setExporterVideoURL>)
                 state.set(State::exporterVideoURLKey, a.url);

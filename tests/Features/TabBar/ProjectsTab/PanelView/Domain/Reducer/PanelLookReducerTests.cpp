@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelRenderEffects.h"
 
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/LookImportClaims.h"
+
 #include "../State/PanelTestSupport.h"
 #include "PanelToolTestSupport.h"
 #include "Persistence/FileSystem/FileManagerService.h"
@@ -189,15 +191,27 @@ TEST_F(LookCases, EveryLookGetsAThumbnailInOrder) {
 // Importing goes through the panel's file service, over a folder of the test's own.
 class ImportCases : public LookCases {
 protected:
+    // The library every editor reads, empty before and after each case.
+    test::ScopedLookCatalogue library{{}};
     test::TemporaryDirectory folder{"tintwell-import"};
     FileManagerService files{folder.path() / "Documents"};
 
-    std::filesystem::path cubeFile(const std::string& name, bool valid = true) {
-        const auto file = folder.path() / (name + ".cube");
+    std::filesystem::path cubeFile(const std::string& name, bool valid = true, const std::string& folderName = "") {
+        const auto file = folder.path() / folderName / (name + ".cube");
+        std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file);
         if (valid) out << "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
         else out << "not a table\n";
         return file;
+    }
+    static std::string contents(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<std::string> libraryNames() {
+        std::vector<std::string> names;
+        for (const FilterData& look : LutLoader::libraryFilters()[DirectoryName::imported]) names.push_back(look.name);
+        return names;
     }
     std::filesystem::path storedFile(const std::string& name) const { return files.url(DirectoryName::imported) / name; }
 
@@ -225,17 +239,82 @@ TEST_F(ImportCases, AnImportedLookIsKeptOnDiskBeforeItComesFirstAndIsSelected) {
     EXPECT_TRUE(std::filesystem::exists(storedFile("Teal.cube")));
     EXPECT_EQ(state.selectedFilter(), std::nullopt);
 
-    EXPECT_EQ(test::describe(test::reduce(state, sent[0])), (Strings{"send loadPreviews"}));
+    // Selected and drawn at once, as choosing a look is, besides its thumbnail.
+    EXPECT_EQ(test::describe(test::reduce(state, sent[0])), (Strings{"send filter", "send loadPreviews"}));
     EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).front().name, "Teal");
     EXPECT_EQ(state.filtersData().front().name, "Teal");
     EXPECT_EQ(state.selectedFilter()->name, "Teal");
+    EXPECT_TRUE(state.shouldSaveAfterFilter());
     EXPECT_EQ(state.undoStack().size(), 1u);
 
     EXPECT_EQ(alertOf(import(cubeFile("Teal"))), localized("error.lut_import.already_exists"));
     EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).size(), 1u);
-    // A second import of the name that finished while the first one was copying.
-    EXPECT_EQ(test::caseNames(test::runEffect(test::reduce(state, sent[0]))), (Strings{"showErrorAlert"}));
+    // The same result arriving twice lists the look once.
+    EXPECT_EQ(test::describe(test::reduce(state, sent[0])), Strings{});
     EXPECT_EQ(state.filtersDataDict().at(DirectoryName::imported).size(), 1u);
+}
+
+TEST_F(ImportCases, TheImportedLookIsDrawnOnAVideoToo) {
+    State video = test::videoState(loader.loader());
+    video.fileManagerStorage = &files;
+    const auto sent = test::runEffect(test::reduce(video, A::applyFilterFrom{cubeFile("Teal")}));
+    ASSERT_EQ(test::caseNames(sent), (Strings{"importedFilterSaved"}));
+    EXPECT_EQ(test::describe(test::reduce(video, sent[0])), (Strings{"send filter"}));
+    EXPECT_EQ(video.selectedFilter()->name, "Teal");
+    EXPECT_EQ(test::describe(test::reduce(video, A::filter{})), (Strings{"send filterVideo"}));
+}
+
+// Two imports of one name overlap (two editors, or a second pick while the first
+// copies): the second must never copy over the first's file.
+TEST_F(ImportCases, AnImportOfANameBeingImportedIsRefusedAndCopiesNothing) {
+    const auto first = cubeFile("Teal", true, "first");
+    std::optional<LookImportClaims::Claim> copying = LookImportClaims::claim("Teal");
+    ASSERT_TRUE(copying.has_value());
+    EXPECT_EQ(alertOf(import(cubeFile("Teal", true, "second"))), localized("error.lut_import.already_exists"));
+    EXPECT_FALSE(std::filesystem::exists(storedFile("Teal.cube")));
+    copying.reset();
+
+    ASSERT_EQ(test::caseNames(import(first)), (Strings{"importedFilterSaved"}));
+    const std::string kept = contents(storedFile("Teal.cube"));
+    // This panel has not heard of the first yet; the library has, so the second is refused.
+    const auto second = folder.path() / "second" / "Teal.cube";
+    {
+        std::ofstream out(second);
+        out << "LUT_3D_SIZE 2\n";
+        for (int i = 0; i < 8; ++i) out << "0.5 0.5 0.5\n";
+    }
+    EXPECT_EQ(alertOf(import(second)), localized("error.lut_import.already_exists"));
+    EXPECT_EQ(contents(storedFile("Teal.cube")), kept);
+}
+
+// The editor closed while the look was copying: its result reaches no panel,
+// yet the look is one of the library's, which the next editor lists.
+TEST_F(ImportCases, ACopyThatFinishesAfterTheEditorClosedIsStillALookOfTheLibrary) {
+    const auto sent = import(cubeFile("Teal"));
+    ASSERT_EQ(test::caseNames(sent), (Strings{"importedFilterSaved"}));
+    EXPECT_TRUE(std::filesystem::exists(storedFile("Teal.cube")));
+    EXPECT_EQ(libraryNames(), Strings{"Teal"});
+}
+
+TEST_F(ImportCases, ALookWhoseFileCannotBeDeletedStaysAndSaysSo) {
+    ASSERT_EQ(test::caseNames(import(cubeFile("Teal"))).size(), 1u);
+    const FilterData teal = LutLoader::libraryFilters()[DirectoryName::imported].front();
+    state.modify(State::filtersDataDictKey, [&](LibraryFilters& f) { f[DirectoryName::imported] = {teal}; });
+    state.set(State::filtersDataKey, {teal});
+    test::reduce(state, A::selectFilter{teal});
+    // Something the folder cannot drop sits where the file was.
+    std::filesystem::remove(storedFile("Teal.cube"));
+    std::filesystem::create_directories(storedFile("Teal.cube") / "held");
+
+    const auto sent = test::runEffect(test::reduce(state, A::deleteImportedFilter{teal}));
+    ASSERT_EQ(test::caseNames(sent), (Strings{"showErrorAlert"}));
+    const auto* alert = extract<A::showErrorAlert>(sent[0]);
+    EXPECT_EQ(alert->title, localized("error.lut_delete.title"));
+    EXPECT_NE(alert->message.find("“Teal”"), std::string::npos) << alert->message;
+    EXPECT_EQ(state.selectedFilter()->name, "Teal");
+    EXPECT_EQ(state.filtersData().size(), 1u);
+    EXPECT_EQ(libraryNames(), Strings{"Teal"});
+    EXPECT_FALSE(state.undoStack().empty());
 }
 
 TEST_F(ImportCases, TheFirstImportedLookStartsTheImportedList) {
