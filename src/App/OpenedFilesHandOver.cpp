@@ -1,14 +1,79 @@
 #include "App/OpenedFilesHandOver.h"
 
 #include "Common/Utils/MediaImport/MediaImportClient.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/UUID.h"
 #include "Platform/Services/Logger.h"
 #include "Video/TemporaryFolder.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <system_error>
+#include <variant>
 
 namespace tw {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kNoteExtension = ".list";
+
+// A note is the hand-over's date and then its files, each ended by a NUL: the
+// one byte no file path holds, so any name the desktop passes comes back whole.
+std::string encodeNote(Date createdAt, const std::vector<fs::path>& files) {
+    char date[32];
+    const auto end = std::to_chars(date, date + sizeof date, createdAt.secondsSince1970()).ptr;
+    std::string text(date, end);
+    text.push_back('\0');
+    for (const fs::path& file : files) {
+        text += file.native();
+        text.push_back('\0');
+    }
+    return text;
+}
+
+std::optional<std::pair<Date, std::vector<fs::path>>> decodeNote(std::string_view text) {
+    const auto end = text.find('\0');
+    if (end == std::string_view::npos || !text.ends_with('\0')) return std::nullopt;
+    double seconds = 0;
+    const auto date = text.substr(0, end);
+    if (auto [at, error] = std::from_chars(date.data(), date.data() + date.size(), seconds);
+        error != std::errc{} || at != date.data() + date.size())
+        return std::nullopt;
+    std::vector<fs::path> files;
+    for (std::size_t from = end + 1; from < text.size();) {
+        const auto next = text.find('\0', from);
+        if (next > from) files.emplace_back(std::string(text.substr(from, next - from)));
+        from = next + 1;
+    }
+    return std::pair{Date::fromSecondsSince1970(seconds), std::move(files)};
+}
+
+bool isUnsupported(const PendingImportStoreError& error) { return std::holds_alternative<PendingImportError>(error); }
+
+} // namespace
+
+// One hand-over's files not yet queued, and the list on disk that holds them.
+struct OpenedFilesHandOver::Noted {
+    fs::path note;
+    Date createdAt;
+    std::vector<fs::path> files;
+
+    // The list on disk follows; an empty one goes. A list that cannot be
+    // written leaves the hand-over to this run alone.
+    void write() const {
+        std::error_code ignored;
+        if (files.empty()) {
+            fs::remove(note, ignored);
+            return;
+        }
+        if (auto made = createDirectories(note.parent_path()); !made) return;
+        if (auto written = writeFileAtomically(note, encodeNote(createdAt, files)); !written)
+            Logger::shared().error("Could not note the files handed over: " + written.error().message);
+    }
+};
 
 OpenedFilesHandOver::OpenedFilesHandOver(const PendingImportStore& store, AppPaths paths)
     : store_(&store), paths_(std::move(paths)) {}
@@ -22,20 +87,59 @@ std::optional<std::string> OpenedFilesHandOver::importURL(const std::optional<st
     return *bundleIdentifier + "://import";
 }
 
-int OpenedFilesHandOver::enqueue(const std::vector<fs::path>& files, Date createdAt, std::stop_token stop) const {
+fs::path OpenedFilesHandOver::notesFolder() const { return paths_.applicationSupport() / "OpenedFiles"; }
+
+int OpenedFilesHandOver::enqueue(const std::vector<fs::path>& files, Date createdAt, std::stop_token stop,
+                                 const FailureSink& failed) const {
+    if (files.empty()) return 0;
+    Noted noted{notesFolder() / (UUID::random().uuidString() + std::string(kNoteExtension)), createdAt, files};
+    noted.write();
+    return queueNoted(std::move(noted), stop, failed);
+}
+
+int OpenedFilesHandOver::resume(std::stop_token stop, const FailureSink& failed) const {
+    std::vector<Noted> notes;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(notesFolder(), error)) {
+        if (entry.path().extension() != kNoteExtension) continue;
+        auto text = readTextFile(entry.path());
+        auto decoded = text ? decodeNote(*text) : std::nullopt;
+        if (!decoded) {
+            // Nothing in it can be taken up; left there, it would be tried at every launch.
+            Logger::shared().error("Dropped an unreadable list of files handed over: " + entry.path().filename().string());
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+            continue;
+        }
+        notes.push_back(Noted{entry.path(), decoded->first, std::move(decoded->second)});
+    }
+    std::ranges::stable_sort(notes, {}, [](const Noted& n) { return n.createdAt.secondsSince1970(); });
     int queued = 0;
-    for (const fs::path& file : files) {
+    for (Noted& noted : notes) {
         if (stop.stop_requested()) break;
-        if (enqueueOne(file, createdAt)) ++queued;
+        queued += queueNoted(std::move(noted), stop, failed);
     }
     return queued;
 }
 
-bool OpenedFilesHandOver::enqueueOne(const fs::path& file, Date createdAt) const {
+int OpenedFilesHandOver::queueNoted(Noted noted, std::stop_token stop, const FailureSink& failed) const {
+    int queued = 0;
+    while (!noted.files.empty() && !stop.stop_requested()) {
+        const fs::path file = noted.files.front();
+        const auto failure = enqueueOne(file, noted.createdAt);
+        noted.files.erase(noted.files.begin());
+        noted.write();
+        if (!failure) ++queued;
+        else if (failed) failed(*failure);
+    }
+    return queued;
+}
+
+std::optional<OpenedFilesHandOver::Failure> OpenedFilesHandOver::enqueueOne(const fs::path& file, Date createdAt) const {
     const std::string name = file.filename().string();
-    const auto fail = [&name](const std::string& reason) {
+    const auto fail = [&name](const std::string& reason, bool unsupported = false) {
         Logger::shared().error("Could not import " + name + ": " + reason);
-        return false;
+        return Failure{name, unsupported};
     };
     auto folder = makeTemporaryFolder(paths_);
     if (!folder) return fail(folder.error().message);
@@ -49,8 +153,8 @@ bool OpenedFilesHandOver::enqueueOne(const fs::path& file, Date createdAt) const
     }
     auto queued = store_->enqueue(copy, MediaImportSource::openIn, std::nullopt, createdAt);
     removeContainingFolder(copy, paths_);
-    if (!queued) return fail(describe(queued.error()));
-    return true;
+    if (!queued) return fail(describe(queued.error()), isUnsupported(queued.error()));
+    return std::nullopt;
 }
 
 } // namespace tw

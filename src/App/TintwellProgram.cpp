@@ -40,15 +40,25 @@ using RootStore = TintwellProgram::RootStore;
 // pending-import store and the import link follows, so the root's drain of
 // pending imports takes them; copying a long clip takes a while, so that runs
 // on `handOver`, which stops before its next file and joins when the run ends.
+// What a hand-over cut short in an earlier run left goes first; a file that
+// cannot be queued is reported to the projects, which show it with the import's failures.
 void forwardOpenedURLs(const std::vector<std::string>& arguments, const RootView& view, const RootStore& root,
                        std::jthread& handOver) {
     const auto requests = CommandLineRequests::from(arguments);
     for (const auto& url : requests.urls) view.openURL(url);
     const auto importURL = OpenedFilesHandOver::importURL(Bundle::main().infoString("CFBundleIdentifier"));
-    if (requests.files.empty() || !importURL) return;
+    if (!importURL) return;
     handOver = std::jthread([files = requests.files, url = *importURL, &root](std::stop_token stop) {
-        if (OpenedFilesHandOver::live().enqueue(files, Date::now(), stop) > 0 && !stop.stop_requested())
-            root.send(AppReducer::Action{AppReducer::openURL{url}});
+        const auto opened = OpenedFilesHandOver::live();
+        int failures = 0;
+        const auto failed = [&root, &failures](const OpenedFilesHandOver::Failure& failure) {
+            ++failures;
+            root.send(AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{
+                ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failure.fileName, failure.isUnsupported}}}}}});
+        };
+        int queued = opened.resume(stop, failed);
+        queued += opened.enqueue(files, Date::now(), stop, failed);
+        if (queued + failures > 0 && !stop.stop_requested()) root.send(AppReducer::Action{AppReducer::openURL{url}});
     });
 }
 

@@ -35,7 +35,11 @@ TEST_F(OpenedFiles, QueuesACopyOfEachPhotoAndVideoAndLeavesTheUsersFilesAlone) {
     const fs::path notes = userFile("notes.txt");
     const Date createdAt = Date::now();
 
-    EXPECT_EQ(handOver.enqueue({photo, notes, home.root() / "missing.jpg", clip}, createdAt), 2);
+    std::vector<std::pair<std::string, bool>> failed;
+    const auto failures = [&](const OpenedFilesHandOver::Failure& f) { failed.emplace_back(f.fileName, f.isUnsupported); };
+    EXPECT_EQ(handOver.enqueue({photo, notes, home.root() / "missing.jpg", clip}, createdAt, {}, failures), 2);
+    // What could not be queued is named, for the user to see.
+    EXPECT_EQ(failed, (std::vector<std::pair<std::string, bool>>{{"notes.txt", true}, {"missing.jpg", false}}));
 
     // Records made in the same instant come back in no set order.
     auto pending = store.pendingImports();
@@ -56,11 +60,52 @@ TEST_F(OpenedFiles, QueuesACopyOfEachPhotoAndVideoAndLeavesTheUsersFilesAlone) {
     EXPECT_TRUE(fs::is_empty(temporaryArea(home.paths()), error) || !fs::exists(temporaryArea(home.paths())));
 }
 
-TEST_F(OpenedFiles, AStopRequestQueuesNothingMore) {
+// Quitting, or a kill, part-way through a hand-over: what was not queued yet
+// is queued at the next launch, once, with the hand-over's date.
+TEST_F(OpenedFiles, AHandOverCutShortIsTakenUpAtTheNextLaunch) {
+    const std::vector<fs::path> files{userFile("notes.txt"), userFile("A.jpg", "a"), userFile("B.jpg", "b")};
+    const Date createdAt = Date::fromSecondsSince1970(1'790'000'000);
+    // The program quits while the first file is dealt with.
+    std::stop_source quit;
+    EXPECT_EQ(handOver.enqueue(files, createdAt, quit.get_token(), [&](const auto&) { quit.request_stop(); }), 0);
+    EXPECT_TRUE(store.pendingImports().empty());
+
+    // The next launch: a new hand-over over the same home.
+    OpenedFilesHandOver next(store, home.paths());
+    int failures = 0;
+    EXPECT_EQ(next.resume({}, [&](const auto&) { ++failures; }), 2);
+    EXPECT_EQ(failures, 0) << "the failed file was reported once, in its own run";
+    auto pending = store.pendingImports();
+    std::ranges::sort(pending, {}, &PendingImport::originalFileName);
+    ASSERT_EQ(pending.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(pending[i].originalFileName, files[i + 1].filename().string());
+        EXPECT_EQ(*readTextFile(store.directory() / pending[i].fileName), std::string(1, char('a' + i)));
+        EXPECT_EQ(pending[i].createdAt, createdAt);
+    }
+    EXPECT_EQ(next.resume(), 0) << "taken up once";
+    EXPECT_TRUE(fs::is_empty(home.paths().applicationSupport() / "OpenedFiles"));
+}
+
+TEST_F(OpenedFiles, AStopBeforeTheFirstFileQueuesNothingNowAndAllAtTheNextLaunch) {
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_EQ(handOver.enqueue({userFile("Beach.jpg")}, Date::now(), stop.get_token()), 0);
+    const fs::path photo = userFile("Beach.jpg");
+    EXPECT_EQ(handOver.enqueue({photo}, Date::now(), stop.get_token()), 0);
     EXPECT_TRUE(store.pendingImports().empty());
+    EXPECT_EQ(handOver.resume(), 1);
+    EXPECT_EQ(store.pendingImports().size(), 1u);
+}
+
+TEST_F(OpenedFiles, AnUnreadableListOfFilesIsDroppedAndTheOthersAreTakenUp) {
+    const fs::path notes = home.paths().applicationSupport() / "OpenedFiles";
+    ASSERT_TRUE(createDirectories(notes));
+    ASSERT_TRUE(writeFileAtomically(notes / "broken.list", std::string_view("not a list")));
+    std::stop_source stop;
+    stop.request_stop();
+    (void)handOver.enqueue({userFile("Beach.jpg")}, Date::now(), stop.get_token());
+    EXPECT_EQ(handOver.resume(), 1);
+    EXPECT_TRUE(fs::is_empty(notes));
 }
 
 TEST_F(OpenedFiles, TheImportLinkIsTheOneTheRootAnswers) {

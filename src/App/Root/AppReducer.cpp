@@ -1,4 +1,5 @@
 #include "App/Root/AppReducer.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
 
 #include "Platform/Architecture/CasePath.h"
 #include "Platform/Architecture/EffectScope.h"
@@ -132,7 +133,8 @@ Effect<Action> AppReducer::projectsPreload() const {
         auto fetched = projects->fetchProjects();
         // A failed fetch leaves the lists as they were; the flow still moves on.
         if (!fetched || stop.stop_requested()) return;
-        send(Action{projectsPreloaded{std::move(*fetched)}});
+        // The list as the projects keep any list they load, with its previews at tile size.
+        send(Action{projectsPreloaded{downscaledPreviews(*fetched)}});
         auto loaded = groups->load();
         if (stop.stop_requested()) return;
         send(Action{tabBar{TabBarReducer::Action{

@@ -4,6 +4,9 @@
 
 #include "Platform/Architecture/CasePath.h"
 
+#include <optional>
+#include <utility>
+
 namespace tw {
 
 namespace {
@@ -55,8 +58,12 @@ Effect<Action> AppReducer::reduceImports(State& state, const Action& action) con
         if (state.isDrainingImports()) return Effect<Action>::none();
         state.set(State::hasPendingImportsKey, checked->value);
         // Found during the splash, the onboarding or a copy from Files, they wait.
-        if (checked->value && state.appState() == AppState::mainFlow && !state.tabBar().projects().filesImport())
-            return Effect<Action>::send(Action{drainPendingImports{}});
+        if (state.appState() != AppState::mainFlow || state.tabBar().projects().filesImport())
+            return Effect<Action>::none();
+        if (checked->value) return Effect<Action>::send(Action{drainPendingImports{}});
+        // Files a hand-over could not queue have no drain to end with their alert: they are shown now.
+        if (state.tabBar().projects().pendingImportFailures() != ImportFailures{})
+            return Effect<Action>::send(toProjects(ProjectsReducer::Action{ProjectsActions::mediaImportFinished{}}));
         return Effect<Action>::none();
     }
     if (isFilesCopyFinished(action)) return Effect<Action>::send(Action{drainPendingImports{}});
@@ -70,20 +77,32 @@ Effect<Action> AppReducer::reduceImports(State& state, const Action& action) con
         return Effect<Action>::run([client, makesPreviews](Send<Action> send, std::stop_token stop) {
             send(toProjects(ProjectsReducer::Action{ProjectsActions::mediaImportStarted{}}));
             client.prepareDrain();
-            std::vector<MediaImportOutcome> outcomes;
-            while (auto next = client.importNext(makesPreviews)) outcomes.push_back(std::move(*next));
+            // Each item goes to the projects as soon as it is saved, so a drain
+            // of many holds one at a time. Only the first waits: alone, it opens
+            // in its editor; with others, all are grouped and shown in the grid.
+            std::optional<MediaImportOutcome> first;
             std::vector<UUID> ids;
-            for (const auto& outcome : outcomes)
-                if (const auto* media = outcome.importedMedia()) ids.push_back(media->project.id);
-            // One item opens in its editor; several are grouped and shown in the grid.
-            const bool opensEditor = ids.size() == 1;
-            for (auto& outcome : outcomes) {
-                if (stop.stop_requested()) return;
-                send(Action{importOutcome{std::move(outcome), opensEditor}});
+            // Quitting stops the drain between items; what is left waits in the store for the next launch.
+            while (!stop.stop_requested()) {
+                auto next = client.importNext(makesPreviews);
+                if (!next) break;
+                const auto* media = next->importedMedia();
+                if (!media) {
+                    send(Action{importOutcome{std::move(*next), false}});
+                    continue;
+                }
+                ids.push_back(media->project.id);
+                if (ids.size() == 1) {
+                    first = std::move(next);
+                    continue;
+                }
+                if (first) send(Action{importOutcome{*std::exchange(first, std::nullopt), false}});
+                send(Action{importOutcome{std::move(*next), false}});
             }
             if (stop.stop_requested()) return;
+            if (first) send(Action{importOutcome{std::move(*first), ids.size() == 1}});
             if (ids.size() >= 2) send(toProjects(ProjectsReducer::Action{ProjectsActions::groupSharedProjects{ids}}));
-            if (!stop.stop_requested()) send(Action{drainFinished{}});
+            send(Action{drainFinished{}});
         });
     }
     if (const auto* result = extract<Feature::importOutcome>(action)) {

@@ -86,6 +86,22 @@ const SharedImage& still(const ProjectData& project, ImageKind kind) {
 
 constexpr std::array kImageKinds{ImageKind::preview, ImageKind::original, ImageKind::resized};
 
+// The preview only ever stands for its project in lists and strips, which
+// show it at 400 pixels at most, while the file may hold a whole 4K frame:
+// read at that size, JPEG's own scaling decodes a fraction of its pixels,
+// and a library of hundreds of projects holds a few hundred kilopixels each.
+constexpr int kPreviewReadSide = 400;
+
+SharedImage readPreview(const std::filesystem::path& documents, const std::optional<std::string>& name) {
+    const auto file = bareFile(documents, name);
+    if (!file) return nullptr;
+    ImageDecodeOptions options;
+    options.maxPixelSize = kPreviewReadSide;
+    auto decoded = decodeImage(*file, options);
+    if (!decoded) return nullptr;
+    return std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
+}
+
 } // namespace
 
 ProjectDataModelMapper::ProjectDataModelMapper(std::filesystem::path documentsDirectory)
@@ -121,7 +137,7 @@ ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const Projec
     project.filterDataName = model.filterName;
     project.filterIntensity = model.filterIntensity;
     project.appliedPresetId = model.appliedPresetId;
-    project.previewImage = readStill(model.previewImageURL);
+    project.previewImage = readPreview(documents, model.previewImageURL);
     project.originalImage = readStill(model.originalImageURL);
     project.resizedImage = readStill(model.resizedImageURL);
     project.videoDuration = model.videoDuration;

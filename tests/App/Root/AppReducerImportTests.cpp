@@ -55,10 +55,11 @@ TEST(AppReducer, TwoImportsAndAFailureGoToTheGridAndAreGrouped) {
     store.receive<Feature::drainFinished>();
     store.receive<Feature::pendingImportsChecked>();
     store.finish();
+    // Each goes on as soon as it is known not to be alone: a failure at once, the first import with the second.
     EXPECT_EQ(f.seenAmong({"tabBar.projects.mediaImportStarted", "tabBar.projects.mediaImported",
                            "tabBar.projects.mediaImportFailed", "tabBar.projects.mediaImportFinished"}),
-              (std::vector<std::string>{"tabBar.projects.mediaImportStarted", "tabBar.projects.mediaImported",
-                                        "tabBar.projects.mediaImportFailed", "tabBar.projects.mediaImported",
+              (std::vector<std::string>{"tabBar.projects.mediaImportStarted", "tabBar.projects.mediaImportFailed",
+                                        "tabBar.projects.mediaImported", "tabBar.projects.mediaImported",
                                         "tabBar.projects.mediaImportFinished"}));
     EXPECT_EQ(f.imports.prepared, 1);
     EXPECT_EQ(f.imports.previewFlags, (std::vector<bool>{true, true, true, true}))
@@ -95,6 +96,25 @@ TEST(AppReducer, AFailureIsUnsupportedOnlyWhenTheImporterRefusedTheMedia) {
             nullptr);
         store.finish();
     }
+}
+
+// A hand-over whose every file failed queues nothing, so no drain ends with its alert.
+TEST(AppReducer, FailuresWaitingWithNothingToDrainAreShownOnceInTheMainFlow) {
+    AppRootFixture f;
+    State state = f.state();
+    state.modify(State::tabBarKey, [](auto& t) {
+        t.modify(tw::TabBarReducer::State::projectsKey, [](auto& p) {
+            p.set(tw::ProjectsReducer::State::pendingImportFailuresKey, tw::ImportFailures{{"notes.txt"}, {}, {}});
+        });
+    });
+    auto store = f.store(state, /*exhaustive*/ false);
+    store.send(Action{Feature::pendingImportsChecked{false}});
+    EXPECT_TRUE(f.seenAmong({"tabBar.projects.mediaImportFinished"}).empty()) << "the splash is still up";
+
+    store.send(Action{Feature::changeAppState{Flow::mainFlow}});
+    store.receive<Feature::tabBar>(isProjectsCase<tw::ProjectsActions::mediaImportFinished>, nullptr);
+    store.finish();
+    EXPECT_TRUE(store.state().tabBar().projects().importFailureAlert().has_value());
 }
 
 TEST(AppReducer, ChecksOutsideTheMainFlowOrDuringADrainStartNoDrain) {

@@ -123,6 +123,33 @@ TEST(ProjectDataModelMapper, MissingOrForeignStillsReadAsNoImage) {
     EXPECT_TRUE(project->resizedImage);
 }
 
+// A preview stands for its project in lists only; stored as a whole 4K frame,
+// it is read at list size. The original keeps its pixels.
+TEST(ProjectDataModelMapper, APreviewIsReadAtListSizeHoweverLargeItsFile) {
+    StoreFixture store;
+    ProjectData project = store.photo();
+    const auto large = [](int width, int height) {
+        PixelBuffer pixels(width, height);
+        for (std::size_t i = 0; i < pixels.rgba.size(); ++i) pixels.rgba[i] = (i % 4 == 3) ? 1.0f : 0.5f;
+        return std::make_shared<const PixelBuffer>(std::move(pixels));
+    };
+    struct Case {
+        int width, height, readWidth, readHeight;
+    };
+    for (const Case c : {Case{3840, 2160, 400, 225}, Case{900, 1600, 225, 400}, Case{400, 300, 400, 300}}) {
+        SCOPED_TRACE(c.width);
+        project.previewImage = large(c.width, c.height);
+        project.originalImage = large(c.width, c.height);
+        auto model = store.mapper().makeModel(project);
+        ASSERT_TRUE(model.has_value());
+        const auto read = store.mapper().makeProject(*model);
+        ASSERT_TRUE(read && read->previewImage && read->originalImage);
+        EXPECT_EQ(read->previewImage->width, c.readWidth);
+        EXPECT_EQ(read->previewImage->height, c.readHeight);
+        EXPECT_EQ(read->originalImage->width, c.width);
+    }
+}
+
 TEST(ProjectDataModelMapper, UpdateRewritesStillsAndRemovesTheOnesGone) {
     StoreFixture store;
     ProjectData project = store.photo();

@@ -12,8 +12,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace tw {
 
@@ -46,20 +51,53 @@ int renameWithoutReplacing(const fs::path& source, const fs::path& destination) 
     return ec ? ec.value() : 0;
 }
 
-// Across volumes a rename cannot work: the bytes are copied to a hidden
-// sibling first and renamed into place, so the destination never holds half a
-// file, and only then does the parked file go.
-std::expected<void, FileError> copyAcrossVolumes(const fs::path& source, const fs::path& destination) {
+// Across volumes no link can be made: the bytes are copied to a hidden
+// sibling first and renamed into place, so the destination never holds half
+// a file. The parked file stays until the import is complete.
+int copyAcrossVolumes(const fs::path& source, const fs::path& destination) {
     const fs::path partial = destination.parent_path() / ("." + destination.filename().string() + ".partial");
     std::error_code ec;
     fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec);
     const int error = ec ? ec.value() : renameWithoutReplacing(partial, destination);
-    if (error != 0) {
-        removeQuietly(partial);
-        return std::unexpected(FileError::fromErrno(error, "move", source));
+    if (error != 0) removeQuietly(partial);
+    return error;
+}
+
+bool isSameFile(const fs::path& a, const fs::path& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool sameContents(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec) return false;
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    std::vector<char> x(1 << 20), y(1 << 20);
+    while (first && second) {
+        first.read(x.data(), static_cast<std::streamsize>(x.size()));
+        second.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (first.gcount() != second.gcount() || !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
+            return false;
     }
-    removeQuietly(source);
-    return {};
+    return first.eof() && second.eof();
+}
+
+// A file already at an import's own name was put there by an earlier try of
+// the same import that was cut short: the same file linked, or a whole copy.
+// Anything else there is someone else's and stays.
+bool isPlacedEarlier(const fs::path& source, const fs::path& destination) {
+    return isSameFile(source, destination) || sameContents(source, destination);
+}
+
+// The project an earlier try saved over this media before it was cut short.
+std::optional<ProjectData> projectOver(const ProjectsRepositoryProtocol& repository, const fs::path& media) {
+    auto projects = repository.fetchProjects();
+    if (!projects) return std::nullopt;
+    for (ProjectData& project : *projects)
+        if (project.type.url() == media) return std::move(project);
+    return std::nullopt;
 }
 
 std::string failureDomain(const MediaImportFailure& error) {
@@ -78,6 +116,8 @@ std::int64_t failureCode(const MediaImportFailure& error) {
 // What an import has done so far, for the failure path to undo.
 struct MediaImporter::Attempt {
     std::optional<fs::path> movedTo;
+    // The media was in Documents already: a run that stopped half-way placed it.
+    bool resumed = false;
 };
 
 MediaImporter::Services MediaImporter::Services::live() {
@@ -139,10 +179,15 @@ std::optional<MediaImportOutcome> MediaImporter::importNext(bool preparesForEdit
     return std::nullopt;
 }
 
+// The parked file is linked in, not moved: until the project is saved and
+// the record completed, the store still holds the whole import, so a run cut
+// short at any point leaves an item that the next drain takes up again.
 std::expected<void, FileError> MediaImporter::moveIntoDocuments(const fs::path& source, const fs::path& destination) const {
     if (auto made = createDirectories(documentsDirectory_); !made) return std::unexpected(made.error());
-    const int error = renameWithoutReplacing(source, destination);
-    if (error == EXDEV) return copyAcrossVolumes(source, destination);
+    int error = ::link(source.c_str(), destination.c_str()) == 0 ? 0 : errno;
+    if (error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == ENOSYS)
+        error = copyAcrossVolumes(source, destination);
+    if (error == EEXIST && isPlacedEarlier(source, destination)) return {};
     if (error != 0) return std::unexpected(FileError::fromErrno(error, "move", source));
     return {};
 }
@@ -156,24 +201,29 @@ std::expected<ImportedMedia, MediaImportFailure> MediaImporter::importMedia(cons
         return std::unexpected(FileError::make(FileErrorCode::invalidFileName, "move", record.fileName,
                                                "not a bare file name"));
     const fs::path source = store_.directory() / record.fileName;
-    const fs::path destination = documentsDirectory_ / importedMediaFileName(services_.makeID(), record.fileName);
-    if (auto moved = moveIntoDocuments(source, destination); !moved) return std::unexpected(moved.error());
+    // Named after the record, so taking up an import that was cut short finds
+    // what its earlier try placed instead of making a second copy.
+    const fs::path destination = documentsDirectory_ / importedMediaFileName(record.id, record.fileName);
+    std::error_code ec;
+    const bool wasThere = fs::exists(fs::symlink_status(destination, ec));
+    if (auto placed = moveIntoDocuments(source, destination); !placed) return std::unexpected(placed.error());
     attempt.movedTo = destination;
+    attempt.resumed = wasThere;
     touch(destination, services_.now());
+    // Cut short after its save, the import has only its record left to complete.
+    if (attempt.resumed)
+        if (auto stored = projectOver(*projectsRepository_, destination))
+            return ImportedMedia{std::move(*stored), record.originalFileName, nullptr, false};
 
     ImportedMedia media{ProjectData::make(record.isVideo ? ProjectType::video(destination) : ProjectType::image(destination),
-                                          UUID::random(), services_.now()),
+                                          services_.makeID(), services_.now()),
                         record.originalFileName, nullptr, false};
+    // A photo needs only its preview here, whoever asks: the editor reads the
+    // photo itself when it opens, so a drain of many photos never holds one
+    // at full size.
     if (!record.isVideo) {
-        if (preparesForEditor) {
-            auto full = decodeImage(destination);
-            if (!full) return std::unexpected(MediaImportError::unreadableImage(record.originalFileName));
-            media.image = share(std::move(full->pixels));
-            media.project.previewImage = downsampledImage(destination);
-        } else {
-            media.project.previewImage = downsampledImage(destination);
-            if (!media.project.previewImage) return std::unexpected(MediaImportError::unreadableImage(record.originalFileName));
-        }
+        media.project.previewImage = downsampledImage(destination);
+        if (!media.project.previewImage) return std::unexpected(MediaImportError::unreadableImage(record.originalFileName));
     } else if (preparesForEditor) {
         auto preview = loadVideoPreview(destination);
         if (!preview) return std::unexpected(MediaImportError::unsupportedVideo(record.originalFileName));

@@ -22,9 +22,9 @@ namespace tw {
 class CrashReporter;
 
 // Turns the items parked in the pending-import store into saved projects, one
-// at a time: the media file moves into Documents under a new name, the
-// project is saved, and the parked record goes. Every failure of an item is a
-// `failed` outcome and the item is discarded, so nothing is tried twice.
+// at a time: the media file joins Documents under its record's id, the project
+// is saved, and only then do the parked file and record go. Every failure of an
+// item is a `failed` outcome and the item is discarded; an item cut short waits.
 //
 // One importer serves the whole app (through MediaImportClient). Its four
 // operations block and never overlap: each holds the importer's lock for its
@@ -61,10 +61,10 @@ public:
     // Imports the oldest item that can be claimed; none once nothing is left,
     // which also ends the drain.
     std::optional<MediaImportOutcome> importNext(bool preparesForEditor);
-    // Imports one item the caller has claimed. With `preparesForEditor` the
-    // editor's needs are made before saving (the full photo; a clip's preview
-    // and duration); without, only the project list's (a photo's preview; a
-    // clip is saved bare and completed later with loadVideoPreview).
+    // Imports one item the caller has claimed. A photo gets its preview, for the
+    // list and the editor alike (the editor reads the photo itself). A clip gets
+    // its preview and duration with `preparesForEditor`; without, it is saved
+    // bare and completed later with loadVideoPreview.
     MediaImportOutcome importPending(const PendingImport& record, bool preparesForEditor);
 
     bool isDraining() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -58,27 +59,49 @@ PixelBuffer transpose(const PixelBuffer& in)
 
 } // namespace
 
-PixelBuffer downscaleToFit(const PixelBuffer& source, int maxPixelSize)
+namespace {
+
+bool fits(const PixelBuffer& source, int maxPixelSize)
 {
-    const int longest = std::max(source.width, source.height);
-    if (maxPixelSize <= 0 || longest <= maxPixelSize)
-        return source;
-    const double factor = static_cast<double>(maxPixelSize) / longest;
-    const int outWidth = std::max(1, static_cast<int>(std::lround(source.width * factor)));
-    const int outHeight = std::max(1, static_cast<int>(std::lround(source.height * factor)));
+    return maxPixelSize <= 0 || std::max(source.width, source.height) <= maxPixelSize;
+}
 
-    PixelBuffer premultiplied = source;
-    for (std::size_t i = 0; i < premultiplied.rgba.size(); i += 4)
+// `pixels` is premultiplied in place and left so.
+PixelBuffer downscalePremultiplying(PixelBuffer& pixels, int maxPixelSize)
+{
+    const double factor = static_cast<double>(maxPixelSize) / std::max(pixels.width, pixels.height);
+    const int outWidth = std::max(1, static_cast<int>(std::lround(pixels.width * factor)));
+    const int outHeight = std::max(1, static_cast<int>(std::lround(pixels.height * factor)));
+
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4)
         for (int c = 0; c < 3; ++c)
-            premultiplied.rgba[i + static_cast<std::size_t>(c)] *= premultiplied.rgba[i + 3];
+            pixels.rgba[i + static_cast<std::size_t>(c)] *= pixels.rgba[i + 3];
 
-    PixelBuffer result = transpose(resampleRows(transpose(resampleRows(premultiplied, outWidth)), outHeight));
+    PixelBuffer result = transpose(resampleRows(transpose(resampleRows(pixels, outWidth)), outHeight));
     for (std::size_t i = 0; i < result.rgba.size(); i += 4) {
         const float alpha = result.rgba[i + 3];
         for (int c = 0; c < 3; ++c)
             result.rgba[i + static_cast<std::size_t>(c)] = alpha > 1e-7f ? result.rgba[i + static_cast<std::size_t>(c)] / alpha : 0.0f;
     }
     return result;
+}
+
+} // namespace
+
+PixelBuffer downscaleToFit(const PixelBuffer& source, int maxPixelSize)
+{
+    if (fits(source, maxPixelSize))
+        return source;
+    PixelBuffer premultiplied = source;
+    return downscalePremultiplying(premultiplied, maxPixelSize);
+}
+
+PixelBuffer downscaleToFit(PixelBuffer&& source, int maxPixelSize)
+{
+    if (fits(source, maxPixelSize))
+        return std::move(source);
+    PixelBuffer pixels = std::move(source);
+    return downscalePremultiplying(pixels, maxPixelSize);
 }
 
 } // namespace tw

@@ -8,5 +8,8 @@ namespace tw {
 // (each output pixel is the coverage-weighted mean of the input it covers, colours
 // weighted by alpha so transparent pixels do not darken edges). Never scales up.
 PixelBuffer downscaleToFit(const PixelBuffer& source, int maxPixelSize);
+// The same, working in the source's own memory: a decoder's full-size buffer
+// is not copied once more on its way down.
+PixelBuffer downscaleToFit(PixelBuffer&& source, int maxPixelSize);
 
 } // namespace tw

@@ -58,8 +58,9 @@ std::expected<DecodedImage, ImageIOErrorInfo> decodeImage(std::span<const std::u
     result.sourceColorSpaceName = std::move(linear.sourceColorSpaceName);
     raw->samples = {};
     // Scaling first is cheaper and gives the same result: the limit is on the longest side.
-    result.pixels = downscaleToFit(linear.pixels, options.maxPixelSize);
-    if (options.applyOrientation)
+    // A 24-megapixel photo is 384 MB in float, so its buffer moves on instead of being copied.
+    result.pixels = downscaleToFit(std::move(linear.pixels), options.maxPixelSize);
+    if (options.applyOrientation && result.orientation >= 2 && result.orientation <= 8)
         result.pixels = applyExifOrientation(result.pixels, result.orientation);
     return result;
 }

@@ -107,19 +107,82 @@ TEST_F(MediaImporterTest, DuringADrainAClaimedItemIsNotHandedOutAgain) {
     EXPECT_TRUE(fs::exists(store.directory() / (claimed.id.uuidString() + ".claimed")));
 }
 
-TEST_F(MediaImporterTest, NamesTheImportedFileByANewIDAndTheParkedExtension) {
+TEST_F(MediaImporterTest, NamesTheImportedFileByItsRecordAndTheParkedExtension) {
     const UUID id = UUID::random();
     EXPECT_EQ(importedMediaFileName(id, "clip.MOV"), id.uuidString() + ".MOV");
     EXPECT_EQ(importedMediaFileName(id, "clip"), id.uuidString() + ".");
 
-    park("Holiday.MOV");
+    const PendingImport parked = park("Holiday.MOV");
     auto outcome = makeImporter()->importNext(false);
     ASSERT_TRUE(outcome && outcome->importedMedia());
     const ProjectData& project = outcome->importedMedia()->project;
     EXPECT_TRUE(project.type.isVideo());
-    EXPECT_EQ(project.type.url(), documents / (nextFileID.uuidString() + ".mov"));
+    EXPECT_EQ(project.type.url(), documents / (parked.id.uuidString() + ".mov"));
+    EXPECT_EQ(project.id, nextFileID) << "the project takes a new id";
     EXPECT_TRUE(fs::exists(project.type.url()));
     EXPECT_EQ(outcome->importedMedia()->originalFileName, "Holiday.MOV");
+}
+
+// A run killed part-way leaves its claim, and the media placed in Documents
+// with or without its project saved. Taken up again, each item becomes
+// exactly one project over exactly one file.
+struct Interruption {
+    const char* name;
+    bool linked;       // the same file in Documents; otherwise a whole copy (another volume)
+    bool projectSaved; // killed after the save, before the record was completed
+};
+
+class MediaImporterResumes : public MediaImporterTest, public testing::WithParamInterface<Interruption> {};
+
+TEST_P(MediaImporterResumes, AnImportCutShortBecomesOneProjectOverOneFile) {
+    const Interruption& c = GetParam();
+    writePhoto(home.root() / "staging" / "cut.jpg", 1200, 800);
+    const PendingImport parked = park("cut.jpg");
+    ASSERT_TRUE(store.claim(parked));
+    const fs::path placed = documents / (parked.id.uuidString() + ".jpg");
+    fs::create_directories(documents);
+    if (c.linked) fs::create_hard_link(store.directory() / parked.fileName, placed);
+    else fs::copy_file(store.directory() / parked.fileName, placed);
+    const UUID earlier = UUID::random();
+    if (c.projectSaved) ASSERT_TRUE(repository->saveProject(ProjectData::make(ProjectType::image(placed), earlier)));
+
+    auto importer = makeImporter();
+    ASSERT_TRUE(importer->hasPending()) << "the claim waits again: its media is still parked";
+    importer->prepareDrain();
+    auto outcome = importer->importNext(false);
+    ASSERT_TRUE(outcome && outcome->importedMedia()) << (outcome && outcome->failure() ? describe(outcome->failure()->error) : "");
+    EXPECT_EQ(outcome->importedMedia()->project.type.url(), placed);
+    EXPECT_EQ(outcome->importedMedia()->project.id, c.projectSaved ? earlier : nextFileID);
+    EXPECT_EQ(repository->saved().size(), 1u);
+    EXPECT_EQ(fileNames(documents), (std::vector<std::string>{placed.filename().string()}));
+    EXPECT_TRUE(fileNames(store.directory()).empty());
+    EXPECT_FALSE(importer->importNext(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MediaImporterResumes,
+                         testing::Values(Interruption{"LinkedNotSaved", true, false}, Interruption{"LinkedAndSaved", true, true},
+                                         Interruption{"CopiedNotSaved", false, false},
+                                         Interruption{"CopiedAndSaved", false, true}),
+                         [](const testing::TestParamInfo<Interruption>& param) { return std::string(param.param.name); });
+
+// Until its project is saved, the store keeps the parked file whole: a kill at any moment loses nothing.
+TEST_F(MediaImporterTest, TheParkedFileStaysUntilTheProjectIsSaved) {
+    const PendingImport parked = park("keep.jpg");
+    struct Watching : RecordingProjectsRepository {
+        fs::path parkedFile;
+        mutable bool parkedAtSave = false;
+        ProjectStoreResult<void> saveProject(const ProjectData& project) const override {
+            parkedAtSave = fs::exists(parkedFile);
+            return RecordingProjectsRepository::saveProject(project);
+        }
+    };
+    auto watching = std::make_shared<Watching>();
+    watching->parkedFile = store.directory() / parked.fileName;
+    auto outcome = makeImporter(watching)->importNext(false);
+    ASSERT_TRUE(outcome && outcome->importedMedia());
+    EXPECT_TRUE(watching->parkedAtSave);
+    EXPECT_FALSE(fs::exists(watching->parkedFile)) << "completed, the import's parked file goes";
+    EXPECT_TRUE(fs::exists(outcome->importedMedia()->project.type.url()));
 }
 
 TEST_F(MediaImporterTest, AClipForTheListIsSavedBareAndForTheEditorWithPreviewAndDuration) {
@@ -146,25 +209,23 @@ TEST_F(MediaImporterTest, AClipForTheListIsSavedBareAndForTheEditorWithPreviewAn
     EXPECT_EQ(repository->saved().size(), 2u);
 }
 
-TEST_F(MediaImporterTest, APhotoCarriesItsDecodedPixelsOnlyForTheEditor) {
+// The editor reads the photo itself when it opens, so a drain of many large photos holds none at full size.
+TEST_F(MediaImporterTest, APhotoIsImportedWithItsPreviewOnlyForTheListAndTheEditorAlike) {
     writePhoto(home.root() / "staging" / "big.png", 1600, 1000);
     park("big.png", 20);
     writePhoto(home.root() / "staging" / "other.png", 1600, 1000);
     park("other.png", 10);
     auto importer = makeImporter();
 
-    auto forList = importer->importNext(false);
-    ASSERT_TRUE(forList && forList->importedMedia());
-    EXPECT_FALSE(forList->importedMedia()->image);
-    ASSERT_TRUE(forList->importedMedia()->project.previewImage);
-    EXPECT_EQ(forList->importedMedia()->project.previewImage->width, MediaImporter::kPreviewMaxPixelSize);
-
-    nextFileID = UUID::random();
-    auto forEditor = importer->importNext(true);
-    ASSERT_TRUE(forEditor && forEditor->importedMedia());
-    ASSERT_TRUE(forEditor->importedMedia()->image);
-    EXPECT_EQ(forEditor->importedMedia()->image->width, 1600);
-    EXPECT_EQ(forEditor->importedMedia()->project.previewImage->width, MediaImporter::kPreviewMaxPixelSize);
+    for (const bool forEditor : {false, true}) {
+        SCOPED_TRACE(forEditor);
+        auto outcome = importer->importNext(forEditor);
+        ASSERT_TRUE(outcome && outcome->importedMedia());
+        EXPECT_FALSE(outcome->importedMedia()->image);
+        ASSERT_TRUE(outcome->importedMedia()->project.previewImage);
+        EXPECT_EQ(outcome->importedMedia()->project.previewImage->width, MediaImporter::kPreviewMaxPixelSize);
+        nextFileID = UUID::random();
+    }
 }
 
 struct RejectedCase {
@@ -230,8 +291,8 @@ TEST_F(MediaImporterTest, MediaThatCannotBeMovedIsDiscardedAndRecorded) {
 }
 
 TEST_F(MediaImporterTest, AnImportNeverReplacesAFileInDocuments) {
-    park("photo.jpg");
-    const fs::path taken = documents / (nextFileID.uuidString() + ".jpg");
+    const PendingImport parked = park("photo.jpg");
+    const fs::path taken = documents / (parked.id.uuidString() + ".jpg");
     writeTextFile(taken, "someone else's");
     auto outcome = makeImporter()->importNext(false);
     ASSERT_TRUE(outcome && outcome->failure());

@@ -27,7 +27,8 @@ Effect_ openImported(State& state, const ImportedMedia& media) {
         return Effect_::merge(sendSort(), Effect_::send(Action{pa::navigateToVideoFilter{project.type.url(), project}}));
     if (media.image)
         return Effect_::merge(sendSort(), Effect_::send(Action{pa::navigateToImageFilter{BitmapImage{media.image}, project}}));
-    return sendSort();
+    // The importer keeps photos at their preview's size; the editor reads the photo as from the grid.
+    return Effect_::merge(sendSort(), loadStillEffect(project));
 }
 
 } // namespace

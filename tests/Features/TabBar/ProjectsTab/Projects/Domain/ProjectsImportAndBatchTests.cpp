@@ -17,7 +17,7 @@ ImportedMedia imported(const ProjectData& project, std::string name = "shared.jp
 
 TEST(ProjectsMediaImport, TheFirstItemOpensAndTheNextShowsTheBanner) {
     ProjectsFixture f;
-    const auto first = photoProject("first.jpg");   // no image: listed, not opened in an editor
+    const auto first = photoProject("first.jpg");   // the editor reads the photo itself; here it is no file
     const auto second = photoProject("second.jpg");
     auto store = f.store();
     store.send(PAction{pa::mediaImportStarted{}}, [](PState& s) { s.set(PState::isImportingMediaKey, true); });
@@ -29,6 +29,11 @@ TEST(ProjectsMediaImport, TheFirstItemOpensAndTheNextShowsTheBanner) {
         s.set(PState::heldImportFailuresKey, ImportFailures{});
     });
     store.receive<pa::sort>();
+    // The photo cannot be read, so no editor opens and the loading ends.
+    store.receive<pa::loadingFinished>([](PState& s) {
+        s.set(PState::isLoadingKey, false);
+        s.set(PState::heldImportFailuresKey, std::nullopt);
+    });
     store.send(PAction{pa::mediaImported{imported(second, "second.jpg"), true}}, [&](PState& s) {
         s.set(PState::projectsKey, {second, first});
         s.set(PState::importBannerKey, ImportBanner{second, "second.jpg"});

@@ -1,0 +1,331 @@
+// The whole program's memory as a person meets it, each run in a process of
+// its own, composed as main() composes it over a TINTWELL_HOME of its own:
+//
+// HandOverOfPhotos/20: `tintwell` given 20 photos of 24 megapixels (6000 x 4000
+//   JPEGs) on its command line, from launch until all 20 are projects in the
+//   grid. Counters: the process's peak resident size (MB) and the time taken.
+// LibraryOfProjects/200: a launch on a home of 200 stored projects (50 clips
+//   with 4K previews, 150 photos with previews of 800 and 2048 pixels, as the
+//   importer and the editors store them), against a launch on an empty home.
+//   Counters: resident size at the projects screen for both (MB), what each
+//   project adds (MB), and the seconds from launch to the grid listing them all.
+//
+// The smaller arguments (4 photos, 20 projects) show what each photo or
+// project adds, where a program that holds far more per item would need more
+// memory for the large ones than a shared machine has.
+//
+// The photos and the library are made by processes of their own, so their
+// makers' heaps count for neither. Run with QT_QPA_PLATFORM=offscreen (set
+// when absent).
+#include "ResidentMemory.h"
+
+#include "App/TintwellProgram.h"
+#include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
+#include "Persistence/Projects/ProjectsStore.h"
+#include "Platform/Foundation/AppPaths.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Services/CrashReporter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace tw;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPhotoWidth = 6000, kPhotoHeight = 4000;
+
+fs::path benchFolder() {
+    static const fs::path folder = fs::temp_directory_path() / "tw-program-memory-bench";
+    return folder;
+}
+
+using Report = std::map<std::string, double>;
+
+// Runs `body` in a child process and gives back what it reported, "key value"
+// per line; empty when the child failed or ran past `timeout`.
+std::optional<Report> inChild(const std::function<Report()>& body, int timeoutSeconds = 600) {
+    int channel[2];
+    if (::pipe(channel) != 0) return std::nullopt;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(static_cast<unsigned>(timeoutSeconds));
+        const Report report = body();
+        std::ostringstream text;
+        for (const auto& [key, value] : report) text << key << ' ' << value << '\n';
+        const std::string bytes = text.str();
+        const bool written = ::write(channel[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        _exit(written && !report.empty() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    Report report;
+    std::istringstream lines(received);
+    for (std::string key; lines >> key;) lines >> report[key];
+    return report;
+}
+
+// Switches this process to `home`: made before anything asks for the paths.
+void useHome(const fs::path& home) {
+    ::setenv("TINTWELL_HOME", home.c_str(), 1);
+    AppPaths::setShared(AppPaths::fromEnvironment());
+}
+
+std::vector<QWidget*> projectCards() {
+    std::vector<QWidget*> cards;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->accessibleName().startsWith(QStringLiteral("Project, "))) cards.push_back(w);
+    return cards;
+}
+
+// A visible widget named so, or a visible button with that text.
+QWidget* shown(const QString& name) {
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->isVisible()) continue;
+        if (w->accessibleName() == name) return w;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() == name) return w;
+    }
+    return nullptr;
+}
+
+// Image files are written through Qt's codecs, which want an application object.
+struct ImageWriterApp {
+    int argc = 1;
+    char name[9] = "tw-bench";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication app{argc, argv};
+};
+
+// One launch of the program, as main() makes it, polled every 20 ms by
+// `poll`, which returns true once the run is over.
+void runProgram(std::vector<std::string> arguments, const std::function<bool(TintwellProgram&)>& poll) {
+    int argc = 1;
+    char name[] = "tintwell";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    configureApplication(app);
+    TintwellProgram program(app, std::move(arguments), DesktopSettingsServices::live());
+    program.window().resize(1440, 900);
+    program.window().show();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (poll(program)) {
+            timer.stop();
+            program.window().close();
+        }
+    });
+    timer.start(20);
+    QApplication::exec();
+}
+
+// A first launch on `home` through its first screens, so the measured launch
+// opens on the projects screen as every later one does.
+bool prepareHome(const fs::path& home) {
+    return inChild([home] {
+               useHome(home);
+               int calm = 0;
+               runProgram({}, [&](TintwellProgram&) {
+                   if (QWidget* next = shown(QStringLiteral("Continue"))) {
+                       if (auto* button = qobject_cast<QAbstractButton*>(next)) button->click();
+                       calm = 0;
+                       return false;
+                   }
+                   calm = shown(QStringLiteral("New Project")) ? calm + 1 : 0;
+                   return calm > 50;
+               });
+               return Report{{"ready", 1}};
+           })
+        .has_value();
+}
+
+// A camera's photo: a smooth scene with fine texture, so it codes as a real one does.
+QImage photoImage(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = static_cast<int>((static_cast<unsigned>(x * 7919 + y * 104729 + seed * 31) * 2654435761u) >> 28);
+            const double wave = 20 * std::sin((x + seed * 50) / 90.0) * std::cos(y / 70.0);
+            row[x] = qRgb(std::clamp(40 + 160 * x / width + grain + static_cast<int>(wave), 0, 255),
+                          std::clamp(60 + 140 * y / height + grain, 0, 255),
+                          std::clamp(200 - 120 * x / width + grain - static_cast<int>(wave), 0, 255));
+        }
+    }
+    return image;
+}
+
+Bytes jpegBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// The photos, made once and kept between runs.
+std::vector<fs::path> photos(int count) {
+    const fs::path folder = benchFolder() / "photos";
+    std::vector<fs::path> files;
+    for (int i = 0; i < count; ++i) files.push_back(folder / ("IMG_" + std::to_string(1000 + i) + ".jpg"));
+    if (std::ranges::all_of(files, [](const fs::path& f) { return fs::exists(f); })) return files;
+    const bool made = inChild([&] {
+                          ImageWriterApp writer;
+                          fs::create_directories(folder);
+                          for (int i = 0; i < count; ++i) {
+                              if (fs::exists(files[static_cast<std::size_t>(i)])) continue;
+                              const auto partial = fs::path(files[static_cast<std::size_t>(i)]).concat(".part");
+                              if (!photoImage(kPhotoWidth, kPhotoHeight, i).save(QString::fromStdString(partial.string()), "JPEG", 92))
+                                  return Report{};
+                              fs::rename(partial, files[static_cast<std::size_t>(i)]);
+                          }
+                          return Report{{"made", 1}};
+                      }).has_value();
+    return made ? files : std::vector<fs::path>{};
+}
+
+void BM_HandOverOfPhotos(benchmark::State& state) {
+    const auto files = photos(static_cast<int>(state.range(0)));
+    if (files.empty()) return state.SkipWithError("the photos could not be made");
+    std::optional<Report> report;
+    for (auto _ : state) {
+        const fs::path home = benchFolder() / "hand-over-home";
+        fs::remove_all(home);
+        if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
+        std::vector<std::string> arguments;
+        for (const auto& file : files) arguments.push_back(file.string());
+        report = inChild([&] {
+            useHome(home);
+            const auto started = Clock::now();
+            double seconds = 0;
+            runProgram(arguments, [&](TintwellProgram& program) {
+                if (projectCards().size() < files.size() || program.rootStore().state().isDrainingImports()) return false;
+                seconds = std::chrono::duration<double>(Clock::now() - started).count();
+                return true;
+            });
+            return Report{{"peak_MB", bench::peakResidentMegabytes()}, {"seconds", seconds}};
+        });
+        if (!report) return state.SkipWithError("the hand-over did not finish");
+    }
+    state.counters["peak_MB"] = (*report)["peak_MB"];
+    state.counters["seconds"] = (*report)["seconds"];
+}
+// 20 is the hand-over measured; fewer, to see what each photo adds.
+BENCHMARK(BM_HandOverOfPhotos)->Arg(20)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The library, stored through the program's own projects store: records and
+// ready-encoded previews as the editors leave them, media files as stand-ins.
+bool makeLibrary(const fs::path& home, int projects) {
+    return inChild([home, projects] {
+               useHome(home);
+               ImageWriterApp writer;
+               CrashReporter reporter;
+               const AppPaths paths = AppPaths::shared();
+               auto repository = projects_store::makeLiveRepository(paths, reporter);
+               const Bytes clipPreview = jpegBytes(photoImage(3840, 2160, 1));
+               const Bytes editedPhoto = jpegBytes(photoImage(2048, 1365, 2));
+               const Bytes importedPhoto = jpegBytes(photoImage(800, 533, 3));
+               fs::create_directories(paths.documents());
+               // A quarter of them clips.
+               for (int i = 0; i < projects; ++i) {
+                   const bool clip = i % 4 == 0;
+                   const fs::path media = paths.documents() / (UUID::random().uuidString() + (clip ? ".mov" : ".jpg"));
+                   if (!writeFileAtomically(media, std::string_view("media"))) return Report{};
+                   ProjectData project = ProjectData::make(clip ? ProjectType::video(media) : ProjectType::image(media),
+                                                           UUID::random(), Date::fromSecondsSince1970(1'700'000'000 + i));
+                   if (clip) project.videoDuration = 12;
+                   project.editCollection[1].intensity = 20;
+                   project.filterDataName = "Portra";
+                   if (!repository->saveProject(project)) return Report{};
+                   const Bytes& preview = clip ? clipPreview : (i % 2 ? editedPhoto : importedPhoto);
+                   if (!repository->storePreviewData(preview, project.id)) return Report{};
+               }
+               return Report{{"made", 1}};
+           })
+        .has_value();
+}
+
+// Resident size once the projects screen lists `count` projects and has
+// drawn them, and the seconds from launch until it listed them.
+std::optional<Report> launchOnLibrary(const fs::path& home, std::size_t count) {
+    return inChild([&] {
+        useHome(home);
+        const auto started = Clock::now();
+        double seconds = 0;
+        std::optional<Clock::time_point> listed;
+        runProgram({}, [&](TintwellProgram&) {
+            const bool onProjects = shown(QStringLiteral("New Project")) != nullptr;
+            if (!listed) {
+                if (!onProjects || projectCards().size() < count) return false;
+                listed = Clock::now();
+                seconds = std::chrono::duration<double>(*listed - started).count();
+                return false;
+            }
+            // A moment for the cards to draw and anything put off to settle.
+            return Clock::now() - *listed > std::chrono::seconds(3);
+        });
+        return Report{{"resident_MB", bench::residentMegabytes()}, {"seconds", seconds}};
+    });
+}
+
+void BM_LibraryOfProjects(benchmark::State& state) {
+    const int projects = static_cast<int>(state.range(0));
+    std::optional<Report> empty, library;
+    for (auto _ : state) {
+        const fs::path emptyHome = benchFolder() / "empty-home";
+        const fs::path libraryHome = benchFolder() / "library-home";
+        fs::remove_all(emptyHome);
+        fs::remove_all(libraryHome);
+        if (!prepareHome(emptyHome) || !prepareHome(libraryHome) || !makeLibrary(libraryHome, projects))
+            return state.SkipWithError("the homes could not be made");
+        empty = launchOnLibrary(emptyHome, 0);
+        library = launchOnLibrary(libraryHome, static_cast<std::size_t>(projects));
+        if (!empty || !library) return state.SkipWithError("a launch did not reach its projects");
+    }
+    state.counters["empty_MB"] = (*empty)["resident_MB"];
+    state.counters["library_MB"] = (*library)["resident_MB"];
+    state.counters["per_project_MB"] = ((*library)["resident_MB"] - (*empty)["resident_MB"]) / projects;
+    state.counters["seconds_to_list"] = (*library)["seconds"];
+    state.counters["empty_seconds"] = (*empty)["seconds"];
+}
+// 200 is the library measured; 20, to compare with a program that holds much more per project.
+BENCHMARK(BM_LibraryOfProjects)->Arg(200)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return tw::bench::runWithTheProgramsHeap(argc, argv);
+}
