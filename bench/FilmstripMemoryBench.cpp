@@ -32,21 +32,25 @@ namespace {
 
 using namespace tw;
 
-// A 6-second 4K 10-bit HEVC clip, as a camera's log footage comes.
+// Six seconds of 4K: 8-bit H.264, as most cameras and phones write it, and
+// 10-bit HEVC, as log footage comes (its decoder keeps more and larger frames).
 constexpr int kWidth = 3840, kHeight = 2160, kFrames = 180;
 // The bar across a 1440-point window at 2x: tiles 44 points high, 16:9.
 constexpr int kTiles = 17;
 const MediaSize kTilePixels{157, 88};
 
 // Written once and kept between runs, by a child process, so the writer's heap does not count.
-std::filesystem::path sourceClip() {
-    const auto file = std::filesystem::temp_directory_path() / "tw-filmstrip-bench-4k.mov";
+std::filesystem::path sourceClip(bool tenBitHEVC) {
+    const auto file =
+        std::filesystem::temp_directory_path() / (tenBitHEVC ? "tw-filmstrip-bench-4k.mov" : "tw-filmstrip-bench-4k-h264.mov");
     if (std::filesystem::exists(file)) return file;
     const pid_t child = fork();
     if (child == 0) {
         test::ClipSpec recipe = test::shakyClip(kWidth, kHeight, kFrames);
-        recipe.codec = VideoCodec::hevc;
-        recipe.bitDepth = 10;
+        if (tenBitHEVC) {
+            recipe.codec = VideoCodec::hevc;
+            recipe.bitDepth = 10;
+        }
         const auto partial = std::filesystem::path(file).concat(".part");
         const bool written = test::writeClip(partial, recipe).has_value();
         if (written) std::filesystem::rename(partial, file);
@@ -103,8 +107,8 @@ int makeStrip(FilmstripProvider& provider, FilmstripCache& cache, const std::str
     return delivered;
 }
 
-void BM_FilmstripOf4KClip(benchmark::State& state) {
-    const auto file = sourceClip();
+void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
+    const auto file = sourceClip(tenBitHEVC);
     if (file.empty()) return state.SkipWithError("cannot write the 4K clip");
     auto opened = Asset::open(file);
     if (!opened) return state.SkipWithError("cannot open the 4K clip");
@@ -140,7 +144,12 @@ void BM_FilmstripOf4KClip(benchmark::State& state) {
     state.counters["target_peak_MB"] = 200;
 }
 
-BENCHMARK(BM_FilmstripOf4KClip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_FilmstripOf4KClipH264(benchmark::State& state) { filmstripOf4KClip(state, false); }
+void BM_FilmstripOf4KClipHEVC10(benchmark::State& state) { filmstripOf4KClip(state, true); }
+
+// Run one per process (--benchmark_filter=H264 or =HEVC10), so neither inherits the other's heap.
+BENCHMARK(BM_FilmstripOf4KClipH264)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FilmstripOf4KClipHEVC10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -142,8 +142,17 @@ QWidget* Driver::find(const QString& name, QWidget* within, std::chrono::millise
 
 QWidget* Driver::findPanel(const QString& name, std::chrono::milliseconds timeout) {
     if (!find(name, timeout)) return nullptr;
-    const auto all = allVisible(name);
-    return all.empty() ? nullptr : all.front();
+    // Of the outermost widgets with the name, the largest: a card named as its
+    // title is told from the button that opens it and reads the same.
+    QWidget* panel = nullptr;
+    for (QWidget* candidate : allVisible(name)) {
+        bool nested = false;
+        for (QWidget* up = candidate->parentWidget(); up && !nested; up = up->parentWidget())
+            nested = up->accessibleName() == name;
+        const auto area = [](QWidget* w) { return w->width() * w->height(); };
+        if (!nested && (!panel || area(candidate) > area(panel))) panel = candidate;
+    }
+    return panel;
 }
 
 std::vector<QString> Driver::projectCards() const {

@@ -46,8 +46,8 @@ public:
     QWidget* find(const QString& name, std::chrono::milliseconds timeout = 20s);
     // The same, among the widgets inside `within` only (a card's own button among equally named ones).
     QWidget* find(const QString& name, QWidget* within, std::chrono::milliseconds timeout = 20s);
-    // The outermost visible widget with this name, once one appears: a card or panel named as its
-    // title, not the title's label inside it.
+    // The largest outermost visible widget with this name, once one appears: a card or panel named
+    // as its title, not the title's label inside it nor the button that opens it.
     QWidget* findPanel(const QString& name, std::chrono::milliseconds timeout = 20s);
     // The visible widget with this name whose accessible role is `role`: a slider
     // named as the row button that shows it, told apart from the button.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tw {
 
@@ -83,12 +84,19 @@ std::expected<GeneratedImage, MediaError> ImageGenerator::copyImage(const MediaT
     return GeneratedImage{std::move(*pixels), chosenTime};
 }
 
+// A frame kept between requests is kept as its small picture: a decoded frame
+// held would keep its buffer from the decoder's pool, which then makes another
+// (25 MB at 4K 10-bit).
 struct SequentialImageGenerator::Reading {
+    struct Kept {
+        MediaPixelBuffer picture;
+        MediaTime start = MediaTime::invalid;
+        MediaTime duration = MediaTime::invalid;
+    };
     std::unique_ptr<DecodeStream> stream;
     AssetTrack track;
-    FramePtr last;        // the frame returned last, which may show again
-    MediaTime lastStart = MediaTime::invalid;
-    FramePtr pending;     // read past the last request's time: the next one may want it
+    std::optional<Kept> last;    // the frame returned last, which may show again
+    std::optional<Kept> pending; // read past the last request's time: the next one may want it
 };
 
 SequentialImageGenerator::SequentialImageGenerator(Asset asset) : asset_(std::move(asset)) {}
@@ -102,59 +110,78 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
     if (!reading_) {
         const auto videos = asset_.tracks(MediaType::video);
         if (videos.empty()) return std::unexpected(MediaError{MediaErrorCode::noSuchTrack, asset_.url(), "no video track"});
-        auto stream = DecodeStream::open(asset_.url(), videos.front().trackID, true);
+        auto stream = DecodeStream::open(asset_.url(), videos.front().trackID, true,
+                                         decodesWithLittleMemory ? DecodeStream::Threading::slicesOnly
+                                                                 : DecodeStream::Threading::framesAndSlices);
         if (!stream) return std::unexpected(stream.error());
         ++openings_;
-        reading_ = std::make_unique<Reading>(Reading{std::move(*stream), videos.front(), nullptr, MediaTime::invalid, nullptr});
+        reading_ = std::make_unique<Reading>(Reading{std::move(*stream), videos.front(), std::nullopt, std::nullopt});
     }
     Reading& r = *reading_;
+    const Settings settings{maximumSize, appliesPreferredTrackTransform, pixelFormat};
+    const auto keep = [&](FramePtr frame) -> std::expected<Reading::Kept, MediaError> {
+        auto pixels = picture(*frame, r.track, settings, asset_.url());
+        if (!pixels) return std::unexpected(pixels.error());
+        return Reading::Kept{std::move(*pixels), r.stream->frameTime(*frame), r.stream->frameDuration(*frame)};
+    };
     const MediaTime target = MediaTime::maximum(MediaTime::zero, MediaTime::minimum(time, asset_.duration()));
     const MediaTime earliest = target - requestedTimeToleranceBefore;
     const MediaTime latest = target + requestedTimeToleranceAfter;
     // Without a bound the nearest keyframe is wanted, which only a seek finds.
     const bool bounded = requestedTimeToleranceBefore.isNumeric() && requestedTimeToleranceAfter.isNumeric();
-    const bool lastWillDo = bounded && r.last && within(r.lastStart, earliest, latest);
+    const bool lastWillDo = bounded && r.last && within(r.last->start, earliest, latest);
     if (!lastWillDo) {
         const bool decodeOn =
-            bounded && r.last && r.lastStart <= target && target - r.lastStart <= kDecodeOnLimit;
+            bounded && r.last && r.last->start <= target && target - r.last->start <= kDecodeOnLimit;
         if (!decodeOn) {
             r.stream->seek(target);
             ++seeks_;
             r.last.reset();
             r.pending.reset();
-            r.lastStart = MediaTime::invalid;
         }
-        FramePtr chosen = std::move(r.last);
-        MediaTime chosenTime = r.lastStart;
+        // The best frame so far: the last one kept, or one just decoded (converted once chosen for good).
+        std::optional<Reading::Kept> chosenKept = std::move(r.last);
+        FramePtr chosenFrame;
         while (true) {
-            FramePtr frame = std::move(r.pending);
-            if (!frame) {
-                auto next = r.stream->nextFrame();
-                if (!next) {
-                    reading_.reset(); // a damaged stream is opened afresh next time
-                    return std::unexpected(next.error());
-                }
-                frame = std::move(*next);
+            if (r.pending) {
+                const Reading::Kept& next = *r.pending;
+                if ((chosenFrame || chosenKept) && next.start > target) break;
+                chosenFrame.reset();
+                chosenKept = std::move(r.pending);
+                r.pending.reset();
+                if (within(chosenKept->start, earliest, latest)) break;
+                if (chosenKept->duration.isNumeric() && chosenKept->start + chosenKept->duration > target) break;
+                continue;
             }
+            auto next = r.stream->nextFrame();
+            if (!next) {
+                reading_.reset(); // a damaged stream is opened afresh next time
+                return std::unexpected(next.error());
+            }
+            FramePtr frame = std::move(*next);
             if (!frame) break; // past the last frame: the last one shows
             const MediaTime start = r.stream->frameTime(*frame);
             const MediaTime duration = r.stream->frameDuration(*frame);
-            if (chosen && start > target) {
-                r.pending = std::move(frame);
+            if ((chosenFrame || chosenKept) && start > target) {
+                auto kept = keep(std::move(frame));
+                if (!kept) return std::unexpected(kept.error());
+                r.pending = std::move(*kept);
                 break;
             }
-            chosen = std::move(frame);
-            chosenTime = start;
+            chosenFrame = std::move(frame);
+            chosenKept.reset();
             if (within(start, earliest, latest)) break;
             if (duration.isNumeric() && start + duration > target) break;
         }
-        if (!chosen) return std::unexpected(MediaError{MediaErrorCode::decodeFailed, asset_.url(), "no frame at that time"});
-        r.last = std::move(chosen);
-        r.lastStart = chosenTime;
+        if (chosenFrame) {
+            auto kept = keep(std::move(chosenFrame));
+            if (!kept) return std::unexpected(kept.error());
+            chosenKept = std::move(*kept);
+        }
+        if (!chosenKept) return std::unexpected(MediaError{MediaErrorCode::decodeFailed, asset_.url(), "no frame at that time"});
+        r.last = std::move(chosenKept);
     }
-    auto pixels = picture(*r.last, r.track, {maximumSize, appliesPreferredTrackTransform, pixelFormat}, asset_.url());
-    if (!pixels) return std::unexpected(pixels.error());
-    return GeneratedImage{std::move(*pixels), r.lastStart};
+    return GeneratedImage{r.last->picture, r.last->start};
 }
 
 } // namespace tw

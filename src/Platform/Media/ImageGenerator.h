@@ -56,6 +56,9 @@ public:
     MediaSize maximumSize;
     bool appliesPreferredTrackTransform = false;
     MediaPixelFormat pixelFormat = MediaPixelFormat::bgra8;
+    // Decodes with slice threads only, holding no frame per core: a few frames
+    // of a 4K clip then cost tens of megabytes, not hundreds, at some speed.
+    bool decodesWithLittleMemory = false;
 
     std::expected<GeneratedImage, MediaError> copyImage(const MediaTime& time);
     // How many times the file was opened and a seek was made, for tests.

@@ -5,7 +5,8 @@
 namespace tw::media_detail {
 
 std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(const std::filesystem::path& file,
-                                                                            int trackID, bool decode) {
+                                                                            int trackID, bool decode,
+                                                                            Threading threading) {
     auto input = openInput(file);
     if (!input) return std::unexpected(input.error());
     std::unique_ptr<DecodeStream> s(new DecodeStream());
@@ -23,8 +24,8 @@ std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(cons
     s->decoder_.reset(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(s->decoder_.get(), par);
     s->decoder_->pkt_timebase = s->stream()->time_base;
-    s->decoder_->thread_count = 0;
-    s->decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    s->decoder_->thread_count = threading == Threading::slicesOnly ? 1 : 0;
+    s->decoder_->thread_type = threading == Threading::slicesOnly ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     s->decoder_->err_recognition = AV_EF_EXPLODE;
     const int opened = avcodec_open2(s->decoder_.get(), codec, nullptr);
     if (opened < 0) return std::unexpected(mediaError(MediaErrorCode::decoderUnavailable, file, opened));

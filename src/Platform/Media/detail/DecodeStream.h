@@ -14,8 +14,12 @@ namespace tw::media_detail {
 // out of a multi-threaded decoder that treats damaged data as an error.
 class DecodeStream {
 public:
+    // Frame threading keeps a frame in flight per core: at 4K that is
+    // hundreds of megabytes, which a reader of a few frames (a filmstrip) need not pay.
+    enum class Threading { framesAndSlices, slicesOnly };
     static std::expected<std::unique_ptr<DecodeStream>, MediaError> open(const std::filesystem::path& file, int trackID,
-                                                                         bool decode);
+                                                                         bool decode,
+                                                                         Threading threading = Threading::framesAndSlices);
 
     // Positions at the last keyframe at or before `time` (track timeline).
     void seek(const MediaTime& time);

@@ -47,6 +47,8 @@ public:
                 const VideoComposition* composition, const EachFrame& each) const override {
         if (times.empty()) return;
         SequentialImageGenerator generator(*asset_);
+        // A strip is a handful of frames made in the background: memory matters more than speed.
+        generator.decodesWithLittleMemory = true;
         generator.requestedTimeToleranceBefore = tolerance;
         generator.requestedTimeToleranceAfter = tolerance;
         std::shared_ptr<VideoCompositionFrameComposer> composer;
