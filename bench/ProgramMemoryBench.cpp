@@ -230,8 +230,10 @@ void BM_HandOverOfPhotos(benchmark::State& state) {
             useHome(home);
             const auto started = Clock::now();
             double seconds = 0;
+            // Many imports end grouped as one batch, so the projects are counted in the program's state.
             runProgram(arguments, [&](TintwellProgram& program) {
-                if (projectCards().size() < files.size() || program.rootStore().state().isDrainingImports()) return false;
+                const auto& state = program.rootStore().state();
+                if (state.tabBar().projects().projects().size() < files.size() || state.isDrainingImports()) return false;
                 seconds = std::chrono::duration<double>(Clock::now() - started).count();
                 return true;
             });
@@ -283,7 +285,7 @@ std::optional<Report> launchOnLibrary(const fs::path& home, std::size_t count) {
     return inChild([&] {
         useHome(home);
         const auto started = Clock::now();
-        double seconds = 0;
+        double seconds = 0, resident = 0;
         std::optional<Clock::time_point> listed;
         runProgram({}, [&](TintwellProgram&) {
             const bool onProjects = shown(QStringLiteral("New Project")) != nullptr;
@@ -293,10 +295,12 @@ std::optional<Report> launchOnLibrary(const fs::path& home, std::size_t count) {
                 seconds = std::chrono::duration<double>(*listed - started).count();
                 return false;
             }
-            // A moment for the cards to draw and anything put off to settle.
-            return Clock::now() - *listed > std::chrono::seconds(3);
+            // A moment for the cards to draw and anything put off to settle; measured while all is on screen.
+            if (Clock::now() - *listed < std::chrono::seconds(3)) return false;
+            resident = bench::residentMegabytes();
+            return true;
         });
-        return Report{{"resident_MB", bench::residentMegabytes()}, {"seconds", seconds}};
+        return Report{{"resident_MB", resident}, {"seconds", seconds}};
     });
 }
 

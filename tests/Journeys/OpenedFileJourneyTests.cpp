@@ -3,13 +3,17 @@
 #include "Journeys/JourneyDriver.h"
 #include "Journeys/SecondProcessHandOver.h"
 
+#include "Persistence/Projects/ProjectsStore.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Media/ClipFactory.h"
+#include "Platform/Services/CrashReporter.h"
 #include "Support/TestHome.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace tw::journey {
 namespace {
@@ -49,6 +53,89 @@ TEST(OpenedFileJourney, APhotoOnTheCommandLineArrivesAsANewProject) {
         driver.settle(1s);
         EXPECT_EQ(driver.projectCards().size(), 1u);
     });
+}
+
+// A file handed over that is no photo or video ends as a failure the user
+// reads by name, not as a line in a log.
+TEST(OpenedFileJourney, AFileThatIsNoPhotoOrVideoIsNamedInAnAlert) {
+    test::TestHome home;
+    const fs::path notes = home.root() / "Downloads" / "shopping-list.txt";
+    fs::create_directories(notes.parent_path());
+    ASSERT_TRUE(writeFileAtomically(notes, std::string_view("milk, eggs")));
+    launch(
+        [&](Driver& driver) {
+            driver.reachProjects();
+            EXPECT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("shopping-list.txt")); }, 30s))
+                << driver.shownNames();
+            EXPECT_TRUE(driver.projectCards().empty());
+        },
+        {notes.string()});
+}
+
+// Projects the grid lists: a project's card counts one, a batch's card the count its name ends with.
+std::size_t projectsListed(const Driver& driver) {
+    std::size_t count = 0;
+    for (const QString& name : driver.projectCards()) {
+        if (name.startsWith(QStringLiteral("Project, "))) {
+            ++count;
+            continue;
+        }
+        const QString last = name.section(QStringLiteral(", "), -1);
+        count += static_cast<std::size_t>(last.section(QLatin1Char(' '), 0, 0).toUInt());
+    }
+    return count;
+}
+
+// The media files of projects in Documents, stills left aside.
+std::size_t mediaFilesIn(const fs::path& documents) {
+    std::size_t count = 0;
+    for (const fs::path& file : filesIn(documents)) {
+        const std::string name = file.filename().string();
+        if (!name.starts_with("preview_") && !name.starts_with("original_") && !name.starts_with("resized_") &&
+            !name.starts_with("."))
+            ++count;
+    }
+    return count;
+}
+
+// Many large photos handed over at once and the program killed while it takes
+// them in: the next launch takes up the rest, and every photo ends as exactly
+// one project over exactly one copy.
+TEST(OpenedFileJourney, AHandOverCutShortByAKillEndsAsOneProjectPerPhotoAtTheNextLaunch) {
+    test::TestHome home;
+    constexpr std::size_t kPhotos = 12;
+    std::vector<std::string> arguments;
+    for (std::size_t i = 0; i < kPhotos; ++i) {
+        const fs::path photo = home.root() / "Downloads" / ("IMG_" + std::to_string(100 + i) + ".jpg");
+        writePhoto(photo, 6000, 4000);
+        arguments.push_back(photo.string());
+    }
+
+    launch(
+        [&](Driver& driver) {
+            driver.reachProjects();
+            ASSERT_TRUE(driver.waitUntil([&] { return !driver.projectCards().empty(); }, 120s)) << driver.shownNames();
+            const std::size_t listed = driver.projectCards().size();
+            EXPECT_LT(listed, kPhotos) << "the hand-over was over before it could be cut short";
+            // Killed: nothing is wound down, no destructor runs.
+            std::fflush(stdout);
+            std::fflush(stderr);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        arguments);
+
+    // The rest arrive together as a batch: its card counts them.
+    launch([&](Driver& driver) {
+        ASSERT_TRUE(driver.waitUntil([&] { return projectsListed(driver) >= kPhotos; }, 120s))
+            << projectsListed(driver) << " projects; shown: " << driver.shownNames();
+        driver.settle(2s);
+        EXPECT_EQ(projectsListed(driver), kPhotos);
+    });
+    CrashReporter reporter;
+    const auto stored = projects_store::makeLiveRepository(home.paths(), reporter)->fetchProjects();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), kPhotos);
+    EXPECT_EQ(mediaFilesIn(home.paths().documents()), kPhotos) << "a copy that belongs to no project";
 }
 
 // The projects grid's cards, built behind an open editor too, by name.

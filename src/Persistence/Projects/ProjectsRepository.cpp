@@ -3,14 +3,20 @@
 #include "Persistence/Projects/OrphanedFileSweep.h"
 #include "Platform/ModelStore/ModelContext.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <optional>
 #include <set>
+#include <thread>
 
 namespace tw {
 
 namespace {
 
 using Model = ProjectDataModel;
+
+constexpr std::size_t kFetchHelpers = 7;
 
 FetchDescriptor withID(const UUID& id) { return FetchDescriptor{ModelAttribute("id") == id, {}, {}, 0}; }
 
@@ -53,12 +59,26 @@ ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects()
     const auto mapper = makeMapper_();
     auto records = context.fetch<Model>(FetchDescriptor{{}, {{"createdAt", SortOrder::descending}}, {}, 0});
     if (!records) return std::unexpected(records.error());
+    // Each record reads its preview file, a JPEG decode; a library of hundreds
+    // reads them on several cores, each record on one.
+    std::vector<std::optional<ProjectStoreResult<ProjectData>>> mapped(records->size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < records->size();) mapped[i] = mapper.makeProject((*records)[i]);
+    };
+    {
+        const std::size_t helpers = std::min<std::size_t>(records->size() / 8, kFetchHelpers);
+        std::vector<std::jthread> threads;
+        for (std::size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
+        work();
+    }
     std::vector<ProjectData> projects;
     projects.reserve(records->size());
-    for (const Model& record : *records) {
-        auto project = mapper.makeProject(record);
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        auto& project = *mapped[i];
         if (!project) {
-            recordError(project.error(), {{"operation", "fetch_projects_item"}, {"projectID", record.id.uuidString()}});
+            recordError(project.error(),
+                        {{"operation", "fetch_projects_item"}, {"projectID", (*records)[i].id.uuidString()}});
             continue;
         }
         projects.push_back(std::move(*project));
