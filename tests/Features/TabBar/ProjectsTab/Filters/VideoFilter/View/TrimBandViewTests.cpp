@@ -157,7 +157,7 @@ TEST(TrimBandView, AHandleIsGrabbedInItsSlackBesideTheBand) {
         ASSERT_GE(names.size(), 3u);
         EXPECT_EQ(names.front(), "trimDragChanged");
         EXPECT_EQ(names.back(), "trimDragChanged");
-        const auto* moved = std::get_if<pa::trimHandleChanged>(&(*h.sent)[1]);
+        const auto* moved = tw::get_if<pa::trimHandleChanged>(&(*h.sent)[1]);
         ASSERT_TRUE(moved) << names[1];
         EXPECT_EQ(moved->target, c.grabbed);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the release gave the mouse back";

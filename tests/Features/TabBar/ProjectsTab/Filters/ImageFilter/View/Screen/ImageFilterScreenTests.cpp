@@ -287,7 +287,7 @@ TEST(ImageFilterScreen, APressThatMovesPansInsteadOfComparing) {
         h.settle();
         EXPECT_EQ(h.sentNames(), c.sent);
         if (!c.sent.empty()) {
-            EXPECT_EQ(std::get<ia::showOriginalImage>(h.sent->back()).isPressing, c.sent.size() == 1);
+            EXPECT_EQ(tw::get<ia::showOriginalImage>(h.sent->back()).isPressing, c.sent.size() == 1);
         }
         if (c.by.manhattanLength() > 10) {
             EXPECT_NE(scroll->contentOffset(), start) << "no pan";
