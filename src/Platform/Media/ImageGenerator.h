@@ -6,7 +6,10 @@
 #include "Platform/Media/MediaGeometry.h"
 #include "Platform/Media/MediaPixelBuffer.h"
 
+#include <cstddef>
 #include <expected>
+#include <functional>
+#include <span>
 
 namespace tw {
 
@@ -33,6 +36,14 @@ public:
     MediaPixelFormat pixelFormat = MediaPixelFormat::bgra8;
 
     std::expected<GeneratedImage, MediaError> copyImage(const MediaTime& time) const;
+
+    // The images at `times` (ascending), each chosen as `copyImage` would,
+    // handed to `deliver` with its index as soon as it is made; `deliver`
+    // returns false to stop. One reading serves times close together: each
+    // is decoded on from the one before instead of from its key frame again,
+    // which for frames inside one long group of pictures is many times faster.
+    using ImageHandler = std::function<bool(std::size_t index, std::expected<GeneratedImage, MediaError> image)>;
+    void copyImages(std::span<const MediaTime> times, const ImageHandler& deliver) const;
 
 private:
     Asset asset_;

@@ -3,6 +3,8 @@
 
 #include "Platform/Media/ImageGenerator.h"
 
+#include <vector>
+
 namespace tw::test {
 namespace {
 
@@ -77,6 +79,40 @@ TEST_F(ImageGeneratorTest, MaximumSizeKeepsAspectAndTransformStandsThePictureUp)
     const auto* topLeft = reinterpret_cast<const std::uint16_t*>(upright->image.row(0, 4));
     EXPECT_LT(topRight[1], 0x3000);
     EXPECT_GT(topLeft[1], 0x4000);
+}
+
+// Several times read in one pass give, time for time, the frames single
+// copies give: decoding on from the last time (close ones) or seeking again
+// (far ones, or any frame allowed, which is the key frame a seek finds).
+TEST_F(ImageGeneratorTest, SeveralTimesInOnePassGiveWhatSingleCopiesGive) {
+    ClipSpec recipe;
+    recipe.frameCount = 90;
+    recipe.keyframeInterval = 45;
+    ImageGenerator generator(clip(recipe));
+    const std::vector<MediaTime> times{MediaTime::make(3, 30),  MediaTime::make(10, 30), MediaTime::make(11, 30),
+                                       MediaTime::make(40, 30), MediaTime::make(88, 30), MediaTime::make(5, 1)};
+    for (const MediaTime tolerance : {MediaTime::zero, MediaTime::make(4, 30), MediaTime::positiveInfinity}) {
+        SCOPED_TRACE(tolerance);
+        generator.requestedTimeToleranceBefore = tolerance;
+        generator.requestedTimeToleranceAfter = tolerance;
+        std::vector<int> together;
+        generator.copyImages(times, [&](std::size_t index, std::expected<GeneratedImage, MediaError> image) {
+            EXPECT_EQ(index, together.size());
+            EXPECT_TRUE(image) << (image ? "" : image.error().description());
+            together.push_back(image ? readFrameIndex(image->image) : -1);
+            return true;
+        });
+        std::vector<int> single;
+        for (const MediaTime& time : times) {
+            auto image = generator.copyImage(time);
+            single.push_back(image ? readFrameIndex(image->image) : -1);
+        }
+        EXPECT_EQ(together, single);
+    }
+    // Asked to stop, it stops.
+    int delivered = 0;
+    generator.copyImages(times, [&](std::size_t, std::expected<GeneratedImage, MediaError>) { return ++delivered < 2; });
+    EXPECT_EQ(delivered, 2);
 }
 
 TEST_F(ImageGeneratorTest, NonNumericTimeIsAnError) {

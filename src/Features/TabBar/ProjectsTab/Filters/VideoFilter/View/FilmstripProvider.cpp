@@ -33,33 +33,51 @@ struct Generation {
         });
     }
 
+    std::vector<MediaTime> timesOf(const std::vector<int>& indices) const {
+        std::vector<MediaTime> times;
+        for (const int index : indices) times.push_back(plan.times[static_cast<std::size_t>(index)]);
+        return times;
+    }
+
+    // The tiles' times ascend with their indices, so the source reads them in one pass.
     void plainPass(std::stop_token stop, const std::vector<int>& indices, const MediaTime& tolerance,
                    bool store) const {
-        for (const int index : indices) {
-            if (stop.stop_requested()) return;
-            auto image = source->frame(plan.times[static_cast<std::size_t>(index)], tolerance, request.maxPixelSize,
-                                       nullptr);
-            if (image && *image) deliver(stop, index, std::move(*image), store);
-        }
+        if (stop.stop_requested()) return;
+        const std::vector<MediaTime> times = timesOf(indices);
+        source->frames(times, tolerance, request.maxPixelSize, nullptr,
+                       [&](std::size_t at, std::expected<SharedImage, MediaError> image) {
+                           if (stop.stop_requested()) return false;
+                           if (image && *image) deliver(stop, indices[at], std::move(*image), store);
+                           return true;
+                       });
     }
 
     // The indices left when a composed tile fails; none when all succeed.
     std::vector<int> composedPass(std::stop_token stop) const {
         const auto& indices = request.indices;
-        for (std::size_t i = 0; i < indices.size(); ++i) {
-            if (stop.stop_requested()) return {};
-            auto image = source->frame(plan.times[static_cast<std::size_t>(indices[i])], plan.tolerance,
-                                       request.maxPixelSize, request.composition.get());
-            if (!image || !*image) {
-                if (request.onCompositionFailed && !stop.stop_requested())
-                    postToMain([stop, failed = request.onCompositionFailed] {
-                        if (!stop.stop_requested()) failed();
-                    });
-                return {indices.begin() + static_cast<std::ptrdiff_t>(i), indices.end()};
-            }
-            deliver(stop, indices[i], std::move(*image), true);
-        }
-        return {};
+        if (stop.stop_requested()) return {};
+        std::size_t done = 0;
+        bool failed = false;
+        const std::vector<MediaTime> times = timesOf(indices);
+        source->frames(times, plan.tolerance, request.maxPixelSize, request.composition.get(),
+                       [&](std::size_t at, std::expected<SharedImage, MediaError> image) {
+                           if (stop.stop_requested()) return false;
+                           if (!image || !*image) {
+                               failed = true;
+                               return false;
+                           }
+                           deliver(stop, indices[at], std::move(*image), true);
+                           done = at + 1;
+                           return true;
+                       });
+        if (stop.stop_requested()) return {};
+        // A source that stopped short without a failure made no more tiles: the rest are missing too.
+        if (!failed && done == indices.size()) return {};
+        if (request.onCompositionFailed)
+            postToMain([stop, failedCall = request.onCompositionFailed] {
+                if (!stop.stop_requested()) failedCall();
+            });
+        return {indices.begin() + static_cast<std::ptrdiff_t>(done), indices.end()};
     }
 
     void run(std::stop_token stop) const {
