@@ -48,6 +48,8 @@ public:
         icon_ = systemSymbolPixmap("square.and.arrow.up", QSize(18, 18), Qt::black);
     }
     QSize sizeHint() const override { return {QFontMetrics(font()).horizontalAdvance(text()) + 18 + 8 + 32, 38}; }
+    // A narrow window squeezes the bar's other parts, never the capsule's title.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {

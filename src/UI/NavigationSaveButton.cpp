@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Localizer.h"
 #include "UI/IconButton.h"
 #include "UI/KitColors.h"
+#include "UI/MenuPlacement.h"
 #include "UI/SystemSymbols.h"
 #include "UI/Typeface.h"
 
@@ -77,6 +78,7 @@ QWidget* batchMenuButton(const BatchExportMenu& batch, const PlatformTraits& tra
 
 QMenu* NavigationSaveButton::attachBatchMenu(QAbstractButton* button, const BatchExportMenu& batch) {
     auto* menu = new QMenu(button);
+    keepMenuInsideWindow(menu, button);
     QAction* all = menu->addAction(QIcon(systemSymbolPixmap("square.stack", QSize(16, 16), Qt::white)),
                                    QString::fromStdString(batch.exportAllTitle()));
     QAction* one = menu->addAction(QIcon(systemSymbolPixmap("square", QSize(16, 16), Qt::white)),

@@ -3,6 +3,7 @@
 #include "LightPixels.h"
 
 #include "UI/DuoEditorSideBar.h"
+#include "UI/MenuPlacement.h"
 #include "UI/NavigationBackButton.h"
 #include "UI/NavigationBar.h"
 #include "UI/NavigationCloseButton.h"
@@ -89,6 +90,36 @@ TEST_F(NavigationTest, BatchMenuEntriesExportAllOrThisOne) {
     popup->actions()[1]->trigger();
     EXPECT_EQ(all, 1);
     EXPECT_EQ(one, 1);
+}
+
+// The batch export menu of a button at the window's right edge opens toward
+// the inside, whole: neither past the window's right edge nor below its bottom.
+TEST_F(NavigationTest, AMenuAtTheWindowsEdgeOpensInsideIt) {
+    window->move(40, 30);
+    BatchExportMenu menu{12, "photo", {}, {}};
+    PlatformTraits traits = PlatformTraits::desktop();
+    traits.edgeToolbarLayout = false;
+    QWidget* item = NavigationSaveButton::make({}, menu, false, traits, WindowLayoutClass::phone);
+    bar->setTrailing(item);
+    QTest::qWait(10);
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    for (const QPoint corner : {QPoint(800 - item->width(), 0), QPoint(800 - item->width(), 600 - item->height())}) {
+        item->move(corner);
+        click(item);
+        auto* popup = item->findChild<QMenu*>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+        EXPECT_TRUE(inside.contains(popup->geometry())) << "menu at " << popup->x() << "," << popup->y() << " "
+                                                        << popup->width() << "x" << popup->height();
+        popup->hide();
+    }
+    // A plain menu given the same care.
+    QMenu plain;
+    plain.addAction(QStringLiteral("A long entry that makes the menu wide"));
+    keepMenuInsideWindow(&plain, item);
+    plain.popup(item->mapToGlobal(QPoint(item->width(), 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isVisible(); }));
+    EXPECT_TRUE(inside.contains(plain.geometry()));
 }
 
 TEST_F(NavigationTest, SaveButtonIsLeftOutWhereTheLayoutSaysSo) {

@@ -258,10 +258,17 @@ QWidget* FAQView::makeBody(bool split) {
     stack->setSpacing(20);
     header_ = linkedLabel(headerText());
     header_->setFont(sized(15));
-    header_->setStyleSheet("color: rgba(255, 255, 255, 153); padding: 12px 4px 0px 4px;");
+    // Margins, not style-sheet padding: a wrapped label counts its margins in
+    // the height it asks for, but not the padding, which pushed the first line
+    // up under the title.
+    header_->setStyleSheet("color: rgba(255, 255, 255, 153);");
+    header_->setContentsMargins(4, 12, 4, 0);
     stack->addWidget(header_);
     stack->addWidget(makeCard());
-    return singleColumn(column, QMargins(16, 8, 16, 24));
+    // The screen's title band reaches 24 points into the body (and its shade
+    // covers what scrolls under it): the introduction starts below it, as the
+    // support screen's card does.
+    return singleColumn(column, QMargins(16, 24, 16, 24));
 }
 
 } // namespace tw

@@ -138,6 +138,7 @@ std::string batchDeleteMessage(std::int64_t count, bool isVideo) {
 }
 
 std::string deleteSelectedTitle(std::size_t count) {
+    if (count == 1) return localized("projects.delete_selected.title_one");
     return format("projects.delete_selected.title", {std::to_string(count)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
+#include "UI/MenuPlacement.h"
 #include "UI/NavigationBar.h"
 #include "UI/SystemSymbols.h"
 
@@ -56,6 +57,7 @@ void ProjectsToolbar::fill(const Model& model) {
         options->setAutoRaise(true);
         options->setPopupMode(QToolButton::InstantPopup);
         options->setMenu(buildMenu(model, options));
+        keepMenuInsideWindow(options->menu(), options);
         bar_->setTrailing(options);
         return;
     }

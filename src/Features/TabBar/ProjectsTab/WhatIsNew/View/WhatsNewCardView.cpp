@@ -11,6 +11,7 @@
 #include "UI/Typeface.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -121,7 +122,15 @@ void WhatsNewCardView::buildFeature(QWidget* card, const WhatsNewFeature& featur
     if (feature.subtitle) {
         auto* subtitle = label(*feature.subtitle, "ClashDisplay-Regular", 14, 0.85, card);
         subtitle->setMaximumWidth(310);
-        texts->addWidget(subtitle, 0, Qt::AlignHCenter);
+        // Centred by the spaces beside it, not by an alignment: an aligned item
+        // is measured for its height at the row's full width, so a sentence
+        // that wraps at its own narrower width would lose its last line.
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(subtitle, 100);
+        row->addStretch(1);
+        texts->addLayout(row);
     }
     if (!feature.sections.empty()) {
         texts->addSpacing(20);

@@ -127,6 +127,7 @@ TEST(ProjectsAlertTexts, BatchDeleteUsesSingularOnlyForOne) {
     EXPECT_EQ(texts::batchDeleteTitle(5, false), fill("projects.batch_delete.title_photos", {"5"}));
     EXPECT_EQ(texts::batchDeleteMessage(5, false), localized("projects.batch_delete.message_photos"));
     EXPECT_EQ(texts::deleteSelectedTitle(4), fill("projects.delete_selected.title", {"4"}));
+    EXPECT_EQ(texts::deleteSelectedTitle(1), "Delete 1 selected item?");
 }
 
 } // namespace

@@ -34,7 +34,9 @@ void applyOptionRow(AdjustOptionControls& c, const PanelReducerState& state, Edi
 
 AdjustOptionControls optionControls(const PanelReducerState& state, EditOption option, bool gridApplied) {
     AdjustOptionControls c;
-    const bool geometryOpen = state.isCropping() || state.isStabilizing();
+    // The clip's own tools take the panel: crop and stabilise show their
+    // panels, trim its band under the player; no option slider stays behind.
+    const bool geometryOpen = state.isCropping() || state.isStabilizing() || state.isTrimming();
     const bool masked = state.hasActiveMask();
     c.cropShown = state.isCropping();
     c.stabilizeShown = state.isStabilizing();

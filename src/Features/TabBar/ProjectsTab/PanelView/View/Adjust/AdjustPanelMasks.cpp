@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -53,6 +54,21 @@ void AdjustPanelUIView::rebuildMaskChips() {
     }
     updateInvertButton();
 
+    revealSelectedMaskChip(selected);
+    // New chips show only once the event loop runs, and only then does the row
+    // have its final width: the selected chip is brought into view again then,
+    // or the newest mask's chip would stay cut off under the row's end.
+    QPointer<AdjustCapsuleButton> chip(selected);
+    QPointer<AdjustPanelUIView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, chip, hadChip = selected != nullptr] {
+            if (self && (chip || !hadChip)) self->revealSelectedMaskChip(chip);
+        },
+        Qt::QueuedConnection);
+}
+
+void AdjustPanelUIView::revealSelectedMaskChip(AdjustCapsuleButton* selected) {
     maskChipsStack_->activate();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (selected) {

@@ -83,6 +83,7 @@ QWidget* AdjustPanelUIView::buildMaskBar() {
     invertButton_->hide();
     addMaskButton_ = new AdjustCapsuleButton(maskActionsStack_);
     addMaskButton_->setSymbol(panelSymbol("plus", 12));
+    addMaskButton_->setAccessibleName(QString::fromStdString(localized("edit.mask.add_mask", "Localizable")));
     addMaskButton_->setBorderColor(unselectedColor(0.45));
     actions->addWidget(invertButton_);
     actions->addWidget(addMaskButton_);

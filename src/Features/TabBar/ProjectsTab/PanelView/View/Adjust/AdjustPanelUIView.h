@@ -81,6 +81,7 @@ public:
     void updateCompHeaderSpacing();
     void configureSourceMenu();
     void rebuildMaskChips();
+    void revealSelectedMaskChip(AdjustCapsuleButton* selected);
     void updateInvertButton();
     void scrollOptionRowToEnd();
     void showAddMaskMenu(QWidget* anchor);

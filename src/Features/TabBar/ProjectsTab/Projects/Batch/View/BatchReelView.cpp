@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Localizer.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/KitColors.h"
+#include "UI/MenuPlacement.h"
 #include "UI/SystemSymbols.h"
 #include "UI/Tween.h"
 
@@ -248,6 +249,7 @@ void BatchReelView::presentMenu(QPoint inViewport) {
     if (presentedMenu_) presentedMenu_->deleteLater();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     presentedMenu_ = menu;
+    keepMenuInsideWindow(menu, anchor);
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 

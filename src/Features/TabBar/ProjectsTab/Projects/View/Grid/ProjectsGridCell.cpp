@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
 #include "UI/Core/LocalizedFormat.h"
+#include "UI/MenuPlacement.h"
 #include "UI/Typeface.h"
 
 #include <QHBoxLayout>
@@ -190,6 +191,7 @@ void ProjectsGridCell::tap() {
 void ProjectsGridCell::showContextMenu(QPoint globalPosition) {
     QMenu* menu = makeMenu(ProjectMenuPlace::contextMenu, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    keepMenuInsideWindow(menu, this);
     menu->popup(globalPosition);
 }
 

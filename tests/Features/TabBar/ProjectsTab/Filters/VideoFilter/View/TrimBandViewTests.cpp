@@ -33,6 +33,20 @@ public:
     }
 };
 
+// Frames as grey as their time is late: 0 at the clip's start, 1 at 10 s.
+class TimedFrames final : public FilmstripFrameSource {
+public:
+    std::expected<SharedImage, MediaError> frame(const MediaTime& time, const MediaTime&, const MediaSize&,
+                                                 const VideoComposition*) const override {
+        PixelBuffer pixels(4, 3);
+        for (std::size_t i = 0; i < pixels.pixelCount(); ++i) {
+            for (int c = 0; c < 3; ++c) pixels.rgba[4 * i + c] = static_cast<float>(time.seconds() / 10);
+            pixels.rgba[4 * i + 3] = 1;
+        }
+        return std::make_shared<const PixelBuffer>(std::move(pixels));
+    }
+};
+
 std::shared_ptr<const Asset> sampleAsset() {
     static TemporaryDirectory folder{"tintwell-trim-band"};
     static std::shared_ptr<const Asset> asset = [] {
@@ -52,6 +66,8 @@ struct BandHarness {
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     std::shared_ptr<std::vector<PanelReducerAction>> sent = std::make_shared<std::vector<PanelReducerAction>>();
     std::shared_ptr<StubFrames> frames = std::make_shared<StubFrames>();
+    // Stands in for `frames` when set.
+    std::shared_ptr<const FilmstripFrameSource> source;
     FilmstripCache cache;
     std::optional<TrimBandView::PanelStore> store;
     // The screen's stand-in, when a test places the band inside one.
@@ -76,8 +92,13 @@ struct BandHarness {
             host = std::make_unique<QWidget>();
             host->resize(320, 240);
         }
-        band = std::make_unique<TrimBandView>(*store, host.get(), kit.scheduler,
-                                              [f = frames](std::shared_ptr<const Asset>) { return f; }, cache);
+        band = std::make_unique<TrimBandView>(
+            *store, host.get(), kit.scheduler,
+            [f = frames, s = source](std::shared_ptr<const Asset>) -> std::shared_ptr<const FilmstripFrameSource> {
+                if (s) return s;
+                return f;
+            },
+            cache);
         if (inHost) {
             band->hide();
             band->setGeometry(40, 180, 226, 44);
@@ -200,6 +221,30 @@ TEST(TrimBandView, AFailedLookFallsBackToPlainTilesForThatFile) {
     h.set(Panel::trimPlayheadKey, 1.0);
     h.band->bar().onWindowChanged(TrimWindow{0, 10}); // any forced reload
     EXPECT_EQ(h.band->tilesKey()->look, "plain");
+}
+
+// A handle held still zooms the bar to three seconds around it, and the strip
+// shows those three seconds; letting go brings the whole clip's strip back.
+TEST(TrimBandView, HoldingAHandleShowsTheZoomedThreeSecondStrip) {
+    BandHarness h;
+    h.source = std::make_shared<TimedFrames>();
+    h.open([](Panel& p) { p.set(Panel::isTrimmingKey, true); });
+    const auto lastTile = [&] { return qGray(h.band->bar().tiles().back().pixel(0, 0)); };
+    ASSERT_EQ(h.shownTiles(), 3);
+    const int wholeClip = lastTile();
+    const int slack = TrimBarView::touchSlack;
+    QTest::mousePress(&h.band->bar(), Qt::LeftButton, {}, QPoint(slack + 6, 22));
+    h.kit.advance(TrimBarView::holdToZoom + std::chrono::milliseconds(50));
+    h.settle();
+    ASSERT_TRUE(h.band->bar().isZoomed());
+    ASSERT_TRUE(h.band->tilesKey());
+    EXPECT_DOUBLE_EQ(h.band->tilesKey()->upper - h.band->tilesKey()->lower, 3);
+    EXPECT_EQ(h.shownTiles(), 3);
+    EXPECT_LT(lastTile(), wholeClip - 40) << "the strip still shows the whole clip";
+    QTest::mouseRelease(&h.band->bar(), Qt::LeftButton, {}, QPoint(slack + 6, 22));
+    h.settle();
+    EXPECT_FALSE(h.band->bar().isZoomed());
+    EXPECT_EQ(lastTile(), wholeClip);
 }
 
 TEST(TrimBandView, TheBubbleFollowsADraggedHandleInsideTheBand) {

@@ -120,6 +120,12 @@ TEST_F(AdjustLogic, RowTintFollowsSelectionAndOpenTools) {
     EXPECT_EQ(rowTint(photo, Item::cropTool()), AdjustRowTint::white);
     photo.set(State::isCroppingKey, false);
 
+    // Trimming leaves no option slider (the last effect's, say) behind.
+    State clip = test::videoState(loader.loader());
+    clip.set(State::isTrimmingKey, true);
+    const auto trimming = optionControls(clip, EditOption::scratch, false);
+    EXPECT_FALSE(trimming.centerShown || trimming.curvesShown || trimming.cropShown);
+
     addMask(photo, Mask(MaskShape::rectangle));
     EXPECT_EQ(rowTint(photo, Item::maskTool()), AdjustRowTint::dimmedWhite);
     photo.set(State::isMaskShapingSelectedKey, true);
@@ -224,6 +230,12 @@ TEST_F(AdjustLogic, SubPanelsGeometryToolsAndTheGridSourceHideTheCentre) {
     EXPECT_TRUE(cropping.cropShown);
     EXPECT_FALSE(cropping.curvesShown || cropping.centerShown);
     photo.set(State::isCroppingKey, false);
+
+    // Trimming leaves no option slider (the last effect's, say) behind.
+    State clip = test::videoState(loader.loader());
+    clip.set(State::isTrimmingKey, true);
+    const auto trimming = optionControls(clip, EditOption::scratch, false);
+    EXPECT_FALSE(trimming.centerShown || trimming.curvesShown || trimming.cropShown);
 
     addMask(photo, Mask(MaskShape::rectangle));
     const auto masked = optionControls(photo, EditOption::colorCurves, false);

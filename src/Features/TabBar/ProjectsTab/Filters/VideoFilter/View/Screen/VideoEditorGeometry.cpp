@@ -45,18 +45,21 @@ VideoEditorGeometry::Insets VideoEditorGeometry::fitted(double available, double
     return {top, height - top - h};
 }
 
+// The picture is fitted above everything reserved at the bottom, the controls
+// row included: the scrubber, the trim band and the play button never lie
+// over it, whatever the clip's shape.
 VideoEditorGeometry::Insets VideoEditorGeometry::regularVideoInsets() const {
+    const double controls = controlsHeight();
     if (isSplit()) {
         if (editorInsets.bottom() > editorInsets.top()) {
             const double available = width - splitColumnWidth() - 2 * editorInsets.left();
-            return fitted(available, 0, height / 2, {0, 0});
+            return fitted(available, controls, (height - controls) / 2, {0, controls});
         }
-        // The safe areas are zero on the desktop: both edges keep the controls row's height.
-        return {controlsRowHeight, controlsRowHeight};
+        // The safe areas are zero on the desktop: the top keeps the controls row's height too.
+        return {controlsRowHeight, controls};
     }
-    const double reserved = panelHeight() + stripHeight;
-    const double centre = (height - (reserved + controlsRowHeight)) / 2;
-    return fitted(width, reserved, centre, {0, reserved});
+    const double reserved = panelHeight() + stripHeight + controls;
+    return fitted(width, reserved, (height - reserved) / 2, {0, reserved});
 }
 
 VideoEditorGeometry::Insets VideoEditorGeometry::fullscreenVideoInsets() const {
@@ -65,7 +68,7 @@ VideoEditorGeometry::Insets VideoEditorGeometry::fullscreenVideoInsets() const {
 }
 
 double VideoEditorGeometry::normalBottomInset() const {
-    return regularRegular ? regularVideoInsets().bottom : panelHeight() + stripHeight;
+    return regularRegular ? regularVideoInsets().bottom : panelHeight() + stripHeight + controlsHeight();
 }
 
 double VideoEditorGeometry::fullscreenBottomInset() const {
@@ -78,7 +81,7 @@ VideoEditorGeometry::Frames VideoEditorGeometry::frames(double p) const {
     const QMarginsF& e = editorInsets;
     const double scrollTop = lerp(videoTopInset(), fullscreenTopInset(), p);
     const double scrollBottom = height - lerp(normalBottomInset(), fullscreenBottomInset(), p);
-    const double controlsHeight = isTrimming ? trimmingControlsRowHeight : controlsRowHeight;
+    const double rowHeight = controlsHeight();
     const double controlsLeft = sideLeft * (1 - p);
     if (isSplit()) {
         const double column = splitColumnWidth();
@@ -87,7 +90,7 @@ VideoEditorGeometry::Frames VideoEditorGeometry::frames(double p) const {
         // The column runs from under the strip (the top safe inset is zero here) to the bottom.
         const double panelTop = stripHeight;
         f.panel = QRectF(QPointF(width - column, panelTop), QPointF(width - sideRight - e.right(), height - e.bottom()));
-        f.controls = QRectF(controlsLeft, height - controlsHeight, width + trailing - controlsLeft, controlsHeight);
+        f.controls = QRectF(controlsLeft, height - rowHeight, width + trailing - controlsLeft, rowHeight);
         f.panelOffset = QPointF(p * column, 0);
     } else {
         const double reserved = panel + stripHeight;
@@ -96,8 +99,8 @@ VideoEditorGeometry::Frames VideoEditorGeometry::frames(double p) const {
         f.panel = QRectF(QPointF(e.left(), height - panel), QPointF(width - sideRight * (1 - p) - e.right(),
                                                                    height - e.bottom()));
         const double controlsRight = width + (1 - p) * (e.left() - e.right()) - sideRight * (1 - p);
-        f.controls = QRectF(controlsLeft, height - reserved - controlsHeight, controlsRight - controlsLeft,
-                            controlsHeight);
+        f.controls = QRectF(controlsLeft, height - reserved - rowHeight, controlsRight - controlsLeft,
+                            rowHeight);
         f.panelOffset = QPointF(0, p * reserved);
         f.controlsOffset = f.panelOffset;
     }

@@ -46,6 +46,8 @@ struct VideoEditorGeometry {
 
     bool isSplit() const;
     bool hasVideoSize() const { return videoSize.width() > 0 && videoSize.height() > 0; }
+    // The controls row: taller while trimming, for the band.
+    double controlsHeight() const { return isTrimming ? trimmingControlsRowHeight : controlsRowHeight; }
     double panelHeight() const;
     Insets regularVideoInsets() const;
     Insets fullscreenVideoInsets() const;

@@ -46,7 +46,7 @@ TEST(VideoEditorGeometry, StackedRowsSitOverPanelAndStrip) {
         EXPECT_DOUBLE_EQ(f.panel.top(), 844 - 340);
         EXPECT_DOUBLE_EQ(f.strip.bottom(), f.panel.top());
         EXPECT_DOUBLE_EQ(f.strip.height(), strip);
-        EXPECT_DOUBLE_EQ(f.scroll.bottom(), 844 - 340 - strip);
+        EXPECT_DOUBLE_EQ(f.scroll.bottom(), f.controls.top()) << "the picture ends above the controls";
     }
 }
 
@@ -60,7 +60,7 @@ TEST(VideoEditorGeometry, HalfwayToFullscreen) {
     EXPECT_FALSE(f.historyTakesTouches);
     EXPECT_DOUBLE_EQ(f.controlsAlpha, 0.85);
     // Half of the way to a full-height video.
-    EXPECT_DOUBLE_EQ(f.scroll.bottom(), 844 - (340 + 56) / 2.0);
+    EXPECT_DOUBLE_EQ(f.scroll.bottom(), 844 - (340 + 56 + 100) / 2.0);
     const auto row = VideoEditorGeometry::controlsRow({390, 100}, 0.5, false, false, {88, 40}, {60, 14});
     EXPECT_EQ(row.playBackground.size(), QSizeF(50, 50));
     EXPECT_EQ(row.playButton.size(), QSizeF(40, 40));
@@ -91,8 +91,8 @@ TEST(VideoEditorGeometry, RegularWindowCentresTheFittedVideo) {
     g.height = 1180;
     g.regularRegular = true;
     g.isTabletWindow = true;
-    // Without a video the picture takes everything above the panel.
-    EXPECT_EQ(g.regularVideoInsets(), (VideoEditorGeometry::Insets{0, 370}));
+    // Without a video the picture takes everything above the panel and the controls.
+    EXPECT_EQ(g.regularVideoInsets(), (VideoEditorGeometry::Insets{0, 470}));
     g.videoSize = QSizeF(1920, 1080);
     const auto insets = g.regularVideoInsets();
     const double h = 820 * 1080.0 / 1920;
@@ -100,6 +100,40 @@ TEST(VideoEditorGeometry, RegularWindowCentresTheFittedVideo) {
     EXPECT_DOUBLE_EQ(insets.top, (1180 - 470) / 2.0 - h / 2);
     const auto full = g.fullscreenVideoInsets();
     EXPECT_DOUBLE_EQ(full.top, 1180 / 2.0 - h / 2);
+}
+
+// Whatever the clip's shape and the window's arrangement, the fitted picture
+// lies above the controls row (the scrubber or the trim band, the play button).
+TEST(VideoEditorGeometry, ThePictureEndsAboveTheControlsRow) {
+    struct Window {
+        const char* name;
+        double width, height;
+        bool regular, sideBar;
+    };
+    const Window windows[] = {
+        {"desktop split with side bar", 1280, 800, true, true},
+        {"split", 1180, 820, true, false},
+        {"regular stacked", 820, 1180, true, false},
+        {"narrow", 390, 844, false, false},
+    };
+    for (const Window& w : windows)
+        for (const QSizeF video : {QSizeF(1080, 1920), QSizeF(1080, 1080), QSizeF(1920, 1080)})
+            for (const bool trimming : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << w.name << ", " << video.width() << "x" << video.height()
+                                                  << (trimming ? ", trimming" : ""));
+                VideoEditorGeometry g;
+                g.width = w.width;
+                g.height = w.height;
+                g.regularRegular = w.regular;
+                g.isTabletWindow = true;
+                g.isTrimming = trimming;
+                if (w.sideBar) g.editorInsets = QMarginsF(12, 0, 12, 30);
+                g.videoSize = video;
+                const auto f = g.frames(0);
+                EXPECT_LE(f.scroll.bottom(), f.controls.top() + 1e-9);
+                const QSizeF picture = fittedVideoSize(video, f.scroll.size());
+                EXPECT_GT(picture.height(), 100);
+            }
 }
 
 TEST(VideoEditorGeometry, VideoFitAndCentring) {
