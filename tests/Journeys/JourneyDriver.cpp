@@ -308,11 +308,6 @@ void Driver::dragThroughWindow(QPoint from, QPoint to, int steps) {
     settle(50ms);
 }
 
-void Driver::doubleClickThroughWindow(QPoint inWindow) {
-    if (QWindow* handle = window().windowHandle()) QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, inWindow);
-    settle(50ms);
-}
-
 void Driver::key(int k, Qt::KeyboardModifiers modifiers) {
     // Keys reach the active window, and its shortcuts only work there.
     if (!window().isActiveWindow()) {

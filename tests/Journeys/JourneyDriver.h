@@ -86,8 +86,6 @@ public:
     // does: the press to whichever widget lies on top at `from`, the moves and
     // the release to the one that took it.
     void dragThroughWindow(QPoint from, QPoint to, int steps = 8);
-    // A double click at a point of the main window.
-    void doubleClickThroughWindow(QPoint inWindow);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(QWidget* widget, const QString& text);
 
