@@ -89,7 +89,7 @@ TEST(WhatsNewJourney, AfterAnUpdateTheSlidesTurnOnTimeByTheirButtonsAndByADrag) 
         EXPECT_FALSE(driver.isShown(QStringLiteral("A whole batch")));
 
         // The stabilisation feature's additions, as bullets beside the carousel.
-        EXPECT_TRUE(driver.isShown(QStringLiteral("Swirl blur effect"))) << driver.shownNames();
+        EXPECT_TRUE(driver.isShown(QStringLiteral("Spin, motion and zoom blur"))) << driver.shownNames();
         driver.click(QStringLiteral("Got it"));
         EXPECT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Next slide")); }, 5s));
     });
