@@ -5,8 +5,10 @@
 #include "Platform/Media/ClipFactory.h"
 #include "Support/TestHome.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,13 +99,25 @@ TEST(BrokenClipJourney, AnExportThatFailsSaysSoAndNeverShowsItsSuccess) {
         fs::rename(videos, home.root() / "Videos.kept");
         std::ofstream(videos) << "in the way";
 
-        driver.startVideoExport();
+        // The alert is modal: it is read and answered from inside its own loop, as a person would.
         const QString said = QStringLiteral("could not add the file to your Pictures or Videos folder");
-        ASSERT_TRUE(driver.waitUntil([&] { return showsText(said); }, 120s)) << driver.shownNames();
-        EXPECT_FALSE(showsText(QStringLiteral("Saved to your library")));
-        EXPECT_FALSE(showsAPath(home.root())) << "the alert shows a path of the program's folders";
-        driver.click(QStringLiteral("OK"));
-        ASSERT_TRUE(driver.waitUntil([&] { return !showsText(said); }));
+        bool alerted = false, successBehind = false, pathShown = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (alerted || !showsText(said)) return;
+            alerted = true;
+            successBehind = showsText(QStringLiteral("Saved to your library"));
+            pathShown = showsAPath(home.root());
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                for (auto* button : dialog->findChildren<QAbstractButton*>())
+                    if (button->text() == QStringLiteral("OK")) button->click();
+        });
+        answer.start(50);
+        driver.startVideoExport();
+        ASSERT_TRUE(driver.waitUntil([&] { return alerted && !showsText(said); }, 120s)) << driver.shownNames();
+        answer.stop();
+        EXPECT_FALSE(successBehind) << "the success screen showed behind the failure's alert";
+        EXPECT_FALSE(pathShown) << "the alert shows a path of the program's folders";
         driver.settle(2s);
         EXPECT_FALSE(showsText(QStringLiteral("Saved to your library"))) << "a success screen followed the failure";
         // Answered, the alert leaves the export for the editor it came from.

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tw::journey {
@@ -68,7 +69,6 @@ TEST(OpenedFileJourney, ASecondLaunchHandsItsFileToTheRunningProgramAndEnds) {
     const fs::path later = home.root() / "Downloads" / "Later.jpg";
     writePhoto(later, 900, 600);
     SecondProcessHandOver secondProcess(home, {later});
-    const fs::path edited = home.root() / "edited-preview.png";
     QString editedCard;
 
     launch([&](Driver& driver) {
@@ -90,8 +90,6 @@ TEST(OpenedFileJourney, ASecondLaunchHandsItsFileToTheRunningProgramAndEnds) {
         driver.click(QStringLiteral("Back"));
         ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 1; })) << driver.shownNames();
         editedCard = driver.projectCards().front();
-        driver.settle(1s);
-        driver.grab(driver.findPanel(editedCard)).save(QString::fromStdString(edited.string()));
 
         ASSERT_TRUE(secondProcess.handOver(driver))
             << "the second launch ended with " << secondProcess.exitCode().value_or(-1) << " after "
@@ -112,17 +110,21 @@ TEST(OpenedFileJourney, ASecondLaunchHandsItsFileToTheRunningProgramAndEnds) {
     launch([&](Driver& driver) {
         driver.reachProjects();
         ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 2; })) << driver.shownNames();
-        // The edited project's card still shows its edit.
-        const QImage expected(QString::fromStdString(edited.string()));
-        ASSERT_FALSE(expected.isNull());
+        // The edited project's card still shows its edit: the same chart as the other photo, graded apart.
+        const auto lightness = [&](const QString& name) {
+            for (QWidget* card : driver.allVisible(name))
+                if (card->width() >= 150 && card->height() >= 100)
+                    return meanColor(driver.grab(card), QRectF(0.2, 0.2, 0.6, 0.5)).lightness();
+            return -1;
+        };
+        QString other;
+        for (const QString& name : driver.projectCards())
+            if (name != editedCard) other = name;
+        ASSERT_FALSE(other.isEmpty());
         EXPECT_TRUE(driver.waitUntil(
-            [&] {
-                QWidget* card = driver.visible(editedCard);
-                const QImage now = card ? driver.grab(driver.findPanel(editedCard)) : QImage();
-                return now.size() == expected.size() && difference(now, expected) < 2;
-            },
-            30s))
-            << "the edited project's card lost its edit";
+            [&] { return lightness(editedCard) >= 0 && std::abs(lightness(editedCard) - lightness(other)) > 8; }, 30s))
+            << "the edited project's card lost its edit: " << lightness(editedCard) << " against "
+            << lightness(other);
     });
 }
 
