@@ -1,20 +1,42 @@
 #include "App/TintwellApp.h"
 
+#include "App/CommandLineRequests.h"
+#include "App/ProgramInstance.h"
 #include "App/TintwellProgram.h"
+#include "Platform/Foundation/AppPaths.h"
 
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace tw {
 
+namespace {
+
+// Another Tintwell holds the stores: it gets what this launch was asked to
+// open (files by their full path, since its folder is not this one's), and
+// this launch ends without opening a store or a window.
+int handOverToRunningProgram(const std::vector<std::string>& arguments) {
+    const CommandLineRequests requests = CommandLineRequests::from(arguments);
+    std::vector<std::string> handed = requests.urls;
+    for (const auto& file : requests.files) handed.push_back(file.string());
+    if (ProgramInstance::handOver(AppPaths::shared(), handed)) return 0;
+    std::fprintf(stderr, "Tintwell is already running, but it did not answer; nothing was handed over to it.\n");
+    return 1;
+}
+
+} // namespace
+
 int runTintwellApp(int argc, char** argv) {
     QApplication app(argc, argv);
     configureApplication(app);
-    TintwellProgram program(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
-                            DesktopSettingsServices::live());
+    std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    auto instance = ProgramInstance::claim(AppPaths::shared());
+    if (!instance) return handOverToRunningProgram(arguments);
+    TintwellProgram program(app, std::move(instance), std::move(arguments), DesktopSettingsServices::live());
     program.window().show();
     return QApplication::exec();
 }

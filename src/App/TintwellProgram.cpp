@@ -5,6 +5,8 @@
 #include "App/CommandLineRequests.h"
 #include "App/DI/LiveDependencies.h"
 #include "App/OpenedFilesHandOver.h"
+#include "App/OpenedFilesQueue.h"
+#include "App/ProgramInstance.h"
 #include "App/QtMainExecutor.h"
 #include "App/QuitOnSignal.h"
 #include "App/RootView/DarkAppearance.h"
@@ -32,38 +34,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(1280, 800);
 }
 
-namespace {
-
-using RootStore = TintwellProgram::RootStore;
-
-// Links go to the root view as the desktop handed them over. Files join the
-// pending-import store and the import link follows, so the root's drain of
-// pending imports takes them; copying a long clip takes a while, so that runs
-// on `handOver`, which stops before its next file and joins when the run ends.
-// What a hand-over cut short in an earlier run left goes first; a file that
-// cannot be queued is reported to the projects, which show it with the import's failures.
-void forwardOpenedURLs(const std::vector<std::string>& arguments, const RootView& view, const RootStore& root,
-                       std::jthread& handOver) {
-    const auto requests = CommandLineRequests::from(arguments);
-    for (const auto& url : requests.urls) view.openURL(url);
-    const auto importURL = OpenedFilesHandOver::importURL(Bundle::main().infoString("CFBundleIdentifier"));
-    if (!importURL) return;
-    handOver = std::jthread([files = requests.files, url = *importURL, &root](std::stop_token stop) {
-        const auto opened = OpenedFilesHandOver::live();
-        int failures = 0;
-        const auto failed = [&root, &failures](const OpenedFilesHandOver::Failure& failure) {
-            ++failures;
-            root.send(AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{
-                ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failure.fileName, failure.isUnsupported}}}}}});
-        };
-        int queued = opened.resume(stop, failed);
-        queued += opened.enqueue(files, Date::now(), stop, failed);
-        if (queued + failures > 0 && !stop.stop_requested()) root.send(AppReducer::Action{AppReducer::openURL{url}});
-    });
-}
-
-} // namespace
-
 TintwellProgram::ProcessServices::ProcessServices(QApplication& app) {
     // Before the first frame: an export's freed frames go back to the system, not to a thread's arena.
     (void)ProcessHeap::returnFreedBlocksPromptly();
@@ -80,8 +50,10 @@ void configureApplication(QApplication& app) {
     quitOnTerminationSignals();
 }
 
-TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arguments, DesktopSettingsServices desktop)
-    : services_(app),
+TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInstance> instance,
+                                 std::vector<std::string> arguments, DesktopSettingsServices desktop)
+    : instance_(std::move(instance)),
+      services_(app),
       root_(AppReducer::State{}, AppReducer{},
             StoreOptions{.dependencies = [desktop = std::move(desktop)](DependencyValues& values) {
                 installLiveDependencies(values, desktop);
@@ -109,11 +81,34 @@ TintwellProgram::TintwellProgram(QApplication& app, std::vector<std::string> arg
     });
     rootView_ = new RootView(root_, window_.get());
     window_->setCentralWidget(rootView_);
-    forwardOpenedURLs(arguments, *rootView_, root_, openedFilesHandOver_);
+    if (const auto importURL = OpenedFilesHandOver::importURL(Bundle::main().infoString("CFBundleIdentifier")))
+        openedFiles_ = std::make_unique<OpenedFilesQueue>(
+            [this, url = *importURL] { root_.send(AppReducer::Action{AppReducer::openURL{url}}); },
+            [this](const OpenedFilesHandOver::Failure& failure) {
+                root_.send(AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{
+                    ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failure.fileName, failure.isUnsupported}}}}}});
+            });
+    open(arguments);
+    // A second launch's files arrive here, and the window comes to the front to show them.
+    if (instance_)
+        instance_->onHandOver([this](const std::vector<std::string>& handed) {
+            open(handed);
+            if (window_->isMinimized()) window_->showNormal();
+            window_->raise();
+            window_->activateWindow();
+        });
+}
+
+void TintwellProgram::open(const std::vector<std::string>& arguments) {
+    const auto requests = CommandLineRequests::from(arguments);
+    for (const auto& url : requests.urls) rootView_->openURL(url);
+    if (openedFiles_) openedFiles_->add(requests.files);
 }
 
 // The window and its screens go first, while the root store they observe is still there.
 TintwellProgram::~TintwellProgram() {
+    // No hand-over reaches a program that is going.
+    if (instance_) instance_->onHandOver(nullptr);
     window_.reset();
     // The screens are gone, so nothing queues more; what they queued is written
     // before the program ends rather than left to the order of static teardown.

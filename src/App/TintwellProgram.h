@@ -10,13 +10,14 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class QApplication;
 
 namespace tw {
 
+class OpenedFilesQueue;
+class ProgramInstance;
 class RootView;
 
 // The program's top-level window, titled with the product name; the root view
@@ -34,10 +35,14 @@ class TintwellProgram {
 public:
     using RootStore = Store<AppReducer::State, AppReducer::Action>;
 
-    // `arguments` are the command line after the program's name; `desktop` is
-    // what the settings rows reach the desktop through (the clipboard, notices,
-    // the handlers of pages and mail): DesktopSettingsServices::live() in main().
-    TintwellProgram(QApplication& app, std::vector<std::string> arguments, DesktopSettingsServices desktop);
+    // `instance` is the claim on the stores (ProgramInstance::claim), held for
+    // the whole run, through which a second launch hands over what it was asked
+    // to open; `arguments` are the command line after the program's name;
+    // `desktop` is what the settings rows reach the desktop through (the
+    // clipboard, notices, the handlers of pages and mail):
+    // DesktopSettingsServices::live() in main().
+    TintwellProgram(QApplication& app, std::unique_ptr<ProgramInstance> instance, std::vector<std::string> arguments,
+                    DesktopSettingsServices desktop);
     ~TintwellProgram();
     TintwellProgram(const TintwellProgram&) = delete;
     TintwellProgram& operator=(const TintwellProgram&) = delete;
@@ -53,12 +58,18 @@ private:
         explicit ProcessServices(QApplication& app);
     };
 
+    // Links go to the root view as the desktop handed them over; files join the
+    // pending imports, and the import link follows so the root's drain takes them.
+    void open(const std::vector<std::string>& arguments);
+
+    // Released last, once everything the run stored is written.
+    std::unique_ptr<ProgramInstance> instance_;
     ProcessServices services_;
     // The root store is made after the application and goes before it, so no
     // effect outlives the event loop its actions go to.
     RootStore root_;
-    // Hands files named on the command line to the pending imports; joined before the root store goes.
-    std::jthread openedFilesHandOver_;
+    // Hands opened files to the pending imports; joined before the root store goes.
+    std::unique_ptr<OpenedFilesQueue> openedFiles_;
     AppDelegate delegate_;
     std::unique_ptr<NotificationDeliveryTimer> notifications_;
     std::unique_ptr<MainWindow> window_;

@@ -1,6 +1,8 @@
 #include "Journeys/JourneyDriver.h"
 
+#include "App/ProgramInstance.h"
 #include "App/TintwellProgram.h"
+#include "Platform/Foundation/AppPaths.h"
 #include "Platform/Media/ClipFactory.h"
 #include "Support/TestHome.h"
 
@@ -473,7 +475,13 @@ void launchProgram(const std::function<DesktopSettingsServices()>& desktop, cons
         {
             QApplication app(argc, argv);
             configureApplication(app);
-            TintwellProgram program(app, std::move(arguments), desktop());
+            // The stores are the launch's alone, as main() claims them; a stale claim of a killed launch is taken over.
+            auto instance = ProgramInstance::claim(AppPaths::shared());
+            if (!instance) {
+                std::fprintf(stderr, "another launch holds the test home's stores\n");
+                _exit(1);
+            }
+            TintwellProgram program(app, std::move(instance), std::move(arguments), desktop());
             program.window().resize(1440, 900);
             program.window().show();
             Driver driver(program);

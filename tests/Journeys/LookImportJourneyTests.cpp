@@ -1,6 +1,7 @@
 // A person's own looks, imported from .cube files in the photo editor, through the whole program as main() makes it.
 #include "Journeys/JourneyDriver.h"
 
+#include "Platform/Media/ClipFactory.h"
 #include "Support/TestHome.h"
 
 #include <QDialog>
@@ -108,6 +109,41 @@ TEST(LookImportJourney, AGoodCubeBecomesALookAndBadOrUnstoredOnesAreReportedAndL
         driver.settle(1s);
         EXPECT_FALSE(driver.isShown(QStringLiteral("Unkept")));
         EXPECT_FALSE(driver.isShown(QStringLiteral("Broken")));
+    });
+}
+
+// On a clip, the new look is drawn as soon as it is imported, and again when
+// it is picked after another look: the player shows what an export would write.
+TEST(LookImportJourney, ALookImportedInTheVideoEditorIsDrawnAtOnce) {
+    test::TestHome home;
+    test::ClipSpec recipe;
+    recipe.width = 320;
+    recipe.height = 180;
+    recipe.frameCount = 60;
+    const fs::path clip = writeClipInVideos(home, recipe, "Street.mp4");
+    ASSERT_FALSE(clip.empty());
+    const fs::path looks = home.root() / "Downloads";
+    fs::create_directories(looks);
+    writeWarmLook(looks / "Warm.cube");
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({clip});
+        QWidget* video = driver.find(QStringLiteral("Video"), 60s);
+        ASSERT_NE(video, nullptr);
+        const auto shown = [&] { return meanColor(driver.grab(video), QRectF(0.3, 0.3, 0.4, 0.4)); };
+        openImportedLooks(driver);
+        driver.settle(2s);
+        const QColor before = shown();
+        const auto warm = [&] {
+            const QColor now = shown();
+            return now.red() > before.red() + 20 && now.blue() < before.blue() - 20;
+        };
+
+        importLook(driver, looks / "Warm.cube");
+        ASSERT_NE(driver.find(QStringLiteral("Warm")), nullptr);
+        EXPECT_TRUE(driver.waitUntil(warm, 30s))
+            << "before " << before.name().toStdString() << ", now " << shown().name().toStdString();
     });
 }
 

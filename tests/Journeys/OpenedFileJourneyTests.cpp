@@ -9,9 +9,11 @@
 #include "Platform/Services/CrashReporter.h"
 #include "Support/TestHome.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -136,6 +138,81 @@ TEST(OpenedFileJourney, AHandOverCutShortByAKillEndsAsOneProjectPerPhotoAtTheNex
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), kPhotos);
     EXPECT_EQ(mediaFilesIn(home.paths().documents()), kPhotos) << "a copy that belongs to no project";
+}
+
+// The editor's picture as a person sees it, small enough to compare quickly.
+QImage previewShot(Driver& driver) {
+    QWidget* view = driver.find(QStringLiteral("Preview"));
+    return view ? driver.grab(view).scaledToWidth(240, Qt::SmoothTransformation) : QImage();
+}
+
+// A second `tintwell FILE` while the program runs: the running program takes
+// the file, the second one ends at once, and nothing the first one stored is
+// lost to a second program's stale view of the stores.
+TEST(OpenedFileJourney, ASecondLaunchHandsItsFileToTheRunningProgramAndEnds) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    writePhoto(pictures / "Harbour.jpg");
+    const fs::path later = home.root() / "Downloads" / "Later.jpg";
+    writePhoto(later, 900, 600);
+    SecondProcessHandOver secondProcess(home, {later});
+    QString editedCard;
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({pictures / "Harbour.jpg"});
+        ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr);
+        driver.settle(1s);
+        const QImage before = previewShot(driver);
+        // An edit: exposure up.
+        driver.clickPart(driver.find(QStringLiteral("Editing mode")), QStringLiteral("Adjust"));
+        driver.click(driver.findControl(QStringLiteral("Exposure"), QAccessible::Button));
+        QWidget* exposure = driver.findControl(QStringLiteral("Exposure"), QAccessible::Slider);
+        ASSERT_NE(exposure, nullptr);
+        const QPoint from = exposure->rect().center();
+        driver.drag(exposure, from, from + QPoint(exposure->width() / 3, 0));
+        QImage after;
+        ASSERT_TRUE(driver.waitUntil([&] { return difference(after = previewShot(driver), before) > 2; }, 30s));
+        driver.settle(1s);
+        driver.click(QStringLiteral("Back"));
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 1; })) << driver.shownNames();
+        editedCard = driver.projectCards().front();
+
+        ASSERT_TRUE(secondProcess.handOver(driver))
+            << "the second launch ended with " << secondProcess.exitCode().value_or(-1) << " after "
+            << secondProcess.ranFor().count() << " ms";
+        EXPECT_LT(secondProcess.ranFor(), 15s) << "the second launch did not end once it handed over";
+        // The running program takes the handed-over photo, as it does one named on its command line.
+        ASSERT_TRUE(driver.waitUntil(
+            [&] { return driver.isShown(QStringLiteral("Save Preset")) || driver.projectCards().size() == 2; }, 60s))
+            << driver.shownNames();
+        if (driver.isShown(QStringLiteral("Save Preset"))) driver.click(QStringLiteral("Back"));
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 2; })) << driver.shownNames();
+        driver.quit();
+    });
+    // The copy the running program made; the user's own file stays where it was.
+    EXPECT_TRUE(fs::exists(later));
+
+    // Both projects come back, the first with its edit.
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 2; })) << driver.shownNames();
+        // The edited project's card still shows its edit: the same chart as the other photo, graded apart.
+        const auto lightness = [&](const QString& name) {
+            for (QWidget* card : driver.allVisible(name))
+                if (card->width() >= 150 && card->height() >= 100)
+                    return meanColor(driver.grab(card), QRectF(0.2, 0.2, 0.6, 0.5)).lightness();
+            return -1;
+        };
+        QString other;
+        for (const QString& name : driver.projectCards())
+            if (name != editedCard) other = name;
+        ASSERT_FALSE(other.isEmpty());
+        EXPECT_TRUE(driver.waitUntil(
+            [&] { return lightness(editedCard) >= 0 && std::abs(lightness(editedCard) - lightness(other)) > 8; }, 30s))
+            << "the edited project's card lost its edit: " << lightness(editedCard) << " against "
+            << lightness(other);
+    });
 }
 
 // The projects grid's cards, built behind an open editor too, by name.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <optional>
 #include <vector>
 
 namespace tw::test {
@@ -12,24 +13,26 @@ namespace tw::journey {
 
 class Driver;
 
-// Another program handing files to the running one, as `tintwell FILE` started
-// a second time does: it queues them in the pending-import store of the test
-// home. That happens in this test's own process, not in the launch's, once the
-// launch asks for it with `handOver`.
+// `tintwell FILE...` started a second time while the program runs, as a person
+// does from a terminal or the desktop's "Open With": the program's own
+// executable, over the same test home, in a process of its own.
 class SecondProcessHandOver {
 public:
     SecondProcessHandOver(const test::TestHome& home, std::vector<std::filesystem::path> files);
-    SecondProcessHandOver(const SecondProcessHandOver&) = delete;
-    SecondProcessHandOver& operator=(const SecondProcessHandOver&) = delete;
 
-    // From inside the launch: asks for the files to be handed over and waits
-    // until they are queued; false when not all of them were.
-    bool handOver(Driver& driver);
+    // From inside a launch: starts the second program and runs the launch's
+    // event loop until it ends; true when it ended by itself within `timeout`
+    // and reported success, as a hand-over does.
+    bool handOver(Driver& driver, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+    // How long the second program ran; its exit code (none when it did not end by itself).
+    std::chrono::milliseconds ranFor() const { return ranFor_; }
+    std::optional<int> exitCode() const { return exitCode_; }
 
 private:
-    std::filesystem::path asked_;
-    std::filesystem::path done_;
-    std::jthread worker_;
+    std::vector<std::filesystem::path> files_;
+    std::chrono::milliseconds ranFor_{0};
+    std::optional<int> exitCode_;
 };
 
 } // namespace tw::journey

@@ -263,11 +263,34 @@ void MediaImporter::report(const PendingImport& record, const MediaImportFailure
                                          {{"operation", "media_import"}, {"source", source}, {"uti", record.uti}});
 }
 
+namespace {
+
+// Whether the clip's last frame decodes. A clip cut short keeps the index of
+// its whole length, and its first frame, but the frames past the cut are gone:
+// taken as good, it would stop part-way through every play and every export.
+bool lastFrameDecodes(const Asset& asset) {
+    const auto tracks = asset.tracks(MediaType::video);
+    if (tracks.empty()) return false;
+    const MediaTimeRange range = tracks.front().timeRange;
+    const double end = range.start.seconds() + range.duration.seconds();
+    const float rate = tracks.front().nominalFrameRate;
+    // Half a frame before the end, inside the last frame.
+    const double frame = rate > 0 ? 1.0 / rate : 1.0 / 30;
+    if (!(end > frame)) return true; // a clip of a frame or so: its first frame was its last
+    ImageGenerator generator(asset);
+    generator.requestedTimeToleranceBefore = MediaTime::zero;
+    generator.requestedTimeToleranceAfter = MediaTime::zero;
+    generator.maximumSize = {64, 64};
+    return generator.copyImage(MediaTime::makeWithSeconds(end - frame / 2, 600000)).has_value();
+}
+
+} // namespace
+
 std::optional<VideoPreview> MediaImporter::loadVideoPreview(const fs::path& url) {
     auto asset = Asset::open(url);
     if (!asset || !hasPlayableVideo(*asset)) return std::nullopt;
     SharedImage thumbnail = videoThumbnail(*asset);
-    if (!thumbnail) return std::nullopt;
+    if (!thumbnail || !lastFrameDecodes(*asset)) return std::nullopt;
     std::optional<double> duration;
     if (asset->duration().isNumeric()) duration = asset->duration().seconds();
     return VideoPreview{std::move(thumbnail), duration};

@@ -33,6 +33,8 @@ ImportFailureReason importFailureReason(const ProjectStoreError& error) {
 }
 
 std::string importFailureMessageKey(bool isPhoto, const std::optional<std::error_code>& error) {
+    if (error && *error == VideoImportError::unreadableVideo)
+        return localized("projects.import_failed.unreadable_video", "Localizable");
     if (error && *error == VideoImportError::insufficientFreeSpace)
         return isPhoto ? localized("projects.import_failed.storage_photo", "Localizable")
                        : localized("projects.import_failed.storage_video", "Localizable");

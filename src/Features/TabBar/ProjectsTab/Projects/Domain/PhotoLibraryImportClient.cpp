@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImportClient.h"
 
 #include "Common/Utils/MediaImport/LogDetection/SourceLogDetection.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/OriginalVideoFetch.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFreeSpace.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
 #include "Platform/Foundation/AppPaths.h"
@@ -33,9 +34,10 @@ std::vector<AssetResource> libraryResources(const PhotoAsset& asset) {
 }
 
 // The desktop library keeps every file on this machine: a request streams it.
-std::error_code streamLibraryFile(const AssetResource& resource, const PhotoLibraryImportClient::ReceiveChunk& receive,
+std::error_code streamLibraryFile(const PhotoLibrary& library, const AssetResource& resource,
+                                  const PhotoLibraryImportClient::ReceiveChunk& receive,
                                   const PhotoLibraryImportClient::Progress& progress, std::stop_token stop) {
-    const auto asset = PhotoLibrary::shared().asset(resource.assetIdentifier);
+    const auto asset = library.asset(resource.assetIdentifier);
     if (!asset) return std::make_error_code(std::errc::no_such_file_or_directory);
     std::ifstream in(asset->file, std::ios::binary);
     if (!in) return std::make_error_code(std::errc::io_error);
@@ -59,16 +61,17 @@ std::error_code streamLibraryFile(const AssetResource& resource, const PhotoLibr
 
 // The picker hands over what the user picked; only what the library finds by
 // its identifier is read, so a file from outside the library fails its import.
-std::expected<PhotoAsset, std::error_code> pickedLibraryAsset(const PhotoAsset& item) {
-    auto asset = PhotoLibrary::shared().asset(item.localIdentifier);
+std::expected<PhotoAsset, std::error_code> pickedLibraryAsset(const PhotoLibrary& library, const PhotoAsset& item) {
+    auto asset = library.asset(item.localIdentifier);
     if (!asset) return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
     return *asset;
 }
 
 std::expected<std::optional<PickerImageModel>, std::error_code> transferLibraryImage(
-    const PhotoAsset& item, const PhotoLibraryImportClient::Progress& progress, std::stop_token stop) {
+    const PhotoLibrary& library, const PhotoAsset& item, const PhotoLibraryImportClient::Progress& progress,
+    std::stop_token stop) {
     if (stop.stop_requested()) return std::unexpected(make_error_code(PickerTransferError::cancelled));
-    const auto asset = pickedLibraryAsset(item);
+    const auto asset = pickedLibraryAsset(library, item);
     if (!asset) return std::unexpected(asset.error());
     auto bytes = readFile(asset->file);
     if (!bytes) return std::unexpected(std::make_error_code(std::errc::io_error));
@@ -79,13 +82,17 @@ std::expected<std::optional<PickerImageModel>, std::error_code> transferLibraryI
 }
 
 std::expected<std::optional<PickerVideoModel>, std::error_code> transferLibraryVideo(
-    const fs::path& documents, const PhotoAsset& item, const PhotoLibraryImportClient::Progress& progress,
-    std::stop_token stop) {
+    const PhotoLibrary& library, const fs::path& documents, const PhotoAsset& item,
+    const PhotoLibraryImportClient::Progress& progress, std::stop_token stop) {
     if (stop.stop_requested()) return std::unexpected(make_error_code(PickerTransferError::cancelled));
-    const auto asset = pickedLibraryAsset(item);
+    const auto asset = pickedLibraryAsset(library, item);
     if (!asset) return std::unexpected(asset.error());
     if (auto made = createDirectories(documents); !made) return std::unexpected(std::make_error_code(std::errc::io_error));
-    auto placed = placeCopy(asset->file, documents, UUID::random().uuidString() + ".mov", /*moveSource*/ false);
+    // Named for its container, as a fetched original is: a file's extension is what
+    // tells the clip's kind to whoever opens the copy later.
+    const std::string name =
+        UUID::random().uuidString() + "." + fetchedOriginalExtension(asset->file.filename().string());
+    auto placed = placeCopy(asset->file, documents, name, /*moveSource*/ false);
     if (!placed) return std::unexpected(std::make_error_code(std::errc::io_error));
     if (progress) progress(1.0);
     return std::optional<PickerVideoModel>(PickerVideoModel{*placed});
@@ -108,10 +115,14 @@ std::optional<CurrentBaseLog> clipAppleLog(const fs::path& clip) {
 } // namespace
 
 PhotoLibraryImportClient PhotoLibraryImportClient::live() {
+    return over(PhotoLibrary::shared(), AppPaths::shared().documents());
+}
+
+PhotoLibraryImportClient PhotoLibraryImportClient::over(const PhotoLibrary& library, fs::path documents) {
     PhotoLibraryImportClient client;
-    client.documentsDirectory = AppPaths::shared().documents();
+    client.documentsDirectory = std::move(documents);
     client.hasRoomForCopy = [](std::int64_t bytes) { return availableDiskCapacity(bytes); };
-    client.fetchAsset = [](std::string_view id) { return PhotoLibrary::shared().asset(id); };
+    client.fetchAsset = [&library](std::string_view id) { return library.asset(id); };
     client.supportedContentTypes = [](const PhotoAsset& item) {
         std::vector<UniformType> types;
         const auto extension = item.file.extension().string();
@@ -128,14 +139,16 @@ PhotoLibraryImportClient PhotoLibraryImportClient::live() {
         answer.isInCloud = false;
         return answer;
     };
-    client.requestResourceData = [](const AssetResource& resource, bool, const ReceiveChunk& receive,
-                                    const Progress& progress, std::stop_token stop) {
-        return streamLibraryFile(resource, receive, progress, stop);
+    client.requestResourceData = [&library](const AssetResource& resource, bool, const ReceiveChunk& receive,
+                                            const Progress& progress, std::stop_token stop) {
+        return streamLibraryFile(library, resource, receive, progress, stop);
     };
-    client.transferImage = transferLibraryImage;
-    client.transferVideo = [documents = client.documentsDirectory](const PhotoAsset& item, const Progress& progress,
-                                                                   std::stop_token stop) {
-        return transferLibraryVideo(documents, item, progress, stop);
+    client.transferImage = [&library](const PhotoAsset& item, const Progress& progress, std::stop_token stop) {
+        return transferLibraryImage(library, item, progress, stop);
+    };
+    client.transferVideo = [&library, documents = client.documentsDirectory](
+                               const PhotoAsset& item, const Progress& progress, std::stop_token stop) {
+        return transferLibraryVideo(library, documents, item, progress, stop);
     };
     client.nominalFrameRate = clipFrameRate;
     client.detectAppleLog = clipAppleLog;

@@ -20,6 +20,8 @@
 
 namespace tw {
 
+class PhotoLibrary;
+
 // The kinds of data the library keeps for an asset, by the numbers the stored
 // library uses: the untouched original and the rendered edit.
 enum class AssetResourceType { photo = 1, video = 2, fullSizeVideo = 6 };
@@ -93,6 +95,8 @@ struct PhotoLibraryImportClient {
 
     // Over the shared photo library and the app's Documents folder.
     static PhotoLibraryImportClient live();
+    // Over `library`, which must outlive the client, with copies going to `documents`.
+    static PhotoLibraryImportClient over(const PhotoLibrary& library, std::filesystem::path documents);
     // Answers nothing: no asset, no resources, every transfer empty.
     static PhotoLibraryImportClient empty(std::filesystem::path documents);
 

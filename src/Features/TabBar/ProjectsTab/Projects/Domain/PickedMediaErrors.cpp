@@ -63,6 +63,7 @@ std::string localizedDescription(VideoImportError error) {
     case VideoImportError::originalResourceUnavailable: return localized("error.import.original_unavailable", "Localizable");
     case VideoImportError::originalDownloadFailed: return localized("error.import.original_download_failed", "Localizable");
     case VideoImportError::insufficientFreeSpace: return localized("error.import.original_no_space", "Localizable");
+    case VideoImportError::unreadableVideo: return localized("projects.import_failed.unreadable_video", "Localizable");
     }
     return localized("error.import.original_unavailable", "Localizable");
 }

@@ -14,6 +14,7 @@ enum class VideoImportError {
     originalResourceUnavailable = 1, // the asset has no original video resource
     originalDownloadFailed,          // fetching the original failed
     insufficientFreeSpace,           // the original does not fit in the free space
+    unreadableVideo,                 // the copied clip does not play through (no index, cut short)
 };
 
 enum class PhotoImportError {

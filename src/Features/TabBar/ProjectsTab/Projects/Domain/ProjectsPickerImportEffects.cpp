@@ -1,6 +1,8 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPickerImportEffects.h"
 
+#include "Common/Utils/MediaImport/MediaImportClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImport.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
 #include "Platform/Dependencies/ClockKey.h"
 
@@ -22,6 +24,17 @@ PickerImportCallbacks sendingCallbacks(const Send<Action>& send, std::stop_token
             if (!stop.stop_requested()) send(Action{pa::pickerImportProgress{fraction}});
         },
     };
+}
+
+// A clip that does not play through (no index, cut short) is refused here, at
+// its import, with the import's own error: taken as good, it would open to an
+// editor that never shows a frame and leave a project with no picture.
+VideoState refusingUnreadableClip(VideoState state) {
+    const auto* copied = std::get_if<VideoState::Success>(&state.value());
+    if (!copied || dependency<MediaImportClient>().loadVideoPreview(copied->url)) return state;
+    discardImportedFile(copied->url);
+    return VideoState::failure(make_error_code(VideoImportError::unreadableVideo),
+                               localizedDescription(VideoImportError::unreadableVideo));
 }
 
 } // namespace
@@ -53,12 +66,13 @@ ProjectsEffect videoImportEffect(PhotosPickerItem item, bool isCellular) {
                                                sendingCallbacks(send, stop, /*isPhoto*/ false), stop);
                if (stop.stop_requested()) return discardImportedFile(importedFile(result));
                if (auto* ready = std::get_if<VideoImportResult::videoState>(&result.value))
-                   return send(Action{pa::handleVideoImportResult{ready->state, ready->appleLogFromOriginal}});
+                   return send(Action{pa::handleVideoImportResult{refusingUnreadableClip(ready->state),
+                                                                  ready->appleLogFromOriginal}});
                if (auto* prompt = std::get_if<VideoImportResult::promptOriginalDownload>(&result.value))
                    return send(Action{pa::promptOriginalVideoDownload{prompt->pending}});
                const auto& picker = std::get<VideoImportResult::pickerFallback>(result.value);
                logVideoImportFallback(*reporter, picker.reason, picker.fileSize);
-               send(Action{pa::handleVideoImportResult{picker.state, std::nullopt}});
+               send(Action{pa::handleVideoImportResult{refusingUnreadableClip(picker.state), std::nullopt}});
            })
         .cancellable(CancelID::pickerImport, /*cancelInFlight*/ true);
 }
@@ -74,7 +88,7 @@ ProjectsEffect originalVideoDownloadEffect(PendingOriginalVideoImport pending) {
                if (stop.stop_requested()) return discardImportedFile(importedFile(state));
                if (std::holds_alternative<VideoState::Failure>(state.value()))
                    logVideoImportFallback(*reporter, fallback_reason::originalDownloadFailed, pending.fileSize);
-               send(Action{pa::originalVideoDownloadFinished{std::move(state)}});
+               send(Action{pa::originalVideoDownloadFinished{refusingUnreadableClip(std::move(state))}});
            })
         .cancellable(CancelID::originalVideoDownload, /*cancelInFlight*/ true);
 }
@@ -88,7 +102,7 @@ ProjectsEffect pickerVideoVersionEffect(PendingOriginalVideoImport pending) {
                VideoState state = importPickerVersion(library, *reporter, pending.item, asset,
                                                       sendingCallbacks(send, stop, /*isPhoto*/ false), stop);
                if (stop.stop_requested()) return discardImportedFile(importedFile(state));
-               send(Action{pa::handleVideoImportResult{std::move(state), std::nullopt}});
+               send(Action{pa::handleVideoImportResult{refusingUnreadableClip(std::move(state)), std::nullopt}});
            })
         .cancellable(CancelID::pickerImport, /*cancelInFlight*/ true);
 }

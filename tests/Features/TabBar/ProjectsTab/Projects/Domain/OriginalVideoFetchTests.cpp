@@ -4,6 +4,9 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickerTransfer.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Photos/PhotoLibrary.h"
+#include "Support/TestFiles.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,28 @@ TEST(OriginalVideoFetch, TheExtensionComesFromTheOriginalName) {
     for (const auto& [name, extension] : {std::pair{"IMG_1.MP4", "mp4"}, std::pair{"IMG_1", "mov"},
                                           std::pair{"", "mov"}, std::pair{"a.b/../c", "mov"}})
         EXPECT_EQ(fetchedOriginalExtension(name), extension) << name;
+}
+
+// A clip copied by the picker keeps the kind its name gives, as a fetched original does.
+TEST(PickerTransfer, TheLibrarysCopyOfAClipIsNamedForItsContainer) {
+    test::TemporaryDirectory home;
+    UserDefaults defaults(home / "defaults.json");
+    const PhotoLibrary library(AppPaths::underRoot(home.path(), home / "resources"), defaults);
+    const auto client = PhotoLibraryImportClient::over(library, home / "Documents");
+    for (const auto& [name, extension] :
+         {std::pair{"Walk.mp4", ".mp4"}, std::pair{"Trip.M4V", ".m4v"}, std::pair{"Old.mov", ".mov"}}) {
+        SCOPED_TRACE(name);
+        const fs::path original = library.folder(PhotoMediaType::video) / name;
+        test::writeTextFile(original, std::string("clip bytes of ") + name);
+        const auto asset = library.assetAt(original);
+        ASSERT_TRUE(asset.has_value());
+        const auto copied = client.transferVideo(*asset, {}, {});
+        ASSERT_TRUE(copied.has_value() && copied->has_value());
+        const fs::path stored = (*copied)->url;
+        EXPECT_EQ(stored.parent_path(), home / "Documents");
+        EXPECT_EQ(stored.extension(), extension);
+        EXPECT_EQ(readFile(stored).value(), readFile(original).value());
+    }
 }
 
 TEST(OriginalVideoFetch, WritesTheWholeResourceWithProgress) {

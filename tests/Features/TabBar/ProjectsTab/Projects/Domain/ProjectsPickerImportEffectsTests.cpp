@@ -2,7 +2,10 @@
 
 #include "EffectHarness.h"
 #include "FakePhotoLibrary.h"
+#include "Common/Utils/MediaImport/MediaImportClient.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFailureReason.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Platform/Foundation/Localizer.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,8 @@ struct PickerFixture : ProjectsFixture {
     TemporaryDirectory documents{"tintwell-picked"};
     PhotoLibraryImportClient library = fakeLibrary(documents.path(), {videoAsset("clip")});
     std::shared_ptr<CrashReporter> reporter = std::make_shared<CrashReporter>();
+    // Copies that play through; any other copy is a clip that cannot be read.
+    bool copiesPlay = true;
 
     TestStore<PState, PAction> store(EffectHarness harness) {
         auto opts = options();
@@ -28,6 +33,12 @@ struct PickerFixture : ProjectsFixture {
             base(d);
             d.set<PhotoLibraryImportClient>(library);
             d.set<ProjectsCrashReporterKey>(reporter);
+            auto media = MediaImportClient::testValue();
+            media.loadVideoPreview = [this](const std::filesystem::path& url) {
+                return copiesPlay && std::filesystem::exists(url) ? std::optional(VideoPreview{nullptr, 1.0})
+                                                                  : std::nullopt;
+            };
+            d.set<MediaImportClient>(media);
         };
         return TestStore<PState, PAction>(state(), std::move(harness), std::move(opts));
     }
@@ -74,6 +85,25 @@ TEST(ProjectsPickerImportEffects, AFailedLocalCopyFallsBackToThePickerAndRecords
     const auto last = f.reporter->recentEntries().back();
     EXPECT_EQ(last["userInfo"]["reason"], "original_copy_failed");
     EXPECT_EQ(last["userInfo"]["file_size_bytes"], "3000");
+}
+
+// A copy with no index, or one cut short, is refused with the import's own
+// error and leaves no file, rather than opening an editor that never shows a frame.
+TEST(ProjectsPickerImportEffects, AClipThatCannotBeReadIsRefusedAndItsCopyRemoved) {
+    PickerFixture f;
+    f.copiesPlay = false;
+    const PhotoAsset item = videoAsset("clip").asset;
+    auto store = f.store(on<pa::handleVideoSelection>([&] { return videoImportEffect(item, false); }));
+    store.send(PAction{pa::handleVideoSelection{item}});
+    store.receive<pa::pickerImportStarted>(startedWith(false, 3000, false));
+    store.receive<pa::pickerImportProgress>([](const pa::pickerImportProgress& a) { return a.value == 0.5; });
+    store.receive<pa::pickerImportProgress>([](const pa::pickerImportProgress& a) { return a.value == 1.0; });
+    store.receive<pa::handleVideoImportResult>([](const pa::handleVideoImportResult& result) {
+        return result.value == VideoState::failure(make_error_code(VideoImportError::unreadableVideo));
+    });
+    EXPECT_TRUE(f.documentsEmpty());
+    EXPECT_EQ(importFailureMessageKey(false, make_error_code(VideoImportError::unreadableVideo)),
+              localized("projects.import_failed.unreadable_video", "Localizable"));
 }
 
 TEST(ProjectsPickerImportEffects, ACloudOriginalIsAskedAbout) {

@@ -1,0 +1,132 @@
+// Clips whose files are damaged are refused when they are imported, and an
+// export that fails says so in the user's words, never as a success.
+#include "Journeys/JourneyDriver.h"
+
+#include "Platform/Media/ClipFactory.h"
+#include "Support/TestHome.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tw::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kUnreadable = QStringLiteral("This video cannot be played");
+
+test::ClipSpec clipRecipe(bool indexFirst) {
+    test::ClipSpec recipe;
+    recipe.width = 320;
+    recipe.height = 180;
+    recipe.frameCount = 60;
+    recipe.keyframeInterval = 10;
+    recipe.fastStart = indexFirst;
+    return recipe;
+}
+
+// Keeps the first `fraction` of the file, as a copy cut off part-way leaves it.
+void cut(const fs::path& file, double fraction) {
+    fs::resize_file(file, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(file)) * fraction));
+}
+
+// Whether some visible text shows a path of the program's own folders.
+bool showsAPath(const fs::path& home) {
+    const QString root = QString::fromStdString(home.string());
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->isVisible() && label->text().contains(root)) return true;
+    }
+    return false;
+}
+
+// A clip without its index (the movie's index comes last and was never
+// written) and one cut in half after its index: neither becomes a project,
+// and the import says why, before any editor or card shows.
+TEST(BrokenClipJourney, AClipWithoutItsIndexOrCutInHalfIsRefusedAtItsImport) {
+    test::TestHome home;
+    const fs::path noIndex = writeClipInVideos(home, clipRecipe(/*indexFirst*/ false), "NoIndex.mp4");
+    const fs::path halved = writeClipInVideos(home, clipRecipe(/*indexFirst*/ true), "Halved.mp4");
+    ASSERT_FALSE(noIndex.empty() || halved.empty());
+    cut(noIndex, 0.6);
+    cut(halved, 0.5);
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        for (const fs::path& clip : {noIndex, halved}) {
+            SCOPED_TRACE(clip.filename().string());
+            driver.importFiles({clip});
+            ASSERT_TRUE(driver.waitUntil([&] { return showsText(kUnreadable); }, 60s)) << driver.shownNames();
+            EXPECT_FALSE(driver.isShown(QStringLiteral("Video"))) << "an editor opened on the broken clip";
+            driver.click(QStringLiteral("OK"));
+            ASSERT_TRUE(driver.waitUntil([&] { return !showsText(kUnreadable); }));
+            driver.settle(1s);
+            EXPECT_TRUE(driver.projectCards().empty()) << "a card was left for the broken clip";
+        }
+    });
+    // Nothing of them is kept: a relaunch lists no project.
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.settle(2s);
+        EXPECT_TRUE(driver.projectCards().empty()) << driver.shownNames();
+    });
+    for (const fs::path& file : filesIn(home.paths().documents()))
+        EXPECT_NE(file.extension(), ".mp4") << "a copy of a refused clip stayed: " << file;
+}
+
+// The export renders, but its movie cannot be added to the library (a file
+// stands where the Videos folder belongs). The alert says so in plain words,
+// without the program's folders or a library's own text, no success screen
+// shows, and answering it goes back to the editor.
+TEST(BrokenClipJourney, AnExportThatFailsSaysSoAndNeverShowsItsSuccess) {
+    test::TestHome home;
+    const fs::path clip = writeClipInVideos(home, clipRecipe(/*indexFirst*/ false), "Walk.mp4");
+    ASSERT_FALSE(clip.empty());
+    const fs::path videos = home.paths().videos();
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({clip});
+        ASSERT_NE(driver.find(QStringLiteral("Video"), 60s), nullptr);
+        driver.settle(1s);
+        // The project plays its own copy; the library's folder gives way to a file.
+        fs::rename(videos, home.root() / "Videos.kept");
+        std::ofstream(videos) << "in the way";
+
+        // The alert is modal: it is read and answered from inside its own loop, as a person would.
+        const QString said = QStringLiteral("could not add the file to your Pictures or Videos folder");
+        bool alerted = false, successBehind = false, pathShown = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (alerted || !showsText(said)) return;
+            alerted = true;
+            successBehind = showsText(QStringLiteral("Saved to your library"));
+            pathShown = showsAPath(home.root());
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                for (auto* button : dialog->findChildren<QAbstractButton*>())
+                    if (button->text() == QStringLiteral("OK")) button->click();
+        });
+        answer.start(50);
+        driver.startVideoExport();
+        ASSERT_TRUE(driver.waitUntil([&] { return alerted && !showsText(said); }, 120s)) << driver.shownNames();
+        answer.stop();
+        EXPECT_FALSE(successBehind) << "the success screen showed behind the failure's alert";
+        EXPECT_FALSE(pathShown) << "the alert shows a path of the program's folders";
+        driver.settle(2s);
+        EXPECT_FALSE(showsText(QStringLiteral("Saved to your library"))) << "a success screen followed the failure";
+        // Answered, the alert leaves the export for the editor it came from.
+        EXPECT_NE(driver.find(QStringLiteral("Video"), 10s), nullptr);
+    });
+    fs::remove(videos);
+    fs::rename(home.root() / "Videos.kept", videos);
+    EXPECT_EQ(filesIn(videos), std::vector<fs::path>{clip}) << "a movie was written";
+}
+
+} // namespace
+} // namespace tw::journey
