@@ -19,6 +19,7 @@
 // when absent).
 #include "ResidentMemory.h"
 
+#include "App/ProgramInstance.h"
 #include "App/TintwellProgram.h"
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Persistence/Projects/ProjectsStore.h"
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -137,7 +139,10 @@ void runProgram(std::vector<std::string> arguments, const std::function<bool(Tin
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     configureApplication(app);
-    TintwellProgram program(app, std::move(arguments), DesktopSettingsServices::live());
+    // The stores are this launch's alone, as main() claims them.
+    auto instance = ProgramInstance::claim(AppPaths::shared());
+    if (!instance) throw std::runtime_error("another launch holds the benchmark home's stores");
+    TintwellProgram program(app, std::move(instance), std::move(arguments), DesktopSettingsServices::live());
     program.window().resize(1440, 900);
     program.window().show();
     QTimer timer;
