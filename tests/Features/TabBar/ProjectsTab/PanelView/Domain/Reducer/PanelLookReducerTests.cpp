@@ -210,7 +210,9 @@ protected:
     }
     static std::vector<std::string> libraryNames() {
         std::vector<std::string> names;
-        for (const FilterData& look : LutLoader::libraryFilters()[DirectoryName::imported]) names.push_back(look.name);
+        // The library's table is a copy: kept here, so the loop does not read a destroyed one.
+        auto library = LutLoader::libraryFilters();
+        for (const FilterData& look : library[DirectoryName::imported]) names.push_back(look.name);
         return names;
     }
     std::filesystem::path storedFile(const std::string& name) const { return files.url(DirectoryName::imported) / name; }
