@@ -23,8 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,20 +43,10 @@ std::filesystem::path benchFolder() {
 // heap does not count as the idle program's.
 std::filesystem::path sourceClip(int index) {
     const auto file = benchFolder() / ("source-" + std::to_string(index) + ".mov");
-    if (std::filesystem::exists(file)) return file;
-    const pid_t child = fork();
-    if (child == 0) {
-        test::ClipSpec recipe = test::shakyClip(1920, 1080, kFrames);
-        recipe.audio = true;
-        recipe.frames = [index](int frame) { return test::shakyFrame(1920, 1080, frame + 1000 * index); };
-        const auto partial = std::filesystem::path(file).concat(".part");
-        const bool written = test::writeClip(partial, recipe).has_value();
-        if (written) std::filesystem::rename(partial, file);
-        _exit(written ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return file;
+    test::ClipSpec recipe = test::shakyClip(1920, 1080, kFrames);
+    recipe.audio = true;
+    recipe.frames = [index](int frame) { return test::shakyFrame(1920, 1080, frame + 1000 * index); };
+    return test::clipWrittenOnceInChild(file, recipe);
 }
 
 ProjectData gradedProject(const std::filesystem::path& clip) {

@@ -25,8 +25,6 @@
 #include <mutex>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,22 +41,12 @@ const MediaSize kTilePixels{157, 88};
 std::filesystem::path sourceClip(bool tenBitHEVC) {
     const auto file =
         std::filesystem::temp_directory_path() / (tenBitHEVC ? "tw-filmstrip-bench-4k.mov" : "tw-filmstrip-bench-4k-h264.mov");
-    if (std::filesystem::exists(file)) return file;
-    const pid_t child = fork();
-    if (child == 0) {
-        test::ClipSpec recipe = test::shakyClip(kWidth, kHeight, kFrames);
-        if (tenBitHEVC) {
-            recipe.codec = VideoCodec::hevc;
-            recipe.bitDepth = 10;
-        }
-        const auto partial = std::filesystem::path(file).concat(".part");
-        const bool written = test::writeClip(partial, recipe).has_value();
-        if (written) std::filesystem::rename(partial, file);
-        _exit(written ? 0 : 1);
+    test::ClipSpec recipe = test::shakyClip(kWidth, kHeight, kFrames);
+    if (tenBitHEVC) {
+        recipe.codec = VideoCodec::hevc;
+        recipe.bitDepth = 10;
     }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return file;
+    return test::clipWrittenOnceInChild(file, recipe);
 }
 
 // The editor's original view of a log clip with a crop: its composed tiles' look.

@@ -3,6 +3,9 @@
 #include "Platform/Media/MediaPixelConversion.h"
 #include "Platform/Media/MediaWriter.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -243,6 +246,21 @@ std::expected<void, MediaError> writeClip(const std::filesystem::path& file, con
             return std::unexpected(failure(writer));
     }
     return writer.finishWriting();
+}
+
+std::filesystem::path clipWrittenOnceInChild(const std::filesystem::path& file, const ClipSpec& recipe) {
+    if (std::filesystem::exists(file)) return file;
+    const pid_t child = fork();
+    if (child == 0) {
+        // Written beside and renamed, so a run cut short leaves no half clip to reuse.
+        const auto partial = std::filesystem::path(file).concat(".part");
+        const bool written = writeClip(partial, recipe).has_value();
+        if (written) std::filesystem::rename(partial, file);
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return file;
 }
 
 } // namespace tw::test

@@ -45,6 +45,11 @@ struct ClipSpec {
 
 std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe);
 
+// `file`, written from `recipe` unless it is there already, by a child process
+// so the writer's heap never counts as the caller's (benchmarks of memory keep
+// their clips between runs); empty when it could not be written.
+std::filesystem::path clipWrittenOnceInChild(const std::filesystem::path& file, const ClipSpec& recipe);
+
 // Grain in every pixel (noiseFrame) with sound, kept by a generous source
 // rate: what makes an average bitrate run past its promise.
 ClipSpec grainClip(int width, int height, int frameCount);
