@@ -1,34 +1,45 @@
 # Sourced by the scripts: what this process may really use of the machine,
 # which inside a container or a control group is less than the machine has.
 
+# The folders of this process's control group and of every group above it,
+# innermost first: cgroup v2's unified tree with no argument, else the v1
+# hierarchy of the named controller (cpu, memory). Nothing when there is none.
+cgroup_folders() {
+  local cg root
+  if [ -z "${1:-}" ]; then
+    cg=$(awk -F: '$1 == "0" { print $3 }' /proc/self/cgroup 2>/dev/null)
+    root=/sys/fs/cgroup
+  else
+    cg=$(awk -F: -v c="$1" '$1 != "0" && ("," $2 ",") ~ ("," c ",") { print $3 }' /proc/self/cgroup 2>/dev/null)
+    root="/sys/fs/cgroup/$1"
+  fi
+  [ -n "$cg" ] || return 0
+  local dir="$root${cg%/}"
+  while [ -d "$dir" ]; do
+    echo "$dir"
+    [ "$dir" = "$root" ] && break
+    dir=$(dirname "$dir")
+  done
+}
+
 # CPUs this process may run on: its affinity (nproc), lowered by a CPU quota
 # of its control group (v2 cpu.max, v1 cpu.cfs_quota_us), rounded up.
 available_cpus() {
-  local cpus quota period cg dir
+  local cpus quota period dir
   cpus=$(nproc)
-  cg=$(awk -F: '$1 == "0" { print $3 }' /proc/self/cgroup 2>/dev/null)
-  dir="/sys/fs/cgroup${cg}"
-  while [ -n "$cg" ] && [ -d "$dir" ] && [ "$dir" != /sys/fs ]; do
+  while read -r dir; do
+    quota=
     if [ -r "$dir/cpu.max" ]; then
       read -r quota period <"$dir/cpu.max"
-      if [ "$quota" != max ] && [ "${period:-0}" -gt 0 ]; then
-        cpus=$(( (quota + period - 1) / period < cpus ? (quota + period - 1) / period : cpus ))
-      fi
-    fi
-    dir=$(dirname "$dir")
-  done
-  cg=$(awk -F: '$2 ~ /(^|,)cpu(,|$)/ { print $3 }' /proc/self/cgroup 2>/dev/null)
-  dir="/sys/fs/cgroup/cpu${cg}"
-  while [ -n "$cg" ] && [ -d "$dir" ] && [ "$dir" != /sys/fs/cgroup ]; do
-    if [ -r "$dir/cpu.cfs_quota_us" ]; then
+    elif [ -r "$dir/cpu.cfs_quota_us" ]; then
       quota=$(cat "$dir/cpu.cfs_quota_us")
       period=$(cat "$dir/cpu.cfs_period_us")
-      if [ "$quota" -gt 0 ] && [ "$period" -gt 0 ]; then
-        cpus=$(( (quota + period - 1) / period < cpus ? (quota + period - 1) / period : cpus ))
-      fi
     fi
-    dir=$(dirname "$dir")
-  done
+    if [[ "$quota" =~ ^[0-9]+$ ]] && [ "$quota" -gt 0 ] && [ "${period:-0}" -gt 0 ]; then
+      quota=$(( (quota + period - 1) / period ))
+      cpus=$(( quota < cpus ? quota : cpus ))
+    fi
+  done < <(cgroup_folders; cgroup_folders cpu)
   echo $(( cpus < 1 ? 1 : cpus ))
 }
 
@@ -38,34 +49,24 @@ available_cpus() {
 # memory.limit_in_bytes; the file cache a group holds counts as free, since
 # the kernel reclaims it before it kills).
 available_memory_mib() {
-  local kib limit usage cache cg dir free
+  local kib limit usage cache dir free
   kib=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
-  cg=$(awk -F: '$1 == "0" { print $3 }' /proc/self/cgroup 2>/dev/null)
-  dir="/sys/fs/cgroup${cg}"
-  while [ -n "$cg" ] && [ -d "$dir" ] && [ "$dir" != /sys/fs ]; do
-    if [ -r "$dir/memory.max" ] && [ "$(cat "$dir/memory.max")" != max ]; then
+  while read -r dir; do
+    limit=
+    if [ -r "$dir/memory.max" ]; then
       limit=$(cat "$dir/memory.max")
       usage=$(cat "$dir/memory.current")
       cache=$(awk '$1 == "inactive_file" { print $2 }' "$dir/memory.stat" 2>/dev/null)
+    elif [ -r "$dir/memory.limit_in_bytes" ]; then
+      limit=$(cat "$dir/memory.limit_in_bytes")
+      usage=$(cat "$dir/memory.usage_in_bytes")
+      cache=$(awk '$1 == "total_inactive_file" { print $2 }' "$dir/memory.stat" 2>/dev/null)
+    fi
+    # "max", or near 2^63 in v1, is no limit.
+    if [[ "$limit" =~ ^[0-9]+$ ]] && [ "${#limit}" -lt 19 ]; then
       free=$(( (limit - usage + ${cache:-0}) / 1024 ))
       kib=$(( free < kib ? free : kib ))
     fi
-    dir=$(dirname "$dir")
-  done
-  cg=$(awk -F: '$2 ~ /(^|,)memory(,|$)/ { print $3 }' /proc/self/cgroup 2>/dev/null)
-  dir="/sys/fs/cgroup/memory${cg}"
-  while [ -n "$cg" ] && [ -d "$dir" ] && [ "$dir" != /sys/fs/cgroup ]; do
-    if [ -r "$dir/memory.limit_in_bytes" ]; then
-      limit=$(cat "$dir/memory.limit_in_bytes")
-      # An unlimited group reports a number near 2^63.
-      if [ "${#limit}" -lt 19 ]; then
-        usage=$(cat "$dir/memory.usage_in_bytes")
-        cache=$(awk '$1 == "total_inactive_file" { print $2 }' "$dir/memory.stat" 2>/dev/null)
-        free=$(( (limit - usage + ${cache:-0}) / 1024 ))
-        kib=$(( free < kib ? free : kib ))
-      fi
-    fi
-    dir=$(dirname "$dir")
-  done
+  done < <(cgroup_folders; cgroup_folders memory)
   echo $(( kib / 1024 ))
 }
