@@ -4,6 +4,7 @@
 // look's name) instead, so names that are no UTF-8 are tried as well.
 #include "FuzzSupport.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Platform/Foundation/JsonWriter.h"
 #include "Rendering/CubeLoader.h"

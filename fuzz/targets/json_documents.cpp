@@ -18,6 +18,7 @@
 #include "Persistence/Codecs/StabilizationCodec.h"
 #include "Persistence/Codecs/TrimCodec.h"
 #include "Persistence/PendingImports/PendingImportStore.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <fstream>

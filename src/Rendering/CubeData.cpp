@@ -1,6 +1,7 @@
 #include "Rendering/CubeData.h"
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 
 #include <bit>

@@ -1,5 +1,6 @@
 #include "Rendering/CubeParser.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Rendering/CubeTextScanner.h"
 
 #include <algorithm>

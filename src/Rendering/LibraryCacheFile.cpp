@@ -1,6 +1,7 @@
 #include "Rendering/LibraryCacheFile.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Platform/Foundation/JsonWriter.h"
 

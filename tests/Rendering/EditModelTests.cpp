@@ -1,4 +1,5 @@
 #include "Platform/Foundation/AssetCatalog.h"
+#include "Platform/Foundation/Json.h"
 #include "Rendering/BlurMode.h"
 #include "Rendering/CubeData.h"
 #include "Rendering/CurrentBaseLog.h"

@@ -3,6 +3,7 @@
 #include "KitClock.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Json.h"
 #include "Support/TemporaryDirectory.h"
 #include "UI/LoopedVideoPlayerView.h"
 

@@ -1,5 +1,6 @@
 #include "Video/ProExportWriterSettings.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Media/ColorTags.h"
 
 #include <gtest/gtest.h>

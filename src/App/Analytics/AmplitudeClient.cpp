@@ -1,5 +1,7 @@
 #include "App/Analytics/AmplitudeClient.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <string>
 
 namespace tw {

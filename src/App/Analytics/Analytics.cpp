@@ -3,6 +3,7 @@
 #include "App/Analytics/AnalyticsAggregator.h"
 #include "App/Analytics/SentOnceAnalyticsEvents.h"
 #include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Services/Logger.h"
 
 #include <mutex>

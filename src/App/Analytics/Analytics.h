@@ -2,7 +2,7 @@
 
 #include "App/Analytics/AnalyticsServiceType.h"
 #include "App/Analytics/AppLaunchSource.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "App/Analytics/AmplitudeClient.h"
 #include "App/Analytics/FirebaseAnalyticClient.h"
+#include "Platform/Foundation/Json.h"
 
 namespace tw {
 

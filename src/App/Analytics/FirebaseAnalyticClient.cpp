@@ -1,5 +1,7 @@
 #include "App/Analytics/FirebaseAnalyticClient.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <algorithm>
 #include <string>
 

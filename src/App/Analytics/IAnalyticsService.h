@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Analytics/AnalyticsUserProperty.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "Persistence/Codecs/CodecJson.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -1,6 +1,7 @@
 #include "Persistence/Codecs/ColorCurvesCodec.h"
 
 #include "Persistence/Codecs/CodecJson.h"
+#include "Platform/Foundation/Json.h"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "Persistence/Codecs/CodecJson.h"
 #include "Persistence/Codecs/CropStateJson.h"
+#include "Platform/Foundation/Json.h"
 
 namespace tw {
 

@@ -1,6 +1,7 @@
 #include "Persistence/Codecs/CropStateJson.h"
 
 #include "Persistence/Codecs/CodecJson.h"
+#include "Platform/Foundation/Json.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "Persistence/Codecs/EditCollectionCodec.h"
 
 #include "Persistence/Codecs/CodecJson.h"
+#include "Platform/Foundation/Json.h"
 #include "Rendering/Masks/SliderValueTable.h"
 
 #include <array>

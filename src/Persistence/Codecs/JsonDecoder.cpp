@@ -1,5 +1,7 @@
 #include "Persistence/Codecs/JsonDecoder.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <string_view>
 
 namespace tw {

@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/FileIO.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Foundation/JsonReader.h"
 
 namespace tw {

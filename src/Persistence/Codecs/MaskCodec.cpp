@@ -2,6 +2,7 @@
 
 #include "Persistence/Codecs/CodecJson.h"
 #include "Persistence/Codecs/MaskJson.h"
+#include "Platform/Foundation/Json.h"
 
 namespace tw {
 

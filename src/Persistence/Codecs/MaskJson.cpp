@@ -1,6 +1,7 @@
 #include "Persistence/Codecs/MaskJson.h"
 
 #include "Persistence/Codecs/CodecJson.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonWriter.h"
 
 #include <array>

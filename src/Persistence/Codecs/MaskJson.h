@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Rendering/Masks/Mask.h"
 

@@ -1,6 +1,7 @@
 #include "Persistence/Codecs/StabilizationCodec.h"
 
 #include "Persistence/Codecs/CodecJson.h"
+#include "Platform/Foundation/Json.h"
 
 namespace tw {
 

@@ -1,6 +1,7 @@
 #include "Persistence/Codecs/TrimCodec.h"
 
 #include "Persistence/Codecs/CodecJson.h"
+#include "Platform/Foundation/Json.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 
 #include "Common/Utils/MediaImport/Records/PendingImportError.h"
 #include "Platform/Foundation/FileError.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <string>
 #include <variant>

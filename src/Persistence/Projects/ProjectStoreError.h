@@ -2,7 +2,7 @@
 
 #include "Persistence/Projects/ProjectPersistenceError.h"
 #include "Platform/Foundation/FileError.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/ModelStore/ModelStoreError.h"
 
 #include <cstdint>

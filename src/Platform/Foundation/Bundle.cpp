@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/FileName.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 
 #include <algorithm>

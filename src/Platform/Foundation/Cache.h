@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Platform/Foundation/JsonWriter.h"
 
@@ -110,11 +110,15 @@ public:
         return {order_.begin(), order_.end()};
     }
 
-    Json toJson() {
-        Json array = Json::array();
+    // The JSON form's functions are templates over the JSON type, defaulted,
+    // so that their bodies are checked only where they are used (with Json.h
+    // included): every file that keeps a cache need not see the JSON library.
+    template <typename J = Json>
+    J toJson() {
+        J array = J::array();
         for (const Key& key : keys()) {
             if (auto live = entry(key)) {
-                array.push_back(Json{{"key", live->key},
+                array.push_back(J{{"key", live->key},
                                      {"value", live->value},
                                      {"expirationDate", json::fromDateMillisecondsSince1970(live->expirationDate)}});
             }
@@ -122,7 +126,8 @@ public:
         return array;
     }
 
-    static std::expected<std::unique_ptr<Cache>, JsonError> fromJson(const Json& coded) {
+    template <typename J = Json>
+    static std::expected<std::unique_ptr<Cache>, JsonError> fromJson(const J& coded) {
         auto array = json::asArray(coded);
         if (!array) return std::unexpected(array.error());
         auto cache = std::make_unique<Cache>();
@@ -148,7 +153,8 @@ private:
         order_.pop_front();
     }
 
-    static std::expected<Entry, JsonError> decodeEntry(const Json& object) {
+    template <typename J>
+    static std::expected<Entry, JsonError> decodeEntry(const J& object) {
         auto key = json::member(object, "key");
         if (!key) return std::unexpected(key.error());
         auto value = json::member(object, "value");
@@ -157,7 +163,7 @@ private:
         if (!expiry) return std::unexpected(expiry.error());
         try {
             return Entry{(*key)->template get<Key>(), (*value)->template get<Value>(), *expiry};
-        } catch (const Json::exception& e) {
+        } catch (const typename J::exception& e) {
             return std::unexpected(JsonError::make(JsonErrorCode::typeMismatch, e.what()));
         }
     }

@@ -1,32 +1,8 @@
 #pragma once
 
+// The program's JSON value type with the JSON library behind it: for files
+// that build, read or copy values. Declarations need only JsonFwd.h.
+
+#include "Platform/Foundation/JsonFwd.h"
+
 #include <nlohmann/json.hpp>
-
-#include <string>
-#include <string_view>
-
-namespace tw {
-
-// The program's JSON value type. Objects keep their keys in insertion order,
-// so a document is written in the order its fields are declared. Documents
-// are read with the strict readers of JsonReader.h and written with
-// json::writePretty (JsonWriter.h).
-using Json = nlohmann::ordered_json;
-
-enum class JsonErrorCode {
-    parseFailed,  // the text is not JSON
-    notAnObject,  // a document or a nested record is not a JSON object
-    missingKey,   // a required key is absent (or null)
-    typeMismatch, // the value has another JSON type than the field asks for
-    outOfRange,   // a number that does not fit the field (or is not integral for an integer field)
-    invalidValue, // the right JSON type but unusable text (a malformed UUID, say)
-};
-
-struct JsonError {
-    JsonErrorCode code = JsonErrorCode::parseFailed;
-    std::string message; // names the key (or the line and column for parse errors) and the offending value
-
-    static JsonError make(JsonErrorCode code, std::string message) { return {code, std::move(message)}; }
-};
-
-} // namespace tw

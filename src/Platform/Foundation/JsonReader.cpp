@@ -1,5 +1,7 @@
 #include "Platform/Foundation/JsonReader.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <cmath>
 #include <limits>
 
@@ -271,5 +273,9 @@ Result<std::optional<Date>> readOptionalDateMillisecondsSince1970(const Json& o,
 Result<std::optional<Date>> readOptionalDateSecondsSince2001(const Json& o, std::string_view k) {
     return readOptional(o, k, asDateSecondsSince2001);
 }
+
+std::size_t arraySize(const Json& array) { return array.size(); }
+
+const Json& arrayElement(const Json& array, std::size_t index) { return array[index]; }
 
 } // namespace tw::json

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Foundation/UUID.h"
 
 #include <cstdint>
@@ -73,6 +73,11 @@ Result<std::optional<UUID>> readOptionalUUID(const Json& object, std::string_vie
 Result<std::optional<Date>> readOptionalDateMillisecondsSince1970(const Json& object, std::string_view key);
 Result<std::optional<Date>> readOptionalDateSecondsSince2001(const Json& object, std::string_view key);
 
+// An array's length and one of its elements, out of line so that the
+// template below needs only the type's name.
+std::size_t arraySize(const Json& array);
+const Json& arrayElement(const Json& array, std::size_t index);
+
 // Every element of an array read with one reader; the first bad element fails
 // the whole read and the message gives its index.
 template <typename T, typename Reader>
@@ -80,9 +85,10 @@ Result<std::vector<T>> asArrayOf(const Json& value, Reader read) {
     auto array = asArray(value);
     if (!array) return std::unexpected(array.error());
     std::vector<T> out;
-    out.reserve((*array)->size());
-    for (std::size_t i = 0; i < (*array)->size(); ++i) {
-        auto element = read((**array)[i]);
+    const std::size_t size = arraySize(**array);
+    out.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        auto element = read(arrayElement(**array, i));
         if (!element) {
             return std::unexpected(JsonError::make(element.error().code,
                                                    "[" + std::to_string(i) + "]: " + element.error().message));

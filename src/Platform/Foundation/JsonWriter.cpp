@@ -1,5 +1,7 @@
 #include "Platform/Foundation/JsonWriter.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <cmath>
 #include <limits>
 

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/FileName.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/JsonReader.h"
@@ -39,7 +41,14 @@ fs::path setAsideName(const fs::path& file) {
 
 } // namespace
 
-UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) { load(); }
+struct UserDefaults::Documents {
+    Json values = Json::object();
+    Json registered = Json::object();
+};
+
+UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)), documents_(std::make_unique<Documents>()) { load(); }
+
+UserDefaults::~UserDefaults() = default;
 
 UserDefaults& UserDefaults::standard() {
     static UserDefaults instance(AppPaths::shared().userDefaultsFile());
@@ -58,7 +67,7 @@ void UserDefaults::load() {
     }
     auto parsed = json::parse(*text);
     if (parsed && parsed->is_object()) {
-        values_ = std::move(*parsed);
+        documents_->values = std::move(*parsed);
         return;
     }
     const fs::path aside = setAsideName(file_);
@@ -73,8 +82,8 @@ void UserDefaults::load() {
 
 std::optional<Json> UserDefaults::lookup(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (auto it = values_.find(key); it != values_.end()) return *it;
-    if (auto it = registered_.find(key); it != registered_.end()) return *it;
+    if (auto it = documents_->values.find(key); it != documents_->values.end()) return *it;
+    if (auto it = documents_->registered.find(key); it != documents_->registered.end()) return *it;
     return std::nullopt;
 }
 
@@ -146,17 +155,17 @@ std::expected<void, FileError> UserDefaults::remove(std::string_view key) { retu
 std::expected<void, FileError> UserDefaults::store(std::string_view key, std::optional<Json> value) {
     std::lock_guard lock(mutex_);
     // The change stands in memory even when it cannot be saved; the caller learns it was not.
-    if (value) values_[std::string(key)] = std::move(*value);
-    else values_.erase(std::string(key));
+    if (value) documents_->values[std::string(key)] = std::move(*value);
+    else documents_->values.erase(std::string(key));
     if (blocked_) return std::unexpected(*blocked_);
     if (auto made = createDirectories(file_.parent_path()); !made) return made;
-    return writeFileAtomically(file_, json::writePretty(values_));
+    return writeFileAtomically(file_, json::writePretty(documents_->values));
 }
 
 std::vector<std::string> UserDefaults::keys() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    for (const auto& [key, _] : values_.items()) out.push_back(key);
+    for (const auto& [key, _] : documents_->values.items()) out.push_back(key);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -164,7 +173,7 @@ std::vector<std::string> UserDefaults::keys() const {
 void UserDefaults::registerDefaults(const Json& defaults) {
     if (!defaults.is_object()) return;
     std::lock_guard lock(mutex_);
-    for (const auto& [key, value] : defaults.items()) registered_[key] = value;
+    for (const auto& [key, value] : defaults.items()) documents_->registered[key] = value;
 }
 
 std::optional<fs::path> UserDefaults::setAsidePath() const {

@@ -2,11 +2,12 @@
 
 #include "Platform/Foundation/FileError.h"
 #include "Platform/Foundation/FileIO.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ namespace tw {
 class UserDefaults {
 public:
     explicit UserDefaults(std::filesystem::path file);
+    ~UserDefaults();
 
     // Over AppPaths::shared().userDefaultsFile(), made on first use.
     static UserDefaults& standard();
@@ -65,8 +67,10 @@ private:
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
-    Json values_ = Json::object();
-    Json registered_ = Json::object();
+    // The stored and registered objects, behind a pointer so that the many
+    // files that read a setting need not see the JSON library.
+    struct Documents;
+    std::unique_ptr<Documents> documents_;
     std::optional<std::filesystem::path> setAside_;
     std::optional<FileError> blocked_; // the file on disk must not be overwritten
 };

@@ -1,9 +1,18 @@
 #include "Platform/Services/CrashReporter.h"
 
+#include "Platform/Foundation/Json.h"
+
 namespace tw {
 
+struct CrashReporter::CustomValues {
+    Json object = Json::object();
+};
+
 CrashReporter::CrashReporter(std::optional<std::filesystem::path> file, Clock clock)
-    : log_("CrashReporter", {.file = std::move(file), .clock = std::move(clock), .recentEntryLimit = recentEntryLimit}) {}
+    : customValues_(std::make_unique<CustomValues>()),
+      log_("CrashReporter", {.file = std::move(file), .clock = std::move(clock), .recentEntryLimit = recentEntryLimit}) {}
+
+CrashReporter::~CrashReporter() = default;
 
 CrashReporter& CrashReporter::shared() {
     static CrashReporter instance;
@@ -31,7 +40,7 @@ void CrashReporter::recordError(std::string_view domain, std::int64_t code, std:
 void CrashReporter::setCustomValue(std::string_view key, Json value) {
     {
         std::lock_guard lock(mutex_);
-        customValues_[std::string(key)] = value;
+        customValues_->object[std::string(key)] = value;
     }
     append(Json{{"type", "customValue"}, {"key", std::string(key)}, {"value", std::move(value)}});
 }
@@ -40,7 +49,7 @@ void CrashReporter::log(std::string_view line) { append(Json{{"type", "log"}, {"
 
 void CrashReporter::append(Json entry) {
     std::lock_guard lock(mutex_);
-    if (entry["type"] == "error") entry["customValues"] = customValues_;
+    if (entry["type"] == "error") entry["customValues"] = customValues_->object;
     log_.append(std::move(entry));
 }
 

@@ -2,13 +2,14 @@
 
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Services/JsonLinesLog.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ public:
 
     // No file: entries are kept in memory only.
     explicit CrashReporter(std::optional<std::filesystem::path> file = std::nullopt, Clock clock = Date::now);
+    ~CrashReporter();
 
     // Writes nowhere until configureShared() is called; the app does that at
     // launch with its AppPaths.
@@ -60,7 +62,9 @@ private:
     void append(Json entry);
 
     std::mutex mutex_; // orders custom values with the errors that carry them
-    Json customValues_ = Json::object();
+    // Behind a pointer so that the files that hold a reporter need not see the JSON library.
+    struct CustomValues;
+    std::unique_ptr<CustomValues> customValues_;
     JsonLinesLog log_;
 };
 

@@ -1,9 +1,11 @@
 #include "Platform/Services/JsonLinesLog.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonWriter.h"
 
 #include <cerrno>
+#include <deque>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,7 +48,14 @@ bool appendLine(const std::filesystem::path& file, const std::string& line, std:
 
 } // namespace
 
-JsonLinesLog::JsonLinesLog(std::string name, Options options) : name_(std::move(name)), options_(std::move(options)) {}
+struct JsonLinesLog::Recent {
+    std::deque<Json> entries;
+};
+
+JsonLinesLog::JsonLinesLog(std::string name, Options options)
+    : name_(std::move(name)), options_(std::move(options)), recent_(std::make_unique<Recent>()) {}
+
+JsonLinesLog::~JsonLinesLog() = default;
 
 void JsonLinesLog::setFile(std::optional<std::filesystem::path> file) {
     std::lock_guard lock(mutex_);
@@ -71,13 +80,13 @@ void JsonLinesLog::append(Json entry) {
             reportedWriteFailure_ = true;
         }
     }
-    recent_.push_back(std::move(entry));
-    while (recent_.size() > options_.recentEntryLimit) recent_.pop_front();
+    recent_->entries.push_back(std::move(entry));
+    while (recent_->entries.size() > options_.recentEntryLimit) recent_->entries.pop_front();
 }
 
 std::vector<Json> JsonLinesLog::recentEntries() const {
     std::lock_guard lock(mutex_);
-    return {recent_.begin(), recent_.end()};
+    return {recent_->entries.begin(), recent_->entries.end()};
 }
 
 JsonLinesLog::Options userOnlyLogOptions(JsonLinesLog::Options options) {

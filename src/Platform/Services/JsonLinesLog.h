@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ public:
 
     // `name` prefixes the one stderr line about a file that cannot be written.
     JsonLinesLog(std::string name, Options options);
+    ~JsonLinesLog();
 
     void setFile(std::optional<std::filesystem::path> file);
     std::optional<std::filesystem::path> file() const;
@@ -54,7 +56,9 @@ private:
     Options options_;
     mutable std::mutex mutex_;
     bool reportedWriteFailure_ = false;
-    std::deque<Json> recent_;
+    // Behind a pointer so that the files that hold a log need not see the JSON library.
+    struct Recent;
+    std::unique_ptr<Recent> recent_;
 };
 
 // The options with a user-only file: for logs that hold the install's identifier.

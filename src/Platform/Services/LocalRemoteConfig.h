@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Services/RemoteConfig.h"
 
 #include <expected>

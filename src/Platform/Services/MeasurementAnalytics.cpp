@@ -1,5 +1,7 @@
 #include "Platform/Services/MeasurementAnalytics.h"
 
+#include "Platform/Foundation/Json.h"
+
 namespace tw {
 
 namespace {

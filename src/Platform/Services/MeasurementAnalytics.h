@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/AppPaths.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Services/JsonLinesLog.h"
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "Platform/Services/ProductAnalytics.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <algorithm>
 
 namespace tw {

@@ -1,4 +1,5 @@
 #include "Stabilization/State/PackedFloats.h"
+#include "Platform/Foundation/Json.h"
 #include "Stabilization/State/StabilizationAnalysis.h"
 
 #include "Platform/Foundation/JsonWriter.h"

@@ -1,5 +1,7 @@
 #include "Stabilization/State/StabilizationState.h"
 
+#include "Platform/Foundation/Json.h"
+
 namespace tw {
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Foundation/MediaTimeRange.h"

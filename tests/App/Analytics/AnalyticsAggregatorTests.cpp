@@ -1,6 +1,7 @@
 #include "App/Analytics/AmplitudeClient.h"
 #include "App/Analytics/AnalyticsAggregator.h"
 #include "App/Analytics/FirebaseAnalyticClient.h"
+#include "Platform/Foundation/Json.h"
 #include "RecordingAnalyticsService.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "App/Analytics/Analytics.h"
 #include "App/Analytics/AnalyticsUserProperty.h"
+#include "Platform/Foundation/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "App/Analytics/AnalyticsIdentity.h"
+#include "Platform/Foundation/Json.h"
 #include "RecordingAnalyticsService.h"
 #include "Support/TemporaryDirectory.h"
 

@@ -2,6 +2,7 @@
 #include "App/Analytics/AnalyticsAggregator.h"
 #include "App/Analytics/SentOnceAnalyticsEvents.h"
 #include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Foundation/Json.h"
 #include "RecordingAnalyticsService.h"
 #include "Support/TemporaryDirectory.h"
 

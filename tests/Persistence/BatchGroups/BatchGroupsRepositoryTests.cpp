@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Projects/BatchRecords/BatchGroupList.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Json.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestFiles.h"
 

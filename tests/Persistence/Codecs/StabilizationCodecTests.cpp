@@ -1,6 +1,7 @@
 #include "Persistence/Codecs/StabilizationCodec.h"
 
 #include "CodecTestBytes.h"
+#include "Platform/Foundation/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "Persistence/PendingImports/PendingImportStore.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestFiles.h"
 

@@ -1,6 +1,7 @@
 #include "Persistence/Presets/PresetsRepository.h"
 
 #include "Persistence/Presets/PresetsStore.h"
+#include "Platform/Foundation/Json.h"
 #include "PresetFixtures.h"
 #include "Support/TemporaryDirectory.h"
 

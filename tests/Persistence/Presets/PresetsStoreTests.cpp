@@ -2,6 +2,7 @@
 
 #include "Persistence/Presets/PresetsRepository.h"
 #include "Persistence/Presets/PresetsStore.h"
+#include "Platform/Foundation/Json.h"
 #include "PresetFixtures.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Support/TemporaryDirectory.h"

@@ -4,6 +4,7 @@
 #include "Persistence/Projects/ProjectsRepository.h"
 #include "Persistence/Projects/ProjectsStore.h"
 #include "Persistence/Records/ProjectData.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/ModelStore/ModelContext.h"
 #include "Platform/Services/CrashReporter.h"
 

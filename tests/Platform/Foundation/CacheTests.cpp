@@ -1,5 +1,7 @@
 #include "Platform/Foundation/Cache.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/JsonReader.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/JsonReader.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Services/Logger.h"
 #include "Platform/Services/MeasurementAnalytics.h"
 #include "Platform/Services/ProductAnalytics.h"

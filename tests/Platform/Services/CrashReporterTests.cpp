@@ -1,5 +1,6 @@
 #include "Platform/Services/CrashReporter.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestFiles.h"

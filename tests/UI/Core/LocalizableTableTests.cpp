@@ -1,4 +1,5 @@
 #include "Persistence/FileSystem/DirectoryName.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Rendering/BlurMode.h"
 #include "Rendering/EditOption.h"

@@ -1,5 +1,7 @@
 #include "Video/Trim/TrimRange.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -7,6 +7,7 @@
 #include "Persistence/Codecs/HSLCodec.h"
 #include "Persistence/Codecs/MaskCodec.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 
 namespace tw {

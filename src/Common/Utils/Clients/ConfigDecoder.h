@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Utils/Clients/NotificationConfig.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <expected>
 #include <string_view>

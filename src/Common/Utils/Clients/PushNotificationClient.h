@@ -3,7 +3,7 @@
 #include "Platform/Desktop/UserNotificationCenter.h"
 #include "Platform/Desktop/NotificationRequest.h"
 #include "Platform/Foundation/FileIO.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Services/CloudMessaging.h"
 #include "Platform/Services/Logger.h"
 

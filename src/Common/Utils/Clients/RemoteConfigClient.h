@@ -4,7 +4,7 @@
 #include "Common/Utils/Clients/ConfigKey.h"
 #include "Common/Utils/Clients/NotificationConfig.h"
 #include "Platform/Dependencies/Clock.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Services/CrashReporter.h"
 #include "Platform/Services/RemoteConfig.h"
 

@@ -3,7 +3,7 @@
 #include "Common/Utils/MediaImport/MediaImportError.h"
 #include "Common/Utils/MediaImport/Records/PendingImportError.h"
 #include "Platform/Foundation/FileError.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <string>
 #include <variant>

@@ -1,6 +1,7 @@
 #include "Common/Utils/MediaImport/MediaImporter.h"
 
 #include "ImportFixtures.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Services/CrashReporter.h"
 #include "Support/TestFiles.h"

@@ -1,6 +1,7 @@
 #include "Common/Utils/MediaImport/Records/PendingImport.h"
 
 #include "Platform/Foundation/FileName.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonWriter.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "Common/Utils/MediaImport/Records/MediaImportSource.h"
 #include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Platform/Foundation/UUID.h"
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Services/Logger.h"

@@ -1,6 +1,7 @@
 #include "Common/Utils/MediaImport/Records/MediaKind.h"
 #include "Common/Utils/MediaImport/Records/PendingImport.h"
 #include "Common/Utils/MediaImport/Records/PendingImportError.h"
+#include "Platform/Foundation/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/BatchRecords/BatchGroup.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonWriter.h"
 #include "Platform/Foundation/Localizer.h"
 

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/BatchRecords/BatchGroupList.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonWriter.h"
 
 namespace tw {

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/BatchRecords/BatchGroup.h"
 #include "Features/TabBar/ProjectsTab/Projects/BatchRecords/BatchGroupList.h"
+#include "Platform/Foundation/Json.h"
 
 #include <gtest/gtest.h>
 

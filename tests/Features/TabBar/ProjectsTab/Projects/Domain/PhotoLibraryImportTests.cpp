@@ -2,6 +2,7 @@
 
 #include "FakePhotoLibrary.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 #include "Support/TemporaryDirectory.h"
 

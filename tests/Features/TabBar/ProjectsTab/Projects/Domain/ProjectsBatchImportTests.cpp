@@ -3,6 +3,7 @@
 #include "FakePhotoLibrary.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 #include "UI/Core/LocalizedFormat.h"

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Platform/Foundation/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "Persistence/BatchGroups/BatchWriteGeneration.h"
 #include "Persistence/BatchGroups/InMemoryBatchGroupsRepository.h"
 #include "EffectHarness.h"
+#include "Platform/Foundation/Json.h"
 #include "RecordingProjectsRepository.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "Common/Utils/MediaImport/MediaImportClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFailureReason.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
 

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMediaClient.h"
 
 #include "Common/Utils/MediaImport/LogDetection/SourceLogDetection.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Services/CrashReporter.h"
 #include "Video/CompositionPixelTransfer.h"
 

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/PanelValueCoding.h"
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/JsonReader.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/ColorWheelsAdjustments.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/HSLAdjustments.h"
-#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/JsonFwd.h"
 
 #include <expected>
 

@@ -1,5 +1,7 @@
 #include "ImageFilterTestSupport.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <gtest/gtest.h>
 
 namespace tw::test {

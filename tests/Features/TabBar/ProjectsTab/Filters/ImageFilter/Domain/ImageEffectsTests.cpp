@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/BatchPhotoDecode.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerEffects.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoExportRender.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 
 #include <gtest/gtest.h>

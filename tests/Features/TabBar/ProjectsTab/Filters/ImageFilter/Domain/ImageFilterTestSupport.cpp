@@ -3,6 +3,7 @@
 #include "App/Analytics/IAnalyticsService.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
+#include "Platform/Foundation/Json.h"
 
 namespace tw::test {
 

@@ -1,6 +1,7 @@
 #include "ImageFilterTestSupport.h"
 
 #include "App/Analytics/Analytics.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Localizer.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "Platform/Architecture/AllCasePaths.h"
 #include "Platform/Architecture/ObservationTracking.h"
+#include "Platform/Foundation/Json.h"
 
 #include <gtest/gtest.h>
 

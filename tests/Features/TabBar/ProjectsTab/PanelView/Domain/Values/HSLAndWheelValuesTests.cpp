@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/ColorWheelsAdjustments.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/HSLAdjustments.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/PanelValueCoding.h"
+#include "Platform/Foundation/Json.h"
 
 #include <gtest/gtest.h>
 
