@@ -62,6 +62,24 @@ void BM_FullChain(benchmark::State& state) {
 }
 BENCHMARK(BM_FullChain)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The first frame of a fresh context: a new loader's context renders the graded
+// 4K still once, with an empty buffer pool, as the editor's first frame of a
+// photo or a clip does. Compare with BM_FullChain/3840/2160, a steady frame.
+void BM_FullChainFirstFrame(benchmark::State& state) {
+    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Grade grade;
+    PixelBuffer output(source.width(), source.height());
+    for (auto _ : state) {
+        LutLoader loader;
+        loader.sharedContext()->render(graded(loader, source, grade), output);
+        benchmark::DoNotOptimize(output.rgba.data());
+        state.PauseTiming(); // the pool's buffers are freed outside the measured frame
+        loader.purgeContext();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FullChainFirstFrame)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();
