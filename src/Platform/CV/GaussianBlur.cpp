@@ -46,8 +46,7 @@ const float* rowOf(ConstFloatImageView source, int y) {
 
 // Per-thread lines, grown once and reused by every later band.
 struct Lines {
-    std::vector<float> padded;
-    std::vector<float> zeros;
+    std::vector<float> padded; // a padded row, or a strip's rows
     std::vector<const float*> taps;
 };
 
@@ -85,35 +84,42 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
     }
 }
 
-// 160 pixels, 2.5 KiB a row: a 71-tap kernel's rows of a strip stay in a
-// core's L2 cache from one output row to the next, where whole rows of a 4K
-// frame's half-size glow (71 rows of 30 KiB) streamed from L3 for every row.
-// Each float's sum is the same whatever strip it falls in.
-constexpr int kColumnStrip = 160;
+// Down the columns, each output row sums 2r + 1 rows of the source: rows a
+// 4K half-size glow's row apart (30 KiB, 480 cache lines) fall into the same
+// two sets of a core's L1 cache, so a 71-tap kernel's loads missed it nearly
+// every time, and the columns pass took three times the rows pass's time on
+// the same sums. Each strip of kColumnStrip pixels is first copied, rows
+// kStripRowFloats apart (an odd number of cache lines, so the rows spread over
+// every set), and its sums read the copy: a strip's rows (71 of 320 bytes for
+// the glow) stay in L1 from one output row to the next. The copy reads each
+// source row once more for every strip that needs it, about twice the source
+// for a band of 72 rows. Each float's sum is the same whatever strip it falls in.
+constexpr int kColumnStrip = 16;
+constexpr std::size_t kStripRowFloats = kColumnStrip * 4 + 16;
 
 void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vector<float>& weights, EdgeMode edges) {
     const int radius = static_cast<int>(weights.size()) - 1;
+    const std::size_t rows = static_cast<std::size_t>(region.height) + 2 * static_cast<std::size_t>(radius);
     Lines& lines = threadLines();
-    const std::size_t rowFloats = static_cast<std::size_t>(source.width) * 4;
-    if (edges == EdgeMode::transparent && lines.zeros.size() < rowFloats) lines.zeros.assign(rowFloats, 0.0f);
-    lines.taps.resize(2 * static_cast<std::size_t>(radius) + 1);
+    if (lines.padded.size() < rows * kStripRowFloats) lines.padded.resize(rows * kStripRowFloats);
+    lines.taps.resize(rows);
+    for (std::size_t k = 0; k < rows; ++k) lines.taps[k] = lines.padded.data() + k * kStripRowFloats;
     for (int x = 0; x < region.width; x += kColumnStrip) {
         const int width = std::min(kColumnStrip, region.width - x);
+        const std::size_t floats = static_cast<std::size_t>(width) * 4;
         const std::size_t offset = static_cast<std::size_t>(region.x + x) * 4;
-        for (int row = 0; row < region.height; ++row) {
-            const int y = region.y + row;
-            for (int j = -radius; j <= radius; ++j) {
-                const int from = y + j;
-                const bool inside = from >= 0 && from < source.height;
-                const float* line = inside ? rowOf(source, from)
-                                    : edges == EdgeMode::clamp ? rowOf(source, std::clamp(from, 0, source.height - 1))
-                                                               : lines.zeros.data();
-                lines.taps[static_cast<std::size_t>(radius + j)] = line + offset;
-            }
-            symmetricConvolveLine(lines.taps.data(), weights.data(), radius,
-                                  region.data + static_cast<std::size_t>(row) * region.rowStride + static_cast<std::size_t>(x) * 4,
-                                  static_cast<std::size_t>(width) * 4);
+        for (std::size_t k = 0; k < rows; ++k) {
+            const int from = region.y - radius + static_cast<int>(k);
+            float* to = lines.padded.data() + k * kStripRowFloats;
+            if (edges == EdgeMode::transparent && (from < 0 || from >= source.height))
+                std::memset(to, 0, floats * sizeof(float));
+            else
+                std::memcpy(to, rowOf(source, std::clamp(from, 0, source.height - 1)) + offset, floats * sizeof(float));
         }
+        for (int row = 0; row < region.height; ++row)
+            symmetricConvolveLine(lines.taps.data() + row, weights.data(), radius,
+                                  region.data + static_cast<std::size_t>(row) * region.rowStride + static_cast<std::size_t>(x) * 4,
+                                  floats);
     }
 }
 
