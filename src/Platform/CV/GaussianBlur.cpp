@@ -26,8 +26,8 @@ void copyRegion(ConstFloatImageView source, OutputRegion region) {
 // size as round(8 sigma + 1), made odd, and a float kernel), kept as its
 // centre weight and the weights out to one side: the kernel is symmetric.
 // OpenCV's filter itself is not used: on float RGBA its row filter ran at about
-// two multiply-adds a cycle, and a 4K frame's two glows spent 45 ms of a 210 ms
-// frame in it on seven cores; the same sums in AVX2 take a fifth of that.
+// two multiply-adds a cycle, and a 4K frame's two glows spent a fifth of the
+// frame in it; our sums (symmetric pairs added first, AVX2) take half its time.
 std::vector<float> gaussianWeights(float sigma) {
     const double s = sigma;
     const int size = cvRound(s * 8 + 1) | 1;
