@@ -3,6 +3,7 @@
 // editors build it and rendered with the loader's own context. 1920x1080 is a
 // preview (the target is one frame within 33 ms, 30 fps); 3840x2160 a 4K still.
 #include "BenchStills.h"
+#include "Platform/Image/RenderContext.h"
 #include "Rendering/LutLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -61,6 +62,41 @@ void BM_FullChain(benchmark::State& state) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FullChain)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame on one thread: the chain's work, which the wall time of a
+// frame on a machine that other programs load hides.
+void BM_FullChainOneThread(benchmark::State& state) {
+    LutLoader loader;
+    const auto context = RenderContext::create(RenderContext::Options{loader.sharedContext()->options().workingFormat, 1});
+    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Grade grade;
+    PixelBuffer output(source.width(), source.height());
+    for (auto _ : state) {
+        context->render(graded(loader, source, grade), output);
+        benchmark::DoNotOptimize(output.rgba.data());
+    }
+    state.counters["MP/s"] = benchmark::Counter(double(source.width()) * source.height() / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FullChainOneThread)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first frame of a fresh context: a new loader's context renders the graded
+// 4K still once, with an empty buffer pool, as the editor's first frame of a
+// photo or a clip does. Compare with BM_FullChain/3840/2160, a steady frame.
+void BM_FullChainFirstFrame(benchmark::State& state) {
+    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Grade grade;
+    PixelBuffer output(source.width(), source.height());
+    for (auto _ : state) {
+        LutLoader loader;
+        loader.sharedContext()->render(graded(loader, source, grade), output);
+        benchmark::DoNotOptimize(output.rgba.data());
+        state.PauseTiming(); // the pool's buffers are freed outside the measured frame
+        loader.purgeContext();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FullChainFirstFrame)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

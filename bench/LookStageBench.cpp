@@ -2,11 +2,13 @@
 // still with a 33-point cube, rendered by a loader's own context. The FFmpeg
 // reference for the same work is bench/lut-vs-ffmpeg, which prints the ratio.
 #include "BenchStills.h"
+#include "Platform/Image/ParallelTiles.h"
 #include "Rendering/LutLoader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +29,28 @@ void BM_LookStage4K(benchmark::State& state) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LookStage4K)->Arg(100)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bound of a float RGBA pass on this machine: a 4K frame copied band by
+// band over the render pool, as a pass reads one frame and writes another.
+// "GB/s" counts the bytes read and written; "pass MP/s" divides by the 32
+// bytes a pass moves for each pixel (16 in, 16 out), the most any pass over
+// float frames could reach, whatever its arithmetic.
+void BM_ParallelCopy4K(benchmark::State& state) {
+    const int width = 3840, height = 2160;
+    const PixelBuffer from = PixelBuffer(width, height);
+    PixelBuffer to(width, height);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4 * sizeof(float);
+    for (auto _ : state) {
+        forEachBand({width, height}, 0, [&](int first, int end) {
+            std::memcpy(to.pixel(0, first), from.pixel(0, first), static_cast<std::size_t>(end - first) * rowBytes);
+        });
+        benchmark::DoNotOptimize(to.rgba.data());
+    }
+    const double pixels = double(width) * height;
+    state.counters["GB/s"] = benchmark::Counter(pixels * 32 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pass MP/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ParallelCopy4K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -11,9 +11,29 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace tw {
 
 namespace {
+
+// The CPUs this process may run on: hardware_concurrency() counts every CPU of
+// the machine, also those a CPU set (taskset, a container's cpuset) keeps the
+// process off, and a pool of fifteen threads on seven allowed CPUs ran each
+// wave's one-band-a-thread passes (a blur's columns) in three rounds where one
+// would do, its spinning workers taking turns on the CPUs the working ones needed.
+unsigned allowedCpus() {
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return std::min(hardware, static_cast<unsigned>(CPU_COUNT(&set)));
+#endif
+    return hardware;
+}
 
 thread_local bool tIsPoolThread = false;
 
@@ -140,8 +160,8 @@ struct ThreadPool::State {
 };
 
 ThreadPool::ThreadPool() : state_(std::make_unique<State>()) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 1; i < hardware; ++i) state_->workers.emplace_back([this] { state_->workerLoop(); });
+    const unsigned cpus = allowedCpus();
+    for (unsigned i = 1; i < cpus; ++i) state_->workers.emplace_back([this] { state_->workerLoop(); });
 }
 
 ThreadPool::~ThreadPool() {

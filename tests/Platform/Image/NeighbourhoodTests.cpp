@@ -1,12 +1,15 @@
 #include "Platform/CV/GaussianBlur.h"
+#include "Platform/CV/SymmetricConvolution.h"
 #include "Platform/Image/Filters.h"
 
 #include "ImageTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -51,6 +54,83 @@ TEST(Neighbourhood, bandedTwoPassBlurGivesExactlyTheWholeImageBlur) {
             const PixelBuffer banded = test::exactContext()->render(filters::gaussianBlur(Image::fromPixels(input), sigma));
             EXPECT_EQ(std::memcmp(banded.rgba.data(), whole.rgba.data(), whole.rgba.size() * sizeof(float)), 0);
         }
+}
+
+// The blur against the sum it stands for, in double: a Gaussian of OpenCV's
+// size for the sigma (round(8 sigma + 1), made odd), normalised, over the
+// source with clamped or transparent edges, on sizes narrower and shorter than
+// the kernel and with rows whose floats are no multiple of the vector width.
+TEST(Neighbourhood, gaussianBlurIsTheNormalisedSumOverItsEdges) {
+    struct Case {
+        ImageSize size;
+        float sigma;
+        cvops::EdgeMode edges;
+    };
+    const Case cases[] = {{{37, 23}, 2.0f, cvops::EdgeMode::clamp},     {{37, 23}, 2.0f, cvops::EdgeMode::transparent},
+                          {{5, 61}, 4.3f, cvops::EdgeMode::clamp},      {{70, 3}, 8.6f, cvops::EdgeMode::transparent},
+                          {{9, 9}, 0.6f, cvops::EdgeMode::clamp}};
+    for (const Case& c : cases) {
+        const int w = c.size.width, h = c.size.height;
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(c.sigma) +
+                     (c.edges == cvops::EdgeMode::clamp ? " clamp" : " transparent"));
+        const PixelBuffer input = test::makeBuffer(w, h, [](int x, int y) {
+            return Float4{std::sin(x * 0.9f + y * 0.4f), float((x * 7 + y * 3) % 11) / 10, y < 2 ? 2.0f : -0.5f, 1};
+        });
+        const int radius = (static_cast<int>(std::lround(c.sigma * 8 + 1)) | 1) / 2;
+        std::vector<double> weights(static_cast<std::size_t>(2 * radius + 1));
+        double total = 0;
+        for (int i = -radius; i <= radius; ++i)
+            total += weights[static_cast<std::size_t>(i + radius)] = std::exp(-i * i / (2.0 * c.sigma * c.sigma));
+        const auto at = [&](int x, int y, int channel) -> double {
+            if (c.edges == cvops::EdgeMode::transparent && (x < 0 || x >= w || y < 0 || y >= h)) return 0;
+            return input.pixel(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1))[channel];
+        };
+        PixelBuffer out(w, h);
+        cvops::gaussianBlur({input.rgba.data(), w, h, std::size_t(w) * 4}, {out.rgba.data(), std::size_t(w) * 4, 0, 0, w, h},
+                            c.sigma, c.edges);
+        double worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int channel = 0; channel < 4; ++channel) {
+                    double sum = 0;
+                    for (int j = -radius; j <= radius; ++j)
+                        for (int i = -radius; i <= radius; ++i)
+                            sum += weights[static_cast<std::size_t>(i + radius)] * weights[static_cast<std::size_t>(j + radius)] *
+                                   at(x + i, y + j, channel);
+                    worst = std::max(worst, std::fabs(sum / (total * total) - out.pixel(x, y)[channel]));
+                }
+        EXPECT_LT(worst, 2e-6);
+    }
+}
+
+// Every float of a line, whatever its length and wherever its taps start, takes
+// the same unfused multiplies and adds in the same order, on the AVX2 path as
+// on the portable one (TINTWELL_DISABLE_AVX2=1): bit for bit.
+TEST(Neighbourhood, symmetricLineTakesTheSameSumsForEveryFloat) {
+    std::vector<float> row(300);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = std::sin(float(i) * 0.37f) * (i % 3 == 0 ? 40.0f : 0.25f);
+    const float weights[] = {0.31f, 0.2f, 0.09f, 0.037f, 0.011f};
+    for (int radius : {1, 4})
+        for (std::size_t count : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{31}, std::size_t{32},
+                                  std::size_t{77}, std::size_t{200}})
+            for (int start : {radius * 4, radius * 4 + 3}) {
+                SCOPED_TRACE("radius " + std::to_string(radius) + " count " + std::to_string(count) + " start " +
+                             std::to_string(start));
+                std::vector<const float*> taps;
+                for (int j = -radius; j <= radius; ++j) taps.push_back(row.data() + start + j * 4);
+                std::vector<float> out(count + 1, -7.0f);
+                cvops::symmetricConvolveLine(taps.data(), weights, radius, out.data(), count);
+                for (std::size_t i = 0; i < count; ++i) {
+                    volatile float sum = taps[radius][i] * weights[0]; // volatile: no fused multiply-add
+                    for (int j = 1; j <= radius; ++j) {
+                        volatile float pair = taps[radius - j][i] + taps[radius + j][i];
+                        volatile float term = pair * weights[j];
+                        sum = sum + term;
+                    }
+                    ASSERT_EQ(out[i], sum) << "float " << i;
+                }
+                EXPECT_EQ(out[count], -7.0f); // nothing past the line
+            }
 }
 
 TEST(Neighbourhood, resamplersProduceTheirSizeAndKeepFlatAndLinearImages) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -61,6 +65,17 @@ TEST(ThreadPool, aJobRunFromInsideATaskFinishes) {
     ThreadPool::shared().run(8, 0, [&](int) { ThreadPool::shared().run(5, 0, [&](int) { inner.fetch_add(1); }); });
     EXPECT_EQ(inner.load(), 40);
 }
+
+#if defined(__linux__)
+// One thread per CPU the process may run on, not per CPU of the machine: the
+// tests run pinned to a few CPUs as often as not (taskset, a container).
+TEST(ThreadPool, hasAThreadForEachCpuTheProcessMayRunOn) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    EXPECT_EQ(ThreadPool::shared().concurrency(), CPU_COUNT(&set));
+}
+#endif
 
 } // namespace
 } // namespace tw

@@ -1,0 +1,82 @@
+#include "Platform/CV/SymmetricConvolution.h"
+
+#include <cstdlib>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TW_HAVE_AVX2_CONVOLUTION 1
+#endif
+
+namespace tw::cvops {
+
+namespace {
+
+// Compiled with -ffp-contract=off (see CMakeLists.txt): a fused multiply-add
+// here would round once where the other path rounds twice.
+void convolvePortable(const float* const* taps, const float* weights, int radius, float* out, std::size_t first,
+                      std::size_t end) {
+    const float* centre = taps[radius];
+    for (std::size_t i = first; i < end; ++i) {
+        float sum = centre[i] * weights[0];
+        for (int j = 1; j <= radius; ++j) sum = sum + (taps[radius - j][i] + taps[radius + j][i]) * weights[j];
+        out[i] = sum;
+    }
+}
+
+#if TW_HAVE_AVX2_CONVOLUTION
+bool useAvx2() {
+    // The same switch as the kernels' AVX2 files: TINTWELL_DISABLE_AVX2=1 runs the portable loop.
+    static const bool use = __builtin_cpu_supports("avx2") && std::getenv("TINTWELL_DISABLE_AVX2") == nullptr;
+    return use;
+}
+
+// Four vectors at a time (eight RGBA pixels), so each weight is broadcast once
+// for 32 floats and four sums are in flight. Multiplies and adds are separate
+// instructions: the portable loop's floats.
+__attribute__((target("avx2"))) std::size_t convolveAvx2(const float* const* taps, const float* weights, int radius,
+                                                         float* out, std::size_t count) {
+    const float* centre = taps[radius];
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256 w0 = _mm256_set1_ps(weights[0]);
+        __m256 s0 = _mm256_mul_ps(_mm256_loadu_ps(centre + i), w0);
+        __m256 s1 = _mm256_mul_ps(_mm256_loadu_ps(centre + i + 8), w0);
+        __m256 s2 = _mm256_mul_ps(_mm256_loadu_ps(centre + i + 16), w0);
+        __m256 s3 = _mm256_mul_ps(_mm256_loadu_ps(centre + i + 24), w0);
+        for (int j = 1; j <= radius; ++j) {
+            const float* a = taps[radius - j] + i;
+            const float* b = taps[radius + j] + i;
+            const __m256 w = _mm256_set1_ps(weights[j]);
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a), _mm256_loadu_ps(b)), w));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a + 8), _mm256_loadu_ps(b + 8)), w));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a + 16), _mm256_loadu_ps(b + 16)), w));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a + 24), _mm256_loadu_ps(b + 24)), w));
+        }
+        _mm256_storeu_ps(out + i, s0);
+        _mm256_storeu_ps(out + i + 8, s1);
+        _mm256_storeu_ps(out + i + 16, s2);
+        _mm256_storeu_ps(out + i + 24, s3);
+    }
+    for (; i + 8 <= count; i += 8) {
+        __m256 s = _mm256_mul_ps(_mm256_loadu_ps(centre + i), _mm256_set1_ps(weights[0]));
+        for (int j = 1; j <= radius; ++j) {
+            const __m256 pair = _mm256_add_ps(_mm256_loadu_ps(taps[radius - j] + i), _mm256_loadu_ps(taps[radius + j] + i));
+            s = _mm256_add_ps(s, _mm256_mul_ps(pair, _mm256_set1_ps(weights[j])));
+        }
+        _mm256_storeu_ps(out + i, s);
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
+void symmetricConvolveLine(const float* const* taps, const float* weights, int radius, float* out, std::size_t count) {
+    std::size_t done = 0;
+#if TW_HAVE_AVX2_CONVOLUTION
+    if (useAvx2()) done = convolveAvx2(taps, weights, radius, out, count);
+#endif
+    convolvePortable(taps, weights, radius, out, done, count);
+}
+
+} // namespace tw::cvops
