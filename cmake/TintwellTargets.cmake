@@ -34,6 +34,15 @@ function(tw_library name)
   endif()
 endfunction()
 
+# Line tables only for test code (see TINTWELL_TEST_DEBUG_INFO); a build type
+# without debug information stays without it.
+function(tw_test_debug_info name)
+  if(TINTWELL_TEST_DEBUG_INFO STREQUAL "LINES" AND NOT TINTWELL_SANITIZE
+     AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    target_compile_options(${name} PRIVATE -g1)
+  endif()
+endfunction()
+
 # tw_test(NAME [DIRS dir...] LIBS lib... [PREFIX text])
 # One GoogleTest executable from the *.cpp of the given folders, registered case by case with CTest
 # (each name after PREFIX, for a program that runs another's cases too).
@@ -53,6 +62,7 @@ function(tw_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tw_test_support GTest::gtest GTest::gmock GTest::gtest_main tw_dev)
+  tw_test_debug_info(${name})
   # Extra environment (e.g. QT_QPA_PLATFORM=offscreen) is set by a static
   # initialiser linked into the test binary, so it holds however the binary is
   # started (ctest, directly, under a debugger); a value already set wins.
