@@ -328,9 +328,9 @@ void MediaPlayer::onLanded(std::uint64_t generation, MediaTime frameStart, bool 
     deferred.run();
 }
 
-// The frames decoded before the damage are in the buffer: playing, the clock
-// runs on through them and stops after the last; paused, the item is failed at
-// once and a later play stops where it stands.
+// The frames decoded before the damage are in the buffer: the clock runs on
+// through them and stops after the last, at once when it is there already.
+// Paused, nothing stops yet: playing from the pause runs up to the damage.
 void MediaPlayer::onFailed(std::uint64_t generation, MediaError error, MediaTime shownUntil) {
     Deferred deferred;
     {
@@ -338,8 +338,7 @@ void MediaPlayer::onFailed(std::uint64_t generation, MediaError error, MediaTime
         if (generation != generation_ || queue_.empty()) return;
         interruptSeekLocked(deferred);
         failure_ = Failure{std::move(error), shownUntil};
-        if (rate_ == 0) queue_.front()->setStatus(PlayerItemStatus::failed, failure_->error);
-        else if (currentTimeLocked() >= failureStopLocked()) stopForFailureLocked(deferred);
+        if (rate_ != 0 && currentTimeLocked() >= failureStopLocked()) stopForFailureLocked(deferred);
         wakeClockLocked();
     }
     deferred.run();
