@@ -70,7 +70,8 @@ std::shared_ptr<const VideoComposition> composedLook(const Asset& asset, const s
     return std::make_shared<const VideoComposition>(composition.immutableCopy());
 }
 
-// One strip as the band asks for it: every tile, delivered into the cache.
+// One strip as the band asks for it: every tile, delivered into the cache; a
+// tile that is not the requested look (a composition that failed) is not counted.
 int makeStrip(FilmstripProvider& provider, FilmstripCache& cache, const std::string& key,
               std::shared_ptr<const VideoComposition> composition, double duration) {
     std::vector<int> indices(kTiles);
@@ -85,7 +86,8 @@ int makeStrip(FilmstripProvider& provider, FilmstripCache& cache, const std::str
                        .onCompositionFailed = {},
                        .onTile =
                            [&](int index, SharedImage image, bool store) {
-                               if (store) cache.store(strip, index, std::move(image));
+                               if (!store) return;
+                               cache.store(strip, index, std::move(image));
                                ++delivered;
                            },
                        .lower = 0,
@@ -123,7 +125,7 @@ void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
         cached = static_cast<double>(cache.bytes()) / (1 << 20);
         loader->purgeContext();
     }
-    if (tiles != 2 * kTiles) state.SkipWithError("a tile was not made");
+    if (tiles != 2 * kTiles) state.SkipWithError("a tile was not made, or not with its look");
     state.counters["idle_MB"] = idle;
     state.counters["peak_MB"] = peak;
     state.counters["plain_peak_MB"] = plainPeak;

@@ -1,5 +1,6 @@
-// Clips whose files are damaged are refused when they are imported, and an
-// export that fails says so in the user's words, never as a success.
+// Clips whose files are damaged are refused when they are imported, a clip
+// damaged after its import plays up to the damage and stops with a message,
+// and an export that fails says so in the user's words, never as a success.
 #include "Journeys/JourneyDriver.h"
 
 #include "Platform/Media/ClipFactory.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace tw::journey {
 namespace {
@@ -78,6 +80,83 @@ TEST(BrokenClipJourney, AClipWithoutItsIndexOrCutInHalfIsRefusedAtItsImport) {
     });
     for (const fs::path& file : filesIn(home.paths().documents()))
         EXPECT_NE(file.extension(), ".mp4") << "a copy of a refused clip stayed: " << file;
+}
+
+// The project's own copy of the clip, which the editor plays.
+fs::path storedClip(const test::TestHome& home) {
+    for (const fs::path& file : filesIn(home.paths().documents()))
+        if (file.extension() == ".mp4") return file;
+    return {};
+}
+
+// Writes noise over a tenth of the file from `fraction` of its length on.
+void overwrite(const fs::path& file, double fraction) {
+    const auto size = fs::file_size(file);
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(static_cast<double>(size) * fraction));
+    std::minstd_rand noise(11);
+    for (std::uintmax_t i = 0; i < size / 10; ++i) out.put(static_cast<char>(noise()));
+}
+
+// A clip that was whole at its import loses data on disk afterwards. With its
+// index first, cut short or written over in the middle, it plays up to the
+// damage, then the player stops, says why, and its button offers Play again,
+// which plays the clip from its start up to the damage once more. With its
+// index last, cut short, it has lost the index: the editor says it cannot open
+// it, instead of loading for ever.
+TEST(BrokenClipJourney, AClipDamagedAfterItsImportPlaysToTheDamageThenStopsWithAMessage) {
+    struct Case {
+        const char* name;
+        bool indexFirst;
+        bool cutShort;  // else written over
+        QString message;
+    };
+    const QString stopped = QStringLiteral("This video stopped playing");
+    const QString unopened = QStringLiteral("Its file is damaged or missing, so it cannot be opened.");
+    for (const Case& c : {Case{"cut short", true, true, stopped}, Case{"written over", true, false, stopped},
+                          Case{"index cut off", false, true, unopened}}) {
+        SCOPED_TRACE(c.name);
+        test::TestHome home;
+        test::ClipSpec recipe = clipRecipe(c.indexFirst);
+        recipe.frameCount = 90;
+        const fs::path clip = writeClipInVideos(home, recipe, "Walk.mp4");
+        ASSERT_FALSE(clip.empty());
+
+        launch([&](Driver& driver) {
+            driver.reachProjects();
+            driver.importFiles({clip});
+            ASSERT_NE(driver.find(QStringLiteral("Video"), 60s), nullptr) << driver.shownNames();
+            driver.settle(1s);
+            driver.click(QStringLiteral("Back"));
+            ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 1; })) << driver.shownNames();
+            const fs::path stored = storedClip(home);
+            ASSERT_FALSE(stored.empty()) << "the project keeps no copy of its clip";
+            if (c.cutShort) cut(stored, 0.55);
+            else overwrite(stored, 0.5);
+
+            driver.click(driver.find(driver.projectCards().front()));
+            ASSERT_NE(driver.find(QStringLiteral("Video"), 30s), nullptr) << driver.shownNames();
+            ASSERT_TRUE(driver.waitUntil([&] { return showsText(c.message); }, 30s)) << driver.shownNames();
+            EXPECT_TRUE(driver.isShown(QStringLiteral("Play"))) << "the player still says it plays";
+            EXPECT_FALSE(driver.isShown(QStringLiteral("Pause")));
+            driver.click(QStringLiteral("OK"));
+            ASSERT_TRUE(driver.waitUntil([&] { return !showsText(c.message); }));
+
+            // Stopped, it stays stopped: the picture holds and the button keeps offering Play.
+            driver.settle(1s);
+            EXPECT_TRUE(driver.isShown(QStringLiteral("Play")));
+            EXPECT_FALSE(showsText(c.message));
+            if (c.message != stopped) return;
+
+            driver.click(QStringLiteral("Play"));
+            EXPECT_TRUE(driver.waitUntil([&] { return driver.isShown(QStringLiteral("Pause")); }, 10s))
+                << "Play did not play the clip again";
+            ASSERT_TRUE(driver.waitUntil([&] { return showsText(stopped); }, 30s)) << driver.shownNames();
+            EXPECT_TRUE(driver.isShown(QStringLiteral("Play")));
+            driver.click(QStringLiteral("OK"));
+            ASSERT_TRUE(driver.waitUntil([&] { return !showsText(stopped); }));
+        });
+    }
 }
 
 // The export renders, but its movie cannot be added to the library (a file

@@ -105,8 +105,6 @@ SequentialImageGenerator::~SequentialImageGenerator() = default;
 
 std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(const MediaTime& time) {
     if (!time.isNumeric()) return std::unexpected(MediaError{MediaErrorCode::invalidArgument, asset_.url(), "time"});
-    if (!isRGB(pixelFormat))
-        return std::unexpected(MediaError{MediaErrorCode::invalidArgument, asset_.url(), "images are packed RGBA"});
     if (!reading_) {
         const auto videos = asset_.tracks(MediaType::video);
         if (videos.empty()) return std::unexpected(MediaError{MediaErrorCode::noSuchTrack, asset_.url(), "no video track"});
@@ -133,45 +131,70 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
     if (!lastWillDo) {
         const bool decodeOn =
             bounded && r.last && r.last->start <= target && target - r.last->start <= kDecodeOnLimit;
-        if (!decodeOn) {
+        const auto seekToTarget = [&] {
             r.stream->seek(target);
             ++seeks_;
             r.last.reset();
             r.pending.reset();
-        }
+        };
+        if (!decodeOn) seekToTarget();
         // The best frame so far: the last one kept, or one just decoded (converted once chosen for good).
         std::optional<Reading::Kept> chosenKept = std::move(r.last);
         FramePtr chosenFrame;
-        while (true) {
-            if (r.pending) {
-                const Reading::Kept& next = *r.pending;
-                if ((chosenFrame || chosenKept) && next.start > target) break;
-                chosenFrame.reset();
-                chosenKept = std::move(r.pending);
-                r.pending.reset();
-                if (within(chosenKept->start, earliest, latest)) break;
-                if (chosenKept->duration.isNumeric() && chosenKept->start + chosenKept->duration > target) break;
-                continue;
+        // A decoded frame that ends before the target is let go before the next
+        // is decoded: held, it keeps a picture of the decoder's pool (25 MB at
+        // 4K 10-bit) beside the ones the decoder holds. It would show only if
+        // the next frame started after the target (a gap in the times) or none
+        // followed; then the search runs again from the keyframe, keeping each.
+        for (const bool keepsPassed : {false, true}) {
+            bool letGo = false;
+            bool again = false;
+            while (true) {
+                if (r.pending) {
+                    const Reading::Kept& next = *r.pending;
+                    if ((chosenFrame || chosenKept) && next.start > target) break;
+                    chosenFrame.reset();
+                    chosenKept = std::move(r.pending);
+                    r.pending.reset();
+                    if (within(chosenKept->start, earliest, latest)) break;
+                    if (chosenKept->duration.isNumeric() && chosenKept->start + chosenKept->duration > target) break;
+                    continue;
+                }
+                auto next = r.stream->nextFrame();
+                if (!next) {
+                    reading_.reset(); // a damaged stream is opened afresh next time
+                    return std::unexpected(next.error());
+                }
+                FramePtr frame = std::move(*next);
+                if (!frame) {  // past the last frame: the last one shows
+                    again = letGo && !chosenFrame && !chosenKept;
+                    break;
+                }
+                const MediaTime start = r.stream->frameTime(*frame);
+                const MediaTime duration = r.stream->frameDuration(*frame);
+                if ((chosenFrame || chosenKept) && start > target) {
+                    auto kept = keep(std::move(frame));
+                    if (!kept) return std::unexpected(kept.error());
+                    r.pending = std::move(*kept);
+                    break;
+                }
+                if (letGo && start > target && !within(start, earliest, latest)) {
+                    again = true;
+                    break;
+                }
+                chosenFrame = std::move(frame);
+                chosenKept.reset();
+                if (within(start, earliest, latest)) break;
+                if (duration.isNumeric() && start + duration > target) break;
+                if (!keepsPassed && duration.isNumeric()) {
+                    chosenFrame.reset();
+                    letGo = true;
+                }
             }
-            auto next = r.stream->nextFrame();
-            if (!next) {
-                reading_.reset(); // a damaged stream is opened afresh next time
-                return std::unexpected(next.error());
-            }
-            FramePtr frame = std::move(*next);
-            if (!frame) break; // past the last frame: the last one shows
-            const MediaTime start = r.stream->frameTime(*frame);
-            const MediaTime duration = r.stream->frameDuration(*frame);
-            if ((chosenFrame || chosenKept) && start > target) {
-                auto kept = keep(std::move(frame));
-                if (!kept) return std::unexpected(kept.error());
-                r.pending = std::move(*kept);
-                break;
-            }
-            chosenFrame = std::move(frame);
+            if (!again) break;
+            seekToTarget();
+            chosenFrame.reset();
             chosenKept.reset();
-            if (within(start, earliest, latest)) break;
-            if (duration.isNumeric() && start + duration > target) break;
         }
         if (chosenFrame) {
             auto kept = keep(std::move(chosenFrame));

@@ -55,6 +55,8 @@ public:
     MediaTime requestedTimeToleranceAfter = MediaTime::positiveInfinity;
     MediaSize maximumSize;
     bool appliesPreferredTrackTransform = false;
+    // Any format, the compositors' Y'CbCr source formats too (frames for a
+    // composition, converted once at the size it needs).
     MediaPixelFormat pixelFormat = MediaPixelFormat::bgra8;
     // Decodes with slice threads only, holding no frame per core: a few frames
     // of a 4K clip then cost tens of megabytes, not hundreds, at some speed.

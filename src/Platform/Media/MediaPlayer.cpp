@@ -99,6 +99,7 @@ std::optional<Clock::Duration> MediaPlayer::nextWakeLocked() const {
     if (queue_.empty() || rate_ == 0) return std::nullopt;
     const MediaTime end = range_.end();
     MediaTime deadline = endReached_ ? MediaTime::positiveInfinity : end;
+    if (failure_) deadline = MediaTime::minimum(deadline, failureStopLocked());
     for (const auto& [id, o] : timeObservers_)
         if (o.next <= end) deadline = MediaTime::minimum(deadline, o.next);
     if (!deadline.isNumeric()) return std::nullopt;
@@ -109,6 +110,7 @@ std::optional<Clock::Duration> MediaPlayer::nextWakeLocked() const {
 void MediaPlayer::processDueLocked(Deferred& deferred) {
     if (queue_.empty() || rate_ == 0) return;
     const MediaTime raw = media_detail::Timebase{anchorItemTime_, anchorClock_, rate_}.itemTime(clock_->now());
+    if (failure_ && raw >= failureStopLocked()) return stopForFailureLocked(deferred);
     const MediaTime end = range_.end();
     const MediaTime now = MediaTime::minimum(raw, end);
     for (auto& [id, o] : timeObservers_) {
@@ -162,7 +164,27 @@ void MediaPlayer::handleEndLocked(Deferred& deferred) {
 
 MediaTime MediaPlayer::currentTimeLocked() const {
     const MediaTime t = media_detail::Timebase{anchorItemTime_, anchorClock_, rate_}.itemTime(clock_->now());
-    return MediaTime::minimum(t, range_.end());
+    const MediaTime bounded = MediaTime::minimum(t, range_.end());
+    return failure_ ? MediaTime::minimum(bounded, failureStopLocked()) : bounded;
+}
+
+// Playback runs on to the end of the last frame decoded before the damage; a
+// request that failed before showing anything beyond where it started stops
+// where it is.
+MediaTime MediaPlayer::failureStopLocked() const {
+    const MediaTime& until = failure_->shownUntil;
+    return until.isNumeric() && until > anchorItemTime_ ? until : anchorItemTime_;
+}
+
+void MediaPlayer::stopForFailureLocked(Deferred& deferred) {
+    const std::shared_ptr<PlayerItem> item = queue_.front();
+    item->setStatus(PlayerItemStatus::failed, failure_->error);
+    setTimebaseLocked(failureStopLocked());
+    rate_ = 0;
+    publishLocked();
+    if (audioPlaying_) sink_->pause();
+    for (const auto& [id, observer] : failureObservers_)
+        deferred.calls.push_back([observer, item, error = failure_->error] { (*observer)(item, error); });
 }
 
 void MediaPlayer::setTimebaseLocked(const MediaTime& itemTime) {
@@ -208,6 +230,7 @@ void MediaPlayer::detachLocked(Deferred& deferred) {
         ++shared.generation;  // whatever the decoder is doing is stale now
         shared.changed.notify_all();
     }
+    failure_.reset();
     deferred.oldVideo = std::move(video_);
     deferred.oldAudio = std::move(audio_);
     audioPlaying_ = false;
@@ -241,9 +264,10 @@ void MediaPlayer::makeCurrentLocked(Deferred& deferred) {
     }
     if (!videos.empty())
         video_ = std::make_unique<VideoDecodeAhead>(
-            item->asset().url(), videos.front().trackID, videos.front().preferredTransform, item->shared_,
+            item->asset().url(), videos.front().trackID, videos.front().preferredTransform,
+            videos.front().timeRange.end(), item->shared_,
             [this](std::uint64_t g, MediaTime start, bool tolerated) { onLanded(g, start, tolerated); },
-            [this](std::uint64_t g, MediaError e) { onFailed(g, std::move(e)); });
+            [this](std::uint64_t g, MediaError e, MediaTime until) { onFailed(g, std::move(e), until); });
     const auto format = sounds.empty() ? std::nullopt : audioFormatOf(sounds.front());
     if (sink_ && format) {
         if (openFormat_ != format) {
@@ -264,6 +288,7 @@ void MediaPlayer::startAtLocked(const MediaTime& time, const MediaTime& before, 
     interruptSeekLocked(deferred);
     ++generation_;
     endReached_ = false;
+    failure_.reset();  // the new request decodes afresh from its target
     const MediaTime target = MediaTime::maximum(range_.start, MediaTime::minimum(time, range_.end()));
     setTimebaseLocked(target);
     publishLocked();
@@ -286,6 +311,8 @@ void MediaPlayer::onLanded(std::uint64_t generation, MediaTime frameStart, bool 
     {
         std::lock_guard lock(mutex_);
         if (generation != generation_ || queue_.empty()) return;
+        if (!failure_ && queue_.front()->status() == PlayerItemStatus::failed)
+            queue_.front()->setStatus(PlayerItemStatus::readyToPlay);
         if (withinTolerance && frameStart != anchorItemTime_) {
             setTimebaseLocked(frameStart);
             publishLocked();
@@ -301,17 +328,17 @@ void MediaPlayer::onLanded(std::uint64_t generation, MediaTime frameStart, bool 
     deferred.run();
 }
 
-void MediaPlayer::onFailed(std::uint64_t generation, MediaError error) {
+// The frames decoded before the damage are in the buffer: the clock runs on
+// through them and stops after the last, at once when it is there already.
+// Paused, nothing stops yet: playing from the pause runs up to the damage.
+void MediaPlayer::onFailed(std::uint64_t generation, MediaError error, MediaTime shownUntil) {
     Deferred deferred;
     {
         std::lock_guard lock(mutex_);
         if (generation != generation_ || queue_.empty()) return;
-        queue_.front()->setStatus(PlayerItemStatus::failed, std::move(error));
         interruptSeekLocked(deferred);
-        setTimebaseLocked(currentTimeLocked());
-        rate_ = 0;
-        publishLocked();
-        if (audioPlaying_) sink_->pause();
+        failure_ = Failure{std::move(error), shownUntil};
+        if (rate_ != 0 && currentTimeLocked() >= failureStopLocked()) stopForFailureLocked(deferred);
         wakeClockLocked();
     }
     deferred.run();
@@ -483,10 +510,19 @@ MediaPlayer::ObserverID MediaPlayer::addEndObserver(EndObserver observer) {
     return id;
 }
 
+MediaPlayer::ObserverID MediaPlayer::addFailureObserver(FailureObserver observer) {
+    if (!observer) return 0;
+    std::lock_guard lock(mutex_);
+    const ObserverID id = nextObserverID_++;
+    failureObservers_[id] = std::make_shared<FailureObserver>(std::move(observer));
+    return id;
+}
+
 void MediaPlayer::removeObserver(ObserverID id) {
     std::lock_guard lock(mutex_);
     timeObservers_.erase(id);
     endObservers_.erase(id);
+    failureObservers_.erase(id);
     wakeClockLocked();
 }
 

@@ -45,6 +45,7 @@ public:
     using ObserverID = std::uint64_t;
     using TimeObserver = std::function<void(const MediaTime& time)>;
     using EndObserver = std::function<void(const std::shared_ptr<PlayerItem>& item)>;
+    using FailureObserver = std::function<void(const std::shared_ptr<PlayerItem>& item, const MediaError& error)>;
     using SeekCompletion = std::function<void(bool finished)>;
 
     // A null clock means the live monotonic clock.
@@ -97,6 +98,12 @@ public:
     ObserverID addPeriodicTimeObserver(const MediaTime& interval, TimeObserver observer);
     // Fires once each time an item plays to its end (each pass of a loop).
     ObserverID addEndObserver(EndObserver observer);
+    // Fires each time playback stops because the current item's video cannot
+    // be decoded further (damaged or missing data). Playback first shows
+    // every frame decoded before the damage, then stops after the last of
+    // them with the item failed; playing on from there stops again at once,
+    // while a seek decodes afresh from its target.
+    ObserverID addFailureObserver(FailureObserver observer);
     void removeObserver(ObserverID id);
 
     // True while the current item's sound goes to an open sink.
@@ -111,6 +118,12 @@ private:
     struct PendingSeek {
         std::uint64_t generation;
         SeekCompletion completion;
+    };
+    // Where the decoding of the current request failed: playback may run up
+    // to `shownUntil` (invalid: not at all) and stops there.
+    struct Failure {
+        MediaError error;
+        MediaTime shownUntil;
     };
     // Work that must run after the lock is released: callbacks, and the
     // decoders of items that stopped being current (their threads are joined).
@@ -137,7 +150,9 @@ private:
     void startAtLocked(const MediaTime& time, const MediaTime& before, const MediaTime& after, Deferred& deferred);
     void interruptSeekLocked(Deferred& deferred);
     void onLanded(std::uint64_t generation, MediaTime frameStart, bool withinTolerance);
-    void onFailed(std::uint64_t generation, MediaError error);
+    void onFailed(std::uint64_t generation, MediaError error, MediaTime shownUntil);
+    MediaTime failureStopLocked() const;
+    void stopForFailureLocked(Deferred& deferred);
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<AudioSink> sink_;
@@ -156,9 +171,11 @@ private:
     int loopCount_ = 0;
     bool endReached_ = false;
     std::optional<PendingSeek> pendingSeek_;
+    std::optional<Failure> failure_;
     ObserverID nextObserverID_ = 1;
     std::map<ObserverID, PeriodicObserver> timeObservers_;
     std::map<ObserverID, std::shared_ptr<EndObserver>> endObservers_;
+    std::map<ObserverID, std::shared_ptr<FailureObserver>> failureObservers_;
     std::unique_ptr<media_detail::VideoDecodeAhead> video_;
     std::unique_ptr<media_detail::AudioFeeder> audio_;
     std::optional<AudioFormat> openFormat_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -467,6 +468,89 @@ TEST_F(PlayerTest, AWriteHeldByAPausedDeviceDoesNotHoldUpChangingOrClosingTheCli
         ASSERT_EQ(done.wait_for(10s), std::future_status::ready) << "held by the write";
     }
 }
+
+// A clip that was whole when it was indexed, then lost its data: cut short, or
+// written over in the middle. Playback shows the frames before the damage, then
+// stops after the last of them with the item failed and the failure told once;
+// playing on from there stops again at once, and a seek back still lands.
+struct DamageCase {
+    const char* name;
+    bool cut;  // cut short at `at`, else written over from `at` for a tenth of the file
+    double at;
+};
+
+class PlayerDamage : public PlayerTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PlayerDamage, PlaysUpToTheDamageThenStopsAndSaysSo) {
+    const DamageCase& c = GetParam();
+    ClipSpec recipe = clip(50);
+    recipe.width = 320;
+    recipe.height = 180;
+    recipe.keyframeInterval = 10;
+    recipe.fastStart = true;  // the index comes first and survives the damage
+    const auto clipItem = item(recipe);
+    const auto path = clipItem->asset().url();
+    const auto size = std::filesystem::file_size(path);
+    if (c.cut) {
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(static_cast<double>(size) * c.at));
+    } else {
+        std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(static_cast<double>(size) * c.at));
+        std::minstd_rand noise(7);
+        for (std::uintmax_t i = 0; i < size / 10; ++i) out.put(static_cast<char>(noise()));
+    }
+
+    MediaPlayer player(clock_);
+    player.replaceCurrentItem(clipItem);
+    std::mutex mutex;
+    int failures = 0, ends = 0;
+    player.addFailureObserver([&](const std::shared_ptr<PlayerItem>& failed, const MediaError&) {
+        EXPECT_EQ(failed, clipItem);
+        std::lock_guard lock(mutex);
+        ++failures;
+    });
+    player.addEndObserver([&](const auto&) { ++ends; });
+    const auto failed = [&] {
+        std::lock_guard lock(mutex);
+        return failures;
+    };
+    // The clock moves a frame at a time once the frame it reaches is decoded;
+    // past the damage none comes, and it moves on after a while.
+    const auto playOn = [&] {
+        for (int step = 0; step < 100 && player.rate() != 0; ++step) {
+            (void)output_->waitForPixelBuffer(player.currentTime(), 300ms);
+            clock_->advance(std::chrono::milliseconds(40));
+        }
+    };
+    player.play();
+    playOn();
+    EXPECT_EQ(failed(), 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(player.rate(), 0.0f);
+    EXPECT_EQ(clipItem->status(), PlayerItemStatus::failed);
+    const MediaTime stoppedAt = player.currentTime();
+    EXPECT_GT(stoppedAt, kFrame * 5) << "it stopped long before the damage";
+    EXPECT_LT(stoppedAt, kFrame * 50);
+    const auto shown = output_->copyPixelBuffer(stoppedAt - MediaTime::make(1, 50));
+    ASSERT_TRUE(shown) << "nothing shows where it stopped";
+    EXPECT_EQ(readFrameIndex(*shown->pixels), static_cast<int>(stoppedAt.seconds() * 25) - 1)
+        << "the picture is not the last frame before the stop";
+
+    player.play();
+    clock_->advance(1s);
+    for (int wait = 0; wait < 400 && failed() < 2; ++wait) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(failed(), 2);
+    EXPECT_EQ(player.rate(), 0.0f);
+    EXPECT_EQ(player.currentTime(), stoppedAt);
+
+    ASSERT_TRUE(seek(player, kFrame * 2, kZero, kZero));
+    EXPECT_EQ(shownFrame(player), 2);
+    EXPECT_EQ(clipItem->status(), PlayerItemStatus::readyToPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, PlayerDamage,
+                         ::testing::Values(DamageCase{"cutShort", true, 0.6}, DamageCase{"writtenOver", false, 0.55}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace tw::test

@@ -32,9 +32,11 @@ bool endsBefore(const MediaTime& start, const MediaTime& duration, const MediaTi
 } // namespace
 
 VideoDecodeAhead::VideoDecodeAhead(std::filesystem::path file, int trackID, AffineTransform preferredTransform,
-                                   std::shared_ptr<PlaybackShared> shared, LandedHandler landed, FailedHandler failed)
-    : file_(std::move(file)), trackID_(trackID), preferredTransform_(preferredTransform), shared_(std::move(shared)),
-      landed_(std::move(landed)), failed_(std::move(failed)), thread_([this](std::stop_token stop) { run(stop); }) {}
+                                   MediaTime trackEnd, std::shared_ptr<PlaybackShared> shared, LandedHandler landed,
+                                   FailedHandler failed)
+    : file_(std::move(file)), trackID_(trackID), preferredTransform_(preferredTransform), trackEnd_(trackEnd),
+      shared_(std::move(shared)), landed_(std::move(landed)), failed_(std::move(failed)),
+      thread_([this](std::stop_token stop) { run(stop); }) {}
 
 struct VideoDecodeAhead::Landing {
     MediaTime time;
@@ -226,9 +228,30 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     // Frames up to this one are in the buffer already, drawn from the last landing.
     std::optional<MediaTime> shownAgain = landAgain(request, settings, stop);
     bool seeking = !shownAgain;  // the first frame of the request answers the seek
+    // The end of the last frame put in the buffer: where playback stops when the decoding fails.
+    MediaTime shownUntil = MediaTime::invalid;
+    if (shownAgain && lastLanding_) shownUntil = lastLanding_->time + lastLanding_->duration;
+    const auto fail = [&](MediaError error) { failed_(request.generation, std::move(error), shownUntil); };
+    const auto pushed = [&](BufferedFrame frame) {
+        const MediaTime end = frame.duration.isNumeric() ? frame.time + frame.duration : frame.time;
+        if (!push(std::move(frame), request, stop)) return false;
+        shownUntil = end;
+        return true;
+    };
+    // A stream that runs out a frame or more before the track's index says its
+    // frames end has lost its data (a file cut short after it was indexed):
+    // that is a failure, not the end of the clip.
+    const auto cutShort = [&](const MediaTime& decodedUntil, const MediaTime& lastDuration) {
+        const MediaTime end = trackEnd_.isNumeric() ? MediaTime::minimum(trackEnd_, range.end()) : range.end();
+        if (!end.isNumeric()) return false;
+        if (!decodedUntil.isNumeric()) return request.target < end;
+        const MediaTime frame =
+            lastDuration.isNumeric() && lastDuration > MediaTime::zero ? lastDuration : MediaTime::make(1, 10);
+        return end - decodedUntil >= frame;
+    };
     while (true) {
         auto stream = DecodeStream::open(file_, trackID_, true);
-        if (!stream) return failed_(request.generation, stream.error());
+        if (!stream) return fail(stream.error());
         (*stream)->seek(request.target);
         {
             std::lock_guard lock(shared_->mutex);
@@ -257,7 +280,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             if (seeking && candidateSource)
                 lastLanding_ = std::make_unique<Landing>(frame.time, frame.duration, std::move(*candidateSource));
             candidateSource.reset();
-            if (!push(std::move(frame), request, stop)) return false;
+            if (!pushed(std::move(frame))) return false;
             landed = true;
             if (seeking) landed_(request.generation, start, byTolerance);
             seeking = false;
@@ -271,13 +294,13 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             --inFlight;
             if (!next) return false;
             if (!next->pixels) return true;
-            if (!*next->pixels) return failed_(request.generation, next->pixels->error()), false;
+            if (!*next->pixels) return fail(next->pixels->error()), false;
             BufferedFrame f = bufferedFrame(request, next->time, next->duration, std::move(**next->pixels));
-            if (landed) return push(std::move(f), request, stop);
+            if (landed) return pushed(std::move(f));
             // The cheapest acceptable frame: the first one inside the tolerances,
             // else the one that shows at the target.
             if (candidate && f.time > request.target)
-                return land(std::move(*candidate), false) && push(std::move(f), request, stop);
+                return land(std::move(*candidate), false) && pushed(std::move(f));
             const bool inside = within(f.time, earliest, latest);
             const bool covers = !endsBefore(f.time, f.duration, request.target) && f.time <= request.target;
             candidate = std::move(f);
@@ -296,19 +319,36 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             passed.reset();
             return convert(std::move(last));
         };
+        // The end of the last frame decoded, shown or not.
+        MediaTime decodedUntil = MediaTime::invalid;
+        MediaTime lastDuration = MediaTime::invalid;
+        // The frames decoded before the data ran out still show, in order.
+        const auto finishInFlight = [&] {
+            while (inFlight > 0)
+                if (!takeConverted()) return false;
+            return true;
+        };
         while (true) {
             auto frame = (*stream)->nextFrame();
-            if (!frame) return failed_(request.generation, frame.error());
+            if (!frame) {
+                if (!finishInFlight()) return;
+                if (!landed && candidate && !land(std::move(*candidate), false)) return;
+                return fail(frame.error());
+            }
             const bool atEnd = !*frame || (*stream)->frameTime(**frame) >= range.end();
             if (atEnd) {
-                while (inFlight > 0)
-                    if (!takeConverted()) return;
+                if (!finishInFlight()) return;
                 if (!landed && passed && !convertPassed()) return;
+                if (!finishInFlight()) return;
                 if (!landed && candidate && !land(std::move(*candidate), false)) return;
+                if (!*frame && cutShort(decodedUntil, lastDuration))
+                    return fail(MediaError{MediaErrorCode::decodeFailed, file_, "the frames end before the track does"});
                 break;
             }
             const MediaTime time = (*stream)->frameTime(**frame);
             const MediaTime duration = (*stream)->frameDuration(**frame);
+            decodedUntil = duration.isNumeric() ? time + duration : time;
+            lastDuration = duration;
             if (shownAgain && time <= *shownAgain) continue;
             Decoded decoded{std::move(*frame), time, duration, request.generation, request.pass, landed};
             if (!landed) {
@@ -332,6 +372,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             shared_->decodingPass = request.pass + 1;
         }
         shownAgain.reset();
+        shownUntil = MediaTime::invalid;
         request.pass += 1;
         request.target = range.start;
         request.toleranceBefore = MediaTime::zero;

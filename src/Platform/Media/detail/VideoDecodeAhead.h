@@ -36,9 +36,14 @@ public:
     // The first frame of a request: its start, and whether it was taken for
     // starting within the tolerances (rather than for showing at the target).
     using LandedHandler = std::function<void(std::uint64_t generation, MediaTime frameStart, bool withinTolerance)>;
-    using FailedHandler = std::function<void(std::uint64_t generation, MediaError error)>;
+    // The decoding of a request stopped at damaged or missing data. The frames
+    // decoded before it are in the buffer first; `shownUntil` is the end of
+    // the last of them (invalid when none came), where playback must stop.
+    using FailedHandler = std::function<void(std::uint64_t generation, MediaError error, MediaTime shownUntil)>;
 
-    VideoDecodeAhead(std::filesystem::path file, int trackID, AffineTransform preferredTransform,
+    // `trackEnd` is where the track's index says its frames end: a stream that
+    // runs out of data before it was cut short, which is a failure, not an end.
+    VideoDecodeAhead(std::filesystem::path file, int trackID, AffineTransform preferredTransform, MediaTime trackEnd,
                      std::shared_ptr<PlaybackShared> shared, LandedHandler landed, FailedHandler failed);
     ~VideoDecodeAhead();
     VideoDecodeAhead(const VideoDecodeAhead&) = delete;
@@ -80,6 +85,7 @@ private:
     std::filesystem::path file_;
     int trackID_;
     AffineTransform preferredTransform_;
+    MediaTime trackEnd_;
     std::shared_ptr<PlaybackShared> shared_;
     LandedHandler landed_;
     FailedHandler failed_;

@@ -33,6 +33,7 @@ public:
     MediaTime currentTime() const override { return MediaTime::zero; }
     void seek(const MediaTime&, const MediaTime&, const MediaTime&, SeekCompletion) override {}
     ObserverID addEndObserver(EndObserver) override { return 0; }
+    ObserverID addFailureObserver(FailureObserver) override { return 0; }
     void removeObserver(ObserverID) override {}
 
 private:

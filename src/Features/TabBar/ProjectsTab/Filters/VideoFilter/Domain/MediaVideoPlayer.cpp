@@ -22,6 +22,12 @@ public:
         player_.seek(time, before, after, std::move(completion));
     }
     ObserverID addEndObserver(EndObserver observer) override { return player_.addEndObserver(std::move(observer)); }
+    ObserverID addFailureObserver(FailureObserver observer) override {
+        return player_.addFailureObserver(
+            [observer = std::move(observer)](const std::shared_ptr<PlayerItem>& item, const MediaError&) {
+                observer(item);
+            });
+    }
     void removeObserver(ObserverID id) override { player_.removeObserver(id); }
 
 private:

@@ -12,6 +12,9 @@ namespace pa = PanelActions;
 
 struct Tick {};
 
+// What the player tells the editor about the clip it plays.
+enum class PlaybackEvent { ended, failed };
+
 VideoEffect startUp(const State::SharedAsset& asset) {
     const auto client = dependency<VideoEditorClientKey>();
     return VideoEffect::run([client, asset](Send<Action> send, std::stop_token) {
@@ -97,16 +100,25 @@ VideoEffect handle(State& state, const va::receiveDuration& duration) {
     return VideoEffect::none();
 }
 
+// The end of the clip and a stop where its data cannot be decoded, in the
+// order they happen.
 VideoEffect handle(State& state, const va::videoEndedBinding&) {
     const auto player = state.filteredPlayer();
     return VideoEffect::run([player](Send<Action> send, std::stop_token stop) {
                const auto item = player->currentItem();
-               auto inbox = std::make_shared<EffectInbox<Tick>>();
-               const auto id = player->addEndObserver([inbox, item](const std::shared_ptr<PlayerItem>& ended) {
-                   if (ended == item) inbox->push(Tick{});
+               auto inbox = std::make_shared<EffectInbox<PlaybackEvent>>();
+               const auto ended = player->addEndObserver([inbox, item](const std::shared_ptr<PlayerItem>& at) {
+                   if (at == item) inbox->push(PlaybackEvent::ended);
                });
-               while (inbox->next(stop)) send(va::playbackReachedEnd{});
-               player->removeObserver(id);
+               const auto failed = player->addFailureObserver([inbox, item](const std::shared_ptr<PlayerItem>& at) {
+                   if (at == item) inbox->push(PlaybackEvent::failed);
+               });
+               while (const auto event = inbox->next(stop)) {
+                   if (*event == PlaybackEvent::ended) send(va::playbackReachedEnd{});
+                   else send(va::playbackFailed{});
+               }
+               player->removeObserver(ended);
+               player->removeObserver(failed);
            })
         .cancellable(CancelID::videoEnded, true);
 }

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoEditorClient.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerCases.h"
 #include "Platform/Dependencies/ClockKey.h"
+#include "Platform/Foundation/Localizer.h"
 #include "Video/CompositionInstallOrder.h"
 
 #include <chrono>
@@ -130,6 +131,18 @@ VideoEffect handle(State& state, const va::playbackReachedEnd&) {
     });
 }
 
+// The picture stays on the last frame that could be decoded; the editor stops
+// saying it plays, and tells the user why it stopped.
+VideoEffect handle(State& state, const va::playbackFailed&) {
+    state.set(State::shouldPlayKey, false);
+    state.haltPreview();
+    state.set(State::isLoadingKey, false);
+    state.set(State::alertKey, State::Alert(VideoAlert{localized("video.playback_failed.title"),
+                                                       localized("video.playback_failed.message"),
+                                                       localized("video.button.ok")}));
+    return VideoEffect::none();
+}
+
 VideoEffect handle(State& state, const va::histogramRenderFinished&) {
     state.set(State::isRenderingHistogramKey, false);
     if (!state.pendingHistogramUpdate()) return VideoEffect::none();
@@ -152,7 +165,10 @@ VideoEffect handle(State& state, const va::playButtonTapped&) {
     if (range && state.panelState().frameSnapper)
         lastFrame = state.panelState().frameSnapper->snap(range->end() - kLastFrameOffset).seconds();
     const double current = state.item() ? state.filteredPlayer()->currentTime().seconds() : NAN;
-    const bool restart = state.videoPosition() >= nearEnd || (std::isfinite(current) && current >= lastFrame - 0.001);
+    // Where the decoding failed is as far as the clip plays: like its end, playing again starts over.
+    const bool failed = state.item() && state.item()->status() == PlayerItemStatus::failed;
+    const bool restart = failed || state.videoPosition() >= nearEnd ||
+                         (std::isfinite(current) && current >= lastFrame - 0.001);
     if (!restart) {
         state.filteredPlayer()->play();
         return VideoEffect::none();

@@ -19,6 +19,8 @@ public:
     using ObserverID = std::uint64_t;
     using SeekCompletion = std::function<void(bool finished)>;
     using EndObserver = std::function<void(const std::shared_ptr<PlayerItem>& item)>;
+    // Playback stopped because the item's video cannot be decoded further.
+    using FailureObserver = std::function<void(const std::shared_ptr<PlayerItem>& item)>;
 
     virtual ~VideoPlayer() = default;
 
@@ -31,6 +33,7 @@ public:
     virtual void seek(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
                       SeekCompletion completion) = 0;
     virtual ObserverID addEndObserver(EndObserver observer) = 0;
+    virtual ObserverID addFailureObserver(FailureObserver observer) = 0;
     virtual void removeObserver(ObserverID id) = 0;
 
     // Zero tolerance on both sides: the frame that shows at `time` exactly.

@@ -87,6 +87,8 @@ struct batchSyncTapped {};
 struct batchAddClipsTapped {};
 struct pausedFrameShown {};
 struct batchSwitchFailed {};
+// The clip's video could not be decoded further: playback stopped after the last frame it could show.
+struct playbackFailed {};
 
 } // namespace video_action
 
@@ -107,6 +109,6 @@ TW_ACTION_SUM(VideoReducerAction,
     video_action::savePresetPromptAccepted, video_action::savePresetPromptDeclined,
     video_action::prepareForBatchExport, video_action::releaseForBatchExport, video_action::mediaServicesWereReset,
     video_action::mediaServicesWereResetBinding, video_action::batchSyncTapped, video_action::batchAddClipsTapped,
-    video_action::pausedFrameShown, video_action::batchSwitchFailed);
+    video_action::pausedFrameShown, video_action::batchSwitchFailed, video_action::playbackFailed);
 
 } // namespace tw

@@ -85,6 +85,7 @@ VideoEffect presetSheetEnded(State&);
 // ---- batch editing ----
 VideoEffect handle(State&, const va::batchClipTapped&);
 VideoEffect handle(State&, const va::batchSwitchFailed&);
+VideoEffect handle(State&, const va::playbackFailed&);
 VideoEffect handle(State&, const va::batchClipMenu&);
 VideoEffect handle(State&, const va::applyCopiedGrade&);
 VideoEffect handle(State&, const va::batchSyncTapped&);

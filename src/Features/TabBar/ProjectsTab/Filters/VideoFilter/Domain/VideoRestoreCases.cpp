@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerCases.h"
 #include "Platform/Dependencies/ClockKey.h"
+#include "Platform/Foundation/Localizer.h"
 
 #include <chrono>
 
@@ -58,6 +59,16 @@ VideoEffect handle(State& state, const va::returnedFromExport&) {
     state.set(State::isLentToBatchExportKey, false);
     state.set(State::batchExportStillKey, nullptr);
     if (wasLent && state.filteredPlayer()->currentItem()) return VideoEffect::cancel(CancelID::batchExportRelease);
+    if (!state.asset()) {
+        // The file went, or lost what makes it a movie, after its import: no
+        // player can be made, so nothing is loading; the user is told why.
+        state.set(State::isLoadingKey, false);
+        state.set(State::shouldPlayKey, false);
+        state.set(State::alertKey, State::Alert(VideoAlert{localized("video.unreadable.title"),
+                                                           localized("video.unreadable.message"),
+                                                           localized("video.button.ok")}));
+        return sendPanel(pa::onAppear{});
+    }
     rebuildPlayer(state);
     return VideoEffect::merge(sendPanel(pa::onAppear{}), sendNow(va::videoEndedBinding{}),
                               sendNow(va::mediaServicesWereResetBinding{}), qualityEffect(state));

@@ -29,6 +29,20 @@ VideoComposition atMost(const VideoComposition& composition, const MediaSize& ma
     return scaled;
 }
 
+// The box the compositor's source frames are read into: the track scaled as
+// the composition's render is, with twice the pixels each way, so the tile is
+// still drawn down from more than its own pixels. The composition's geometry
+// (crop, masks, stabilisation) is in fractions of the picture, so it holds at
+// any source size; a full-size source would be a 4K frame converted, then
+// taken into the working space as floats (132 MB), for a tile of 160 pixels.
+MediaSize sourceBox(const Asset& asset, const VideoComposition& scaled) {
+    const auto videos = asset.tracks(MediaType::video);
+    if (videos.empty() || !(scaled.renderScale > 0)) return {};
+    const double scale = std::min(1.0, 2.0 * scaled.renderScale);
+    if (scale >= 1) return {};
+    return {videos.front().naturalSize.width * scale, videos.front().naturalSize.height * scale};
+}
+
 class GeneratorFrameSource final : public FilmstripFrameSource {
 public:
     explicit GeneratorFrameSource(std::shared_ptr<const Asset> asset) : asset_(std::move(asset)) {}
@@ -54,13 +68,15 @@ public:
         std::shared_ptr<VideoCompositionFrameComposer> composer;
         if (composition) {
             // The compositor takes the track as stored and draws at the render size, scaled to the tile.
-            auto made = VideoCompositionFrameComposer::make(*asset_, atMost(*composition, maxSize), true);
+            const VideoComposition scaled = atMost(*composition, maxSize);
+            auto made = VideoCompositionFrameComposer::make(*asset_, scaled, true);
             if (!made) {
                 (void)each(0, std::unexpected(made.error()));
                 return;
             }
             composer = *made;
             generator.pixelFormat = composer->sourcePixelFormat();
+            generator.maximumSize = sourceBox(*asset_, scaled);
         } else {
             generator.appliesPreferredTrackTransform = true;
             generator.maximumSize = maxSize;

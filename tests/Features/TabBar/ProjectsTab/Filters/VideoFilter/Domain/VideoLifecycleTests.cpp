@@ -1,6 +1,7 @@
 #include "VideoReducerTestFixture.h"
 
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerCases.h"
+#include "Platform/Foundation/Localizer.h"
 
 #include <thread>
 
@@ -15,6 +16,22 @@ TEST_F(VideoReducerTest, AppearingWithoutAnItemOnlyAsksForARebuild) {
     store->send(va::onAppear{});
     store->receive<va::returnedFromExport>();
     store->skipReceivedActions();
+}
+
+// Nothing can load: the cover goes and the alert says why, instead of a spinner for ever.
+TEST_F(VideoReducerTest, AClipWhoseFileCannotBeOpenedSaysSoInsteadOfLoading) {
+    openUnreadableClip();
+    ASSERT_FALSE(state().asset());
+    auto store = makeStore(false);
+    store->send(va::onAppear{});
+    store->receive<va::returnedFromExport>([](auto& s) {
+        s.set(S::isLoadingKey, false);
+        s.set(S::alertKey, S::Alert(VideoAlert{localized("video.unreadable.title"), localized("video.unreadable.message"),
+                                               localized("video.button.ok")}));
+    });
+    store->skipReceivedActions();
+    EXPECT_FALSE(store->state().isLoading());
+    EXPECT_TRUE(store->state().alert().isPresented());
 }
 
 TEST_F(VideoReducerTest, StartUpLoadsDurationShapeAndQualities) {
@@ -88,6 +105,31 @@ TEST_F(VideoReducerTest, TheEndOfTheItemRestartsTheLoop) {
     store->skipReceivedActions();
     store->finish();
     EXPECT_EQ(player().playCount(), 1);
+}
+
+// A clip whose data cannot be decoded further stops: the editor no longer
+// says it plays, the loading cover goes, and the alert says why in plain words.
+TEST_F(VideoReducerTest, ADecodingFailureStopsPlaybackAndSaysSo) {
+    loadClip();
+    state().set(S::shouldPlayKey, true);
+    auto store = makeStore();
+    store->send(va::videoEndedBinding{});
+    while (player().failureObserverCount() == 0) std::this_thread::yield();
+    player().play();
+    player().failDecoding();
+    store->receive<va::playbackFailed>([](auto& s) {
+        s.set(S::shouldPlayKey, false);
+        s.set(S::isLoadingKey, false);
+        s.set(S::alertKey, S::Alert(VideoAlert{localized("video.playback_failed.title"),
+                                               localized("video.playback_failed.message"),
+                                               localized("video.button.ok")}));
+    });
+    EXPECT_EQ(player().rate(), 0);
+    EXPECT_TRUE(link().isPaused());
+    store->send(va::onDisappear{}, [](auto& s) { s.set(S::itemKey, s.item()); });
+    store->skipReceivedActions();
+    store->finish();
+    EXPECT_EQ(player().failureObserverCount(), 0) << "the observation outlived the editor";
 }
 
 TEST_F(VideoReducerTest, FramesArriveAsAPositionThenAFrame) {

@@ -53,6 +53,12 @@ protected:
         });
     }
 
+    // The editor on a clip whose file cannot be opened any more (gone, or its index lost).
+    void openUnreadableClip() {
+        state_ = VideoReducerState(home_.path() / "Gone.mp4", videoProject(), fakeEnvironment(made_), loader_.loader(),
+                                   defaults_);
+    }
+
     // `adjust` changes the fake client's answers for one test.
     std::unique_ptr<VideoStore> makeStore(bool exhaustive = true,
                                           const std::function<void(VideoEditorClient&)>& adjust = {}) {

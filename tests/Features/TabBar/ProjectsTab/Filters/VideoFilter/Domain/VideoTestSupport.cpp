@@ -48,9 +48,15 @@ VideoPlayer::ObserverID FakeVideoPlayer::addEndObserver(EndObserver observer) {
     endObservers_.emplace_back(++next_, std::move(observer));
     return next_;
 }
+VideoPlayer::ObserverID FakeVideoPlayer::addFailureObserver(FailureObserver observer) {
+    std::lock_guard lock(mutex_);
+    failureObservers_.emplace_back(++next_, std::move(observer));
+    return next_;
+}
 void FakeVideoPlayer::removeObserver(ObserverID id) {
     std::lock_guard lock(mutex_);
     std::erase_if(endObservers_, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(failureObservers_, [id](const auto& entry) { return entry.first == id; });
 }
 void FakeVideoPlayer::holdSeeks(bool hold) {
     std::lock_guard lock(mutex_);
@@ -80,6 +86,17 @@ void FakeVideoPlayer::reachEnd() {
     }
     for (auto& [id, observer] : observers) observer(item);
 }
+void FakeVideoPlayer::failDecoding() {
+    std::vector<std::pair<ObserverID, FailureObserver>> observers;
+    std::shared_ptr<PlayerItem> item;
+    {
+        std::lock_guard lock(mutex_);
+        rate_ = 0;
+        observers = failureObservers_;
+        item = item_;
+    }
+    for (auto& [id, observer] : observers) observer(item);
+}
 std::vector<MediaTime> FakeVideoPlayer::seeks() const {
     std::lock_guard lock(mutex_);
     return seeks_;
@@ -91,6 +108,11 @@ int FakeVideoPlayer::playCount() const {
 int FakeVideoPlayer::endObserverCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(endObservers_.size());
+}
+
+int FakeVideoPlayer::failureObserverCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(failureObservers_.size());
 }
 
 void MadeObjects::runMainTasks() {

@@ -30,6 +30,7 @@ public:
     void seek(const MediaTime& time, const MediaTime& before, const MediaTime& after,
               SeekCompletion completion) override;
     ObserverID addEndObserver(EndObserver observer) override;
+    ObserverID addFailureObserver(FailureObserver observer) override;
     void removeObserver(ObserverID id) override;
 
     // Held seeks complete only through completeSeek, oldest first.
@@ -38,10 +39,13 @@ public:
     void setCurrentTime(const MediaTime& time);
     // Posts an end of the current item to the end observers.
     void reachEnd();
+    // Stops, as a decoding that failed does, and tells the failure observers.
+    void failDecoding();
 
     std::vector<MediaTime> seeks() const;
     int playCount() const;
     int endObserverCount() const;
+    int failureObserverCount() const;
 
 private:
     mutable std::mutex mutex_;
@@ -54,6 +58,7 @@ private:
     std::vector<SeekCompletion> held_;
     ObserverID next_ = 0;
     std::vector<std::pair<ObserverID, EndObserver>> endObservers_;
+    std::vector<std::pair<ObserverID, FailureObserver>> failureObservers_;
 };
 
 // A display link that ticks only when the test says so.

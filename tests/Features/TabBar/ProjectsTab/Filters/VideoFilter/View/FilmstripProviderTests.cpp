@@ -3,6 +3,8 @@
 
 #include "ClipFactory.h"
 #include "Support/TemporaryDirectory.h"
+#include "Platform/Media/VideoCompositing.h"
+#include "Platform/Media/VideoComposition.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,83 @@ TEST(FilmstripProvider, LiveFramesComeAtTheTileSize) {
         EXPECT_LE(tile->width, 32);
         EXPECT_LE(tile->height, 24);
     }
+}
+
+// Reads its sources in a Y'CbCr format, as the graded compositors do, notes
+// their widths and draws every frame red.
+class RedCompositor final : public VideoCompositing {
+public:
+    std::vector<MediaPixelFormat> sourcePixelFormats() const override { return {MediaPixelFormat::nv12}; }
+    MediaPixelFormat renderContextPixelFormat() const override { return MediaPixelFormat::bgra8; }
+    void startVideoCompositionRequest(std::shared_ptr<AsynchronousVideoCompositionRequest> request) override {
+        {
+            std::lock_guard lock(mutex_);
+            sourceWidths_.push_back(request->sourceFrame(request->sourceTrackIDs().front())->width);
+        }
+        MediaPixelBuffer red = request->renderContext().newPixelBuffer();
+        for (int y = 0; y < red.height; ++y)
+            for (int x = 0; x < red.width; ++x) {
+                std::uint8_t* pixel = red.row(0, y) + x * 4;
+                pixel[0] = pixel[1] = 0;
+                pixel[2] = pixel[3] = 255;
+            }
+        request->finish(std::move(red));
+    }
+    std::vector<int> sourceWidths() const {
+        std::lock_guard lock(mutex_);
+        return sourceWidths_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<int> sourceWidths_;
+};
+
+// A composed strip through the live source: each tile is the look, final, at
+// the tile's size, and the compositor is handed frames near that size, not the
+// clip's full one.
+TEST(FilmstripProvider, ComposedTilesAreTheLookAtTheTileSizeFromSmallSources) {
+    TemporaryDirectory folder{"tintwell-filmstrip"};
+    const auto file = folder.path() / "clip.mp4";
+    ASSERT_TRUE(writeClip(file, ClipSpec{.width = 320, .height = 180, .frameCount = 30}));
+    auto opened = Asset::open(file);
+    ASSERT_TRUE(opened);
+    const auto asset = std::make_shared<const Asset>(std::move(*opened));
+    auto compositor = std::make_shared<RedCompositor>();
+    VideoComposition composition = VideoComposition::make(*asset);
+    composition.customVideoCompositor = compositor;
+    std::vector<std::function<void()>> queue;
+    std::mutex mutex;
+    FilmstripProvider provider(FilmstripFrameSource::live(asset), [&](std::function<void()> task) {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(task));
+    });
+    bool failed = false;
+    std::vector<std::pair<SharedImage, bool>> tiles(3);
+    provider.generate({.count = 3,
+                       .indices = {0, 1, 2},
+                       .composition = std::make_shared<const VideoComposition>(composition),
+                       .onCompositionFailed = [&] { failed = true; },
+                       .onTile = [&](int index, SharedImage image, bool store) {
+                           tiles[static_cast<std::size_t>(index)] = {image, store};
+                       },
+                       .lower = 0,
+                       .upper = 1,
+                       .maxPixelSize = {32, 18}});
+    provider.wait();
+    for (auto& task : queue) task();
+    EXPECT_FALSE(failed);
+    for (const auto& [tile, store] : tiles) {
+        ASSERT_TRUE(tile);
+        EXPECT_TRUE(store) << "a tile of the look is final";
+        EXPECT_LE(tile->width, 32);
+        EXPECT_LE(tile->height, 18);
+        const float* centre = tile->rgba.data() + 4 * (tile->width * (tile->height / 2) + tile->width / 2);
+        EXPECT_GT(centre[0], 0.5f);
+        EXPECT_LT(centre[1], 0.1f);
+    }
+    ASSERT_EQ(compositor->sourceWidths().size(), 3u);
+    for (const int width : compositor->sourceWidths()) EXPECT_LE(width, 64) << "a source frame at the clip's size";
 }
 
 TEST(FilmstripCache, KeepsTheFortyLatestStripsAndTheFailedLooks) {
