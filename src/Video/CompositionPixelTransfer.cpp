@@ -11,6 +11,9 @@
 #include "Platform/Media/MediaPixelConversion.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -103,23 +106,95 @@ VideoColorEncoding encodingOfTags(const ColorTagSet& tags) {
     return encoding;
 }
 
+// One channel's byte as the standard compositor codes it: the signal clamped
+// to 0...1, so adding a half and truncating rounds to nearest; NaN and
+// infinities (whose signal is not finite) code as 0.
+std::uint8_t signalByte(float signal) {
+    return static_cast<std::uint8_t>((std::isfinite(signal) ? std::clamp(signal, 0.0f, 1.0f) * 255.0f : 0.0f) + 0.5f);
+}
+
+// Floats in the order of their values, as integers: bisection over them visits every float between two.
+std::int32_t orderedBits(float v) {
+    const auto bits = std::bit_cast<std::int32_t>(v);
+    return bits >= 0 ? bits : std::numeric_limits<std::int32_t>::min() - bits;
+}
+float fromOrderedBits(std::int32_t ordered) {
+    return std::bit_cast<float>(ordered >= 0 ? ordered : std::numeric_limits<std::int32_t>::min() - ordered);
+}
+
+// Where the coded byte of a channel steps up, for encodings whose channels are
+// coded each on its own (no gamut change, no HLG): the byte of a finite value
+// is the number of steps at or below it. The curve is monotonic, so this
+// gives the byte the per-pixel signal gives, at a few compares instead of a
+// transfer curve per channel (which was most of a graded preview frame's cost).
+class ByteSteps {
+public:
+    explicit ByteSteps(const YCbCrEncoder& encoder) {
+        const auto byteOf = [&](float v) { return signalByte(encoder.signal({v, v, v})[0]); };
+        // Below -1 every value codes as 0 and above 2 as 255 (checked below).
+        std::int32_t low = orderedBits(-1.0f);
+        for (int k = 1; k <= 255; ++k) {
+            std::int32_t high = orderedBits(2.0f);
+            while (low < high) {
+                const std::int32_t mid = low + (high - low) / 2;
+                if (byteOf(fromOrderedBits(mid)) >= k) high = mid;
+                else low = mid + 1;
+            }
+            steps_[static_cast<std::size_t>(k - 1)] = fromOrderedBits(low);
+        }
+        steps_[255] = std::numeric_limits<float>::infinity();
+        valid_ = byteOf(-1.0f) == 0 && byteOf(2.0f) == 255;
+    }
+
+    bool valid() const { return valid_; }
+
+    std::uint8_t byte(float v) const {
+        if (!std::isfinite(v)) return 0;
+        // Branch-free search over the 256 entries (the last one never counts).
+        std::size_t at = 0;
+        for (std::size_t half = 128; half > 0; half /= 2)
+            if (steps_[at + half - 1] <= v) at += half;
+        return static_cast<std::uint8_t>(at);
+    }
+
+private:
+    std::array<float, 256> steps_{};
+    bool valid_ = false;
+};
+
+const ByteSteps* byteStepsFor(const YCbCrEncoder& encoder) {
+    const VideoColorEncoding& e = encoder.encoding();
+    if (e.primaries != VideoPrimaries::rec709 || e.transfer == VideoTransfer::hlg) return nullptr;
+    static std::mutex lock;
+    static std::map<const YCbCrEncoder*, std::unique_ptr<const ByteSteps>> tables;
+    std::lock_guard guard(lock);
+    auto& slot = tables[&encoder];
+    if (!slot) slot = std::make_unique<const ByteSteps>(encoder);
+    return slot->valid() ? slot.get() : nullptr;
+}
+
 // The standard compositor's output, coded straight into bytes (no 16-bit detour).
 std::expected<MediaPixelBuffer, MediaError> bgraFrom(const PixelBuffer& pixels, const YCbCrEncoder& encoder,
                                                      const ColorTagSet& tags) {
     if (pixels.pixelCount() == 0) return std::unexpected(conversionError("empty pixel buffer"));
     MediaPixelBuffer out = MediaPixelBuffer::make(MediaPixelFormat::bgra8, pixels.width, pixels.height);
     out.colorTags = tags;
-    const auto byte = [](float v) {
-        // Clamped to 0...255 first, so adding a half and truncating rounds to nearest.
-        return static_cast<std::uint8_t>((std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) * 255.0f : 0.0f) + 0.5f);
-    };
+    const ByteSteps* steps = byteStepsFor(encoder);
     forEachBand({pixels.width, pixels.height}, 0, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
             const float* in = pixels.pixel(0, y);
             std::uint8_t* dst = out.row(0, y);
+            if (steps) {
+                for (int x = 0; x < pixels.width; ++x, in += 4, dst += 4) {
+                    dst[0] = steps->byte(in[2]), dst[1] = steps->byte(in[1]), dst[2] = steps->byte(in[0]);
+                    dst[3] = signalByte(in[3]);
+                }
+                continue;
+            }
             for (int x = 0; x < pixels.width; ++x, in += 4, dst += 4) {
                 const Float3 signal = encoder.signal({in[0], in[1], in[2]});
-                dst[0] = byte(signal[2]), dst[1] = byte(signal[1]), dst[2] = byte(signal[0]), dst[3] = byte(in[3]);
+                dst[0] = signalByte(signal[2]), dst[1] = signalByte(signal[1]), dst[2] = signalByte(signal[0]);
+                dst[3] = signalByte(in[3]);
             }
         }
     });
