@@ -2,13 +2,14 @@
 // program's own clock through the editor's graded composition with every tool
 // on (the look, every basic adjustment, halation, bloom, grain, HSL, curves and
 // colour wheels), into the editor's player view in a 1280x720 window on the
-// offscreen platform. The counter is what the view really painted: distinct
+// offscreen platform, with the program's heap policy. The counter is what the view really painted: distinct
 // frames presented per second over 10 s (the target is at least 29), beside
 // the frames the player's decoding dropped for being late.
 #include "BenchStills.h"
 #include "ClipFactory.h"
 
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/VideoPlayerView.h"
+#include "Platform/Foundation/ProcessHeap.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Rendering/LutLoader.h"
 #include "Video/GradedVideoComposition.h"
@@ -118,6 +119,9 @@ void BM_GradedPlayback4K(benchmark::State& state) {
     }
     state.counters["presented_fps"] = presented / seconds;
     state.counters["cpu_per_s"] = cpu / seconds;
+    // CPU time of all threads per frame shown: what the frames cost, which other work on a shared machine
+    // disturbs less than the rate.
+    state.counters["cpu_ms_per_frame"] = presented > 0 ? 1000 * cpu / presented : 0;
 }
 
 BENCHMARK(BM_GradedPlayback4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -126,6 +130,7 @@ BENCHMARK(BM_GradedPlayback4K)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    (void)ProcessHeap::returnFreedBlocksPromptly();  // the program's heap policy, as main() sets it
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -143,22 +143,40 @@ public:
             steps_[static_cast<std::size_t>(k - 1)] = fromOrderedBits(low);
         }
         steps_[255] = std::numeric_limits<float>::infinity();
-        valid_ = byteOf(-1.0f) == 0 && byteOf(2.0f) == 255;
+        valid_ = byteOf(-1.0f) == 0 && byteOf(2.0f) == 255 && steps_[0] > 0.0f;
+        if (!valid_) return;
+        // Buckets of equal runs of float bits between the first and last step,
+        // each starting at the byte of its first value, so a value needs its
+        // bucket and at most a step or two beyond it.
+        first_ = std::bit_cast<std::int32_t>(steps_[0]);
+        const std::int32_t span = std::bit_cast<std::int32_t>(steps_[254]) - first_;
+        while ((span >> shift_) >= kMostBuckets) ++shift_;
+        buckets_.resize(static_cast<std::size_t>(span >> shift_) + 1);
+        std::size_t byte = 1;
+        for (std::size_t b = 0; b < buckets_.size(); ++b) {
+            const float start = std::bit_cast<float>(first_ + static_cast<std::int32_t>(b << shift_));
+            while (steps_[byte] <= start) ++byte;
+            buckets_[b] = static_cast<std::uint8_t>(byte);
+        }
     }
 
     bool valid() const { return valid_; }
 
     std::uint8_t byte(float v) const {
-        if (!std::isfinite(v)) return 0;
-        // Branch-free search over the 256 entries (the last one never counts).
-        std::size_t at = 0;
-        for (std::size_t half = 128; half > 0; half /= 2)
-            if (steps_[at + half - 1] <= v) at += half;
+        if (!(v >= steps_[0])) return 0;  // NaN too
+        if (v >= steps_[254]) return std::isinf(v) ? 0 : 255;
+        const auto bucket = static_cast<std::size_t>((std::bit_cast<std::int32_t>(v) - first_) >> shift_);
+        std::size_t at = buckets_[bucket];
+        while (steps_[at] <= v) ++at;
         return static_cast<std::uint8_t>(at);
     }
 
 private:
+    static constexpr std::int32_t kMostBuckets = 16384;
     std::array<float, 256> steps_{};
+    std::vector<std::uint8_t> buckets_;
+    std::int32_t first_ = 0;
+    int shift_ = 0;
     bool valid_ = false;
 };
 
