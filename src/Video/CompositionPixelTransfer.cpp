@@ -158,6 +158,12 @@ public:
             while (steps_[byte] <= start) ++byte;
             buckets_[b] = static_cast<std::uint8_t>(byte);
         }
+        // How many steps the widest bucket holds past its start: two compares
+        // without branches answer every value when it is at most two.
+        for (std::size_t b = 0; b < buckets_.size(); ++b) {
+            const std::size_t next = b + 1 < buckets_.size() ? buckets_[b + 1] : 255;
+            twoSteps_ = twoSteps_ && next - buckets_[b] <= 2;
+        }
     }
 
     bool valid() const { return valid_; }
@@ -167,6 +173,11 @@ public:
         if (v >= steps_[254]) return std::isinf(v) ? 0 : 255;
         const auto bucket = static_cast<std::size_t>((std::bit_cast<std::int32_t>(v) - first_) >> shift_);
         std::size_t at = buckets_[bucket];
+        if (twoSteps_) {
+            at += steps_[at] <= v;
+            at += steps_[at] <= v;
+            return static_cast<std::uint8_t>(at);
+        }
         while (steps_[at] <= v) ++at;
         return static_cast<std::uint8_t>(at);
     }
@@ -178,6 +189,7 @@ private:
     std::int32_t first_ = 0;
     int shift_ = 0;
     bool valid_ = false;
+    bool twoSteps_ = true;
 };
 
 const ByteSteps* byteStepsFor(const YCbCrEncoder& encoder) {
