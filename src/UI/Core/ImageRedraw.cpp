@@ -3,6 +3,7 @@
 #include "Platform/CV/Resampling.h"
 #include "Platform/Image/IO/Orientation.h"
 #include "Platform/Image/OpaqueImageOnFill.h"
+#include "Platform/Image/ParallelTiles.h"
 #include "Platform/Image/PixelConversion.h"
 
 #include <algorithm>
@@ -14,34 +15,50 @@ namespace {
 
 int pixelCount(double points) { return std::max(1, static_cast<int>(std::lround(points))); }
 
+// Every pixel on its own, so bands of rows run in parallel: a 24 MP photo
+// redrawn on one thread held the editor's opening back by seconds.
+template <class PerPixel>
+void eachPixel(PixelBuffer& pixels, PerPixel perPixel) {
+    forEachBand({pixels.width, pixels.height}, 0, [&](int first, int end) {
+        float* p = pixels.pixel(0, first);
+        float* const stop = p + static_cast<std::size_t>(end - first) * static_cast<std::size_t>(pixels.width) * 4;
+        for (; p != stop; p += 4) perPixel(p);
+    });
+}
+
 void premultiply(PixelBuffer& pixels) {
-    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4) {
-        const float alpha = std::clamp(pixels.rgba[i + 3], 0.0f, 1.0f);
-        for (std::size_t c = 0; c < 3; ++c) pixels.rgba[i + c] *= alpha;
-        pixels.rgba[i + 3] = alpha;
-    }
+    eachPixel(pixels, [](float* p) {
+        const float alpha = std::clamp(p[3], 0.0f, 1.0f);
+        for (std::size_t c = 0; c < 3; ++c) p[c] *= alpha;
+        p[3] = alpha;
+    });
 }
 
 void unpremultiply(PixelBuffer& pixels) {
-    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4) {
-        const float alpha = std::clamp(pixels.rgba[i + 3], 0.0f, 1.0f);
-        for (std::size_t c = 0; c < 3; ++c) pixels.rgba[i + c] = alpha > 1e-7f ? pixels.rgba[i + c] / alpha : 0.0f;
-        pixels.rgba[i + 3] = alpha;
-    }
+    eachPixel(pixels, [](float* p) {
+        const float alpha = std::clamp(p[3], 0.0f, 1.0f);
+        for (std::size_t c = 0; c < 3; ++c) p[c] = alpha > 1e-7f ? p[c] / alpha : 0.0f;
+        p[3] = alpha;
+    });
 }
 
 // Premultiplied colour with alpha 1 is the picture composited over black.
 void flattenOverBlack(PixelBuffer& premultiplied) {
-    for (std::size_t i = 3; i < premultiplied.rgba.size(); i += 4) premultiplied.rgba[i] = 1.0f;
+    eachPixel(premultiplied, [](float* p) { p[3] = 1.0f; });
 }
 
+// Bands of output rows each resampled on their own give the same floats as the
+// whole: every row's taps follow from its place in the output.
 PixelBuffer resampled(const PixelBuffer& premultiplied, int width, int height) {
     if (premultiplied.width == width && premultiplied.height == height) return premultiplied;
-    PixelBuffer out(width, height);
+    PixelBuffer out = PixelBuffer::unfilled(width, height);
     const cvops::ConstFloatImageView source{premultiplied.rgba.data(), premultiplied.width, premultiplied.height,
                                             static_cast<std::size_t>(premultiplied.width) * 4};
-    const cvops::OutputRegion region{out.rgba.data(), static_cast<std::size_t>(width) * 4, 0, 0, width, height};
-    cvops::resampleLanczos(source, region, width, height);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    forEachBand({width, height}, 0, [&](int first, int end) {
+        const cvops::OutputRegion region{out.pixel(0, first), stride, 0, first, width, end - first};
+        cvops::resampleLanczos(source, region, width, height);
+    });
     return out;
 }
 
@@ -57,7 +74,7 @@ PixelBuffer overBlack(PixelBuffer pixels, int width, int height) {
     premultiply(pixels);
     flattenOverBlack(pixels);
     PixelBuffer out = resampled(pixels, width, height);
-    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 1.0f;
+    flattenOverBlack(out);
     return out;
 }
 
