@@ -70,6 +70,38 @@ PixelBuffer quantizedToSRGB8(const PixelBuffer& pixels) {
     return back ? std::move(*back) : pixels;
 }
 
+// The upright picture premultiplied: read and premultiplied in one pass when
+// it is stored upright, with no copy of it first.
+PixelBuffer premultipliedUpright(const BitmapImage& image) {
+    if (!image.pixels) return {};
+    const int orientation = exifOrientation(image.orientation);
+    if (orientation >= 2 && orientation <= 8) {
+        PixelBuffer upright = applyExifOrientation(*image.pixels, orientation);
+        premultiply(upright);
+        return upright;
+    }
+    const PixelBuffer& stored = *image.pixels;
+    PixelBuffer out = PixelBuffer::unfilled(stored.width, stored.height);
+    forEachBand({stored.width, stored.height}, 0, [&](int first, int end) {
+        const float* from = stored.pixel(0, first);
+        float* to = out.pixel(0, first);
+        const std::size_t count = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(stored.width);
+        for (std::size_t i = 0; i < count; ++i, from += 4, to += 4) {
+            const float alpha = std::clamp(from[3], 0.0f, 1.0f);
+            for (std::size_t c = 0; c < 3; ++c) to[c] = from[c] * alpha;
+            to[3] = alpha;
+        }
+    });
+    return out;
+}
+
+PixelBuffer overBlackPremultiplied(PixelBuffer premultiplied, int width, int height) {
+    flattenOverBlack(premultiplied);
+    PixelBuffer out = resampled(premultiplied, width, height);
+    flattenOverBlack(out);
+    return out;
+}
+
 PixelBuffer overBlack(PixelBuffer pixels, int width, int height) {
     premultiply(pixels);
     flattenOverBlack(pixels);
@@ -91,7 +123,8 @@ BitmapImage downscaled(const BitmapImage& image, double maxDimension) {
     const double longer = std::max(size.width, size.height);
     if (maxDimension >= longer) return image;
     const double ratio = maxDimension / longer;
-    PixelBuffer drawn = overBlack(uprightPixels(image), pixelCount(size.width * ratio), pixelCount(size.height * ratio));
+    PixelBuffer drawn = overBlackPremultiplied(premultipliedUpright(image), pixelCount(size.width * ratio),
+                                               pixelCount(size.height * ratio));
     return BitmapImage::make(std::move(drawn), 1.0, ImageOrientation::up, image.hasAlpha);
 }
 
@@ -99,8 +132,7 @@ BitmapImage aspectFitted(const BitmapImage& image, double width, double height, 
     if (image.isNull()) return image;
     const PointSize size = image.size();
     const double s = std::min(width / size.width, height / size.height);
-    PixelBuffer pixels = uprightPixels(image);
-    premultiply(pixels);
+    const PixelBuffer pixels = premultipliedUpright(image);
     PixelBuffer drawn =
         resampled(pixels, pixelCount(size.width * s * rendererScale), pixelCount(size.height * s * rendererScale));
     unpremultiply(drawn);
