@@ -7,6 +7,7 @@
 #include "Platform/Image/PixelConversion.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace tw {
@@ -95,6 +96,25 @@ PixelBuffer premultipliedUpright(const BitmapImage& image) {
     return out;
 }
 
+// The stored pixels themselves when they are upright and every alpha is 1:
+// premultiplied they are the same floats, so a redraw reads them in place
+// instead of from a copy as large as the photo (384 MB for 24 MP).
+const PixelBuffer* opaqueUpright(const BitmapImage& image) {
+    if (!image.pixels) return nullptr;
+    const int orientation = exifOrientation(image.orientation);
+    if (orientation >= 2 && orientation <= 8) return nullptr;
+    const PixelBuffer& stored = *image.pixels;
+    std::atomic<bool> opaque = true;
+    forEachBand({stored.width, stored.height}, 0, [&](int first, int end) {
+        const float* p = stored.pixel(0, first);
+        const std::size_t count = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(stored.width);
+        bool band = true;
+        for (std::size_t i = 0; i < count; ++i) band &= p[4 * i + 3] == 1.0f;
+        if (!band) opaque = false;
+    });
+    return opaque ? &stored : nullptr;
+}
+
 PixelBuffer overBlackPremultiplied(PixelBuffer premultiplied, int width, int height) {
     flattenOverBlack(premultiplied);
     PixelBuffer out = resampled(premultiplied, width, height);
@@ -123,8 +143,14 @@ BitmapImage downscaled(const BitmapImage& image, double maxDimension) {
     const double longer = std::max(size.width, size.height);
     if (maxDimension >= longer) return image;
     const double ratio = maxDimension / longer;
-    PixelBuffer drawn = overBlackPremultiplied(premultipliedUpright(image), pixelCount(size.width * ratio),
-                                               pixelCount(size.height * ratio));
+    const int width = pixelCount(size.width * ratio), height = pixelCount(size.height * ratio);
+    PixelBuffer drawn;
+    if (const PixelBuffer* opaque = opaqueUpright(image)) {
+        drawn = resampled(*opaque, width, height);
+        flattenOverBlack(drawn);
+    } else {
+        drawn = overBlackPremultiplied(premultipliedUpright(image), width, height);
+    }
     return BitmapImage::make(std::move(drawn), 1.0, ImageOrientation::up, image.hasAlpha);
 }
 
@@ -132,9 +158,11 @@ BitmapImage aspectFitted(const BitmapImage& image, double width, double height, 
     if (image.isNull()) return image;
     const PointSize size = image.size();
     const double s = std::min(width / size.width, height / size.height);
-    const PixelBuffer pixels = premultipliedUpright(image);
-    PixelBuffer drawn =
-        resampled(pixels, pixelCount(size.width * s * rendererScale), pixelCount(size.height * s * rendererScale));
+    const int outWidth = pixelCount(size.width * s * rendererScale);
+    const int outHeight = pixelCount(size.height * s * rendererScale);
+    const PixelBuffer* opaque = opaqueUpright(image);
+    PixelBuffer drawn = opaque ? resampled(*opaque, outWidth, outHeight)
+                               : resampled(premultipliedUpright(image), outWidth, outHeight);
     unpremultiply(drawn);
     return BitmapImage::make(std::move(drawn), rendererScale, ImageOrientation::up, image.hasAlpha);
 }
