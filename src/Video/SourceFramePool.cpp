@@ -20,8 +20,11 @@ SourceFramePool::~SourceFramePool() {
 }
 
 const std::shared_ptr<SourceFramePool>& SourceFramePool::shared() {
-    static const auto pool = std::make_shared<SourceFramePool>();
-    return pool;
+    // Never destroyed: at exit its thread would be joined after other statics
+    // may have gone, and a process forked from one that made it has no such
+    // thread to join. Buffers handed out hold it only weakly either way.
+    static const auto* pool = new std::shared_ptr<SourceFramePool>(std::make_shared<SourceFramePool>());
+    return *pool;
 }
 
 std::shared_ptr<PixelBuffer> SourceFramePool::acquire(int width, int height) {
