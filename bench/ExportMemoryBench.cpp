@@ -5,9 +5,11 @@
 // item's run does. Counters, in MB: the idle size before the batch, the peak
 // during it, the size once it is over, and what the batch left behind
 // (after - before). The standard tab's plan is the batch's default; the pro
-// tab writes HEVC. The process runs with the program's heap policy. Run one
+// tab writes HEVC. Pro4K is one graded 4K clip written as 4K HEVC: its
+// peak is the one a person meets exporting 4K footage (the target is at most
+// 2 GB). The process runs with the program's heap policy. Run one
 // of them per process, so neither inherits the other's heap:
-// --benchmark_filter=Standard or =Pro.
+// --benchmark_filter=Standard, =Pro$ or =Pro4K.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
 
@@ -29,6 +31,8 @@ namespace {
 using namespace tw;
 
 constexpr int kClips = 2, kFrames = 600;
+// Four seconds of 4K: long enough for every stage of the export to fill up.
+constexpr int k4KFrames = 120;
 
 std::filesystem::path benchFolder() {
     static const std::filesystem::path folder = [] {
@@ -41,11 +45,11 @@ std::filesystem::path benchFolder() {
 
 // Written once and kept between runs, by a child process, so the writer's
 // heap does not count as the idle program's.
-std::filesystem::path sourceClip(int index) {
-    const auto file = benchFolder() / ("source-" + std::to_string(index) + ".mov");
-    test::ClipSpec recipe = test::shakyClip(1920, 1080, kFrames);
+std::filesystem::path sourceClip(int index, int width = 1920, int height = 1080, int frames = kFrames) {
+    const auto file = benchFolder() / ("source-" + std::to_string(index) + "-" + std::to_string(width) + ".mov");
+    test::ClipSpec recipe = test::shakyClip(width, height, frames);
     recipe.audio = true;
-    recipe.frames = [index](int frame) { return test::shakyFrame(1920, 1080, frame + 1000 * index); };
+    recipe.frames = [index, width, height](int frame) { return test::shakyFrame(width, height, frame + 1000 * index); };
     return test::clipWrittenOnceInChild(file, recipe);
 }
 
@@ -70,10 +74,10 @@ bool exportItem(const ProjectData& project, const BatchExportPlan& plan, const B
     return true;
 }
 
-void exportBatch(benchmark::State& state, const BatchExportPlan& plan) {
+void exportBatch(benchmark::State& state, const BatchExportPlan& plan, bool fourK = false) {
     std::vector<ProjectData> projects;
-    for (int i = 0; i < kClips; ++i) {
-        const auto clip = sourceClip(i);
+    for (int i = 0; i < (fourK ? 1 : kClips); ++i) {
+        const auto clip = fourK ? sourceClip(i, 3840, 2160, k4KFrames) : sourceClip(i);
         if (clip.empty()) return state.SkipWithError("cannot write the benchmark clips");
         projects.push_back(gradedProject(clip));
     }
@@ -112,6 +116,16 @@ void BM_BatchExportMemoryPro(benchmark::State& state) {
     exportBatch(state, BatchExportPlan{.quality = VideoQuality::p1080, .proSettings = settings, .estimatedBytes = 1});
 }
 BENCHMARK(BM_BatchExportMemoryPro)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchExportMemoryPro4K(benchmark::State& state) {
+    ProExportSettings settings;
+    settings.codec = ProExportCodec::hevc;
+    settings.resolution = VideoQuality::p4K;
+    settings.followsSuggested = false;
+    settings.bitrate = 50'000'000;
+    exportBatch(state, BatchExportPlan{.quality = VideoQuality::p4K, .proSettings = settings, .estimatedBytes = 1}, true);
+}
+BENCHMARK(BM_BatchExportMemoryPro4K)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

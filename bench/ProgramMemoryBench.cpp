@@ -10,6 +10,17 @@
 //   Counters: resident size at the projects screen for both (MB), what each
 //   project adds (MB), and the seconds from launch to the grid listing them all.
 //
+// OpenPhoto: `tintwell` given one of those photos, against a launch on an
+//   empty home. Counters: the seconds from the import's end (the project
+//   listed) until the editor's preview has its graded picture, the peak
+//   resident size meanwhile and how far it rose above the idle program at the
+//   projects screen (MB; the target is at most 0.5 s and 600 MB).
+//
+// PausedVideoEditor4K: `tintwell` given a 4K clip, which opens in the
+//   editor and plays; once it has shown frames it is paused, and the resident
+//   size a few seconds later is the paused editor's (the target is at most
+//   1.2 GB), beside the peak while it played.
+//
 // The smaller arguments (4 photos, 20 projects) show what each photo or
 // project adds, where a program that holds far more per item would need more
 // memory for the large ones than a shared machine has.
@@ -17,6 +28,7 @@
 // The photos and the library are made by processes of their own, so their
 // makers' heaps count for neither. Run with QT_QPA_PLATFORM=offscreen (set
 // when absent).
+#include "ClipFactory.h"
 #include "ResidentMemory.h"
 
 #include "App/ProgramInstance.h"
@@ -26,6 +38,7 @@
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Services/CrashReporter.h"
+#include "UI/ImageCanvas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -331,6 +344,103 @@ void BM_LibraryOfProjects(benchmark::State& state) {
 }
 // 200 is the library measured; 20, to compare with a program that holds much more per project.
 BENCHMARK(BM_LibraryOfProjects)->Arg(200)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The editor's preview once it holds a picture.
+bool previewDrawn() {
+    QWidget* preview = shown(QStringLiteral("Preview"));
+    if (!preview) return false;
+    const auto* canvas = preview->findChild<ImageCanvas*>();
+    return canvas && canvas->hasPicture();
+}
+
+void BM_OpenPhoto(benchmark::State& state) {
+    const auto files = photos(1);
+    if (files.empty()) return state.SkipWithError("the photo could not be made");
+    std::optional<Report> idle, opened;
+    for (auto _ : state) {
+        const fs::path idleHome = benchFolder() / "idle-home";
+        const fs::path openHome = benchFolder() / "open-home";
+        fs::remove_all(idleHome);
+        fs::remove_all(openHome);
+        if (!prepareHome(idleHome) || !prepareHome(openHome)) return state.SkipWithError("the homes could not be made");
+        idle = launchOnLibrary(idleHome, 0);
+        opened = inChild([&] {
+            useHome(openHome);
+            std::optional<Clock::time_point> imported;
+            double seconds = 0, atImport = 0;
+            runProgram({files.front().string()}, [&](TintwellProgram& program) {
+                if (!imported) {
+                    const auto& root = program.rootStore().state();
+                    if (root.tabBar().projects().projects().empty() || root.isDrainingImports()) return false;
+                    imported = Clock::now();
+                    atImport = bench::residentMegabytes();
+                    bench::resetPeakResident();
+                }
+                if (!previewDrawn()) return false;
+                seconds = std::chrono::duration<double>(Clock::now() - *imported).count();
+                return true;
+            });
+            return Report{{"seconds", seconds}, {"peak_MB", bench::peakResidentMegabytes()}, {"at_import_MB", atImport}};
+        });
+        if (!idle || !opened) return state.SkipWithError("a launch did not finish");
+    }
+    state.counters["seconds"] = (*opened)["seconds"];
+    state.counters["peak_MB"] = (*opened)["peak_MB"];
+    state.counters["at_import_MB"] = (*opened)["at_import_MB"];
+    state.counters["idle_MB"] = (*idle)["resident_MB"];
+    state.counters["above_idle_MB"] = (*opened)["peak_MB"] - (*idle)["resident_MB"];
+}
+// A 4K clip as a camera writes it, made once by a process of its own.
+fs::path clip4K() {
+    const fs::path file = benchFolder() / "clips" / "CLIP_4K.mov";
+    fs::create_directories(file.parent_path());
+    test::ClipSpec recipe = test::shakyClip(3840, 2160, 150);
+    recipe.audio = true;
+    return test::clipWrittenOnceInChild(file, recipe);
+}
+
+void BM_PausedVideoEditor4K(benchmark::State& state) {
+    const fs::path clip = clip4K();
+    if (clip.empty()) return state.SkipWithError("the clip could not be made");
+    std::optional<Report> report;
+    for (auto _ : state) {
+        const fs::path home = benchFolder() / "video-home";
+        fs::remove_all(home);
+        if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
+        report = inChild([&] {
+            useHome(home);
+            std::optional<Clock::time_point> playing, paused;
+            double resident = 0, playingPeak = 0;
+            runProgram({clip.string()}, [&](TintwellProgram&) {
+                if (!playing) {
+                    if (!shown(QStringLiteral("Video")) || !shown(QStringLiteral("Pause"))) return false;
+                    playing = Clock::now();
+                    return false;
+                }
+                if (!paused) {
+                    if (Clock::now() - *playing < std::chrono::seconds(3)) return false;
+                    auto* pause = qobject_cast<QAbstractButton*>(shown(QStringLiteral("Pause")));
+                    if (!pause) return false;
+                    playingPeak = bench::peakResidentMegabytes();
+                    pause->click();
+                    paused = Clock::now();
+                    return false;
+                }
+                // What the paused editor settles to once its decoding ahead is done.
+                if (Clock::now() - *paused < std::chrono::seconds(4)) return false;
+                resident = bench::residentMegabytes();
+                return true;
+            });
+            return Report{{"paused_MB", resident}, {"playing_peak_MB", playingPeak}};
+        }, 900);
+        if (!report) return state.SkipWithError("the editor did not play the clip");
+    }
+    state.counters["paused_MB"] = (*report)["paused_MB"];
+    state.counters["playing_peak_MB"] = (*report)["playing_peak_MB"];
+}
+BENCHMARK(BM_PausedVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -11,6 +11,9 @@
 #include "Platform/Media/MediaPixelConversion.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -103,23 +106,125 @@ VideoColorEncoding encodingOfTags(const ColorTagSet& tags) {
     return encoding;
 }
 
+// One channel's byte as the standard compositor codes it: the signal clamped
+// to 0...1, so adding a half and truncating rounds to nearest; NaN and
+// infinities (whose signal is not finite) code as 0.
+std::uint8_t signalByte(float signal) {
+    return static_cast<std::uint8_t>((std::isfinite(signal) ? std::clamp(signal, 0.0f, 1.0f) * 255.0f : 0.0f) + 0.5f);
+}
+
+// Floats in the order of their values, as integers: bisection over them visits every float between two.
+std::int32_t orderedBits(float v) {
+    const auto bits = std::bit_cast<std::int32_t>(v);
+    return bits >= 0 ? bits : std::numeric_limits<std::int32_t>::min() - bits;
+}
+float fromOrderedBits(std::int32_t ordered) {
+    return std::bit_cast<float>(ordered >= 0 ? ordered : std::numeric_limits<std::int32_t>::min() - ordered);
+}
+
+// Where the coded byte of a channel steps up, for encodings whose channels are
+// coded each on its own (no gamut change, no HLG): the byte of a finite value
+// is the number of steps at or below it. The curve is monotonic, so this
+// gives the byte the per-pixel signal gives, at a few compares instead of a
+// transfer curve per channel (which was most of a graded preview frame's cost).
+class ByteSteps {
+public:
+    explicit ByteSteps(const YCbCrEncoder& encoder) {
+        const auto byteOf = [&](float v) { return signalByte(encoder.signal({v, v, v})[0]); };
+        // Below -1 every value codes as 0 and above 2 as 255 (checked below).
+        std::int32_t low = orderedBits(-1.0f);
+        for (int k = 1; k <= 255; ++k) {
+            std::int32_t high = orderedBits(2.0f);
+            while (low < high) {
+                const std::int32_t mid = low + (high - low) / 2;
+                if (byteOf(fromOrderedBits(mid)) >= k) high = mid;
+                else low = mid + 1;
+            }
+            steps_[static_cast<std::size_t>(k - 1)] = fromOrderedBits(low);
+        }
+        steps_[255] = std::numeric_limits<float>::infinity();
+        valid_ = byteOf(-1.0f) == 0 && byteOf(2.0f) == 255 && steps_[0] > 0.0f;
+        if (!valid_) return;
+        // Buckets of equal runs of float bits between the first and last step,
+        // each starting at the byte of its first value, so a value needs its
+        // bucket and at most a step or two beyond it.
+        first_ = std::bit_cast<std::int32_t>(steps_[0]);
+        const std::int32_t span = std::bit_cast<std::int32_t>(steps_[254]) - first_;
+        while ((span >> shift_) >= kMostBuckets) ++shift_;
+        buckets_.resize(static_cast<std::size_t>(span >> shift_) + 1);
+        std::size_t byte = 1;
+        for (std::size_t b = 0; b < buckets_.size(); ++b) {
+            const float start = std::bit_cast<float>(first_ + static_cast<std::int32_t>(b << shift_));
+            while (steps_[byte] <= start) ++byte;
+            buckets_[b] = static_cast<std::uint8_t>(byte);
+        }
+        // How many steps the widest bucket holds past its start: two compares
+        // without branches answer every value when it is at most two.
+        for (std::size_t b = 0; b < buckets_.size(); ++b) {
+            const std::size_t next = b + 1 < buckets_.size() ? buckets_[b + 1] : 255;
+            twoSteps_ = twoSteps_ && next - buckets_[b] <= 2;
+        }
+    }
+
+    bool valid() const { return valid_; }
+
+    std::uint8_t byte(float v) const {
+        if (!(v >= steps_[0])) return 0;  // NaN too
+        if (v >= steps_[254]) return std::isinf(v) ? 0 : 255;
+        const auto bucket = static_cast<std::size_t>((std::bit_cast<std::int32_t>(v) - first_) >> shift_);
+        std::size_t at = buckets_[bucket];
+        if (twoSteps_) {
+            at += steps_[at] <= v;
+            at += steps_[at] <= v;
+            return static_cast<std::uint8_t>(at);
+        }
+        while (steps_[at] <= v) ++at;
+        return static_cast<std::uint8_t>(at);
+    }
+
+private:
+    static constexpr std::int32_t kMostBuckets = 16384;
+    std::array<float, 256> steps_{};
+    std::vector<std::uint8_t> buckets_;
+    std::int32_t first_ = 0;
+    int shift_ = 0;
+    bool valid_ = false;
+    bool twoSteps_ = true;
+};
+
+const ByteSteps* byteStepsFor(const YCbCrEncoder& encoder) {
+    const VideoColorEncoding& e = encoder.encoding();
+    if (e.primaries != VideoPrimaries::rec709 || e.transfer == VideoTransfer::hlg) return nullptr;
+    static std::mutex lock;
+    static std::map<const YCbCrEncoder*, std::unique_ptr<const ByteSteps>> tables;
+    std::lock_guard guard(lock);
+    auto& slot = tables[&encoder];
+    if (!slot) slot = std::make_unique<const ByteSteps>(encoder);
+    return slot->valid() ? slot.get() : nullptr;
+}
+
 // The standard compositor's output, coded straight into bytes (no 16-bit detour).
 std::expected<MediaPixelBuffer, MediaError> bgraFrom(const PixelBuffer& pixels, const YCbCrEncoder& encoder,
                                                      const ColorTagSet& tags) {
     if (pixels.pixelCount() == 0) return std::unexpected(conversionError("empty pixel buffer"));
     MediaPixelBuffer out = MediaPixelBuffer::make(MediaPixelFormat::bgra8, pixels.width, pixels.height);
     out.colorTags = tags;
-    const auto byte = [](float v) {
-        // Clamped to 0...255 first, so adding a half and truncating rounds to nearest.
-        return static_cast<std::uint8_t>((std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) * 255.0f : 0.0f) + 0.5f);
-    };
+    const ByteSteps* steps = byteStepsFor(encoder);
     forEachBand({pixels.width, pixels.height}, 0, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
             const float* in = pixels.pixel(0, y);
             std::uint8_t* dst = out.row(0, y);
+            if (steps) {
+                for (int x = 0; x < pixels.width; ++x, in += 4, dst += 4) {
+                    dst[0] = steps->byte(in[2]), dst[1] = steps->byte(in[1]), dst[2] = steps->byte(in[0]);
+                    dst[3] = signalByte(in[3]);
+                }
+                continue;
+            }
             for (int x = 0; x < pixels.width; ++x, in += 4, dst += 4) {
                 const Float3 signal = encoder.signal({in[0], in[1], in[2]});
-                dst[0] = byte(signal[2]), dst[1] = byte(signal[1]), dst[2] = byte(signal[0]), dst[3] = byte(in[3]);
+                dst[0] = signalByte(signal[2]), dst[1] = signalByte(signal[1]), dst[2] = signalByte(signal[0]);
+                dst[3] = signalByte(in[3]);
             }
         }
     });

@@ -3,6 +3,7 @@
 #include "Platform/Image/Filters.h"
 #include "Platform/Media/MediaPixelOrientation.h"
 #include "Video/CompositionPixelTransfer.h"
+#include "Video/SourceFramePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,9 +83,10 @@ void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCo
             turned = orientedPixelBuffer(*source, t->second);
             source = &turned;
         }
-        auto pixels = decodeToWorkingSpace(*source);
-        if (!pixels) return request->finish(pixels.error());
-        frame.sourceImage = Image::fromPixels(std::move(*pixels), true);
+        // Into a buffer an earlier frame of this size left: the decoder writes every pixel.
+        std::shared_ptr<PixelBuffer> pixels = SourceFramePool::shared()->acquire(source->width, source->height);
+        if (auto decoded = decodeToWorkingSpace(*source, *pixels); !decoded) return request->finish(decoded.error());
+        frame.sourceImage = Image::fromPixels(std::shared_ptr<const PixelBuffer>(std::move(pixels)), true);
         // An untagged composition is written under its source's tags.
         if (outputTags == ColorTagSet{}) outputTags = source->colorTags;
     }

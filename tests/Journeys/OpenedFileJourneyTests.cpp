@@ -105,7 +105,9 @@ std::size_t mediaFilesIn(const fs::path& documents) {
 // one project over exactly one copy.
 TEST(OpenedFileJourney, AHandOverCutShortByAKillEndsAsOneProjectPerPhotoAtTheNextLaunch) {
     test::TestHome home;
-    constexpr std::size_t kPhotos = 12;
+    // Enough that the hand-over outlasts the first launch's opening screens
+    // (twelve were, until taking a photo in got several times faster).
+    constexpr std::size_t kPhotos = 36;
     std::vector<std::string> arguments;
     for (std::size_t i = 0; i < kPhotos; ++i) {
         const fs::path photo = home.root() / "Downloads" / ("IMG_" + std::to_string(100 + i) + ".jpg");

@@ -446,7 +446,7 @@ std::expected<void, YCbCrError> YCbCrDecoder::decode(const YCbCrPlanes& planes, 
     if (auto checked = check(planes); !checked) return checked;
     const int width = planes.layout.width;
     const int height = planes.layout.height;
-    if (out.width != width || out.height != height) out = PixelBuffer(width, height);
+    if (out.width != width || out.height != height) out = PixelBuffer::unfilled(width, height); // every pixel is decoded below
     forEachBand({width, height}, maxThreads, [&](int first, int end) { decodeRows(planes, first, end, rowsOf(out), path); });
     return {};
 }

@@ -2,6 +2,8 @@
 #include "UI/Core/ImageRedraw.h"
 #include "UI/Core/RenderedImage.h"
 
+#include "Platform/CV/Resampling.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,6 +157,35 @@ TEST(RenderedImageTest, RendersToAPictureAndItsHistogram) {
     EXPECT_DOUBLE_EQ(bins->red()[255], 1.0);
     EXPECT_DOUBLE_EQ(bins->green()[0], 1.0);
     EXPECT_EQ(histogram(Image(), context), std::nullopt);
+}
+
+} // namespace
+} // namespace tw
+
+namespace tw {
+namespace {
+
+// The redraw runs in bands of rows on every core; each band's rows must be
+// the floats one pass over the whole picture gives (a band placed or tapped
+// by its own rows instead of the picture's would shift or blur at its edges).
+TEST(DownscaledTest, BandsOfRowsGiveTheFloatsOfOnePassOverTheWhole) {
+    PixelBuffer pixels(1200, 900);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            float* p = pixels.pixel(x, y);
+            p[0] = float((x * 7 + y * 3) % 255) / 255.0f, p[1] = float(y) / 900.0f, p[2] = float(x % 17) / 16.0f;
+            p[3] = 1.0f;
+        }
+    const BitmapImage photo = BitmapImage::make(pixels);
+    const BitmapImage small = downscaled(photo, 401);
+    ASSERT_EQ(small.pixelWidth(), 401);
+    ASSERT_EQ(small.pixelHeight(), 301);
+    PixelBuffer whole(401, 301);
+    const cvops::ConstFloatImageView source{pixels.rgba.data(), pixels.width, pixels.height,
+                                            static_cast<std::size_t>(pixels.width) * 4};
+    cvops::resampleLanczos(source, {whole.rgba.data(), 401 * 4, 0, 0, 401, 301}, 401, 301);
+    for (std::size_t i = 3; i < whole.rgba.size(); i += 4) whole.rgba[i] = 1.0f;
+    EXPECT_TRUE(small.pixels->rgba == whole.rgba);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <lcms2.h>
 
 #include "Platform/Image/IO/SRGBTransfer.h"
+#include "Platform/Image/ParallelTiles.h"
 
 namespace tw {
 
@@ -83,16 +84,22 @@ const std::vector<float>& srgbDecodeTable(int bitDepth)
 
 PixelBuffer decodeSRGB(const RawImage& raw)
 {
-    PixelBuffer out(raw.width, raw.height);
+    // Every sample is written, in bands of rows on every core: a 24 MP photo is
+    // 384 MB of floats, which one thread took most of a second to fill.
+    PixelBuffer out = PixelBuffer::unfilled(raw.width, raw.height);
     const auto& table = srgbDecodeTable(raw.bitDepth);
     const float alphaScale = 1.0f / static_cast<float>(raw.maxValue());
-    const std::size_t n = raw.samples.size();
-    for (std::size_t i = 0; i < n; i += 4) {
-        out.rgba[i] = table[raw.samples[i]];
-        out.rgba[i + 1] = table[raw.samples[i + 1]];
-        out.rgba[i + 2] = table[raw.samples[i + 2]];
-        out.rgba[i + 3] = static_cast<float>(raw.samples[i + 3]) * alphaScale;
-    }
+    const std::size_t rowSamples = static_cast<std::size_t>(raw.width) * 4;
+    if (raw.samples.size() != rowSamples * static_cast<std::size_t>(raw.height)) return PixelBuffer(raw.width, raw.height);
+    forEachBand({raw.width, raw.height}, 0, [&](int first, int end) {
+        const std::size_t stop = rowSamples * static_cast<std::size_t>(end);
+        for (std::size_t i = rowSamples * static_cast<std::size_t>(first); i < stop; i += 4) {
+            out.rgba[i] = table[raw.samples[i]];
+            out.rgba[i + 1] = table[raw.samples[i + 1]];
+            out.rgba[i + 2] = table[raw.samples[i + 2]];
+            out.rgba[i + 3] = static_cast<float>(raw.samples[i + 3]) * alphaScale;
+        }
+    });
     return out;
 }
 

@@ -37,6 +37,7 @@ void VideoPlayerView::displayTick() {
     if (!image || image->isNull()) return;
     setFrame(std::move(*image));
     showsFollowedFrame_ = true;
+    paintsNewFrame_ = true;
     if (onFrameShown) onFrameShown(frame_.size());
 }
 
@@ -49,6 +50,8 @@ void VideoPlayerView::paintEvent(QPaintEvent*) {
     const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
                         fitted.height());
     p.drawImage(target, frame_);
+    if (paintsNewFrame_) ++presentedFrames_;
+    paintsNewFrame_ = false;
 }
 
 } // namespace tw

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,9 @@ public:
     void displayTick();
     // Told the size of each followed frame it shows: the item's presentation size.
     std::function<void(QSize)> onFrameShown;
+    // Frames of the followed output this view has painted, each counted once
+    // however often it is repainted: what reached the screen, not what was decoded.
+    std::int64_t presentedFrameCount() const { return presentedFrames_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +47,8 @@ private:
     QImage frame_;
     std::shared_ptr<PlayerItemVideoOutput> output_;
     bool showsFollowedFrame_ = false;
+    bool paintsNewFrame_ = false;
+    std::int64_t presentedFrames_ = 0;
     QTimer display_;
 };
 

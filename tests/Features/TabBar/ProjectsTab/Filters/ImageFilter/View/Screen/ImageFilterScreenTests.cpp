@@ -643,3 +643,35 @@ TEST(ImageFilterScreen, DisappearingReleasesPicturesAndTellsTheEditor) {
 
 } // namespace
 } // namespace tw
+
+namespace tw {
+namespace {
+
+// The hold's picture is made at the view's size when the view paints: a large
+// photo still shows whole, fitted and the right way round, left half red and
+// right half blue.
+TEST(OriginalImageViewTest, ALargePhotoShowsWholeAtTheViewsSize) {
+    PixelBuffer pixels(3000, 1500);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            float* p = pixels.pixel(x, y);
+            p[0] = x < 1500 ? 1.0f : 0.0f, p[1] = 0, p[2] = x < 1500 ? 0.0f : 1.0f, p[3] = 1;
+        }
+    OriginalImageView view;
+    view.resize(300, 150);
+    view.setImage(BitmapImage::make(std::move(pixels)));
+    const QImage shot = view.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(300, 150));
+    const QColor left = shot.pixelColor(40, 75), right = shot.pixelColor(260, 75);
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.blue(), 40);
+    EXPECT_GT(right.blue(), 200);
+    EXPECT_LT(right.red(), 40);
+    // Made again, larger, when the view grows past what was made.
+    view.resize(900, 450);
+    const QImage larger = view.grab().toImage();
+    EXPECT_GT(larger.pixelColor(880, 225).blue(), 200);
+}
+
+} // namespace
+} // namespace tw
