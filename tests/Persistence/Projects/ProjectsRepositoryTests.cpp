@@ -271,5 +271,61 @@ TEST(ProjectsRepository, OperationsRunTogetherOnOneStore) {
     EXPECT_EQ(store.records().size(), std::size_t{kThreads * kEach});
 }
 
+// A delete wins over a save of the same project that comes after it: an
+// editor's save still on its way, or a first save that has not landed yet.
+// Neither brings the record back nor leaves a still of it on disk.
+TEST(ProjectsRepository, ASaveAfterTheDeleteDoesNotBringTheProjectBack) {
+    const auto stillNames = [](const UUID& id) {
+        std::vector<std::string> names;
+        for (auto kind : {ProjectMediaStorage::ImageKind::preview, ProjectMediaStorage::ImageKind::original,
+                          ProjectMediaStorage::ImageKind::resized})
+            names.push_back(ProjectMediaStorage::fileName(kind, id));
+        return names;
+    };
+    for (const bool savedBefore : {true, false}) {
+        SCOPED_TRACE(savedBefore ? "a stored project" : "a project not stored yet");
+        StoreFixture store;
+        const auto repository = store.repository();
+        ProjectData project = store.photo();
+        project.previewImage = project.originalImage = project.resizedImage = test::gradientImage();
+        if (savedBefore) {
+            ASSERT_TRUE(repository.saveProject(project).has_value());
+        }
+        ASSERT_TRUE(repository.deleteProject(project).has_value());
+
+        project.filterDataName = "Fuji";
+        EXPECT_TRUE(repository.saveProject(project).has_value()) << "a save of a deleted project is no failure";
+        EXPECT_TRUE(repository.storePreviewData(Bytes{0xFF, 0xD8, 0xFF, 0xD9}, project.id).has_value());
+        EXPECT_TRUE(store.records().empty());
+        EXPECT_TRUE(repository.fetchProjects()->empty());
+        for (const auto& name : stillNames(project.id)) {
+            EXPECT_FALSE(store.exists(name)) << name;
+        }
+        EXPECT_TRUE(store.errors().empty());
+    }
+}
+
+// Saves and a delete of one project racing each other: whatever the order
+// they land in, the project ends deleted, with no still left behind.
+TEST(ProjectsRepository, ADeleteRacingSavesOfTheSameProjectWins) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    for (int round = 0; round < 20; ++round) {
+        ProjectData project = store.photo("p" + std::to_string(round) + ".jpg");
+        project.previewImage = test::gradientImage();
+        ASSERT_TRUE(repository.saveProject(project).has_value());
+        {
+            std::jthread saver([&] {
+                for (int i = 0; i < 8; ++i) (void)repository.saveProject(project);
+            });
+            std::this_thread::yield();
+            ASSERT_TRUE(repository.deleteProject(project).has_value());
+        }
+        EXPECT_FALSE(store.record(project.id).has_value()) << "round " << round;
+        EXPECT_FALSE(store.exists(ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id)))
+            << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace tw
