@@ -2,6 +2,7 @@
 
 #include "Persistence/Projects/OrphanedFileSweep.h"
 #include "Platform/Foundation/FileName.h"
+#include "Platform/ModelStore/ModelContext.h"
 
 #include <algorithm>
 #include <atomic>

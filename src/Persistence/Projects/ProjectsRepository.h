@@ -3,7 +3,6 @@
 #include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "Persistence/Projects/ProjectsRepositoryProtocol.h"
 #include "Platform/ModelStore/ModelContainer.h"
-#include "Platform/ModelStore/ModelContext.h"
 #include "Platform/Services/CrashReporter.h"
 
 #include <chrono>
@@ -14,6 +13,8 @@
 #include <set>
 
 namespace tw {
+
+class ModelContext;
 
 // The projects store over its model container. Each operation opens its own
 // context and makes a fresh mapper, so any number may run at once on the one
