@@ -96,7 +96,9 @@ TEST(ProjectsBatchFlows, ASavedEditSpreadsToTheFollowersUnderAFreshGeneration) {
     EXPECT_EQ(batchWriteGeneration().current(), before + 2);
     store.receive<pa::sort>();
     f.clock->advance(250ms);
-    store.receive<pa::batchThumbnailFailed>([&](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {batch.a.id}); });
+    // Without an editor the renders go in the stale set's order.
+    const UUID renderedLast = std::max(batch.a.id, batch.b.id);
+    store.receive<pa::batchThumbnailFailed>([&](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {renderedLast}); });
     store.receive<pa::batchThumbnailFailed>([&](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {}); });
     store.finish();
 
