@@ -55,7 +55,13 @@ ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper
 // One unreadable record must not hide every other project: it is skipped and
 // reported under its id, and stays in the store untouched for a later build
 // that can read it.
-ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects() const {
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects() const { return fetch(true); }
+
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjectsLeavingPreviewsUnread() const {
+    return fetch(false);
+}
+
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetch(bool readsPreviews) const {
     const ModelContext context(modelContainer_);
     const auto mapper = makeMapper_();
     auto records = context.fetch<Model>(FetchDescriptor{{}, {{"createdAt", SortOrder::descending}}, {}, 0});
@@ -65,7 +71,9 @@ ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects()
     std::vector<std::optional<ProjectStoreResult<ProjectData>>> mapped(records->size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < records->size();) mapped[i] = mapper.makeProject((*records)[i]);
+        for (std::size_t i; (i = next.fetch_add(1)) < records->size();)
+            mapped[i] = readsPreviews ? mapper.makeProject((*records)[i])
+                                      : mapper.makeProjectLeavingPreviewUnread((*records)[i]);
     };
     {
         const std::size_t helpers = std::min<std::size_t>(records->size() / 8, kFetchHelpers);

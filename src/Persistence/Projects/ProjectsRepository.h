@@ -48,6 +48,7 @@ public:
     bool isPersistent() const { return isPersistent_; }
 
     ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override;
+    ProjectStoreResult<std::vector<ProjectData>> fetchProjectsLeavingPreviewsUnread() const override;
     ProjectStoreResult<void> saveProject(const ProjectData& project) const override;
     ProjectStoreResult<void> saveBatchEdits(const std::vector<ProjectData>& projects) const override;
     ProjectStoreResult<void> storePreviewData(const Bytes& data, const UUID& projectID) const override;
@@ -60,6 +61,7 @@ private:
     ProjectStoreResult<void> commitSave(ModelContext& context, const ProjectDataModel& record,
                                         const ProjectDataModelMapper& mapper) const;
     bool wasDeleted(const UUID& id) const;
+    ProjectStoreResult<std::vector<ProjectData>> fetch(bool readsPreviews) const;
     void recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo = {}) const;
 
     // Saves and deletes decide against `deleted` and commit under one lock,

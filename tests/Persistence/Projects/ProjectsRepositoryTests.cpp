@@ -327,5 +327,46 @@ TEST(ProjectsRepository, ADeleteRacingSavesOfTheSameProjectWins) {
     }
 }
 
+// A list fetched with its previews unread names each preview's file, which
+// reads at list size; saving such a project keeps its preview, and a copy of
+// it gets a file of its own with the same picture.
+TEST(ProjectsRepository, AnUnreadPreviewIsReadOnDemandAndKeptBySaves) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    ProjectData project = store.photo();
+    PixelBuffer wide(1600, 900);
+    for (std::size_t i = 0; i < wide.rgba.size(); ++i) wide.rgba[i] = (i % 4 == 3) ? 1.0f : 0.25f;
+    project.previewImage = std::make_shared<const PixelBuffer>(std::move(wide));
+    ASSERT_TRUE(repository.saveProject(project).has_value());
+    const std::string own = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id);
+
+    const auto listed = repository.fetchProjectsLeavingPreviewsUnread();
+    ASSERT_TRUE(listed && listed->size() == 1);
+    ProjectData unread = listed->front();
+    EXPECT_EQ(unread.previewImage, nullptr);
+    ASSERT_EQ(unread.unreadPreview, store.documents / own);
+    const SharedImage read = readListPreview(*unread.unreadPreview);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->width, 400);
+    EXPECT_EQ(read->height, 225);
+
+    unread.filterDataName = "Fuji";
+    ASSERT_TRUE(repository.saveProject(unread).has_value());
+    EXPECT_EQ(store.record(project.id)->previewImageURL, own);
+    EXPECT_NE(readListPreview(store.documents / own), nullptr) << "the save dropped the unread preview";
+
+    const ProjectData copy = unread.makeCopy();
+    ASSERT_TRUE(repository.saveProject(copy).has_value());
+    const std::string copied = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, copy.id);
+    EXPECT_EQ(store.record(copy.id)->previewImageURL, copied);
+    EXPECT_EQ(readFile(store.documents / copied).value(), readFile(store.documents / own).value());
+
+    // Without a stored preview there is nothing to read.
+    ProjectData bare = store.photo("bare.jpg");
+    ASSERT_TRUE(repository.saveProject(bare).has_value());
+    for (const auto& p : *repository.fetchProjectsLeavingPreviewsUnread())
+        if (p.id == bare.id) EXPECT_FALSE(p.unreadPreview.has_value());
+}
+
 } // namespace
 } // namespace tw
