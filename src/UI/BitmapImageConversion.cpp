@@ -9,7 +9,10 @@ namespace tw {
 
 QImage qImage(const BitmapImage& image) {
     if (image.isNull()) return {};
-    const PixelBuffer upright = uprightPixels(image);
+    // Most pictures are stored upright already; turning them would only copy them.
+    PixelBuffer turned;
+    if (image.orientation != ImageOrientation::up) turned = uprightPixels(image);
+    const PixelBuffer& upright = image.orientation == ImageOrientation::up ? *image.pixels : turned;
     const auto bytes = srgb8FromPixelBuffer(upright, 4);
     if (!bytes) return {};
     QImage out(upright.width, upright.height, QImage::Format_RGBA8888);

@@ -90,5 +90,68 @@ TEST(BatchSwitchJourney, TheStripShowsEachPhotoAndNeverThePreviousOneOnceSwitche
     });
 }
 
+// The card of the batch on the projects screen (not its caption, named the same); null when none shows.
+QWidget* batchCard(Driver& driver) {
+    for (const QString& name : driver.projectCards())
+        if (!name.startsWith(QStringLiteral("Project, "))) return driver.findPanel(name, 0ms);
+    return nullptr;
+}
+
+int colourDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The batch's card wears the grade given in its editor, and still does after a relaunch.
+TEST(BatchSwitchJourney, TheBatchCardShowsItsGradeAlsoAfterARelaunch) {
+    test::TestHome home;
+    const fs::path pictures = home.paths().pictures();
+    fs::create_directories(pictures);
+    std::vector<fs::path> photos;
+    for (const Shot& shot : kShots) {
+        photos.push_back(pictures / shot.file);
+        writeColourPhoto(photos.back(), shot.colour);
+    }
+    const QRectF middle(0.35, 0.35, 0.3, 0.3);
+    // The cover brightened: redder than the red photo and well away from it, and not the empty card's black.
+    const auto wearsTheGrade = [](const QColor& c) {
+        return c.red() > kShots[0].colour.red() && colourDistance(c, kShots[0].colour) > 40;
+    };
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles(photos);
+        ASSERT_NE(driver.find(QStringLiteral("Photo 1 of 3, open, cover"), 60s), nullptr) << driver.shownNames();
+        ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) == 0; }, 30s));
+        driver.clickPart(driver.find(QStringLiteral("Editing mode")), QStringLiteral("Adjust"));
+        driver.click(driver.findControl(QStringLiteral("Exposure"), QAccessible::Button));
+        QWidget* exposure = driver.findControl(QStringLiteral("Exposure"), QAccessible::Slider);
+        ASSERT_NE(exposure, nullptr) << driver.shownNames();
+        const QPoint from = exposure->rect().center();
+        driver.drag(exposure, from, from + QPoint(exposure->width() / 3, 0));
+        ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) != 0; }, 30s)) << "the exposure changed nothing";
+        driver.settle(1s);
+
+        driver.click(QStringLiteral("Back"));
+        QColor shown;
+        ASSERT_TRUE(driver.waitUntil([&] {
+            QWidget* card = batchCard(driver);
+            return card && wearsTheGrade(shown = meanColor(driver.grab(card), middle));
+        }, 30s)) << "the batch card shows " << shown.name().toStdString();
+        driver.settle(2s);
+        shown = meanColor(driver.grab(batchCard(driver)), middle);
+        ASSERT_TRUE(wearsTheGrade(shown)) << "the batch card went back to " << shown.name().toStdString();
+    });
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        QColor shown;
+        EXPECT_TRUE(driver.waitUntil([&] {
+            QWidget* card = batchCard(driver);
+            return card && wearsTheGrade(shown = meanColor(driver.grab(card), middle));
+        }, 20s)) << "after the relaunch the card shows " << shown.name().toStdString() << ", the photo is "
+                 << kShots[0].colour.name().toStdString();
+    });
+}
+
 } // namespace
 } // namespace tw::journey

@@ -120,15 +120,16 @@ TEST(DeleteJourney, ADeletedLookPresetAndProjectLeaveNoFileAndNoRowBehind) {
 
         driver.click(QStringLiteral("Back"));
         ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().size() == 1; }, 30s)) << driver.shownNames();
-        // The editor's save of the project it left lands first: a delete made
-        // before it is overtaken by that save, which writes the project back
-        // without its media, a fault this journey does not cover.
-        driver.settle(3s);
+        // Deleted at once, while the editor's save of the project it left may
+        // still be on its way: the delete wins, and the card does not come back.
         driver.rightClick(driver.find(driver.projectCards().front()));
         driver.chooseMenuEntry(QStringLiteral("Delete"));
         ASSERT_TRUE(driver.waitUntil([&] { return driver.projectCards().empty(); }, 10s)) << driver.shownNames();
         EXPECT_TRUE(driver.waitUntil([&] { return imagesUnder(home.paths().documents()).empty(); }, 10s))
             << "the project's copy of the photo stays";
+        driver.settle(3s);
+        EXPECT_TRUE(driver.projectCards().empty()) << "the deleted project came back: " << driver.shownNames();
+        EXPECT_TRUE(imagesUnder(home.paths().documents()).empty()) << "a late save wrote the project's files again";
     });
     EXPECT_TRUE(fs::exists(photo)) << "the library's photo stays";
 
@@ -137,6 +138,7 @@ TEST(DeleteJourney, ADeletedLookPresetAndProjectLeaveNoFileAndNoRowBehind) {
         driver.reachProjects();
         driver.settle(2s);
         EXPECT_TRUE(driver.projectCards().empty()) << driver.shownNames();
+        EXPECT_TRUE(imagesUnder(home.paths().documents()).empty());
         driver.importFiles({photo});
         ASSERT_NE(driver.find(QStringLiteral("Export"), 30s), nullptr);
         for (int i = 0; i < 10; ++i) {

@@ -96,5 +96,24 @@ TEST(ExportScreenJourney, ShareSavesTheExportedPhotoWhereThePersonChooses) {
     });
 }
 
+// One press closes the rating card and nothing under it: the export screen
+// stays at its end, whichever control had the keyboard when the card came up.
+TEST(ExportScreenJourney, EscapeClosesTheRatingCardOnly) {
+    test::TestHome home;
+    writePhoto(home.paths().pictures() / "Holiday.jpg");
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({home.paths().pictures() / "Holiday.jpg"});
+        driver.click(driver.find(QStringLiteral("Export"), 30s));
+        ASSERT_NE(driver.find(QStringLiteral("Not really"), 30s), nullptr) << driver.shownNames();
+        driver.key(Qt::Key_Escape);
+        EXPECT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Not really")); }, 5s))
+            << "Escape left the rating card up";
+        driver.settle(500ms);
+        EXPECT_TRUE(showsText(QStringLiteral("Saved to your library"))) << "Escape also closed the export screen";
+        EXPECT_FALSE(driver.isShown(QStringLiteral("New Project")));
+    });
+}
+
 } // namespace
 } // namespace tw::journey

@@ -94,12 +94,7 @@ constexpr int kPreviewReadSide = 400;
 
 SharedImage readPreview(const std::filesystem::path& documents, const std::optional<std::string>& name) {
     const auto file = bareFile(documents, name);
-    if (!file) return nullptr;
-    ImageDecodeOptions options;
-    options.maxPixelSize = kPreviewReadSide;
-    auto decoded = decodeImage(*file, options);
-    if (!decoded) return nullptr;
-    return std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
+    return file ? readListPreview(*file) : nullptr;
 }
 
 } // namespace
@@ -107,7 +102,25 @@ SharedImage readPreview(const std::filesystem::path& documents, const std::optio
 ProjectDataModelMapper::ProjectDataModelMapper(std::filesystem::path documentsDirectory)
     : mediaStorage{std::move(documentsDirectory)} {}
 
+SharedImage readListPreview(const std::filesystem::path& file) {
+    ImageDecodeOptions options;
+    options.maxPixelSize = kPreviewReadSide;
+    auto decoded = decodeImage(file, options);
+    if (!decoded) return nullptr;
+    return std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
+}
+
 ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const ProjectDataModel& model) const {
+    return makeProject(model, true);
+}
+
+ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProjectLeavingPreviewUnread(
+    const ProjectDataModel& model) const {
+    return makeProject(model, false);
+}
+
+ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const ProjectDataModel& model,
+                                                                    bool readsPreview) const {
     const auto& documents = mediaStorage.documentsDirectory;
     ProjectData project;
     project.id = model.id;
@@ -137,7 +150,8 @@ ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const Projec
     project.filterDataName = model.filterName;
     project.filterIntensity = model.filterIntensity;
     project.appliedPresetId = model.appliedPresetId;
-    project.previewImage = readPreview(documents, model.previewImageURL);
+    if (readsPreview) project.previewImage = readPreview(documents, model.previewImageURL);
+    else project.unreadPreview = bareFile(documents, model.previewImageURL);
     project.originalImage = readStill(model.originalImageURL);
     project.resizedImage = readStill(model.resizedImageURL);
     project.videoDuration = model.videoDuration;
@@ -161,7 +175,9 @@ ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::makeModel(const Pro
     model.stabilizationData = std::move(documents->stabilization);
     setLook(model, project, std::move(*documents));
     for (ImageKind kind : kImageKinds) {
-        auto saved = mediaStorage.saveImage(still(project, kind), kind, project.id);
+        auto saved = kind == ImageKind::preview && !project.previewImage && project.unreadPreview
+                         ? keepUnreadPreview(project, project.id)
+                         : mediaStorage.saveImage(still(project, kind), kind, project.id);
         if (!saved) return std::unexpected(saved.error());
         stillName(model, kind) = std::move(*saved);
     }
@@ -228,6 +244,12 @@ ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::withStills(ProjectD
                                                                         const ProjectData& project) const {
     for (ImageKind kind : kImageKinds) {
         auto& name = stillName(model, kind);
+        if (kind == ImageKind::preview && !project.previewImage && project.unreadPreview) {
+            auto kept = keepUnreadPreview(project, model.id);
+            if (!kept) return std::unexpected(kept.error());
+            name = std::move(*kept);
+            continue;
+        }
         if (const SharedImage& image = still(project, kind)) {
             auto saved = mediaStorage.saveImage(image, kind, model.id);
             if (!saved) return std::unexpected(saved.error());
@@ -241,6 +263,18 @@ ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::withStills(ProjectD
         name.reset();
     }
     return model;
+}
+
+ProjectStoreResult<std::optional<std::string>> ProjectDataModelMapper::keepUnreadPreview(const ProjectData& project,
+                                                                                       const UUID& id) const {
+    std::string name = ProjectMediaStorage::fileName(ImageKind::preview, id);
+    const std::filesystem::path own = mediaStorage.documentsDirectory / name;
+    if (*project.unreadPreview == own) return std::filesystem::exists(own) ? std::optional(std::move(name)) : std::nullopt;
+    // A copy of a project whose preview was not read yet gets a file of its own.
+    auto bytes = readFile(*project.unreadPreview);
+    if (!bytes) return std::optional<std::string>{};
+    if (auto written = mediaStorage.writeFile(*bytes, name); !written) return std::unexpected(written.error());
+    return std::optional(std::move(name));
 }
 
 SharedImage ProjectDataModelMapper::readStill(const std::optional<std::string>& name) const {

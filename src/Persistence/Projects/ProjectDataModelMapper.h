@@ -46,6 +46,9 @@ struct ProjectDataModelMapper {
     // the other documents fall back to their defaults, and a still that is
     // missing or unreadable is simply absent. `dataSize` is measured again.
     ProjectStoreResult<ProjectData> makeProject(const ProjectDataModel& model) const;
+    // The same, leaving the preview unread: `unreadPreview` names its file
+    // (when the record names one), for readListPreview to read on demand.
+    ProjectStoreResult<ProjectData> makeProjectLeavingPreviewUnread(const ProjectDataModel& model) const;
     // A new record; writes the project's stills.
     ProjectStoreResult<ProjectDataModel> makeModel(const ProjectData& project) const;
     // Everything but `id` and `createdAt`; rewrites the stills the project has
@@ -61,8 +64,16 @@ private:
     struct LookDocuments;
 
     ProjectStoreResult<LookDocuments> encodeLook(const ProjectData& project) const;
+    ProjectStoreResult<ProjectData> makeProject(const ProjectDataModel& model, bool readsPreview) const;
     ProjectStoreResult<ProjectDataModel> withStills(ProjectDataModel model, const ProjectData& project) const;
+    // The name of the project's preview file after writing a preview that is
+    // stored but not read: its own file is kept, another project's is copied.
+    ProjectStoreResult<std::optional<std::string>> keepUnreadPreview(const ProjectData& project, const UUID& id) const;
     SharedImage readStill(const std::optional<std::string>& name) const;
 };
+
+// A stored preview read at the size lists show it (400 pixels at most on the
+// longer side); null when the file is missing or not an image.
+SharedImage readListPreview(const std::filesystem::path& file);
 
 } // namespace tw

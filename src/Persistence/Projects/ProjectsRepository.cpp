@@ -1,6 +1,7 @@
 #include "Persistence/Projects/ProjectsRepository.h"
 
 #include "Persistence/Projects/OrphanedFileSweep.h"
+#include "Platform/Foundation/FileName.h"
 #include "Platform/ModelStore/ModelContext.h"
 
 #include <algorithm>
@@ -54,7 +55,13 @@ ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper
 // One unreadable record must not hide every other project: it is skipped and
 // reported under its id, and stays in the store untouched for a later build
 // that can read it.
-ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects() const {
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects() const { return fetch(true); }
+
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjectsLeavingPreviewsUnread() const {
+    return fetch(false);
+}
+
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetch(bool readsPreviews) const {
     const ModelContext context(modelContainer_);
     const auto mapper = makeMapper_();
     auto records = context.fetch<Model>(FetchDescriptor{{}, {{"createdAt", SortOrder::descending}}, {}, 0});
@@ -64,7 +71,9 @@ ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects()
     std::vector<std::optional<ProjectStoreResult<ProjectData>>> mapped(records->size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < records->size();) mapped[i] = mapper.makeProject((*records)[i]);
+        for (std::size_t i; (i = next.fetch_add(1)) < records->size();)
+            mapped[i] = readsPreviews ? mapper.makeProject((*records)[i])
+                                      : mapper.makeProjectLeavingPreviewUnread((*records)[i]);
     };
     {
         const std::size_t helpers = std::min<std::size_t>(records->size() / 8, kFetchHelpers);
@@ -87,15 +96,33 @@ ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects()
 }
 
 ProjectStoreResult<void> ProjectsRepository::saveProject(const ProjectData& project) const {
+    // Checked first too, so a save that comes after the delete writes no still at all.
+    if (wasDeleted(project.id)) return {};
     ModelContext context(modelContainer_);
     const auto mapper = makeMapper_();
     auto existing = context.fetch<Model>(withID(project.id));
     if (!existing) return std::unexpected(existing.error());
     auto record = existing->empty() ? mapper.makeModel(project) : mapper.update(existing->front(), project);
     if (!record) return std::unexpected(record.error());
-    context.insert(*record);
+    return commitSave(context, *record, mapper);
+}
+
+ProjectStoreResult<void> ProjectsRepository::commitSave(ModelContext& context, const Model& record,
+                                                        const ProjectDataModelMapper& mapper) const {
+    std::lock_guard lock(deletions_->mutex);
+    if (deletions_->deleted.contains(record.id)) {
+        for (const auto* name : {&record.previewImageURL, &record.originalImageURL, &record.resizedImageURL})
+            if (*name && isBareFileName(**name)) (void)mapper.mediaStorage.deleteFile(*name);
+        return {};
+    }
+    context.insert(record);
     if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
     return {};
+}
+
+bool ProjectsRepository::wasDeleted(const UUID& id) const {
+    std::lock_guard lock(deletions_->mutex);
+    return deletions_->deleted.contains(id);
 }
 
 // Each record gets its new look whole or keeps its old one: a failed item is
@@ -127,31 +154,40 @@ ProjectStoreResult<void> ProjectsRepository::saveBatchEdits(const std::vector<Pr
 }
 
 ProjectStoreResult<void> ProjectsRepository::storePreviewData(const Bytes& data, const UUID& projectID) const {
+    if (wasDeleted(projectID)) return {};
     ModelContext context(modelContainer_);
     auto existing = context.fetch<Model>(withID(projectID));
     if (!existing) return std::unexpected(existing.error());
     if (existing->empty()) return {};
-    auto record = makeMapper_().storePreviewData(data, existing->front());
+    const auto mapper = makeMapper_();
+    auto record = mapper.storePreviewData(data, existing->front());
     if (!record) return std::unexpected(record.error());
-    context.insert(*record);
-    if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
-    return {};
+    return commitSave(context, *record, mapper);
 }
 
 // The files go only once the record's removal is committed: a failed save
-// leaves the project listed with everything it needs.
+// leaves the project listed with everything it needs. A project with no
+// record yet (its first save still running) counts as deleted all the same.
 ProjectStoreResult<void> ProjectsRepository::deleteProject(const ProjectData& project) const {
     ModelContext context(modelContainer_);
     auto existing = context.fetch<Model>(withID(project.id));
     if (!existing) return std::unexpected(existing.error());
-    if (existing->empty()) return {};
+    if (existing->empty()) {
+        std::lock_guard lock(deletions_->mutex);
+        deletions_->deleted.insert(project.id);
+        return {};
+    }
     const Model& record = existing->front();
     auto videoShared = isNamedElsewhere(context, "videoURL", record.videoURL, record.id);
     if (!videoShared) return std::unexpected(videoShared.error());
     auto imageShared = isNamedElsewhere(context, "imageURL", record.imageURL, record.id);
     if (!imageShared) return std::unexpected(imageShared.error());
-    context.remove(record);
-    if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
+    {
+        std::lock_guard lock(deletions_->mutex);
+        context.remove(record);
+        if (auto saved = context.save(); !saved) return std::unexpected(saved.error());
+        deletions_->deleted.insert(project.id);
+    }
     record.deleteMediaFiles(documentsDirectory_, crashReporter_, *videoShared, *imageShared);
     return {};
 }

@@ -8,12 +8,21 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
 
 namespace tw {
 
-// The projects store over its model container. Holds no state between
-// operations: each opens its own context and makes a fresh mapper, so any
-// number may run at once on the one container. Immutable once made.
+class ModelContext;
+
+// The projects store over its model container. Each operation opens its own
+// context and makes a fresh mapper, so any number may run at once on the one
+// container. The one thing kept between operations, shared by every copy, is
+// which projects this launch has deleted: a delete wins over a save of the
+// same project that lands after it (an editor's save still on its way when
+// the person deletes the project it left), so nothing brings a deleted
+// project back.
 class ProjectsRepository final : public ProjectsRepositoryProtocol {
 public:
     using MakeMapper = std::function<ProjectDataModelMapper()>;
@@ -39,6 +48,7 @@ public:
     bool isPersistent() const { return isPersistent_; }
 
     ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override;
+    ProjectStoreResult<std::vector<ProjectData>> fetchProjectsLeavingPreviewsUnread() const override;
     ProjectStoreResult<void> saveProject(const ProjectData& project) const override;
     ProjectStoreResult<void> saveBatchEdits(const std::vector<ProjectData>& projects) const override;
     ProjectStoreResult<void> storePreviewData(const Bytes& data, const UUID& projectID) const override;
@@ -46,13 +56,27 @@ public:
     void cleanUpOrphanedFiles() const override;
 
 private:
+    // Commits a save, or drops it when its project was deleted meanwhile, in
+    // which case the stills it wrote under the project's id go again.
+    ProjectStoreResult<void> commitSave(ModelContext& context, const ProjectDataModel& record,
+                                        const ProjectDataModelMapper& mapper) const;
+    bool wasDeleted(const UUID& id) const;
+    ProjectStoreResult<std::vector<ProjectData>> fetch(bool readsPreviews) const;
     void recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo = {}) const;
+
+    // Saves and deletes decide against `deleted` and commit under one lock,
+    // so a save either lands before a delete (which then removes it) or not at all.
+    struct Deletions {
+        std::mutex mutex;
+        std::set<UUID> deleted;
+    };
 
     ModelContainer modelContainer_;
     MakeMapper makeMapper_;
     std::filesystem::path documentsDirectory_;
     bool isPersistent_;
     CrashReporter& crashReporter_;
+    std::shared_ptr<Deletions> deletions_ = std::make_shared<Deletions>();
 };
 
 } // namespace tw

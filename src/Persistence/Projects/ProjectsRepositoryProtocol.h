@@ -18,6 +18,11 @@ public:
 
     // Every readable project, newest created first.
     virtual ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const = 0;
+    // The same list sooner: each project's preview left unread, its file in
+    // `unreadPreview`, for the caller to read on demand (readListPreview).
+    virtual ProjectStoreResult<std::vector<ProjectData>> fetchProjectsLeavingPreviewsUnread() const {
+        return fetchProjects();
+    }
     // Stores the project as a new record, or over the record with its id.
     virtual ProjectStoreResult<void> saveProject(const ProjectData& project) const = 0;
     // Writes each project's look into its existing record; projects without a

@@ -61,6 +61,7 @@ void ProjectData::changeMedia(ProjectType to) {
     originalImage.reset();
     resizedImage.reset();
     previewImage.reset();
+    unreadPreview.reset();
     dataSize = measureMediaFileSize(type.url());
 }
 

@@ -33,6 +33,10 @@ struct ProjectData {
     double filterIntensity = 65; // the look slider's 0...100 scale
     std::optional<UUID> appliedPresetId;
     SharedImage previewImage;
+    // The stored preview file while the preview is not read yet: a launch
+    // lists the projects first and reads their previews after. A save keeps
+    // that file as the project's preview, as if the image were there.
+    std::optional<std::filesystem::path> unreadPreview;
     SharedImage originalImage;
     SharedImage resizedImage;
     std::optional<double> videoDuration; // seconds

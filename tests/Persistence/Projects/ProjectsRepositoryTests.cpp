@@ -271,5 +271,102 @@ TEST(ProjectsRepository, OperationsRunTogetherOnOneStore) {
     EXPECT_EQ(store.records().size(), std::size_t{kThreads * kEach});
 }
 
+// A delete wins over a save of the same project that comes after it: an
+// editor's save still on its way, or a first save that has not landed yet.
+// Neither brings the record back nor leaves a still of it on disk.
+TEST(ProjectsRepository, ASaveAfterTheDeleteDoesNotBringTheProjectBack) {
+    const auto stillNames = [](const UUID& id) {
+        std::vector<std::string> names;
+        for (auto kind : {ProjectMediaStorage::ImageKind::preview, ProjectMediaStorage::ImageKind::original,
+                          ProjectMediaStorage::ImageKind::resized})
+            names.push_back(ProjectMediaStorage::fileName(kind, id));
+        return names;
+    };
+    for (const bool savedBefore : {true, false}) {
+        SCOPED_TRACE(savedBefore ? "a stored project" : "a project not stored yet");
+        StoreFixture store;
+        const auto repository = store.repository();
+        ProjectData project = store.photo();
+        project.previewImage = project.originalImage = project.resizedImage = test::gradientImage();
+        if (savedBefore) {
+            ASSERT_TRUE(repository.saveProject(project).has_value());
+        }
+        ASSERT_TRUE(repository.deleteProject(project).has_value());
+
+        project.filterDataName = "Fuji";
+        EXPECT_TRUE(repository.saveProject(project).has_value()) << "a save of a deleted project is no failure";
+        EXPECT_TRUE(repository.storePreviewData(Bytes{0xFF, 0xD8, 0xFF, 0xD9}, project.id).has_value());
+        EXPECT_TRUE(store.records().empty());
+        EXPECT_TRUE(repository.fetchProjects()->empty());
+        for (const auto& name : stillNames(project.id)) {
+            EXPECT_FALSE(store.exists(name)) << name;
+        }
+        EXPECT_TRUE(store.errors().empty());
+    }
+}
+
+// Saves and a delete of one project racing each other: whatever the order
+// they land in, the project ends deleted, with no still left behind.
+TEST(ProjectsRepository, ADeleteRacingSavesOfTheSameProjectWins) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    for (int round = 0; round < 20; ++round) {
+        ProjectData project = store.photo("p" + std::to_string(round) + ".jpg");
+        project.previewImage = test::gradientImage();
+        ASSERT_TRUE(repository.saveProject(project).has_value());
+        {
+            std::jthread saver([&] {
+                for (int i = 0; i < 8; ++i) (void)repository.saveProject(project);
+            });
+            std::this_thread::yield();
+            ASSERT_TRUE(repository.deleteProject(project).has_value());
+        }
+        EXPECT_FALSE(store.record(project.id).has_value()) << "round " << round;
+        EXPECT_FALSE(store.exists(ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id)))
+            << "round " << round;
+    }
+}
+
+// A list fetched with its previews unread names each preview's file, which
+// reads at list size; saving such a project keeps its preview, and a copy of
+// it gets a file of its own with the same picture.
+TEST(ProjectsRepository, AnUnreadPreviewIsReadOnDemandAndKeptBySaves) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    ProjectData project = store.photo();
+    PixelBuffer wide(1600, 900);
+    for (std::size_t i = 0; i < wide.rgba.size(); ++i) wide.rgba[i] = (i % 4 == 3) ? 1.0f : 0.25f;
+    project.previewImage = std::make_shared<const PixelBuffer>(std::move(wide));
+    ASSERT_TRUE(repository.saveProject(project).has_value());
+    const std::string own = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id);
+
+    const auto listed = repository.fetchProjectsLeavingPreviewsUnread();
+    ASSERT_TRUE(listed && listed->size() == 1);
+    ProjectData unread = listed->front();
+    EXPECT_EQ(unread.previewImage, nullptr);
+    ASSERT_EQ(unread.unreadPreview, store.documents / own);
+    const SharedImage read = readListPreview(*unread.unreadPreview);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->width, 400);
+    EXPECT_EQ(read->height, 225);
+
+    unread.filterDataName = "Fuji";
+    ASSERT_TRUE(repository.saveProject(unread).has_value());
+    EXPECT_EQ(store.record(project.id)->previewImageURL, own);
+    EXPECT_NE(readListPreview(store.documents / own), nullptr) << "the save dropped the unread preview";
+
+    const ProjectData copy = unread.makeCopy();
+    ASSERT_TRUE(repository.saveProject(copy).has_value());
+    const std::string copied = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, copy.id);
+    EXPECT_EQ(store.record(copy.id)->previewImageURL, copied);
+    EXPECT_EQ(readFile(store.documents / copied).value(), readFile(store.documents / own).value());
+
+    // Without a stored preview there is nothing to read.
+    ProjectData bare = store.photo("bare.jpg");
+    ASSERT_TRUE(repository.saveProject(bare).has_value());
+    for (const auto& p : *repository.fetchProjectsLeavingPreviewsUnread())
+        if (p.id == bare.id) EXPECT_FALSE(p.unreadPreview.has_value());
+}
+
 } // namespace
 } // namespace tw

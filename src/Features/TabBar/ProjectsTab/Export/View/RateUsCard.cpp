@@ -6,6 +6,8 @@
 #include "UI/KitColors.h"
 #include "UI/Typeface.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -60,6 +62,7 @@ QString text(const char* key) { return QString::fromStdString(localized(key)); }
 } // namespace
 
 RateUsCard::RateUsCard(QWidget* parent) : QWidget(parent), card_(new CardBackground(this)) {
+    setFocusPolicy(Qt::StrongFocus);
     auto* stack = new QVBoxLayout(card_);
     stack->setContentsMargins(32, 54, 32, 32);
     stack->setSpacing(0);
@@ -97,6 +100,21 @@ void RateUsCard::resizeEvent(QResizeEvent* event) {
     card_->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
     close_->move(cardWidth - close_->width(), 0);
     close_->raise();
+}
+
+// The card covers whatever had the keyboard (the editor beneath, the export
+// screen's buttons), so it takes the keys while it is up.
+void RateUsCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::PopupFocusReason);
+}
+
+void RateUsCard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (onClose) onClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void RateUsCard::paintEvent(QPaintEvent*) {

@@ -10,6 +10,8 @@ namespace tw {
 
 // The rate-us question over a dimmed backdrop that covers the host: a title,
 // Yes on the brand colour, No on grey, and a close control in the corner.
+// It takes the keyboard when it shows, and Escape closes it as its close
+// control does.
 class RateUsCard : public QWidget {
 public:
     explicit RateUsCard(QWidget* parent = nullptr);
@@ -26,6 +28,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* card_;

@@ -9,6 +9,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchFrames.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchGradeApplication.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchLook.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchSessionBuilder.h"
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchThumbnails.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
@@ -300,6 +301,8 @@ void applyCompactedClipImages(const ProjectData& from, const ProjectData& to, St
 
 Effect_ syncBatchFromSource(const ProjectData& project, bool persist, bool carryCrop, State& state) {
     if (state.removedBatchClipIDs().contains(project.id)) return Effect_::none();
+    const ProjectData* before = listed(state, project.id);
+    const bool gradeChanged = !before || !BatchLook::sameGrade(*before, project);
     bool cropChanged = true;
     state.modify(State::projectsKey,
                  [&](std::vector<ProjectData>& projects) { cropChanged = storeEditedBatchClip(project, projects); });
@@ -312,6 +315,11 @@ Effect_ syncBatchFromSource(const ProjectData& project, bool persist, bool carry
     if (group) {
         const std::vector<UUID> targets = group->syncTargets(project.id);
         spread = applyGradeToBatch(project, targets, carryCrop || cropChanged, project.editDate, state);
+        // The member's own new grade needs its rendered thumbnail too: that is
+        // what is stored, and the card would show the old one after a relaunch.
+        if (persist && gradeChanged)
+            spread = Effect_::merge(std::move(spread), refreshBatchThumbnails({project.id}, std::nullopt,
+                                                                              kSpreadThumbnailDelay, state));
     }
     refreshEditorBatchSession(state);
 

@@ -24,6 +24,27 @@ Effect_ handle(State& state, const pa::projectsLoaded& loaded) {
     return loadingFinishedAfter(kLoadingFinishedAfterLoad);
 }
 
+// Only where the project still waits for that file's preview: a list loaded
+// again meanwhile, or a new preview the editor made, is newer than this one.
+Effect_ handle(State& state, const pa::listPreviewsRead& read) {
+    const auto waits = [](const ProjectData& project, const pa::ListPreview& preview) {
+        return project.id == preview.projectID && !project.previewImage && project.unreadPreview == preview.file;
+    };
+    const bool any = std::ranges::any_of(read.value, [&](const pa::ListPreview& preview) {
+        return std::ranges::any_of(state.projects(), [&](const ProjectData& p) { return waits(p, preview); });
+    });
+    if (!any) return Effect_::none();
+    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) {
+        for (const auto& preview : read.value)
+            for (ProjectData& project : projects)
+                if (waits(project, preview) && preview.image) {
+                    project.previewImage = preview.image;
+                    project.unreadPreview.reset();
+                }
+    });
+    return Effect_::none();
+}
+
 Effect_ handle(State& state, const pa::batchesLoaded& loaded) {
     state.set(State::batchesKey, loaded.value);
     state.set(State::hasLoadedBatchesKey, true);

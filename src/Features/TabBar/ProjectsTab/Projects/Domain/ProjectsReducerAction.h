@@ -164,6 +164,9 @@ struct importFailureAlertDismissed {};
 struct importBannerTapped {};
 struct importBannerDismissed {};
 struct deferredImportPreviewLoaded { UUID projectID; std::string fileName; std::optional<VideoPreview> value; };
+// Previews of a listed project read after the list showed, each with the file it was read from.
+struct ListPreview { UUID projectID; std::filesystem::path file; SharedImage image; };
+struct listPreviewsRead { std::vector<ListPreview> value; };
 // The program is quitting: the open editor hands its project back as leaving it
 // does, and a running export is cancelled.
 struct willTerminate {};
@@ -194,7 +197,7 @@ TW_ACTION_SUM(AllCases,
     batchImportFinished, groupSharedProjects, addClipsTapped, exportBatchTapped, versionUpdate,
     mediaImportStarted, mediaImported, mediaImportFailed, mediaImportFinished,
     importFailureAlertDismissed, importBannerTapped, importBannerDismissed,
-    deferredImportPreviewLoaded, willTerminate);
+    deferredImportPreviewLoaded, listPreviewsRead, willTerminate);
 
 } // namespace ProjectsActions
 

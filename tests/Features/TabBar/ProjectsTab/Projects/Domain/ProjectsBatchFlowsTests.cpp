@@ -86,7 +86,8 @@ TEST(ProjectsBatchFlows, ASavedEditSpreadsToTheFollowersUnderAFreshGeneration) {
     const auto before = batchWriteGeneration().current();
     store.send(toVideo(kNoEditor, video_action::projectSaved{edited}), [&](PState& s) {
         s.set(PState::projectsKey, {edited, spread, batch.c});
-        s.set(PState::staleBatchThumbnailIDsKey, {batch.b.id});
+        // The edited clip's own thumbnail is rendered anew with its follower's.
+        s.set(PState::staleBatchThumbnailIDsKey, {batch.a.id, batch.b.id});
     });
     const auto& listed = store.state().projects();
     EXPECT_TRUE(BatchLook::sameSharedLook(listed[1], edited));
@@ -95,6 +96,9 @@ TEST(ProjectsBatchFlows, ASavedEditSpreadsToTheFollowersUnderAFreshGeneration) {
     EXPECT_EQ(batchWriteGeneration().current(), before + 2);
     store.receive<pa::sort>();
     f.clock->advance(250ms);
+    // Without an editor the renders go in the stale set's order.
+    const UUID renderedLast = std::max(batch.a.id, batch.b.id);
+    store.receive<pa::batchThumbnailFailed>([&](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {renderedLast}); });
     store.receive<pa::batchThumbnailFailed>([&](PState& s) { s.set(PState::staleBatchThumbnailIDsKey, {}); });
     store.finish();
 

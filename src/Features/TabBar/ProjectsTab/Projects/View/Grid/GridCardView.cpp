@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tw {
 
 namespace {
@@ -32,10 +35,9 @@ GridCardView::GridCardView(QWidget* parent) : QWidget(parent) {
 }
 
 void GridCardView::setLook(GridCardLook look) {
-    // Converting a preview is the costly part of a redraw; do it only when the
-    // record carries another still.
-    if (look.preview != look_.preview)
-        previewImage_ = look.preview ? qImage(BitmapImage{look.preview}) : QImage();
+    // Converting a preview is the costly part of a redraw; it is made again
+    // only when the record carries another still, and then at the first paint.
+    if (look.preview != look_.preview) previewImage_ = QImage();
     look_ = std::move(look);
     setAccessibleDescription(QString::fromStdString(look_.stackAccessibleText));
     update();
@@ -71,7 +73,28 @@ void GridCardView::paintEvent(QPaintEvent*) {
     paintCorner(painter, bounds);
 }
 
+// Made when the card is first drawn, at the pixels the card shows: a library
+// of hundreds holds converted pictures only for the cards that were on screen,
+// each no larger than it is drawn (the state keeps the preview itself).
+void GridCardView::preparePreview(const QRectF& bounds) {
+    if (!look_.preview || look_.preview->width <= 0 || look_.preview->height <= 0) {
+        previewImage_ = QImage();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSizeF source(look_.preview->width, look_.preview->height);
+    const qreal fill = std::min<qreal>(
+        1, std::max(bounds.width() * ratio / source.width(), bounds.height() * ratio / source.height()));
+    const QSize wanted(static_cast<int>(std::ceil(source.width() * fill)),
+                       static_cast<int>(std::ceil(source.height() * fill)));
+    if (!previewImage_.isNull() && previewImage_.width() >= wanted.width() && previewImage_.height() >= wanted.height())
+        return;
+    const QImage full = qImage(BitmapImage{look_.preview});
+    previewImage_ = full.size() == wanted ? full : full.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 void GridCardView::paintPreview(QPainter& painter, const QRectF& bounds) {
+    preparePreview(bounds);
     if (previewImage_.isNull()) return;
     // Scaled to fill: the image keeps its proportions and its overflow is cut.
     const QSizeF imageSize = previewImage_.deviceIndependentSize();

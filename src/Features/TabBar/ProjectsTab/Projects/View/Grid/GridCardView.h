@@ -38,6 +38,7 @@ protected:
 
 private:
     void paintPreview(QPainter& painter, const QRectF& bounds);
+    void preparePreview(const QRectF& bounds);
     void paintDurationBadge(QPainter& painter, const QRectF& bounds);
     void paintCorner(QPainter& painter, const QRectF& bounds);
     void paintSelectionMark(QPainter& painter, const QPointF& topLeft);
