@@ -651,6 +651,7 @@ namespace {
 // photo still shows whole, fitted and the right way round, left half red and
 // right half blue.
 TEST(OriginalImageViewTest, ALargePhotoShowsWholeAtTheViewsSize) {
+    test::kitApplication();
     PixelBuffer pixels(3000, 1500);
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x) {
