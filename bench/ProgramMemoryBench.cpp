@@ -250,8 +250,8 @@ void BM_HandOverOfPhotos(benchmark::State& state) {
             double seconds = 0;
             // Many imports end grouped as one batch, so the projects are counted in the program's state.
             runProgram(arguments, [&](TintwellProgram& program) {
-                const auto& state = program.rootStore().state();
-                if (state.tabBar().projects().projects().size() < files.size() || state.isDrainingImports()) return false;
+                const auto& root = program.rootStore().state();
+                if (root.tabBar().projects().projects().size() < files.size() || root.isDrainingImports()) return false;
                 seconds = std::chrono::duration<double>(Clock::now() - started).count();
                 return true;
             });
