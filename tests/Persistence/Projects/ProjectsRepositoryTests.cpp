@@ -364,8 +364,11 @@ TEST(ProjectsRepository, AnUnreadPreviewIsReadOnDemandAndKeptBySaves) {
     // Without a stored preview there is nothing to read.
     ProjectData bare = store.photo("bare.jpg");
     ASSERT_TRUE(repository.saveProject(bare).has_value());
-    for (const auto& p : *repository.fetchProjectsLeavingPreviewsUnread())
+    const auto relisted = repository.fetchProjectsLeavingPreviewsUnread();
+    ASSERT_TRUE(relisted.has_value());
+    for (const auto& p : *relisted) {
         if (p.id == bare.id) EXPECT_FALSE(p.unreadPreview.has_value());
+    }
 }
 
 } // namespace
