@@ -367,7 +367,9 @@ TEST(ProjectsRepository, AnUnreadPreviewIsReadOnDemandAndKeptBySaves) {
     const auto relisted = repository.fetchProjectsLeavingPreviewsUnread();
     ASSERT_TRUE(relisted.has_value());
     for (const auto& p : *relisted) {
-        if (p.id == bare.id) EXPECT_FALSE(p.unreadPreview.has_value());
+        if (p.id == bare.id) {
+            EXPECT_FALSE(p.unreadPreview.has_value());
+        }
     }
 }
 
