@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -107,23 +108,29 @@ void BM_BatchExportMemoryStandard(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchExportMemoryStandard)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BatchExportMemoryPro(benchmark::State& state) {
+// An HEVC pro export at the given resolution and bitrate, as the options card chooses one.
+ProExportSettings hevcSettings(VideoQuality resolution, std::int64_t bitrate) {
     ProExportSettings settings;
     settings.codec = ProExportCodec::hevc;
-    settings.resolution = VideoQuality::p1080;
+    settings.resolution = resolution;
     settings.followsSuggested = false;
-    settings.bitrate = 16'000'000;
-    exportBatch(state, BatchExportPlan{.quality = VideoQuality::p1080, .proSettings = settings, .estimatedBytes = 1});
+    settings.bitrate = bitrate;
+    return settings;
+}
+
+void BM_BatchExportMemoryPro(benchmark::State& state) {
+    exportBatch(state, BatchExportPlan{.quality = VideoQuality::p1080,
+                                       .proSettings = hevcSettings(VideoQuality::p1080, 16'000'000),
+                                       .estimatedBytes = 1});
 }
 BENCHMARK(BM_BatchExportMemoryPro)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BatchExportMemoryPro4K(benchmark::State& state) {
-    ProExportSettings settings;
-    settings.codec = ProExportCodec::hevc;
-    settings.resolution = VideoQuality::p4K;
-    settings.followsSuggested = false;
-    settings.bitrate = 50'000'000;
-    exportBatch(state, BatchExportPlan{.quality = VideoQuality::p4K, .proSettings = settings, .estimatedBytes = 1}, true);
+    exportBatch(state,
+                BatchExportPlan{.quality = VideoQuality::p4K,
+                                .proSettings = hevcSettings(VideoQuality::p4K, 50'000'000),
+                                .estimatedBytes = 1},
+                true);
 }
 BENCHMARK(BM_BatchExportMemoryPro4K)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -48,9 +48,8 @@ Image graded(const LutLoader& loader, const Image& source, const Grade& grade) {
         .value_or(image);
 }
 
-void BM_FullChain(benchmark::State& state) {
-    LutLoader loader;
-    const auto context = loader.sharedContext();
+// Renders the graded still of the benchmark's size through the context, frame after frame.
+void renderFrames(benchmark::State& state, LutLoader& loader, const std::shared_ptr<RenderContext>& context) {
     const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const Grade grade;
     PixelBuffer output(source.width(), source.height());
@@ -61,6 +60,12 @@ void BM_FullChain(benchmark::State& state) {
     state.counters["MP/s"] = benchmark::Counter(double(source.width()) * source.height() / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_FullChain(benchmark::State& state) {
+    LutLoader loader;
+    const auto context = loader.sharedContext();
+    renderFrames(state, loader, context);
+}
 BENCHMARK(BM_FullChain)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame on one thread: the chain's work, which the wall time of a
@@ -68,15 +73,7 @@ BENCHMARK(BM_FullChain)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark:
 void BM_FullChainOneThread(benchmark::State& state) {
     LutLoader loader;
     const auto context = RenderContext::create(RenderContext::Options{loader.sharedContext()->options().workingFormat, 1});
-    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const Grade grade;
-    PixelBuffer output(source.width(), source.height());
-    for (auto _ : state) {
-        context->render(graded(loader, source, grade), output);
-        benchmark::DoNotOptimize(output.rgba.data());
-    }
-    state.counters["MP/s"] = benchmark::Counter(double(source.width()) * source.height() / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+    renderFrames(state, loader, context);
 }
 BENCHMARK(BM_FullChainOneThread)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -53,8 +53,8 @@ QWidget* stripTile(int index) {
     return nullptr;
 }
 
-TEST(BatchSwitchJourney, TheStripShowsEachPhotoAndNeverThePreviousOneOnceSwitched) {
-    test::TestHome home;
+// The three shots written into the home's pictures folder, in their order.
+std::vector<fs::path> writeShots(const test::TestHome& home) {
     const fs::path pictures = home.paths().pictures();
     fs::create_directories(pictures);
     std::vector<fs::path> photos;
@@ -62,6 +62,12 @@ TEST(BatchSwitchJourney, TheStripShowsEachPhotoAndNeverThePreviousOneOnceSwitche
         photos.push_back(pictures / shot.file);
         writeColourPhoto(photos.back(), shot.colour);
     }
+    return photos;
+}
+
+TEST(BatchSwitchJourney, TheStripShowsEachPhotoAndNeverThePreviousOneOnceSwitched) {
+    test::TestHome home;
+    const std::vector<fs::path> photos = writeShots(home);
 
     launch([&](Driver& driver) {
         driver.reachProjects();
@@ -104,13 +110,7 @@ int colourDistance(const QColor& a, const QColor& b) {
 // The batch's card wears the grade given in its editor, and still does after a relaunch.
 TEST(BatchSwitchJourney, TheBatchCardShowsItsGradeAlsoAfterARelaunch) {
     test::TestHome home;
-    const fs::path pictures = home.paths().pictures();
-    fs::create_directories(pictures);
-    std::vector<fs::path> photos;
-    for (const Shot& shot : kShots) {
-        photos.push_back(pictures / shot.file);
-        writeColourPhoto(photos.back(), shot.colour);
-    }
+    const std::vector<fs::path> photos = writeShots(home);
     const QRectF middle(0.35, 0.35, 0.3, 0.3);
     // The cover brightened: redder than the red photo and well away from it, and not the empty card's black.
     const auto wearsTheGrade = [](const QColor& c) {
