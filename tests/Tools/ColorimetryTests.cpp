@@ -46,7 +46,7 @@ TEST(Colorimetry, DerivedMatricesMatchTheMakersPublishedOnes) {
 }
 
 TEST(Colorimetry, GamutConversionKeepsWhiteWhite) {
-  const Vec3 white = apply(rgbToRgb(kSGamut3CinePrimaries, kRec709Primaries), {1.0, 1.0, 1.0});
+  const Vec3 white = transformed(rgbToRgb(kSGamut3CinePrimaries, kRec709Primaries), {1.0, 1.0, 1.0});
   for (double c : white) EXPECT_NEAR(c, 1.0, 1e-12);
 }
 

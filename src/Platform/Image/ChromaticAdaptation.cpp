@@ -27,7 +27,7 @@ Matrix3x3 multiply(const Matrix3x3& a, const Matrix3x3& b) {
     return m;
 }
 
-Vector3 multiplied(const Matrix3x3& m, const Vector3& v) {
+Vector3 transformed(const Matrix3x3& m, const Vector3& v) {
     return {m[0] * v[0] + m[1] * v[1] + m[2] * v[2], m[3] * v[0] + m[4] * v[1] + m[5] * v[2],
             m[6] * v[0] + m[7] * v[1] + m[8] * v[2]};
 }
@@ -88,8 +88,8 @@ std::array<double, 2> whiteUV(double kelvin, double tint) {
 
 std::optional<Matrix3x3> adaptationMatrix(std::array<double, 2> source, std::array<double, 2> target) {
     if (!usable(source) || !usable(target)) return std::nullopt;
-    const Vector3 from = multiplied(kBradford, xyzOfUV(whiteUV(source[0], source[1])));
-    const Vector3 to = multiplied(kBradford, xyzOfUV(whiteUV(target[0], target[1])));
+    const Vector3 from = transformed(kBradford, xyzOfUV(whiteUV(source[0], source[1])));
+    const Vector3 to = transformed(kBradford, xyzOfUV(whiteUV(target[0], target[1])));
     Matrix3x3 scale{};
     for (int i = 0; i < 3; ++i) scale[4 * i] = to[static_cast<std::size_t>(i)] / from[static_cast<std::size_t>(i)];
     const Matrix3x3 inCones = multiply(kBradford, kRgbToXyz);

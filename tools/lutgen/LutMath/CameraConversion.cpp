@@ -15,7 +15,7 @@ Vec3 CameraConversion::toDisplay(const Vec3& signal) const {
   // and keeps the table below a plain constant.
   const Mat3 toRec709 = rgbToRgb(gamut, kRec709Primaries);
   const Vec3 camera{decode(signal[0]), decode(signal[1]), decode(signal[2])};
-  return DisplayRendering::render(apply(toRec709, camera));
+  return DisplayRendering::render(transformed(toRec709, camera));
 }
 
 std::span<const CameraConversion> cameraConversions() {

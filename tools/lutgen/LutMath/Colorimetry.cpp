@@ -39,7 +39,7 @@ Mat3 multiply(const Mat3& a, const Mat3& b) {
   return r;
 }
 
-Vec3 apply(const Mat3& m, const Vec3& v) {
+Vec3 transformed(const Mat3& m, const Vec3& v) {
   return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
           m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
           m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
@@ -52,7 +52,7 @@ Mat3 rgbToXyz(const Primaries& space) {
   const Vec3 g = xyzOf(space.green);
   const Vec3 b = xyzOf(space.blue);
   const Mat3 p{{{r[0], g[0], b[0]}, {r[1], g[1], b[1]}, {r[2], g[2], b[2]}}};
-  const Vec3 s = apply(inverse(p), xyzOf(space.white));
+  const Vec3 s = transformed(inverse(p), xyzOf(space.white));
   Mat3 m{};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) m[i][j] = p[i][j] * s[j];

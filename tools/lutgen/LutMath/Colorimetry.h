@@ -39,7 +39,7 @@ Mat3 rgbToRgb(const Primaries& from, const Primaries& to);
 
 Mat3 inverse(const Mat3& m);
 Mat3 multiply(const Mat3& a, const Mat3& b);
-Vec3 apply(const Mat3& m, const Vec3& v);
+Vec3 transformed(const Mat3& m, const Vec3& v);
 
 // Luma weights of BT.709-6 item 3.2, used by the looks' saturation steps.
 double rec709Luma(const Vec3& rgb);

@@ -73,7 +73,7 @@ Vec3 WhiteBalance::operator()(const Vec3& in) const {
   return out;
 }
 
-Vec3 ChannelMix::operator()(const Vec3& in) const { return apply(matrix, in); }
+Vec3 ChannelMix::operator()(const Vec3& in) const { return transformed(matrix, in); }
 
 Vec3 Matte::operator()(const Vec3& in) const {
   return {black + (white - black) * in[0], black + (white - black) * in[1],
