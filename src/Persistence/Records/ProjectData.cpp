@@ -70,4 +70,10 @@ bool operator==(const ProjectData& a, const ProjectData& b) {
            a.videoDuration == b.videoDuration && a.dataSize == b.dataSize && a.trim == b.trim;
 }
 
+ProjectData::ProjectData(const ProjectData&) = default;
+ProjectData::ProjectData(ProjectData&&) noexcept = default;
+ProjectData& ProjectData::operator=(const ProjectData&) = default;
+ProjectData& ProjectData::operator=(ProjectData&&) noexcept = default;
+ProjectData::~ProjectData() = default;
+
 } // namespace tw

@@ -51,6 +51,17 @@ struct ProjectData {
     std::optional<TrimRange> trim;
     StabilizationState stabilization;
 
+    // Not an aggregate, so that copying, moving and destroying a project are
+    // compiled once, in the source file, not again in every file that holds
+    // one. The default constructor stays inline and defaulted, so `ProjectData{}`
+    // still value-initialises every field.
+    ProjectData() = default;
+    ProjectData(const ProjectData&);
+    ProjectData(ProjectData&&) noexcept;
+    ProjectData& operator=(const ProjectData&);
+    ProjectData& operator=(ProjectData&&) noexcept;
+    ~ProjectData();
+
     // A new project for a media file: default grade, both dates `now`, the
     // file's size measured (none when it cannot be).
     static ProjectData make(ProjectType type, UUID id = UUID::random(), Date now = Date::now());

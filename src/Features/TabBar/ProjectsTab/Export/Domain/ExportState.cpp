@@ -44,4 +44,10 @@ std::string ExportState::progressText() const {
     return std::to_string(static_cast<long long>(percent)) + "%";
 }
 
+ExportState::ExportState(const ExportState&) = default;
+ExportState::ExportState(ExportState&&) noexcept = default;
+ExportState& ExportState::operator=(const ExportState&) = default;
+ExportState& ExportState::operator=(ExportState&&) noexcept = default;
+ExportState::~ExportState() = default;
+
 } // namespace tw

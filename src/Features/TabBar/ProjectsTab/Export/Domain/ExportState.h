@@ -96,6 +96,14 @@ struct ExportState {
 
     friend bool operator==(const ExportState& a, const ExportState& b) { return a.idStorage_ == b.idStorage_; }
 
+    // Defined in the source file: copying, moving and destroying the state
+    // are compiled once there, not again in every file that holds one.
+    ExportState(const ExportState&);
+    ExportState(ExportState&&) noexcept;
+    ExportState& operator=(const ExportState&);
+    ExportState& operator=(ExportState&&) noexcept;
+    ~ExportState();
+
     TW_OBSERVABLE_STATE();
 
 private:

@@ -15,4 +15,10 @@ const BatchGroup* ProjectsReducerState::batchGroup(const UUID& projectID) const 
     return found == groups.end() ? nullptr : &*found;
 }
 
+ProjectsReducerState::ProjectsReducerState(const ProjectsReducerState&) = default;
+ProjectsReducerState::ProjectsReducerState(ProjectsReducerState&&) noexcept = default;
+ProjectsReducerState& ProjectsReducerState::operator=(const ProjectsReducerState&) = default;
+ProjectsReducerState& ProjectsReducerState::operator=(ProjectsReducerState&&) noexcept = default;
+ProjectsReducerState::~ProjectsReducerState() = default;
+
 } // namespace tw

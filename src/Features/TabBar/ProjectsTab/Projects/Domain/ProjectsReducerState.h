@@ -78,6 +78,13 @@ struct ProjectsReducerState {
     // render chain unless a test gives its own).
     explicit ProjectsReducerState(UserDefaults& defaults = UserDefaults::standard(),
                                   LutLoader& lutLoader = LutLoader::shared());
+    // Defined in the source file: copying, moving and destroying the state
+    // are compiled once there, not again in every file that holds one.
+    ProjectsReducerState(const ProjectsReducerState&);
+    ProjectsReducerState(ProjectsReducerState&&) noexcept;
+    ProjectsReducerState& operator=(const ProjectsReducerState&);
+    ProjectsReducerState& operator=(ProjectsReducerState&&) noexcept;
+    ~ProjectsReducerState();
 
     // Not observed: every read goes to the user defaults, which the permission
     // screen writes.

@@ -18,4 +18,10 @@ std::optional<BatchStripState> ImageReducerState::batchStrip() const {
     return session->makeStripState();
 }
 
+ImageReducerState::ImageReducerState(const ImageReducerState&) = default;
+ImageReducerState::ImageReducerState(ImageReducerState&&) noexcept = default;
+ImageReducerState& ImageReducerState::operator=(const ImageReducerState&) = default;
+ImageReducerState& ImageReducerState::operator=(ImageReducerState&&) noexcept = default;
+ImageReducerState::~ImageReducerState() = default;
+
 } // namespace tw

@@ -46,6 +46,13 @@ struct ImageReducerState {
     // the video editor keeps the same keys, so they are per device, not per editor.
     ImageReducerState(BitmapImage image, PanelReducerState panelState,
                       UserDefaults& defaults = UserDefaults::standard());
+    // Defined in the source file: copying, moving and destroying the state
+    // are compiled once there, not again in every file that holds one.
+    ImageReducerState(const ImageReducerState&);
+    ImageReducerState(ImageReducerState&&) noexcept;
+    ImageReducerState& operator=(const ImageReducerState&);
+    ImageReducerState& operator=(ImageReducerState&&) noexcept;
+    ~ImageReducerState();
 
     // The initialiser only satisfies the field declaration: the constructor
     // always stores the creator's panel state instead, so it never runs.

@@ -126,4 +126,10 @@ bool operator==(const VideoReducerState& a, const VideoReducerState& b) {
            a.didShowSavePresetPrompt == b.didShowSavePresetPrompt && a.exportsStartedCount == b.exportsStartedCount;
 }
 
+VideoReducerState::VideoReducerState(const VideoReducerState&) = default;
+VideoReducerState::VideoReducerState(VideoReducerState&&) noexcept = default;
+VideoReducerState& VideoReducerState::operator=(const VideoReducerState&) = default;
+VideoReducerState& VideoReducerState::operator=(VideoReducerState&&) noexcept = default;
+VideoReducerState::~VideoReducerState() = default;
+
 } // namespace tw

@@ -47,6 +47,13 @@ struct VideoReducerState {
     VideoReducerState(std::filesystem::path url, ProjectData project,
                       VideoPlayerEnvironment environment = VideoPlayerEnvironment::live(),
                       LutLoader& lutLoader = LutLoader::shared(), UserDefaults& defaults = UserDefaults::standard());
+    // Defined in the source file: copying, moving and destroying the state
+    // are compiled once there, not again in every file that holds one.
+    VideoReducerState(const VideoReducerState&);
+    VideoReducerState(VideoReducerState&&) noexcept;
+    VideoReducerState& operator=(const VideoReducerState&);
+    VideoReducerState& operator=(VideoReducerState&&) noexcept;
+    ~VideoReducerState();
 
     // Every constructor sets the panel; this only names a value for the declaration.
     static PanelReducerState unloadedPanel();

@@ -33,4 +33,10 @@ void PanelReducerState::commitHistory() {
     committedSnapshot = std::move(current);
 }
 
+PanelReducerState::PanelReducerState(const PanelReducerState&) = default;
+PanelReducerState::PanelReducerState(PanelReducerState&&) noexcept = default;
+PanelReducerState& PanelReducerState::operator=(const PanelReducerState&) = default;
+PanelReducerState& PanelReducerState::operator=(PanelReducerState&&) noexcept = default;
+PanelReducerState::~PanelReducerState() = default;
+
 } // namespace tw

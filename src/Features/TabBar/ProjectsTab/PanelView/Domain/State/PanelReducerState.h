@@ -65,6 +65,13 @@ struct PanelReducerState {
     // loader must outlive the state: it is the process-wide render chain.
     PanelReducerState(LutLoader& lutLoader, SharedAsset asset, SharedPlayerItem item, SharedComposition composition,
                       ProjectData project, std::optional<PreparedPhoto> photo = std::nullopt);
+    // Defined in the source file: copying, moving and destroying the state
+    // are compiled once there, not again in every file that holds one.
+    PanelReducerState(const PanelReducerState&);
+    PanelReducerState(PanelReducerState&&) noexcept;
+    PanelReducerState& operator=(const PanelReducerState&);
+    PanelReducerState& operator=(PanelReducerState&&) noexcept;
+    ~PanelReducerState();
 
     // ---- fields, in declaration order ----
     UUID id = UUID::random();
