@@ -121,8 +121,9 @@ TEST_F(ImageGeneratorTest, SequentialFramesMatchSingleOnesFromOneOpeningWithFewS
     EXPECT_EQ(keyframes.seeks(), 3);
 }
 
-// Exact times, the end of the clip among them: the frame that shows then, as
-// a single generator gives it, though a frame passed on the way is not kept.
+// Exact times, the end of the clip among them, then back to the start: the
+// frame that shows then, as a single generator gives it, though a frame passed
+// on the way is not kept.
 TEST_F(ImageGeneratorTest, SequentialExactFramesAreTheOnesShowingUpToTheLastOne) {
     ClipSpec recipe;
     recipe.frameCount = 40;
@@ -138,7 +139,7 @@ TEST_F(ImageGeneratorTest, SequentialExactFramesAreTheOnesShowingUpToTheLastOne)
     const MediaTime halfFrame = MediaTime::make(1, 60);
     for (const Case c : {Case{MediaTime::make(7, 30) + halfFrame, 7}, Case{MediaTime::make(12, 30), 12},
                          Case{MediaTime::make(39, 30) + halfFrame, 39}, Case{MediaTime::make(40, 30), 39},
-                         Case{MediaTime::make(3, 1), 39}}) {
+                         Case{MediaTime::make(3, 1), 39}, Case{MediaTime::zero, 0}, Case{MediaTime::make(1, 30), 1}}) {
         auto image = sequential.copyImage(c.time);
         ASSERT_TRUE(image) << c.time.seconds();
         EXPECT_EQ(readFrameIndex(image->image), c.frame) << c.time.seconds();
