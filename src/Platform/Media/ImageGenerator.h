@@ -61,11 +61,18 @@ public:
     // Decodes with slice threads only, holding no frame per core: a few frames
     // of a 4K clip then cost tens of megabytes, not hundreds, at some speed.
     bool decodesWithLittleMemory = false;
+    // Leaves undecoded the pictures no other picture refers to (most B frames
+    // of a camera's or an encoder's long-GOP stream) while the tolerances
+    // leave a decoded one to take: a strip then decodes about half the
+    // frames. The first time a window holds none, the frame is found again
+    // with every picture decoded, and every picture is decoded from then on.
+    bool skipsUnreferencedPictures = false;
 
     std::expected<GeneratedImage, MediaError> copyImage(const MediaTime& time);
-    // How many times the file was opened and a seek was made, for tests.
+    // How many times the file was opened, a seek was made and a picture decoded, for tests.
     int openings() const { return openings_; }
     int seeks() const { return seeks_; }
+    int decodedPictures() const { return decodedPictures_; }
 
 private:
     struct Reading;
@@ -73,6 +80,7 @@ private:
     std::unique_ptr<Reading> reading_;
     int openings_ = 0;
     int seeks_ = 0;
+    int decodedPictures_ = 0;
 };
 
 } // namespace tw

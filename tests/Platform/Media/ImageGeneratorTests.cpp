@@ -147,5 +147,43 @@ TEST_F(ImageGeneratorTest, SequentialExactFramesAreTheOnesShowingUpToTheLastOne)
     EXPECT_EQ(sequential.openings(), 1);
 }
 
+// An HEVC stream with B frames nothing refers to, read as a filmstrip reads
+// it: each frame inside its window, from fewer pictures decoded than a reading
+// of every one; then exact times, the unreferenced frames among them, which
+// only a reading of every picture gives.
+TEST_F(ImageGeneratorTest, SkippingUnreferencedPicturesKeepsEachFrameInsideItsWindow) {
+    ClipSpec recipe;
+    recipe.codec = VideoCodec::hevc;
+    recipe.width = 128;
+    recipe.height = 64;
+    recipe.frameCount = 60;
+    recipe.keyframeInterval = 60;
+    const Asset asset = clip(recipe);
+    const MediaTime tolerance = MediaTime::make(1, 10);
+    SequentialImageGenerator skipping(asset);
+    skipping.skipsUnreferencedPictures = true;
+    SequentialImageGenerator every(asset);
+    for (SequentialImageGenerator* generator : {&skipping, &every}) {
+        generator->requestedTimeToleranceBefore = tolerance;
+        generator->requestedTimeToleranceAfter = tolerance;
+        for (const int frame : {4, 12, 20, 28, 36, 44, 52}) {
+            auto image = generator->copyImage(MediaTime::make(frame, 30));
+            ASSERT_TRUE(image) << frame;
+            EXPECT_LE(std::abs(readFrameIndex(image->image) - frame), 3) << frame;
+            EXPECT_EQ(image->actualTime, MediaTime::make(readFrameIndex(image->image), 30)) << frame;
+        }
+    }
+    EXPECT_LT(skipping.decodedPictures(), every.decodedPictures() * 3 / 4);
+    EXPECT_EQ(skipping.openings(), 1);
+
+    skipping.requestedTimeToleranceBefore = MediaTime::zero;
+    skipping.requestedTimeToleranceAfter = MediaTime::zero;
+    for (const int frame : {5, 6, 7, 8, 9, 57, 58, 59}) {
+        auto image = skipping.copyImage(MediaTime::make(frame, 30));
+        ASSERT_TRUE(image) << frame;
+        EXPECT_EQ(readFrameIndex(image->image), frame) << frame;
+    }
+}
+
 } // namespace
 } // namespace tw::test

@@ -32,6 +32,10 @@ std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(cons
     return s;
 }
 
+void DecodeStream::skipUnreferencedPictures(bool skip) {
+    if (decoder_) decoder_->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
 void DecodeStream::seek(const MediaTime& time) {
     if (!time.isNumeric()) return;
     // A stream not read yet is at its start already.

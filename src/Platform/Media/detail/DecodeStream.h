@@ -21,6 +21,11 @@ public:
                                                                          bool decode,
                                                                          Threading threading = Threading::framesAndSlices);
 
+    // Leaves undecoded the pictures no other picture refers to (a stream's
+    // non-reference B frames), from the next packet on; they are then never
+    // returned. Safe to switch at any time, as nothing depends on them.
+    void skipUnreferencedPictures(bool skip);
+
     // Positions at the last keyframe at or before `time` (track timeline); a
     // time at or before zero goes back to the start.
     void seek(const MediaTime& time);

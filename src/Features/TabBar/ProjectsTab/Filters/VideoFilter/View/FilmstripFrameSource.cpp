@@ -63,6 +63,8 @@ public:
         SequentialImageGenerator generator(*asset_);
         // A strip is a handful of frames made in the background: memory matters more than speed.
         generator.decodesWithLittleMemory = true;
+        // Any frame of a tile's slice will do, so the pictures no other one refers to need not be decoded.
+        generator.skipsUnreferencedPictures = true;
         generator.requestedTimeToleranceBefore = tolerance;
         generator.requestedTimeToleranceAfter = tolerance;
         std::shared_ptr<VideoCompositionFrameComposer> composer;
