@@ -4,7 +4,8 @@
 // through the editor's wide-colour composition as its original view), at the
 // bar's tile size, into a cache that keeps every tile. Counters, in MB: the
 // idle size before, the peak during the two strips (at most 200 is the
-// target), and the bytes the cache holds afterwards.
+// target), and the bytes the cache holds afterwards; in ms, the time each
+// strip took to fill.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
 
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -104,7 +106,8 @@ void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
     if (!opened) return state.SkipWithError("cannot open the 4K clip");
     const auto asset = std::make_shared<const Asset>(std::move(*opened));
     const double duration = asset->duration().seconds();
-    double idle = 0, peak = 0, plainPeak = 0, cached = 0;
+    using Clock = std::chrono::steady_clock;
+    double idle = 0, peak = 0, plainPeak = 0, cached = 0, plainMs = 0, composedMs = 0;
     int tiles = 0;
     for (auto _ : state) {
         auto loader = std::make_shared<LutLoader>();
@@ -118,9 +121,13 @@ void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
         });
         idle = bench::residentMegabytes();
         bench::resetPeakResident();
+        const auto start = Clock::now();
         tiles = makeStrip(provider, cache, "plain", nullptr, duration);
+        const auto plainFilled = Clock::now();
         plainPeak = bench::peakResidentMegabytes();
         tiles += makeStrip(provider, cache, "composed", look, duration);
+        composedMs = std::chrono::duration<double, std::milli>(Clock::now() - plainFilled).count();
+        plainMs = std::chrono::duration<double, std::milli>(plainFilled - start).count();
         peak = bench::peakResidentMegabytes();
         cached = static_cast<double>(cache.bytes()) / (1 << 20);
         loader->purgeContext();
@@ -132,6 +139,8 @@ void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
     state.counters["peak_over_idle_MB"] = peak - idle;
     state.counters["cache_MB"] = cached;
     state.counters["target_peak_MB"] = 200;
+    state.counters["plain_fill_ms"] = plainMs;
+    state.counters["composed_fill_ms"] = composedMs;
 }
 
 void BM_FilmstripOf4KClipH264(benchmark::State& state) { filmstripOf4KClip(state, false); }
