@@ -126,6 +126,8 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
         return Reading::Kept{std::move(*pixels), r.stream->frameTime(*frame), r.stream->frameDuration(*frame)};
     };
     const auto nextFrame = [&]() -> std::expected<FramePtr, MediaError> {
+        if (stop.stop_requested())
+            return std::unexpected(MediaError{MediaErrorCode::cancelled, asset_.url(), "the reading was stopped"});
         auto next = r.stream->nextFrame();
         if (next && *next) ++decodedPictures_;
         return next;

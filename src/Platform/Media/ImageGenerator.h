@@ -8,6 +8,7 @@
 
 #include <expected>
 #include <memory>
+#include <stop_token>
 
 namespace tw {
 
@@ -67,6 +68,9 @@ public:
     // frames. The first time a window holds none, the frame is found again
     // with every picture decoded, and every picture is decoded from then on.
     bool skipsUnreferencedPictures = false;
+    // Once a stop is asked, copyImage gives up before the next picture is
+    // decoded (a cancelled error), not after the frame it is looking for.
+    std::stop_token stop;
 
     std::expected<GeneratedImage, MediaError> copyImage(const MediaTime& time);
     // How many times the file was opened, a seek was made and a picture decoded, for tests.

@@ -185,5 +185,24 @@ TEST_F(ImageGeneratorTest, SkippingUnreferencedPicturesKeepsEachFrameInsideItsWi
     }
 }
 
+// A reading asked to stop decodes nothing more, however far its frame is.
+TEST_F(ImageGeneratorTest, AStoppedSequentialReadingDecodesNoFurther) {
+    ClipSpec recipe;
+    recipe.frameCount = 30;
+    recipe.keyframeInterval = 30;
+    SequentialImageGenerator sequential(clip(recipe));
+    std::stop_source stop;
+    sequential.stop = stop.get_token();
+    sequential.requestedTimeToleranceBefore = MediaTime::zero;
+    sequential.requestedTimeToleranceAfter = MediaTime::zero;
+    ASSERT_TRUE(sequential.copyImage(MediaTime::make(3, 30)));
+    const int decoded = sequential.decodedPictures();
+    stop.request_stop();
+    auto stopped = sequential.copyImage(MediaTime::make(25, 30));
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().code, MediaErrorCode::cancelled);
+    EXPECT_EQ(sequential.decodedPictures(), decoded);
+}
+
 } // namespace
 } // namespace tw::test
