@@ -59,8 +59,10 @@ public:
     // Any format, the compositors' Y'CbCr source formats too (frames for a
     // composition, converted once at the size it needs).
     MediaPixelFormat pixelFormat = MediaPixelFormat::bgra8;
-    // Decodes with slice threads only, holding no frame per core: a few frames
-    // of a 4K clip then cost tens of megabytes, not hundreds, at some speed.
+    // Decodes on one thread, holding no picture per frame thread: the decoder
+    // keeps only what the stream refers back to, at some speed. That is still
+    // the stream's whole reference set (six pictures with their motion data,
+    // near 190 MB, for a 4K 10-bit HEVC clip; about 50 MB for 4K 8-bit H.264).
     bool decodesWithLittleMemory = false;
     // Leaves undecoded the pictures no other picture refers to (most B frames
     // of a camera's or an encoder's long-GOP stream) while the tolerances
