@@ -4,7 +4,10 @@
 // through the editor's wide-colour composition as its original view), at the
 // bar's tile size, into a cache that keeps every tile. Counters, in MB: the
 // idle size before, the peak during the two strips (at most 200 is the
-// target), and the bytes the cache holds afterwards.
+// target), and the bytes the cache holds afterwards; in ms, the time each
+// strip took to fill. Then the composed strip once more, asked for while the
+// plain one is still being made (trim mode entered during the prefetch), and
+// the peak of that.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
 
@@ -20,9 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 
@@ -70,31 +76,46 @@ std::shared_ptr<const VideoComposition> composedLook(const Asset& asset, const s
     return std::make_shared<const VideoComposition>(composition.immutableCopy());
 }
 
-// One strip as the band asks for it: every tile, delivered into the cache; a
-// tile that is not the requested look (a composition that failed) is not counted.
-int makeStrip(FilmstripProvider& provider, FilmstripCache& cache, const std::string& key,
-              std::shared_ptr<const VideoComposition> composition, double duration) {
+// Every tile of the clip, as the band asks for them.
+FilmstripProvider::Request stripRequest(std::shared_ptr<const VideoComposition> composition, double duration,
+                                        FilmstripProvider::OnTile onTile) {
     std::vector<int> indices(kTiles);
     for (int i = 0; i < kTiles; ++i) indices[std::size_t(i)] = i;
+    return {.count = kTiles,
+            .indices = std::move(indices),
+            .composition = std::move(composition),
+            .quickFirst = false,
+            .priority = FilmstripPriority::userInitiated,
+            .onCompositionFailed = {},
+            .onTile = std::move(onTile),
+            .lower = 0,
+            .upper = duration,
+            .maxPixelSize = kTilePixels};
+}
+
+// One strip, delivered into the cache; a tile that is not the requested look
+// (a composition that failed) is not counted.
+int makeStrip(FilmstripProvider& provider, FilmstripCache& cache, const std::string& key,
+              std::shared_ptr<const VideoComposition> composition, double duration) {
     auto strip = cache.stripOrNew(key);
     int delivered = 0;
-    provider.generate({.count = kTiles,
-                       .indices = indices,
-                       .composition = std::move(composition),
-                       .quickFirst = false,
-                       .priority = FilmstripPriority::userInitiated,
-                       .onCompositionFailed = {},
-                       .onTile =
-                           [&](int index, SharedImage image, bool store) {
-                               if (!store) return;
-                               cache.store(strip, index, std::move(image));
-                               ++delivered;
-                           },
-                       .lower = 0,
-                       .upper = duration,
-                       .maxPixelSize = kTilePixels});
+    provider.generate(stripRequest(std::move(composition), duration, [&](int index, SharedImage image, bool store) {
+        if (!store) return;
+        cache.store(strip, index, std::move(image));
+        ++delivered;
+    }));
     provider.wait();
     return delivered;
+}
+
+// Trim mode entered while the prefetch is still making the plain strip: the
+// composed one is asked for once a few plain tiles are in, as the band does.
+int makeStripInterruptingThePlainOne(FilmstripProvider& provider, FilmstripCache& cache,
+                                     std::shared_ptr<const VideoComposition> composition, double duration) {
+    auto plainTiles = std::make_shared<std::atomic<int>>(0);
+    provider.generate(stripRequest(nullptr, duration, [plainTiles](int, SharedImage, bool) { ++*plainTiles; }));
+    while (*plainTiles < 3 && provider.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return makeStrip(provider, cache, "composed, after a prefetch", std::move(composition), duration);
 }
 
 void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
@@ -104,7 +125,8 @@ void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
     if (!opened) return state.SkipWithError("cannot open the 4K clip");
     const auto asset = std::make_shared<const Asset>(std::move(*opened));
     const double duration = asset->duration().seconds();
-    double idle = 0, peak = 0, plainPeak = 0, cached = 0;
+    using Clock = std::chrono::steady_clock;
+    double idle = 0, peak = 0, plainPeak = 0, cached = 0, plainMs = 0, composedMs = 0, interruptedPeak = 0;
     int tiles = 0;
     for (auto _ : state) {
         auto loader = std::make_shared<LutLoader>();
@@ -118,20 +140,30 @@ void filmstripOf4KClip(benchmark::State& state, bool tenBitHEVC) {
         });
         idle = bench::residentMegabytes();
         bench::resetPeakResident();
+        const auto start = Clock::now();
         tiles = makeStrip(provider, cache, "plain", nullptr, duration);
+        const auto plainFilled = Clock::now();
         plainPeak = bench::peakResidentMegabytes();
         tiles += makeStrip(provider, cache, "composed", look, duration);
+        composedMs = std::chrono::duration<double, std::milli>(Clock::now() - plainFilled).count();
+        plainMs = std::chrono::duration<double, std::milli>(plainFilled - start).count();
         peak = bench::peakResidentMegabytes();
         cached = static_cast<double>(cache.bytes()) / (1 << 20);
+        bench::resetPeakResident();
+        tiles += makeStripInterruptingThePlainOne(provider, cache, look, duration);
+        interruptedPeak = bench::peakResidentMegabytes();
         loader->purgeContext();
     }
-    if (tiles != 2 * kTiles) state.SkipWithError("a tile was not made, or not with its look");
+    if (tiles != 3 * kTiles) state.SkipWithError("a tile was not made, or not with its look");
     state.counters["idle_MB"] = idle;
     state.counters["peak_MB"] = peak;
     state.counters["plain_peak_MB"] = plainPeak;
     state.counters["peak_over_idle_MB"] = peak - idle;
     state.counters["cache_MB"] = cached;
+    state.counters["interrupted_peak_MB"] = interruptedPeak;
     state.counters["target_peak_MB"] = 200;
+    state.counters["plain_fill_ms"] = plainMs;
+    state.counters["composed_fill_ms"] = composedMs;
 }
 
 void BM_FilmstripOf4KClipH264(benchmark::State& state) { filmstripOf4KClip(state, false); }

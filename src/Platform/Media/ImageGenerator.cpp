@@ -97,6 +97,7 @@ struct SequentialImageGenerator::Reading {
     AssetTrack track;
     std::optional<Kept> last;    // the frame returned last, which may show again
     std::optional<Kept> pending; // read past the last request's time: the next one may want it
+    bool skipping = false;       // pictures nothing refers to are left undecoded
 };
 
 SequentialImageGenerator::SequentialImageGenerator(Asset asset) : asset_(std::move(asset)) {}
@@ -113,7 +114,9 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
                                                                  : DecodeStream::Threading::framesAndSlices);
         if (!stream) return std::unexpected(stream.error());
         ++openings_;
-        reading_ = std::make_unique<Reading>(Reading{std::move(*stream), videos.front(), std::nullopt, std::nullopt});
+        (*stream)->skipUnreferencedPictures(skipsUnreferencedPictures);
+        reading_ = std::make_unique<Reading>(
+            Reading{std::move(*stream), videos.front(), std::nullopt, std::nullopt, skipsUnreferencedPictures});
     }
     Reading& r = *reading_;
     const Settings settings{maximumSize, appliesPreferredTrackTransform, pixelFormat};
@@ -121,6 +124,13 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
         auto pixels = picture(*frame, r.track, settings, asset_.url());
         if (!pixels) return std::unexpected(pixels.error());
         return Reading::Kept{std::move(*pixels), r.stream->frameTime(*frame), r.stream->frameDuration(*frame)};
+    };
+    const auto nextFrame = [&]() -> std::expected<FramePtr, MediaError> {
+        if (stop.stop_requested())
+            return std::unexpected(MediaError{MediaErrorCode::cancelled, asset_.url(), "the reading was stopped"});
+        auto next = r.stream->nextFrame();
+        if (next && *next) ++decodedPictures_;
+        return next;
     };
     const MediaTime target = MediaTime::maximum(MediaTime::zero, MediaTime::minimum(time, asset_.duration()));
     const MediaTime earliest = target - requestedTimeToleranceBefore;
@@ -141,18 +151,34 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
         // The best frame so far: the last one kept, or one just decoded (converted once chosen for good).
         std::optional<Reading::Kept> chosenKept = std::move(r.last);
         FramePtr chosenFrame;
+        // Whether the frame chosen so far may be returned once a later one starts after the target.
+        const auto chosenWillDo = [&] {
+            const auto will = [&](const MediaTime& start, const MediaTime& duration) {
+                return within(start, earliest, latest) || (duration.isNumeric() && start + duration > target);
+            };
+            if (chosenFrame) return will(r.stream->frameTime(*chosenFrame), r.stream->frameDuration(*chosenFrame));
+            return chosenKept && will(chosenKept->start, chosenKept->duration);
+        };
         // A decoded frame that ends before the target is let go before the next
         // is decoded: held, it keeps a picture of the decoder's pool (25 MB at
         // 4K 10-bit) beside the ones the decoder holds. It would show only if
         // the next frame started after the target (a gap in the times) or none
         // followed; then the search runs again from the keyframe, keeping each.
+        // While pictures are skipped, a gap may be a skipped picture: a frame
+        // after the target is taken when it is inside the window, and when
+        // neither it nor the one before will do, the search runs again with
+        // every picture decoded, as it does from then on.
         for (const bool keepsPassed : {false, true}) {
             bool letGo = false;
             bool again = false;
             while (true) {
                 if (r.pending) {
                     const Reading::Kept& next = *r.pending;
-                    if ((chosenFrame || chosenKept) && next.start > target) break;
+                    if ((chosenFrame || chosenKept) && next.start > target) {
+                        if (!r.skipping || chosenWillDo()) break;
+                        again = !within(next.start, earliest, latest);
+                        if (again) break;
+                    }
                     chosenFrame.reset();
                     chosenKept = std::move(r.pending);
                     r.pending.reset();
@@ -160,25 +186,25 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
                     if (chosenKept->duration.isNumeric() && chosenKept->start + chosenKept->duration > target) break;
                     continue;
                 }
-                auto next = r.stream->nextFrame();
+                auto next = nextFrame();
                 if (!next) {
                     reading_.reset(); // a damaged stream is opened afresh next time
                     return std::unexpected(next.error());
                 }
                 FramePtr frame = std::move(*next);
                 if (!frame) {  // past the last frame: the last one shows
-                    again = letGo && !chosenFrame && !chosenKept;
+                    again = r.skipping ? !chosenWillDo() : letGo && !chosenFrame && !chosenKept;
                     break;
                 }
                 const MediaTime start = r.stream->frameTime(*frame);
                 const MediaTime duration = r.stream->frameDuration(*frame);
-                if ((chosenFrame || chosenKept) && start > target) {
+                if ((chosenFrame || chosenKept) && start > target && (!r.skipping || chosenWillDo())) {
                     auto kept = keep(std::move(frame));
                     if (!kept) return std::unexpected(kept.error());
                     r.pending = std::move(*kept);
                     break;
                 }
-                if (letGo && start > target && !within(start, earliest, latest)) {
+                if ((letGo || r.skipping) && start > target && !within(start, earliest, latest)) {
                     again = true;
                     break;
                 }
@@ -192,6 +218,10 @@ std::expected<GeneratedImage, MediaError> SequentialImageGenerator::copyImage(co
                 }
             }
             if (!again) break;
+            if (r.skipping) {
+                r.skipping = false;
+                r.stream->skipUnreferencedPictures(false);
+            }
             seekToTarget();
             chosenFrame.reset();
             chosenKept.reset();

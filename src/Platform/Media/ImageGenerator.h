@@ -8,6 +8,7 @@
 
 #include <expected>
 #include <memory>
+#include <stop_token>
 
 namespace tw {
 
@@ -58,14 +59,26 @@ public:
     // Any format, the compositors' Y'CbCr source formats too (frames for a
     // composition, converted once at the size it needs).
     MediaPixelFormat pixelFormat = MediaPixelFormat::bgra8;
-    // Decodes with slice threads only, holding no frame per core: a few frames
-    // of a 4K clip then cost tens of megabytes, not hundreds, at some speed.
+    // Decodes on one thread, holding no picture per frame thread: the decoder
+    // keeps only what the stream refers back to, at some speed. That is still
+    // the stream's whole reference set (six pictures with their motion data,
+    // near 190 MB, for a 4K 10-bit HEVC clip; about 50 MB for 4K 8-bit H.264).
     bool decodesWithLittleMemory = false;
+    // Leaves undecoded the pictures no other picture refers to (most B frames
+    // of a camera's or an encoder's long-GOP stream) while the tolerances
+    // leave a decoded one to take: a strip then decodes about half the
+    // frames. The first time a window holds none, the frame is found again
+    // with every picture decoded, and every picture is decoded from then on.
+    bool skipsUnreferencedPictures = false;
+    // Once a stop is asked, copyImage gives up before the next picture is
+    // decoded (a cancelled error), not after the frame it is looking for.
+    std::stop_token stop;
 
     std::expected<GeneratedImage, MediaError> copyImage(const MediaTime& time);
-    // How many times the file was opened and a seek was made, for tests.
+    // How many times the file was opened, a seek was made and a picture decoded, for tests.
     int openings() const { return openings_; }
     int seeks() const { return seeks_; }
+    int decodedPictures() const { return decodedPictures_; }
 
 private:
     struct Reading;
@@ -73,6 +86,7 @@ private:
     std::unique_ptr<Reading> reading_;
     int openings_ = 0;
     int seeks_ = 0;
+    int decodedPictures_ = 0;
 };
 
 } // namespace tw

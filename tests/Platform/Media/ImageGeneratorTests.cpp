@@ -121,8 +121,9 @@ TEST_F(ImageGeneratorTest, SequentialFramesMatchSingleOnesFromOneOpeningWithFewS
     EXPECT_EQ(keyframes.seeks(), 3);
 }
 
-// Exact times, the end of the clip among them: the frame that shows then, as
-// a single generator gives it, though a frame passed on the way is not kept.
+// Exact times, the end of the clip among them, then back to the start: the
+// frame that shows then, as a single generator gives it, though a frame passed
+// on the way is not kept.
 TEST_F(ImageGeneratorTest, SequentialExactFramesAreTheOnesShowingUpToTheLastOne) {
     ClipSpec recipe;
     recipe.frameCount = 40;
@@ -138,12 +139,69 @@ TEST_F(ImageGeneratorTest, SequentialExactFramesAreTheOnesShowingUpToTheLastOne)
     const MediaTime halfFrame = MediaTime::make(1, 60);
     for (const Case c : {Case{MediaTime::make(7, 30) + halfFrame, 7}, Case{MediaTime::make(12, 30), 12},
                          Case{MediaTime::make(39, 30) + halfFrame, 39}, Case{MediaTime::make(40, 30), 39},
-                         Case{MediaTime::make(3, 1), 39}}) {
+                         Case{MediaTime::make(3, 1), 39}, Case{MediaTime::zero, 0}, Case{MediaTime::make(1, 30), 1}}) {
         auto image = sequential.copyImage(c.time);
         ASSERT_TRUE(image) << c.time.seconds();
         EXPECT_EQ(readFrameIndex(image->image), c.frame) << c.time.seconds();
     }
     EXPECT_EQ(sequential.openings(), 1);
+}
+
+// An HEVC stream with B frames nothing refers to, read as a filmstrip reads
+// it: each frame inside its window, from fewer pictures decoded than a reading
+// of every one; then exact times, the unreferenced frames among them, which
+// only a reading of every picture gives.
+TEST_F(ImageGeneratorTest, SkippingUnreferencedPicturesKeepsEachFrameInsideItsWindow) {
+    ClipSpec recipe;
+    recipe.codec = VideoCodec::hevc;
+    recipe.width = 128;
+    recipe.height = 64;
+    recipe.frameCount = 60;
+    recipe.keyframeInterval = 60;
+    const Asset asset = clip(recipe);
+    const MediaTime tolerance = MediaTime::make(1, 10);
+    SequentialImageGenerator skipping(asset);
+    skipping.skipsUnreferencedPictures = true;
+    SequentialImageGenerator every(asset);
+    for (SequentialImageGenerator* generator : {&skipping, &every}) {
+        generator->requestedTimeToleranceBefore = tolerance;
+        generator->requestedTimeToleranceAfter = tolerance;
+        for (const int frame : {4, 12, 20, 28, 36, 44, 52}) {
+            auto image = generator->copyImage(MediaTime::make(frame, 30));
+            ASSERT_TRUE(image) << frame;
+            EXPECT_LE(std::abs(readFrameIndex(image->image) - frame), 3) << frame;
+            EXPECT_EQ(image->actualTime, MediaTime::make(readFrameIndex(image->image), 30)) << frame;
+        }
+    }
+    EXPECT_LT(skipping.decodedPictures(), every.decodedPictures() * 3 / 4);
+    EXPECT_EQ(skipping.openings(), 1);
+
+    skipping.requestedTimeToleranceBefore = MediaTime::zero;
+    skipping.requestedTimeToleranceAfter = MediaTime::zero;
+    for (const int frame : {5, 6, 7, 8, 9, 57, 58, 59}) {
+        auto image = skipping.copyImage(MediaTime::make(frame, 30));
+        ASSERT_TRUE(image) << frame;
+        EXPECT_EQ(readFrameIndex(image->image), frame) << frame;
+    }
+}
+
+// A reading asked to stop decodes nothing more, however far its frame is.
+TEST_F(ImageGeneratorTest, AStoppedSequentialReadingDecodesNoFurther) {
+    ClipSpec recipe;
+    recipe.frameCount = 30;
+    recipe.keyframeInterval = 30;
+    SequentialImageGenerator sequential(clip(recipe));
+    std::stop_source stop;
+    sequential.stop = stop.get_token();
+    sequential.requestedTimeToleranceBefore = MediaTime::zero;
+    sequential.requestedTimeToleranceAfter = MediaTime::zero;
+    ASSERT_TRUE(sequential.copyImage(MediaTime::make(3, 30)));
+    const int decoded = sequential.decodedPictures();
+    stop.request_stop();
+    auto stopped = sequential.copyImage(MediaTime::make(25, 30));
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().code, MediaErrorCode::cancelled);
+    EXPECT_EQ(sequential.decodedPictures(), decoded);
 }
 
 } // namespace

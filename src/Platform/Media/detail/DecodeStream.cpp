@@ -32,10 +32,19 @@ std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(cons
     return s;
 }
 
+void DecodeStream::skipUnreferencedPictures(bool skip) {
+    if (decoder_) decoder_->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
 void DecodeStream::seek(const MediaTime& time) {
-    if (!time.isNumeric() || time <= MediaTime::zero) return;
-    const std::int64_t ts = toTicks(time, timeBase());
-    av_seek_frame(context_.get(), index_, ts, AVSEEK_FLAG_BACKWARD);
+    if (!time.isNumeric()) return;
+    // A stream not read yet is at its start already.
+    if (time <= MediaTime::zero && !read_) return;
+    const std::int64_t ts = toTicks(MediaTime::maximum(time, MediaTime::zero), timeBase());
+    // A stream whose first frame starts after zero has no keyframe at or before
+    // it: back to the start is then to its first keyframe.
+    if (av_seek_frame(context_.get(), index_, ts, AVSEEK_FLAG_BACKWARD) < 0 && time <= MediaTime::zero)
+        av_seek_frame(context_.get(), index_, ts, 0);
     if (decoder_) avcodec_flush_buffers(decoder_.get());
     flushed_ = false;
 }
@@ -43,6 +52,7 @@ void DecodeStream::seek(const MediaTime& time) {
 std::expected<PacketPtr, MediaError> DecodeStream::nextPacket() {
     while (true) {
         PacketPtr packet = makePacket();
+        read_ = true;
         const int read = av_read_frame(context_.get(), packet.get());
         if (read == AVERROR_EOF) return PacketPtr{};
         if (read < 0) return std::unexpected(mediaError(MediaErrorCode::decodeFailed, file_, read));

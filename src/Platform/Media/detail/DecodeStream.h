@@ -21,7 +21,13 @@ public:
                                                                          bool decode,
                                                                          Threading threading = Threading::framesAndSlices);
 
-    // Positions at the last keyframe at or before `time` (track timeline).
+    // Leaves undecoded the pictures no other picture refers to (a stream's
+    // non-reference B frames), from the next packet on; they are then never
+    // returned. Safe to switch at any time, as nothing depends on them.
+    void skipUnreferencedPictures(bool skip);
+
+    // Positions at the last keyframe at or before `time` (track timeline); a
+    // time at or before zero goes back to the start.
     void seek(const MediaTime& time);
     // The next decoded frame; null at the end.
     std::expected<FramePtr, MediaError> nextFrame();
@@ -42,6 +48,7 @@ private:
     CodecContextPtr decoder_;
     int index_ = -1;
     bool flushed_ = false;
+    bool read_ = false;  // a packet was read since the stream was opened
     PacketPtr packet_ = makePacket();
 };
 

@@ -10,8 +10,8 @@ namespace tw {
 
 void FilmstripFrameSource::frames(const std::vector<MediaTime>& times, const MediaTime& tolerance,
                                   const MediaSize& maxSize, const VideoComposition* composition,
-                                  const EachFrame& each) const {
-    for (std::size_t i = 0; i < times.size(); ++i)
+                                  const EachFrame& each, std::stop_token stop) const {
+    for (std::size_t i = 0; i < times.size() && !stop.stop_requested(); ++i)
         if (!each(i, frame(times[i], tolerance, maxSize, composition))) return;
 }
 
@@ -50,19 +50,25 @@ public:
     Frame frame(const MediaTime& time, const MediaTime& tolerance, const MediaSize& maxSize,
                 const VideoComposition* composition) const override {
         Frame result = std::unexpected(MediaError{});
-        frames({time}, tolerance, maxSize, composition, [&](std::size_t, Frame made) {
-            result = std::move(made);
-            return false;
-        });
+        frames(
+            {time}, tolerance, maxSize, composition,
+            [&](std::size_t, Frame made) {
+                result = std::move(made);
+                return false;
+            },
+            {});
         return result;
     }
 
     void frames(const std::vector<MediaTime>& times, const MediaTime& tolerance, const MediaSize& maxSize,
-                const VideoComposition* composition, const EachFrame& each) const override {
+                const VideoComposition* composition, const EachFrame& each, std::stop_token stop) const override {
         if (times.empty()) return;
         SequentialImageGenerator generator(*asset_);
+        generator.stop = stop;
         // A strip is a handful of frames made in the background: memory matters more than speed.
         generator.decodesWithLittleMemory = true;
+        // Any frame of a tile's slice will do, so the pictures no other one refers to need not be decoded.
+        generator.skipsUnreferencedPictures = true;
         generator.requestedTimeToleranceBefore = tolerance;
         generator.requestedTimeToleranceAfter = tolerance;
         std::shared_ptr<VideoCompositionFrameComposer> composer;

@@ -11,6 +11,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace tw {
@@ -28,11 +29,12 @@ public:
     virtual ~FilmstripFrameSource() = default;
     virtual Frame frame(const MediaTime& time, const MediaTime& tolerance, const MediaSize& maxSize,
                         const VideoComposition* composition) const = 0;
-    // The frames at `times`, ascending, in order. The live source reads them
-    // all through one decoder (and one compositor) kept open across them;
-    // by default each is one `frame`.
+    // The frames at `times`, ascending, in order, until `stop` is asked. The
+    // live source reads them all through one decoder (and one compositor)
+    // kept open across them, and stops within a picture's decoding; by
+    // default each is one `frame`.
     virtual void frames(const std::vector<MediaTime>& times, const MediaTime& tolerance, const MediaSize& maxSize,
-                        const VideoComposition* composition, const EachFrame& each) const;
+                        const VideoComposition* composition, const EachFrame& each, std::stop_token stop) const;
 
     // Frames of `asset` through the media layer's image generator.
     static std::shared_ptr<const FilmstripFrameSource> live(std::shared_ptr<const Asset> asset);

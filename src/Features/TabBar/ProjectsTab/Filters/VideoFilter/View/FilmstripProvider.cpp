@@ -49,7 +49,8 @@ struct Generation {
                            if (stop.stop_requested()) return false;
                            if (image && *image) deliver(stop, indices[i], std::move(*image), store);
                            return !stop.stop_requested();
-                       });
+                       },
+                       stop);
     }
 
     // The indices left when a composed tile fails; none when all succeed.
@@ -65,7 +66,8 @@ struct Generation {
                            }
                            deliver(stop, indices[i], std::move(*image), true);
                            return !stop.stop_requested();
-                       });
+                       },
+                       stop);
         if (!failedAt || stop.stop_requested()) return {};
         if (request.onCompositionFailed)
             postToMain([stop, failed = request.onCompositionFailed] {
@@ -120,7 +122,15 @@ void FilmstripProvider::generate(Request request) {
                                                    request.composition != nullptr);
     auto generation = std::make_shared<const Generation>(Generation{source_, postToMain_, std::move(request), plan});
     stop_ = std::stop_source();
-    done_ = filmstripWorkers().run([generation, stop = stop_.get_token()] { generation->run(stop); });
+    // The cancelled generation is let finish first: its decoder (six 4K
+    // pictures of a 10-bit HEVC clip, near 190 MB) is gone before this one's
+    // opens, and it stops within a picture.
+    done_ = filmstripWorkers()
+                .run([generation, previous = std::move(done_), stop = stop_.get_token()] {
+                    if (previous.valid()) previous.wait();
+                    if (!stop.stop_requested()) generation->run(stop);
+                })
+                .share();
 }
 
 } // namespace tw

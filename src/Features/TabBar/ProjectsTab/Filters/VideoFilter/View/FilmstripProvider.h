@@ -26,8 +26,10 @@ enum class FilmstripPriority { userInitiated, utility };
 // Generates the missing tiles of one asset off the main thread, handing each
 // to the main thread as soon as it exists. One generation at a time: every
 // call cancels the previous one, and nothing is delivered after a cancel.
-// A cancel (and the provider's end) only asks the generation to stop: a tile
-// being decoded finishes on its worker, which the main thread never waits for.
+// A cancel (and the provider's end) only asks the generation to stop: it
+// stops on its worker within the picture being decoded, and the main thread
+// never waits for it. The next generation starts decoding once it has
+// stopped, so a strip never has two decoders at once.
 class FilmstripProvider {
 public:
     using PostToMain = std::function<void(std::function<void()>)>;
@@ -62,7 +64,7 @@ public:
 private:
     std::shared_ptr<const FilmstripFrameSource> source_;
     PostToMain postToMain_;
-    std::future<void> done_;
+    std::shared_future<void> done_;
     std::stop_source stop_;
 };
 

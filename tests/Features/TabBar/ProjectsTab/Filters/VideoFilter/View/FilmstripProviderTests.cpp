@@ -11,6 +11,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <thread>
 
 namespace tw::test {
 namespace {
@@ -204,6 +205,41 @@ TEST(FilmstripProvider, CancellingAndEndingNeverWaitForATileBeingMade) {
     std::lock_guard lock(mutex);
     for (auto& task : queue) task();
     EXPECT_EQ(delivered, 0);
+}
+
+// A strip's decoder is several full pictures: the next generation starts
+// reading only once the cancelled one, held in its first frame, has stopped,
+// and the cancelled one reads nothing after that frame.
+TEST(FilmstripProvider, ANewGenerationReadsOnlyOnceTheCancelledOneHasStopped) {
+    std::promise<void> release;
+    auto source = std::make_shared<HeldFrameSource>();
+    source->release = release.get_future().share();
+    std::vector<std::function<void()>> queue;
+    std::mutex mutex;
+    FilmstripProvider provider(source, [&](std::function<void()> task) {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(task));
+    });
+    std::vector<int> delivered;
+    const auto request = [&](std::vector<int> indices) {
+        return FilmstripProvider::Request{.count = 4,
+                                          .indices = std::move(indices),
+                                          .onTile = [&](int index, SharedImage, bool) { delivered.push_back(index); },
+                                          .lower = 0,
+                                          .upper = 4,
+                                          .maxPixelSize = {8, 8}};
+    };
+    provider.generate(request({0, 1, 2, 3}));
+    source->started->get_future().wait();
+    provider.generate(request({2, 3}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(*source->frames, 1) << "the new generation read while the cancelled one was still reading";
+    release.set_value();
+    provider.wait();
+    EXPECT_EQ(*source->frames, 3);
+    std::lock_guard lock(mutex);
+    for (auto& task : queue) task();
+    EXPECT_EQ(delivered, (std::vector<int>{2, 3}));
 }
 
 TEST(FilmstripProvider, LiveFramesComeAtTheTileSize) {
