@@ -149,6 +149,38 @@ TEST(PhotoExportRender, TheSourceIsTurnedUprightAndAnEmptyPhotoGivesNone) {
     EXPECT_FALSE(photoRenderSource(BitmapImage{}));
 }
 
+// The editor holds a reduced copy of a large photo; the export is of the whole
+// photo, read from its file, and only a file that holds more replaces the copy.
+TEST(PhotoExportRender, TheFileReplacesTheSourceOnlyWhenItHoldsMorePixels) {
+    ImageFixture f;
+    ASSERT_TRUE(writePNG(f.folder / "large.png", PixelBuffer(60, 40)));
+    ASSERT_TRUE(writePNG(f.folder / "same.png", PixelBuffer(30, 20)));
+    std::ofstream(f.folder / "note.png") << "not a picture";
+    const BitmapImage copy = BitmapImage::make(PixelBuffer(30, 20), 2.0, ImageOrientation::up, false);
+    struct Case {
+        std::optional<std::filesystem::path> file;
+        int width, height;
+    };
+    for (const Case& c : {Case{f.folder / "large.png", 60, 40}, Case{f.folder / "same.png", 30, 20},
+                          Case{f.folder / "note.png", 30, 20}, Case{f.folder / "missing.png", 30, 20},
+                          Case{std::nullopt, 30, 20}}) {
+        const std::string what = c.file ? c.file->filename().string() : "no file";
+        PhotoExportInput input{.loader = &f.loader.loader(), .source = *photoRenderSource(copy), .fallback = copy,
+                               .scale = 2.0, .file = c.file};
+        const PhotoExportInput read = withFullSizeSource(input);
+        EXPECT_EQ(read.source.width(), c.width) << what;
+        EXPECT_EQ(read.source.height(), c.height) << what;
+        EXPECT_EQ(read.fallback.pixelWidth(), c.width) << what;
+        EXPECT_EQ(read.fallback.scale, 2.0) << what;
+        if (c.width == 30) {
+            EXPECT_TRUE(read.fallback.isSameImage(copy)) << what;
+        }
+        const BitmapImage rendered = renderPhotoExport(input);
+        EXPECT_EQ(rendered.pixelWidth(), c.width) << what;
+        EXPECT_EQ(rendered.pixelHeight(), c.height) << what;
+    }
+}
+
 TEST(PhotoExportRender, WithoutARenderChainTheFallbackStandsIn) {
     ImageFixture f;
     const BitmapImage photo = f.photo();
