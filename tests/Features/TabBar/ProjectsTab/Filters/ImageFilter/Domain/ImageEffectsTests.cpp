@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/BatchPhotoDecode.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerEffects.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoDetail.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoExportRender.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Image/IO/ImageEncoder.h"
@@ -178,6 +179,26 @@ TEST(PhotoExportRender, TheFileReplacesTheSourceOnlyWhenItHoldsMorePixels) {
         const BitmapImage rendered = renderPhotoExport(input);
         EXPECT_EQ(rendered.pixelWidth(), c.width) << what;
         EXPECT_EQ(rendered.pixelHeight(), c.height) << what;
+    }
+}
+
+// The hold's picture zoomed past the editor's copy: the file is read again no
+// larger than asked, and not at all when it holds no more than the copy.
+TEST(PhotoDetail, IsReadUpToTheSideAskedOnlyWhenTheFileHoldsMore) {
+    ImageFixture f;
+    ASSERT_TRUE(writePNG(f.folder / "photo.png", PixelBuffer(400, 200)));
+    struct Case {
+        const char* file;
+        int side, held, width; // width 0: nothing read
+    };
+    for (const Case& c : {Case{"photo.png", 300, 100, 300}, Case{"photo.png", 800, 100, 400},
+                          Case{"photo.png", 300, 400, 0}, Case{"photo.png", 100, 100, 0},
+                          Case{"missing.png", 300, 100, 0}}) {
+        const auto read = readPhotoDetail(f.folder / c.file, c.side, c.held);
+        EXPECT_EQ(read ? read->pixelWidth() : 0, c.width) << c.file << " " << c.side << " " << c.held;
+        if (read) {
+            EXPECT_EQ(read->pixelHeight(), c.width / 2);
+        }
     }
 }
 
