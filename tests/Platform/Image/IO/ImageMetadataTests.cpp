@@ -116,8 +116,9 @@ TEST(ImageThumbnail, jpegAndPNGThumbnailsFitTheLimitAndKeepTheLayout)
     EXPECT_EQ(small->pixels.width, 300) << "never scaled up";
 }
 
-// A reduced decode stops at the smallest DCT scale that keeps the floor and
-// resamples nothing after; formats without such a scale keep their full size.
+// A reduced decode stops at the smallest DCT scale in eighths that keeps the
+// floor and resamples nothing after; formats without such a scale keep their
+// full size.
 TEST(ImageThumbnail, aReducedDecodeKeepsTheFloorAndTheLayout)
 {
     const PixelBuffer pixels = test::quadrants(1000, 600);
@@ -128,8 +129,9 @@ TEST(ImageThumbnail, aReducedDecodeKeepsTheFloorAndTheLayout)
         const std::vector<std::uint8_t>* bytes;
         int floor, width, height;
     };
-    for (const Case& c : {Case {&*jpeg, 0, 1000, 600}, Case {&*jpeg, 500, 500, 300}, Case {&*jpeg, 501, 1000, 600},
-                          Case {&*jpeg, 130, 250, 150}, Case {&*jpeg, 100, 125, 75}, Case {&*png, 100, 1000, 600}}) {
+    for (const Case& c : {Case {&*jpeg, 0, 1000, 600}, Case {&*jpeg, 500, 500, 300}, Case {&*jpeg, 501, 625, 375},
+                          Case {&*jpeg, 130, 250, 150}, Case {&*jpeg, 100, 125, 75}, Case {&*jpeg, 876, 1000, 600},
+                          Case {&*png, 100, 1000, 600}}) {
         const auto decoded = decodeImage(*c.bytes, {.reducedDecodeFloor = c.floor});
         ASSERT_TRUE(decoded) << c.floor;
         EXPECT_EQ(decoded->pixels.width, c.width) << c.floor;
