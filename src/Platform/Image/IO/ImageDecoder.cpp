@@ -20,7 +20,7 @@ std::expected<RawImage, ImageIOErrorInfo> decodeRaw(ImageFileType type, std::spa
 {
     switch (type) {
     case ImageFileType::jpeg: {
-        auto raw = decodeJPEG(bytes, options.maxPixelSize, name);
+        auto raw = decodeJPEG(bytes, options.maxPixelSize, name, options.reducedDecodeFloor);
         if (raw)
             raw->orientation = readExifOrientation(bytes);
         return raw;

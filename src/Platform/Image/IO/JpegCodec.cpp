@@ -57,6 +57,7 @@ enum class JobFailure { none, corrupt, tooLarge };
 struct DecodeJob {
     std::span<const std::uint8_t> bytes;
     int maxPixelSize = 0;
+    int reducedFloor = 0;
     jpeg_decompress_struct cinfo {};
     JpegErrorManager err;
     RawImage* raw = nullptr;
@@ -91,6 +92,19 @@ unsigned int dctScaleDenominator(unsigned int width, unsigned int height, int ma
         if ((longest + denom - 1) / denom >= static_cast<unsigned int>(maxPixelSize))
             return denom;
     return 1;
+}
+
+// The fewest eighths that keep the longer side at least `floor` long, as libjpeg
+// rounds a scaled side (up). Every eighth has its own reduced IDCT; the finer
+// steps spend a little more on the IDCT than the halvings and save a resampling
+// from a picture up to twice as large as needed.
+unsigned int eighthsKeeping(unsigned int width, unsigned int height, int floor)
+{
+    const unsigned int longest = std::max(width, height);
+    for (unsigned int eighths = 1; eighths < 8; ++eighths)
+        if ((longest * eighths + 7) / 8 >= static_cast<unsigned int>(floor))
+            return eighths;
+    return 8;
 }
 
 void readIccProfile(DecodeJob& job)
@@ -171,8 +185,13 @@ void runDecode(DecodeJob& job)
     readIccProfile(job);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = dctScaleDenominator(cinfo.image_width, cinfo.image_height, job.maxPixelSize);
+    if (job.maxPixelSize <= 0 && job.reducedFloor > 0) {
+        cinfo.scale_num = eighthsKeeping(cinfo.image_width, cinfo.image_height, job.reducedFloor);
+        cinfo.scale_denom = 8;
+    } else {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = dctScaleDenominator(cinfo.image_width, cinfo.image_height, job.maxPixelSize);
+    }
     jpeg_start_decompress(&cinfo);
     readPixels(job);
     jpeg_finish_decompress(&cinfo);
@@ -229,13 +248,14 @@ void runEncode(EncodeJob& job)
 } // namespace
 
 std::expected<RawImage, ImageIOErrorInfo> decodeJPEG(std::span<const std::uint8_t> bytes, int maxPixelSize,
-                                                     const std::filesystem::path& name)
+                                                     const std::filesystem::path& name, int reducedFloor)
 {
     RawImage raw;
     std::vector<std::uint8_t> row;
     DecodeJob job;
     job.bytes = bytes;
     job.maxPixelSize = maxPixelSize;
+    job.reducedFloor = reducedFloor;
     job.raw = &raw;
     job.row = &row;
     installErrorManager(job.err);

@@ -116,5 +116,32 @@ TEST(ImageThumbnail, jpegAndPNGThumbnailsFitTheLimitAndKeepTheLayout)
     EXPECT_EQ(small->pixels.width, 300) << "never scaled up";
 }
 
+// A reduced decode stops at the smallest DCT scale in eighths that keeps the
+// floor and resamples nothing after; formats without such a scale keep their
+// full size.
+TEST(ImageThumbnail, aReducedDecodeKeepsTheFloorAndTheLayout)
+{
+    const PixelBuffer pixels = test::quadrants(1000, 600);
+    const auto jpeg = encodeJPEG(pixels, {.quality = 1.0});
+    const auto png = encodePNG(pixels);
+    ASSERT_TRUE(jpeg && png);
+    struct Case {
+        const std::vector<std::uint8_t>* bytes;
+        int floor, width, height;
+    };
+    for (const Case& c : {Case {&*jpeg, 0, 1000, 600}, Case {&*jpeg, 500, 500, 300}, Case {&*jpeg, 501, 625, 375},
+                          Case {&*jpeg, 130, 250, 150}, Case {&*jpeg, 100, 125, 75}, Case {&*jpeg, 876, 1000, 600},
+                          Case {&*png, 100, 1000, 600}}) {
+        const auto decoded = decodeImage(*c.bytes, {.reducedDecodeFloor = c.floor});
+        ASSERT_TRUE(decoded) << c.floor;
+        EXPECT_EQ(decoded->pixels.width, c.width) << c.floor;
+        EXPECT_EQ(decoded->pixels.height, c.height) << c.floor;
+        const PixelBuffer& p = decoded->pixels;
+        EXPECT_GT(p.pixel(p.width / 10, p.height / 10)[0], 0.9f) << c.floor;
+        EXPECT_GT(p.pixel(p.width * 9 / 10, p.height / 10)[1], 0.9f) << c.floor;
+        EXPECT_GT(p.pixel(p.width / 10, p.height * 9 / 10)[2], 0.9f) << c.floor;
+    }
+}
+
 } // namespace
 } // namespace tw

@@ -4,7 +4,9 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImport.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PreparedPhoto.h"
 #include "Platform/Dependencies/ClockKey.h"
+#include "UI/Core/ImageRedraw.h"
 
 namespace tw {
 
@@ -37,6 +39,16 @@ VideoState refusingUnreadableClip(VideoState state) {
                                localizedDescription(VideoImportError::unreadableVideo));
 }
 
+// The picked photo at its editing copy's size, made here off the main thread:
+// the editor holds no more of it (a 24 MP photo is 384 MB in float) and its
+// export reads the imported file again at full size.
+ImageImportResult reducedForTheEditor(ImageImportResult result) {
+    if (auto* picked = std::get_if<ImageImportResult::success>(&result.value); picked && picked->image)
+        picked->image = downscaled(BitmapImage{picked->image, 1.0, ImageOrientation::up, true},
+                                   PreparedPhoto::kMaximumSide).pixels;
+    return result;
+}
+
 } // namespace
 
 ProjectsEffect pickerSelectionEffect(PhotosPickerItem item) {
@@ -54,7 +66,7 @@ ProjectsEffect imageImportEffect(PhotosPickerItem item) {
                                                *dependency<ProjectsCrashReporterKey>(), item,
                                                sendingCallbacks(send, stop, /*isPhoto*/ true), stop);
                if (stop.stop_requested()) return discardImportedFile(importedFile(result));
-               send(Action{pa::handleImageImportResult{std::move(result)}});
+               send(Action{pa::handleImageImportResult{reducedForTheEditor(std::move(result))}});
            })
         .cancellable(CancelID::pickerImport, /*cancelInFlight*/ true);
 }

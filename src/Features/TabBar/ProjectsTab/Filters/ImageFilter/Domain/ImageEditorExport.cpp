@@ -79,6 +79,8 @@ ImageEffect exportThisClip(State& state) {
                            .intensity = panel.selectedFilterIntensity(),
                            .fallback = state.image(),
                            .scale = state.image().scale};
+    // The editor holds the photo at the size it draws it; the render reads the file at full size.
+    if (!panel.project().type.isVideo()) input.file = panel.project().type.url();
     return photoExportEffect(dependency<ImageFilterClientKey>(), std::move(input), panel.project());
 }
 

@@ -1,11 +1,15 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoExportRender.h"
 
+#include "Platform/Image/IO/ImageDecoder.h"
+#include "Platform/Image/IO/ImageProbe.h"
 #include "Rendering/Crop/CropStage.h"
 #include "UI/Core/ImageRedraw.h"
 #include "UI/Core/RenderedImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace tw {
 
@@ -42,7 +46,28 @@ std::optional<Image> gradedPhotoExport(const PhotoExportInput& in) {
     return loader.applyFinishingPass(image, in.edits, in.hsl, in.curves, false, in.wheels, 0, true);
 }
 
-BitmapImage renderPhotoExport(const PhotoExportInput& in) {
+PhotoExportInput withFullSizeSource(PhotoExportInput input) {
+    if (!input.file || input.source.isNull()) return input;
+    // The header says whether the file holds more, before a decode costs hundreds of megabytes.
+    const auto probe = probeImage(*input.file);
+    if (!probe) return input;
+    const ImageSize stored = probe->uprightSize();
+    const int held = std::max(input.source.width(), input.source.height());
+    if (std::max(stored.width, stored.height) <= held) return input;
+    auto decoded = decodeImage(*input.file);
+    if (!decoded || std::max(decoded->pixels.width, decoded->pixels.height) <= held) return input;
+    // The decoder has turned the pixels upright; one buffer serves the render and the fallback.
+    const bool hasAlpha = decoded->hasAlpha;
+    auto pixels = std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
+    auto source = clampedToTextureLimit(Image::fromPixels(pixels, true));
+    if (!source) return input;
+    input.source = std::move(*source);
+    input.fallback = BitmapImage{std::move(pixels), input.fallback.scale, ImageOrientation::up, hasAlpha};
+    return input;
+}
+
+BitmapImage renderPhotoExport(const PhotoExportInput& given) {
+    const PhotoExportInput in = withFullSizeSource(given);
     if (!in.loader || in.source.isNull()) return in.fallback;
     try {
         const std::optional<Image> graded = gradedPhotoExport(in);

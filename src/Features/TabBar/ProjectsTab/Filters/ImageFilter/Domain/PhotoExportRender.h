@@ -12,6 +12,7 @@
 #include "Rendering/Masks/Mask.h"
 #include "UI/Core/BitmapImage.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct PhotoExportInput {
     double intensity = 100;
     BitmapImage fallback; // shown when the render gives nothing
     double scale = 1;
+    // The photo's file. The editor holds the photo only at the size it draws it;
+    // the render reads the file at full size when it holds more than `source`.
+    std::optional<std::filesystem::path> file;
 };
 
 // The render source of a photo: its pixels turned upright, within the texture
@@ -48,8 +52,13 @@ bool cropLeavesImageUnchanged(const CropState& crop);
 // any), halation and the finishing pass. None when the finishing pass gives none.
 std::optional<Image> gradedPhotoExport(const PhotoExportInput& input);
 
+// The input with the photo's file, when it holds more pixels than the source,
+// as source and fallback; the input as it is when there is no such file.
+PhotoExportInput withFullSizeSource(PhotoExportInput input);
+
 // The graph rendered with the loader's shared context, at the photo's scale
-// and upright; the fallback picture when anything on the way fails.
+// and upright, from the full-size file when there is one; the fallback
+// picture when anything on the way fails.
 BitmapImage renderPhotoExport(const PhotoExportInput& input);
 
 } // namespace tw

@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/BatchPhotoDecode.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducerEffects.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoDetail.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoExportRender.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Image/IO/ImageEncoder.h"
@@ -147,6 +148,58 @@ TEST(PhotoExportRender, TheSourceIsTurnedUprightAndAnEmptyPhotoGivesNone) {
     EXPECT_EQ(source->width(), 20);
     EXPECT_EQ(source->height(), 30);
     EXPECT_FALSE(photoRenderSource(BitmapImage{}));
+}
+
+// The editor holds a reduced copy of a large photo; the export is of the whole
+// photo, read from its file, and only a file that holds more replaces the copy.
+TEST(PhotoExportRender, TheFileReplacesTheSourceOnlyWhenItHoldsMorePixels) {
+    ImageFixture f;
+    ASSERT_TRUE(writePNG(f.folder / "large.png", PixelBuffer(60, 40)));
+    ASSERT_TRUE(writePNG(f.folder / "same.png", PixelBuffer(30, 20)));
+    std::ofstream(f.folder / "note.png") << "not a picture";
+    const BitmapImage copy = BitmapImage::make(PixelBuffer(30, 20), 2.0, ImageOrientation::up, false);
+    struct Case {
+        std::optional<std::filesystem::path> file;
+        int width, height;
+    };
+    for (const Case& c : {Case{f.folder / "large.png", 60, 40}, Case{f.folder / "same.png", 30, 20},
+                          Case{f.folder / "note.png", 30, 20}, Case{f.folder / "missing.png", 30, 20},
+                          Case{std::nullopt, 30, 20}}) {
+        const std::string what = c.file ? c.file->filename().string() : "no file";
+        PhotoExportInput input{.loader = &f.loader.loader(), .source = *photoRenderSource(copy), .fallback = copy,
+                               .scale = 2.0, .file = c.file};
+        const PhotoExportInput read = withFullSizeSource(input);
+        EXPECT_EQ(read.source.width(), c.width) << what;
+        EXPECT_EQ(read.source.height(), c.height) << what;
+        EXPECT_EQ(read.fallback.pixelWidth(), c.width) << what;
+        EXPECT_EQ(read.fallback.scale, 2.0) << what;
+        if (c.width == 30) {
+            EXPECT_TRUE(read.fallback.isSameImage(copy)) << what;
+        }
+        const BitmapImage rendered = renderPhotoExport(input);
+        EXPECT_EQ(rendered.pixelWidth(), c.width) << what;
+        EXPECT_EQ(rendered.pixelHeight(), c.height) << what;
+    }
+}
+
+// The hold's picture zoomed past the editor's copy: the file is read again no
+// larger than asked, and not at all when it holds no more than the copy.
+TEST(PhotoDetail, IsReadUpToTheSideAskedOnlyWhenTheFileHoldsMore) {
+    ImageFixture f;
+    ASSERT_TRUE(writePNG(f.folder / "photo.png", PixelBuffer(400, 200)));
+    struct Case {
+        const char* file;
+        int side, held, width; // width 0: nothing read
+    };
+    for (const Case& c : {Case{"photo.png", 300, 100, 300}, Case{"photo.png", 800, 100, 400},
+                          Case{"photo.png", 300, 400, 0}, Case{"photo.png", 100, 100, 0},
+                          Case{"missing.png", 300, 100, 0}}) {
+        const auto read = readPhotoDetail(f.folder / c.file, c.side, c.held);
+        EXPECT_EQ(read ? read->pixelWidth() : 0, c.width) << c.file << " " << c.side << " " << c.held;
+        if (read) {
+            EXPECT_EQ(read->pixelHeight(), c.width / 2);
+        }
+    }
 }
 
 TEST(PhotoExportRender, WithoutARenderChainTheFallbackStandsIn) {

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
 
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoDetail.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/EditorScrollView.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/OriginalImageView.h"
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SavePresetPromptViewController.h"
@@ -18,6 +19,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -167,8 +169,19 @@ void ImageFilterViewController::batchSwitchFailed() {
     switchFailureAlert_ = batchSwitcher_->presentedAlert();
 }
 
+void ImageFilterViewController::showOriginalPhoto() {
+    const BitmapImage& photo = state().image();
+    const ProjectType& type = panel().project().type;
+    OriginalImageView::DetailReader detail;
+    if (!type.isVideo())
+        detail = [file = type.url(), held = std::max(photo.pixelWidth(), photo.pixelHeight())](int side) {
+            return readPhotoDetail(file, side, held);
+        };
+    originalImageView_->setImage(photo, std::move(detail));
+}
+
 void ImageFilterViewController::newSourceImage() {
-    originalImageView_->setImage(state().image());
+    showOriginalPhoto();
     originalImageCrop_.reset();
     updateOriginalImageForCrop();
     setNeedsLayout();

@@ -166,7 +166,7 @@ void ImageFilterViewController::updateOriginalImageForCrop() {
     originalImageCrop_ = crop;
     const BitmapImage working = state().image();
     if (crop.isIdentity()) {
-        originalImageView_->setImage(working);
+        showOriginalPhoto();
         return;
     }
     std::shared_ptr<const PixelBuffer> pixels = panel().originalImage();

@@ -103,7 +103,7 @@ void ImageFilterViewController::setupViews() {
     scrollView_->onDoubleTap = [this](QPointF at) { handleDoubleTap(at); };
     filteredImageView_ = new SizeGuardedImageView(imageContainerView());
     filteredImageView_->setAccessibleName(QString::fromStdString(localized("edit.preview")));
-    originalImageView_ = new OriginalImageView(imageContainerView());
+    originalImageView_ = new OriginalImageView(imageContainerView(), options_.background);
     // The pictures take no presses: a hold shows the original and hides the
     // graded picture, and Qt would drop the release of a press whose widget
     // went away, leaving the original on screen after the button is let go.
@@ -140,7 +140,7 @@ void ImageFilterViewController::setupViews() {
     panelViewController_->updateSavePresetButtonState = [self = QPointer(this)] {
         if (self) self->updateSavePresetButtonState();
     };
-    originalImageView_->setImage(state().image());
+    showOriginalPhoto();
 }
 
 void ImageFilterViewController::setupOverlays() {

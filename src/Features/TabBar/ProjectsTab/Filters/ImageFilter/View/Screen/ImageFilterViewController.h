@@ -157,6 +157,8 @@ private:
     void syncToolbarAndPresentations();
     void observeToolbar();
     void newSourceImage();
+    // The ungraded photo for the hold, with the reader of its file for a zoom past the copy the editor holds.
+    void showOriginalPhoto();
     void batchSwitchFailed();
     void applyPreview(const std::optional<Image>& preview);
     void cropChanged();

@@ -674,5 +674,63 @@ TEST(OriginalImageViewTest, ALargePhotoShowsWholeAtTheViewsSize) {
     EXPECT_GT(larger.pixelColor(880, 225).blue(), 200);
 }
 
+// Zoomed past the copy the editor holds, the view reads the photo again at the
+// size it needs, off the main thread, and shows the copy until that lands;
+// within the copy's size it reads nothing, and a reading for an image since
+// replaced never lands.
+TEST(OriginalImageViewTest, PastTheCopysSizeTheDetailIsReadAndShownOnceItLands) {
+    test::kitApplication();
+    const auto flat = [](int width, int height, float r, float g, float b) {
+        PixelBuffer pixels(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                float* p = pixels.pixel(x, y);
+                p[0] = r, p[1] = g, p[2] = b, p[3] = 1;
+            }
+        return BitmapImage::make(std::move(pixels));
+    };
+    std::vector<int> asked;
+    const OriginalImageView::DetailReader reader = [&](int side) -> std::optional<BitmapImage> {
+        asked.push_back(side);
+        PixelBuffer pixels(side, side / 2);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                float* p = pixels.pixel(x, y);
+                p[0] = x < side / 2 ? 1.0f : 0.0f, p[1] = 0, p[2] = x < side / 2 ? 0.0f : 1.0f, p[3] = 1;
+            }
+        return BitmapImage::make(std::move(pixels));
+    };
+    std::vector<std::function<void()>> readings;
+    OriginalImageView view(nullptr, [&](std::function<void()> body) { readings.push_back(std::move(body)); });
+    view.setImage(flat(100, 50, 0.2f, 0.2f, 0.2f), reader);
+    view.resize(100, 50);
+    (void)view.grab();
+    EXPECT_TRUE(readings.empty()) << "the copy holds all the view needs";
+
+    view.resize(400, 200);
+    const QImage meanwhile = view.grab().toImage();
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_NEAR(meanwhile.pixelColor(40, 100).red(), meanwhile.pixelColor(40, 100).blue(), 4) << "the copy until then";
+    readings[0]();
+    QCoreApplication::processEvents();
+    const QImage read = view.grab().toImage();
+    EXPECT_GT(read.pixelColor(40, 100).red(), 200);
+    EXPECT_GT(read.pixelColor(360, 100).blue(), 200);
+    EXPECT_EQ(asked, std::vector<int>{400});
+    (void)view.grab();
+    EXPECT_EQ(readings.size(), 1u) << "read once for that size";
+
+    view.setImage(flat(100, 50, 0.2f, 0.2f, 0.2f), reader);
+    (void)view.grab();
+    ASSERT_EQ(readings.size(), 2u);
+    view.setImage(flat(100, 50, 0.0f, 1.0f, 0.0f));
+    readings[1]();
+    QCoreApplication::processEvents();
+    const QImage replaced = view.grab().toImage();
+    EXPECT_GT(replaced.pixelColor(40, 100).green(), 200);
+    EXPECT_LT(replaced.pixelColor(40, 100).red(), 40);
+    EXPECT_EQ(readings.size(), 2u) << "an image given without a reader reads nothing";
+}
+
 } // namespace
 } // namespace tw
