@@ -81,7 +81,7 @@ function(tw_test name)
       "#include <cstdlib>\nnamespace {\nconst bool environmentSet = [] {\n${env_lines}    return true;\n}();\n}\n")
     target_sources(${name} PRIVATE "${env_source}")
     # A few lines of <cstdlib>: loading a precompiled header would cost more.
-    set_source_files_properties("${env_source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties("${env_source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   # Discovery and every test run go through a small runner that retries a
   # failed listing (see the script for why).
@@ -182,6 +182,16 @@ else()
   set(_tw_pch_default ON)
 endif()
 option(TINTWELL_PCH "Reuse precompiled standard, Qt and GoogleTest headers" ${_tw_pch_default})
+option(TINTWELL_UNITY "Compile the files of a library or test program four at a time" ${_tw_pch_default})
+
+# _tw_unity(target): its files are compiled in groups of four, each group one
+# unit, so what they share is parsed and generated once (see tw_precompiled_headers
+# for why sanitizer builds go without).
+function(_tw_unity target)
+  if(TINTWELL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  endif()
+endfunction()
 
 # _tw_reaches(target lib out): whether lib's usage requirements (its macros
 # and options) reach target: through target's own libraries and, from each of
@@ -292,6 +302,7 @@ function(tw_precompiled_headers)
     endif()
     if(kind)
       target_precompile_headers(${target} REUSE_FROM tw_pch_${kind})
+      _tw_unity(${target})
     endif()
   endforeach()
 endfunction()

@@ -51,7 +51,7 @@ private:
     test::TemporaryDirectory folder_{"tintwell-slides-bundle"};
 };
 
-QRect inWindow(Driver& driver, QWidget* widget) {
+QRect rectInWindow(Driver& driver, QWidget* widget) {
     return QRect(widget->mapTo(&driver.window(), QPoint(0, 0)), widget->size());
 }
 
@@ -81,7 +81,7 @@ TEST(WhatsNewJourney, AfterAnUpdateTheSlidesTurnOnTimeByTheirButtonsAndByADrag) 
         EXPECT_TRUE(driver.isShown(QStringLiteral("A whole batch")));
 
         // A drag to the left across the clip brings the next one.
-        const QRect page = inWindow(driver, driver.find(QStringLiteral("A whole batch")));
+        const QRect page = rectInWindow(driver, driver.find(QStringLiteral("A whole batch")));
         driver.dragThroughWindow(page.center() + QPoint(page.width() / 4, 0),
                                  page.center() - QPoint(page.width() / 4, 0), 10);
         driver.settle(600ms);

@@ -23,7 +23,7 @@ Image grey(int width = 32, int height = 18) {
     return Image::fromPixels(std::move(pixels));
 }
 
-EditCollection entry(EditOption option, double intensity) {
+EditCollection finishingEntry(EditOption option, double intensity) {
     EditCollection e;
     e.option = option;
     e.intensity = intensity;
@@ -85,11 +85,11 @@ TEST(FinishingPass, AbsentNeutralOrBrokenToolsBuildNothing) {
     };
     const Case cases[] = {
         {"nothing", {}},
-        {"effects at 0", {{entry(EditOption::scratch, 0), entry(EditOption::motion, 0), entry(EditOption::grain, 0)}}},
-        {"negative effects", {{entry(EditOption::scratch, -5), entry(EditOption::motion, -1), entry(EditOption::grain, -9)}}},
-        {"NaN effects", {{entry(EditOption::scratch, kNaN), entry(EditOption::motion, kNaN), entry(EditOption::grain, kNaN)}}},
-        {"infinite effects", {{entry(EditOption::scratch, kInf), entry(EditOption::motion, kInf), entry(EditOption::grain, kInf)}}},
-        {"grain at 0.01", {{entry(EditOption::grain, 0.01)}}},
+        {"effects at 0", {{finishingEntry(EditOption::scratch, 0), finishingEntry(EditOption::motion, 0), finishingEntry(EditOption::grain, 0)}}},
+        {"negative effects", {{finishingEntry(EditOption::scratch, -5), finishingEntry(EditOption::motion, -1), finishingEntry(EditOption::grain, -9)}}},
+        {"NaN effects", {{finishingEntry(EditOption::scratch, kNaN), finishingEntry(EditOption::motion, kNaN), finishingEntry(EditOption::grain, kNaN)}}},
+        {"infinite effects", {{finishingEntry(EditOption::scratch, kInf), finishingEntry(EditOption::motion, kInf), finishingEntry(EditOption::grain, kInf)}}},
+        {"grain at 0.01", {{finishingEntry(EditOption::grain, 0.01)}}},
         {"neutral HSL", {.hsl = HSLAdjustments{{{HSLBand::red, {0.005, 0, 0}}}}}},
         {"HSL hue below a hundredth of a degree", {.hsl = HSLAdjustments{{{HSLBand::green, {0.0049, 0, 0}}}}}},
         {"default curves", {.curves = defaultCurves()}},
@@ -107,16 +107,16 @@ TEST(FinishingPass, AbsentNeutralOrBrokenToolsBuildNothing) {
 }
 
 TEST(FinishingPass, GoneOwnerYieldsNothing) {
-    Pass pass{{entry(EditOption::grain, 50)}};
+    Pass pass{{finishingEntry(EditOption::grain, 50)}};
     EXPECT_FALSE(pass.run(grey(), [] { return false; }));
     EXPECT_TRUE(pass.run(grey(), [] { return true; }));
 }
 
 TEST(FinishingPass, StepsRunInTheirFixedOrder) {
-    EditCollection grain = entry(EditOption::grain, 40);
+    EditCollection grain = finishingEntry(EditOption::grain, 40);
     grain.size = 0.5f;
     Pass pass;
-    pass.edits = {grain, entry(EditOption::motion, 30), entry(EditOption::scratch, 50)};
+    pass.edits = {grain, finishingEntry(EditOption::motion, 30), finishingEntry(EditOption::scratch, 50)};
     pass.hsl = HSLAdjustments{{{HSLBand::blue, {20, 0, 0}}}};
     pass.curves = CurvePointsByChannel{{CurveChannel::rgb, points({{0, 0}, {0.5, 0.6}, {1, 1}})}};
     pass.wheels = ColorWheelsAdjustments{};
@@ -133,13 +133,13 @@ TEST(FinishingPass, StepsRunInTheirFixedOrder) {
 }
 
 TEST(FinishingPass, EffectsTakeTheRawSliderPosition) {
-    EditCollection motion = entry(EditOption::motion, 250);
+    EditCollection motion = finishingEntry(EditOption::motion, 250);
     motion.blurMode = BlurMode::zoom;
     motion.direction = 25;
     motion.blurCenterX = 0.3f;
     motion.blurCenterY = 0.6f;
     motion.blurRadius = 0.4f;
-    const Image out = *Pass{{entry(EditOption::scratch, 100), motion}}.run(grey());
+    const Image out = *Pass{{finishingEntry(EditOption::scratch, 100), motion}}.run(grey());
 
     const ImageNode* scratch = findNode(out, "screenBlend");
     ASSERT_NE(scratch, nullptr);
@@ -171,7 +171,7 @@ TEST(FinishingPass, GrainColourAndSeed) {
         {3.0f, 1.0f, false, -4, 2135587861u},
     };
     for (const Case& c : cases) {
-        EditCollection grain = entry(EditOption::grain, 60);
+        EditCollection grain = finishingEntry(EditOption::grain, 60);
         grain.glow = c.glow;
         grain.size = 0.7f;
         Pass pass{{grain}};

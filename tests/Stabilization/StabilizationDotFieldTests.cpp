@@ -10,12 +10,12 @@
 namespace tw {
 namespace {
 
-constexpr int kWidth = 320, kHeight = 180;
+constexpr int kFieldWidth = 320, kFieldHeight = 180;
 
 // A scene panning by (vx, vy) pixels a frame: a grid of tracked points moving
 // with the texture under them, plus any extra points a test adds.
 struct PanningScene {
-    test::MovingTexture texture{kWidth, kHeight};
+    test::MovingTexture texture{kFieldWidth, kFieldHeight};
     float vx = 1, vy = 0;
     std::int64_t frameCount = 30;
 
@@ -24,12 +24,12 @@ struct PanningScene {
         StabilizationScanFrame f;
         const float sx = vx * static_cast<float>(index), sy = vy * static_cast<float>(index);
         f.image = std::make_shared<MediaPixelBuffer>(texture.frame(sx, sy));
-        f.size = {kWidth, kHeight};
+        f.size = {kFieldWidth, kFieldHeight};
         f.frameIndex = index;
         f.frameCount = frameCount;
         std::int64_t id = 0;
-        for (int gy = 20; gy < kHeight - 20; gy += 12)
-            for (int gx = 20; gx < kWidth - 40; gx += 12, ++id) {
+        for (int gy = 20; gy < kFieldHeight - 20; gy += 12)
+            for (int gx = 20; gx < kFieldWidth - 40; gx += 12, ++id) {
                 if (f.points.size() >= keepPoints) break;
                 const float x = static_cast<float>(gx) + sx, y = static_cast<float>(gy) + sy;
                 f.points.push_back({id, x, y, vx, vy, 0.5f, index, 0.5f, 0.1f, 0.1f});
@@ -129,7 +129,7 @@ TEST(StabilizationDotField, ADotThatSitsStillWhileTheSceneMovesBansItsCell) {
     const PanningScene scene;
     StabilizationDotField field(30);
     const StabilizationScanPoint still{9999, 300.5f, 90.5f, 0, 0, 0.5f, 1, 1.0f, 0.1f, 0.1f};
-    const std::int64_t cell = StabilizationDotField::banCellIndex(still.x, still.y, kWidth, kHeight);
+    const std::int64_t cell = StabilizationDotField::banCellIndex(still.x, still.y, kFieldWidth, kFieldHeight);
     bool followed = false;
     for (std::int64_t i = 1; i <= 40; ++i) {
         auto p = still;
@@ -138,7 +138,7 @@ TEST(StabilizationDotField, ADotThatSitsStillWhileTheSceneMovesBansItsCell) {
         for (const auto& d : field.dots()) {
             if (d.pointID == 9999) followed = true;
             if (field.banned().contains(cell)) {
-                EXPECT_NE(StabilizationDotField::banCellIndex(d.x, d.y, kWidth, kHeight), cell) << i;
+                EXPECT_NE(StabilizationDotField::banCellIndex(d.x, d.y, kFieldWidth, kFieldHeight), cell) << i;
             }
         }
     }
@@ -154,7 +154,7 @@ TEST(StabilizationDotField, DotsNearTheEdgeAreNotLive) {
         field.update(scene.frame(i, SIZE_MAX, {{5000, 1.5f, 90.5f, 0, 0, 0.5f, i, 1.0f, 0.1f, 0.1f},
                                                {5001, 10.5f, 1.9f, 0, 0, 0.5f, i, 1.0f, 0.1f, 0.1f}}));
         for (const auto& d : field.dots()) {
-            EXPECT_TRUE(d.x > 2 && d.x < kWidth - 2 && d.y > 2 && d.y < kHeight - 2) << d.x << ", " << d.y;
+            EXPECT_TRUE(d.x > 2 && d.x < kFieldWidth - 2 && d.y > 2 && d.y < kFieldHeight - 2) << d.x << ", " << d.y;
             EXPECT_TRUE(d.pointID != 5000 && d.pointID != 5001);
         }
     }

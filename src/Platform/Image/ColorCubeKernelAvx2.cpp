@@ -164,12 +164,12 @@ TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int cou
 // Position along one axis: cell offset and fraction, from the encoded value in
 // lattice steps (the encoding curve answers in those); see the portable kernel
 // for the extrapolation rule.
-struct Axis {
+struct CubeAxis {
     int cell;
     float fraction;
 };
 
-inline Axis locate(float position, float scale, float lastCell, bool extrapolate) {
+inline CubeAxis locate(float position, float scale, float lastCell, bool extrapolate) {
     if (!extrapolate) position = position > 0.0f ? (position < scale ? position : scale) : 0.0f;
     const float clamped = position > 0.0f ? (position < lastCell ? position : lastCell) : 0.0f;
     const int cell = static_cast<int>(clamped);
@@ -219,9 +219,9 @@ TW_AVX2 inline __m128 interpolate(const Lattice& l, const float* c, float fr, fl
 TW_AVX2 void trilinear(const Lattice& l, const float* positions, const float* in, float* out, int count) {
     for (int i = 0; i < count; ++i) {
         const float* e = positions + 4 * i;
-        const Axis r = locate(e[0], l.scale, l.lastCell, l.extrapolate);
-        const Axis g = locate(e[1], l.scale, l.lastCell, l.extrapolate);
-        const Axis b = locate(e[2], l.scale, l.lastCell, l.extrapolate);
+        const CubeAxis r = locate(e[0], l.scale, l.lastCell, l.extrapolate);
+        const CubeAxis g = locate(e[1], l.scale, l.lastCell, l.extrapolate);
+        const CubeAxis b = locate(e[2], l.scale, l.lastCell, l.extrapolate);
         const float* c = l.table + static_cast<std::size_t>(r.cell) * 4 + static_cast<std::size_t>(g.cell) * l.greenStride +
                          static_cast<std::size_t>(b.cell) * l.blueStride;
         _mm_storeu_ps(out + 4 * i, interpolate(l, c, r.fraction, g.fraction, b.fraction, in[4 * i + 3]));

@@ -62,17 +62,17 @@ TEST(TrimCodec, RoundTripsKeepValueAndTimescale) {
     }
 }
 
-struct DecodeCase {
+struct TrimDecodeCase {
     const char* name;
     const char* text;
     std::optional<TrimRange> expected; // none: the document fails
     const char* error = "";
 };
 
-class TrimCodecDecode : public testing::TestWithParam<DecodeCase> {};
+class TrimCodecDecode : public testing::TestWithParam<TrimDecodeCase> {};
 
 TEST_P(TrimCodecDecode, LenientWhereOptionalStrictElsewhere) {
-    const DecodeCase& c = GetParam();
+    const TrimDecodeCase& c = GetParam();
     const auto read = TrimCodec{}.decode(bytesOf(c.text));
     if (c.expected) {
         ASSERT_TRUE(read.has_value()) << read.error().message;
@@ -87,26 +87,26 @@ TEST_P(TrimCodecDecode, LenientWhereOptionalStrictElsewhere) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrimCodecDecode,
     testing::Values(
-        DecodeCase{"VersionNeverCompared", R"({"version": 2, "trim": {"startValue": 1, "endValue": 2}})",
+        TrimDecodeCase{"VersionNeverCompared", R"({"version": 2, "trim": {"startValue": 1, "endValue": 2}})",
                    range(1, 600, 2, 600)},
-        DecodeCase{"UnknownKeysIgnored", R"({"trim": {"endValue": 5, "note": "x"}, "version": 1, "extra": [1]})",
+        TrimDecodeCase{"UnknownKeysIgnored", R"({"trim": {"endValue": 5, "note": "x"}, "version": 1, "extra": [1]})",
                    range(0, 600, 5, 600)},
-        DecodeCase{"EmptyTrimObject", R"({"version": 1, "trim": {}})", range(0, 600, 0, 600)},
-        DecodeCase{"TimescaleZero", R"({"version": 1, "trim": {"startValue": 4, "startTimescale": 0}})",
+        TrimDecodeCase{"EmptyTrimObject", R"({"version": 1, "trim": {}})", range(0, 600, 0, 600)},
+        TrimDecodeCase{"TimescaleZero", R"({"version": 1, "trim": {"startValue": 4, "startTimescale": 0}})",
                    range(4, 1, 0, 600)},
-        DecodeCase{"MissingVersion", R"({"trim": {}})", std::nullopt, "missing key \"version\""},
-        DecodeCase{"FractionalVersion", R"({"version": 1.5, "trim": {}})", std::nullopt, "\"version\": 1.5"},
-        DecodeCase{"StringVersion", R"({"version": "1", "trim": {}})", std::nullopt, "\"version\": expected"},
-        DecodeCase{"MissingTrim", R"({"version": 1})", std::nullopt, "missing key \"trim\""},
-        DecodeCase{"TrimNotAnObject", R"({"version": 1, "trim": 5})", std::nullopt, "\"trim\": expected an object"},
-        DecodeCase{"StringWhereNumber", R"({"version": 1, "trim": {"endValue": "9"}})", std::nullopt,
+        TrimDecodeCase{"MissingVersion", R"({"trim": {}})", std::nullopt, "missing key \"version\""},
+        TrimDecodeCase{"FractionalVersion", R"({"version": 1.5, "trim": {}})", std::nullopt, "\"version\": 1.5"},
+        TrimDecodeCase{"StringVersion", R"({"version": "1", "trim": {}})", std::nullopt, "\"version\": expected"},
+        TrimDecodeCase{"MissingTrim", R"({"version": 1})", std::nullopt, "missing key \"trim\""},
+        TrimDecodeCase{"TrimNotAnObject", R"({"version": 1, "trim": 5})", std::nullopt, "\"trim\": expected an object"},
+        TrimDecodeCase{"StringWhereNumber", R"({"version": 1, "trim": {"endValue": "9"}})", std::nullopt,
                    "\"trim\": \"endValue\": expected"},
-        DecodeCase{"FractionWhereInteger", R"({"version": 1, "trim": {"startValue": 1.5}})", std::nullopt,
+        TrimDecodeCase{"FractionWhereInteger", R"({"version": 1, "trim": {"startValue": 1.5}})", std::nullopt,
                    "\"trim\": \"startValue\": 1.5 does not fit"},
-        DecodeCase{"TimescaleOutOfInt32", R"({"version": 1, "trim": {"startTimescale": -2147483649}})", std::nullopt,
+        TrimDecodeCase{"TimescaleOutOfInt32", R"({"version": 1, "trim": {"startTimescale": -2147483649}})", std::nullopt,
                    "\"trim\": \"startTimescale\": -2147483649 does not fit"},
-        DecodeCase{"NotJson", "{\"version\": 1,", std::nullopt, ""},
-        DecodeCase{"EmptyBytes", "", std::nullopt, ""}),
+        TrimDecodeCase{"NotJson", "{\"version\": 1,", std::nullopt, ""},
+        TrimDecodeCase{"EmptyBytes", "", std::nullopt, ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace tw {
 namespace {
 
-std::vector<Json> readLines(const std::filesystem::path& file) {
+std::vector<Json> readReportLines(const std::filesystem::path& file) {
     std::istringstream in(test::readTextFile(file));
     std::vector<Json> lines;
     for (std::string line; std::getline(in, line);) {
@@ -37,7 +37,7 @@ TEST(CrashReporter, WritesOneParseableJsonObjectPerLine) {
                          {{"operation", "batch_save_edits_item"}});
 
     EXPECT_EQ(file, dir / "Application Support" / "Logs" / "crash-reports.jsonl");
-    const auto lines = readLines(file);
+    const auto lines = readReportLines(file);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["type"], "customValue");
     EXPECT_EQ(lines[0]["value"], 3);
@@ -67,7 +67,7 @@ TEST(CrashReporter, LinesFromManyThreadsStayWhole) {
         });
     }
     for (auto& thread : threads) thread.join();
-    EXPECT_EQ(readLines(file).size(), static_cast<std::size_t>(kThreads * kPerThread));
+    EXPECT_EQ(readReportLines(file).size(), static_cast<std::size_t>(kThreads * kPerThread));
 }
 
 TEST(CrashReporter, KeepsReportingInMemoryWhenTheFileCannotBeWritten) {

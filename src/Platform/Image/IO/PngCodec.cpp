@@ -70,9 +70,9 @@ bool declaresMoreThanItHolds(std::uint64_t storedRowBytes, png_uint_32 height, s
     return storedRowBytes * height > kMaximumInflation * fileBytes;
 }
 
-enum class JobFailure { none, corrupt, tooLarge };
+enum class PngJobFailure { none, corrupt, tooLarge };
 
-struct DecodeJob {
+struct PngDecodeJob {
     MemoryReader reader;
     ErrorText error;
     RawImage* raw = nullptr;
@@ -80,7 +80,7 @@ struct DecodeJob {
     std::vector<png_bytep>* rows = nullptr;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    JobFailure failure = JobFailure::none;
+    PngJobFailure failure = PngJobFailure::none;
 };
 
 void configureExpansion(png_structp png, png_infop info)
@@ -105,7 +105,7 @@ void readIccProfile(png_structp png, png_infop info, RawImage& raw)
         raw.iccProfile = std::vector<std::uint8_t>(profile, profile + length);
 }
 
-void copySamples(const DecodeJob& job, int bitDepth)
+void copySamples(const PngDecodeJob& job, int bitDepth)
 {
     RawImage& raw = *job.raw;
     const std::size_t count = static_cast<std::size_t>(job.width) * 4;
@@ -117,10 +117,10 @@ void copySamples(const DecodeJob& job, int bitDepth)
     }
 }
 
-void runDecode(DecodeJob& job, png_structp png, png_infop info)
+void runDecode(PngDecodeJob& job, png_structp png, png_infop info)
 {
     if (setjmp(png_jmpbuf(png))) {
-        job.failure = JobFailure::corrupt;
+        job.failure = PngJobFailure::corrupt;
         return;
     }
     png_set_read_fn(png, &job.reader, readFromMemory);
@@ -131,14 +131,14 @@ void runDecode(DecodeJob& job, png_structp png, png_infop info)
     job.width = png_get_image_width(png, info);
     job.height = png_get_image_height(png, info);
     if (exceedsImageLimits(job.width, job.height)) {
-        job.failure = JobFailure::tooLarge;
+        job.failure = PngJobFailure::tooLarge;
         return;
     }
     // The rows as the file stores them, before any expansion.
     if (declaresMoreThanItHolds(png_get_rowbytes(png, info), job.height, job.reader.bytes.size())) {
         std::snprintf(job.error.text, sizeof job.error.text, "it declares %u × %u pixels, more than its %zu bytes can hold",
                       static_cast<unsigned>(job.width), static_cast<unsigned>(job.height), job.reader.bytes.size());
-        job.failure = JobFailure::corrupt;
+        job.failure = PngJobFailure::corrupt;
         return;
     }
     const int colorType = png_get_color_type(png, info);
@@ -168,7 +168,7 @@ void writeToMemory(png_structp png, png_bytep data, png_size_t length)
     writer->bytes->insert(writer->bytes->end(), data, data + length);
 }
 
-struct EncodeJob {
+struct PngEncodeJob {
     const EncodedSamples* samples = nullptr;
     std::span<const std::uint8_t> icc;
     MemoryWriter writer;
@@ -177,7 +177,7 @@ struct EncodeJob {
     bool failed = false;
 };
 
-void writeRows(png_structp png, EncodeJob& job)
+void writeRows(png_structp png, PngEncodeJob& job)
 {
     const EncodedSamples& s = *job.samples;
     job.rowBuffer->resize(s.rowLength() * 2);
@@ -195,7 +195,7 @@ void writeRows(png_structp png, EncodeJob& job)
     }
 }
 
-void runEncode(EncodeJob& job, png_structp png, png_infop info)
+void runEncode(PngEncodeJob& job, png_structp png, png_infop info)
 {
     if (setjmp(png_jmpbuf(png))) {
         job.failed = true;
@@ -220,7 +220,7 @@ std::expected<RawImage, ImageIOErrorInfo> decodePNG(std::span<const std::uint8_t
     RawImage raw;
     std::vector<std::uint8_t> buffer;
     std::vector<png_bytep> rows;
-    DecodeJob job;
+    PngDecodeJob job;
     job.reader.bytes = bytes;
     job.raw = &raw;
     job.buffer = &buffer;
@@ -233,9 +233,9 @@ std::expected<RawImage, ImageIOErrorInfo> decodePNG(std::span<const std::uint8_t
     }
     runDecode(job, png, info);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (job.failure == JobFailure::tooLarge)
+    if (job.failure == PngJobFailure::tooLarge)
         return std::unexpected(makeImageIOError(ImageIOError::tooLarge, name, std::to_string(job.width) + " × " + std::to_string(job.height)));
-    if (job.failure == JobFailure::corrupt)
+    if (job.failure == PngJobFailure::corrupt)
         return std::unexpected(makeImageIOError(ImageIOError::corruptData, name, job.error.text));
     return raw;
 }
@@ -245,7 +245,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encodePNGSamples(const Enc
 {
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> rowBuffer;
-    EncodeJob job;
+    PngEncodeJob job;
     job.samples = &samples;
     job.icc = iccProfile;
     job.writer.bytes = &bytes;

@@ -62,7 +62,7 @@ struct Stopped {
     std::string message;
 };
 
-struct Fixture {
+struct RemoteConfigFixture {
     std::shared_ptr<FakeRemoteConfig> remote = std::make_shared<FakeRemoteConfig>();
     std::shared_ptr<tw::TestClock> clock = std::make_shared<tw::TestClock>();
     tw::CrashReporter reporter;
@@ -74,8 +74,8 @@ struct Fixture {
          .startBackground = [this](std::function<void()> work) { background.emplace_back(std::move(work)); },
          .fatal = [](std::string_view message) { throw Stopped{std::string(message)}; }});
 
-    Fixture() { remote->defaults["push_notifications"] = document("default").dump(); }
-    ~Fixture() { background.clear(); }
+    RemoteConfigFixture() { remote->defaults["push_notifications"] = document("default").dump(); }
+    ~RemoteConfigFixture() { background.clear(); }
 
     static Json document(const char* mondayTitle) {
         Json d = tw::test::notificationDocument();
@@ -122,7 +122,7 @@ private:
 const std::set<std::string> allKeys{"push_notifications"};
 
 TEST(RemoteConfigClientFetch, AfterASuccessfulFetchActivatesAndFetchesOnceInTheBackgroundWithoutWaiting) {
-    Fixture f;
+    RemoteConfigFixture f;
     f.remote->status = tw::RemoteConfigFetchStatus::success;
     EXPECT_EQ(f.client.fetchConfig({}), allKeys);
     EXPECT_EQ(f.clock->sleeperCount(), 0u);
@@ -135,9 +135,9 @@ TEST(RemoteConfigClientFetch, AfterASuccessfulFetchActivatesAndFetchesOnceInTheB
 TEST(RemoteConfigClientFetch, WithoutAnEarlierSuccessAQuickFetchEndsTheWait) {
     for (const auto status : {tw::RemoteConfigFetchStatus::noFetchYet, tw::RemoteConfigFetchStatus::failure,
                               tw::RemoteConfigFetchStatus::throttled}) {
-        Fixture f;
+        RemoteConfigFixture f;
         f.remote->status = status;
-        f.remote->fetchedOnNextFetch["push_notifications"] = Fixture::document("fetched").dump();
+        f.remote->fetchedOnNextFetch["push_notifications"] = RemoteConfigFixture::document("fetched").dump();
         TrackedFetch fetch(f.client);
         EXPECT_EQ(fetch.result(), allKeys) << name(status);
         EXPECT_EQ(f.remote->activations, 1);
@@ -146,10 +146,10 @@ TEST(RemoteConfigClientFetch, WithoutAnEarlierSuccessAQuickFetchEndsTheWait) {
 }
 
 TEST(RemoteConfigClientFetch, ASlowFirstFetchIsWaitedForThreeSecondsAndActivatesLater) {
-    Fixture f;
+    RemoteConfigFixture f;
     std::latch release(1);
     f.remote->holdFetch = &release;
-    f.remote->fetchedOnNextFetch["push_notifications"] = Fixture::document("late").dump();
+    f.remote->fetchedOnNextFetch["push_notifications"] = RemoteConfigFixture::document("late").dump();
     TrackedFetch fetch(f.client);
     f.clock->advance(2999ms);
     EXPECT_FALSE(fetch.finished());
@@ -163,7 +163,7 @@ TEST(RemoteConfigClientFetch, ASlowFirstFetchIsWaitedForThreeSecondsAndActivates
 }
 
 TEST(RemoteConfigClientFetch, FailsOnlyWhenTheWaitIsCancelled) {
-    Fixture f;
+    RemoteConfigFixture f;
     std::latch release(1);
     f.remote->holdFetch = &release;
     std::stop_source stop;
@@ -177,8 +177,8 @@ TEST(RemoteConfigClientFetch, FailsOnlyWhenTheWaitIsCancelled) {
 }
 
 TEST(RemoteConfigClientRead, AValueThatDoesNotDecodeIsRecordedAndReplacedByTheDefault) {
-    Fixture f;
-    Json broken = Fixture::document("broken");
+    RemoteConfigFixture f;
+    Json broken = RemoteConfigFixture::document("broken");
     tw::test::dayOf(broken, "monday").erase("subtitle");
     f.remote->fetchedOnNextFetch["push_notifications"] = broken.dump();
     f.remote->fetch();
@@ -196,7 +196,7 @@ TEST(RemoteConfigClientRead, AValueThatDoesNotDecodeIsRecordedAndReplacedByTheDe
 }
 
 TEST(RemoteConfigClientRead, AMissingOrBrokenDefaultStopsTheProgram) {
-    Fixture missing;
+    RemoteConfigFixture missing;
     missing.remote->defaults.clear();
     try {
         missing.client.config(tw::ConfigKey::push_notifications);
@@ -206,7 +206,7 @@ TEST(RemoteConfigClientRead, AMissingOrBrokenDefaultStopsTheProgram) {
     }
     EXPECT_EQ(missing.errors().size(), 1u) << "the empty active value was recorded first";
 
-    Fixture broken;
+    RemoteConfigFixture broken;
     broken.remote->defaults["push_notifications"] = "{}";
     try {
         broken.client.config(tw::ConfigKey::push_notifications);

@@ -12,12 +12,12 @@ namespace tw {
 
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString supportText(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
 SupportView::SupportView(SettingsStore store, ScreenEnvironment environment, QWidget* parent)
-    : ProfileScreen(text(localized("settings.support.title")),
+    : ProfileScreen(supportText(localized("settings.support.title")),
                     [store] {
                         using R = SettingsReducer;
                         store.send(R::binding::set(R::State::isSupportPresentedKey, false));
@@ -30,7 +30,7 @@ SupportView::SupportView(SettingsStore store, ScreenEnvironment environment, QWi
 ProfileCard* SupportView::makeCard() {
     const std::vector<SupportList> rows(allSupportListCases.begin(), allSupportListCases.end());
     card_ = ProfileCard::make(rows, 52, [this](SupportList row) {
-        ProfileRow::Content content{text(tw::title(row)), std::nullopt, std::string(tw::systemIcon(row)), std::nullopt,
+        ProfileRow::Content content{supportText(tw::title(row)), std::nullopt, std::string(tw::systemIcon(row)), std::nullopt,
                                     std::nullopt};
         if (auto trailing = tw::trailingSymbol(row)) content.trailingSymbol = std::string(*trailing);
         return new ProfileRow(std::move(content), [store = store_, row] { store.send(tw::action(row)); });
@@ -41,7 +41,7 @@ ProfileCard* SupportView::makeCard() {
 QWidget* SupportView::makeBody(bool split) {
     if (split) {
         return new DuoReadingSplit(assetPixmap("Dialog", QSize(30, 30), Qt::white, devicePixelRatioF()),
-                                   text(localized("settings.support.title")), std::nullopt, makeCard(),
+                                   supportText(localized("settings.support.title")), std::nullopt, makeCard(),
                                    environment().divisionRegions);
     }
     return singleColumn(makeCard(), QMargins(16, 24, 16, 0));

@@ -18,7 +18,7 @@ constexpr int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
 QFont textFont() { return fontNamed("ClashDisplay-Regular", 14); }
 
-QColor white(double alpha) {
+QColor capabilityWhite(double alpha) {
     QColor c = Qt::white;
     c.setAlphaF(alpha);
     return c;
@@ -35,7 +35,7 @@ WhatsNewCapabilityList::WhatsNewCapabilityList(std::vector<WhatsNewFeature::Capa
 }
 
 QPixmap WhatsNewCapabilityList::icon(const WhatsNewFeature::Capability& capability) {
-    const QColor tint = white(0.55);
+    const QColor tint = capabilityWhite(0.55);
     if (capability.assetName) {
         QPixmap asset = assetPixmap(*capability.assetName, {iconHeight, iconHeight}, tint);
         if (!asset.isNull()) return asset;
@@ -72,12 +72,12 @@ void WhatsNewCapabilityList::paintEvent(QPaintEvent*) {
         const QPixmap image = icon(capabilities_[std::size_t(i)]);
         if (!image.isNull())
             painter.drawPixmap(QPoint((iconSlotWidth - image.width()) / 2, y + (h - image.height()) / 2), image);
-        painter.setPen(white(0.85));
+        painter.setPen(capabilityWhite(0.85));
         painter.drawText(QRect(iconSlotWidth + iconSpacing, y, width() - iconSlotWidth - iconSpacing, h), textFlags,
                          QString::fromStdString(capabilities_[std::size_t(i)].text));
         y += h;
         if (i + 1 < rowCount()) {
-            painter.fillRect(QRect(0, y, width(), 1), white(0.08));
+            painter.fillRect(QRect(0, y, width(), 1), capabilityWhite(0.08));
             y += 1;
         }
     }

@@ -20,7 +20,7 @@ using After = State::AfterCurrentClip;
 using Status = BatchExportClip::Status;
 using namespace std::chrono_literals;
 
-void setStatus(State& s, const UUID& id, Status status) {
+void setItemStatus(State& s, const UUID& id, Status status) {
     s.modify(State::clipsKey, [&](State::Clips& c) { c[id].status = std::move(status); });
 }
 
@@ -55,22 +55,22 @@ void takeNext(Store& store, const UUID& id) {
 // One photo from its start to the end of its save.
 void runPhoto(Store& store, const UUID& id) {
     takeNext(store, id);
-    store.receive<act::clipProgress>(isFor(id), [&](State& s) { setStatus(s, id, Status::exporting(0)); });
-    store.receive<act::clipSaving>(isFor(id), [&](State& s) { setStatus(s, id, Status::saving()); });
+    store.receive<act::clipProgress>(isFor(id), [&](State& s) { setItemStatus(s, id, Status::exporting(0)); });
+    store.receive<act::clipSaving>(isFor(id), [&](State& s) { setItemStatus(s, id, Status::saving()); });
 }
 
 void finishItem(Store& store, const UUID& id) {
     store.receive<act::clipFinished>(isFor(id), [&](State& s) {
-        setStatus(s, id, Status::done());
+        setItemStatus(s, id, Status::done());
         s.set(State::currentIDKey, std::nullopt);
     });
 }
 
 void runClipToSaving(Store& store, const UUID& id) {
     takeNext(store, id);
-    store.receive<act::clipProgress>(isFor(id), [&](State& s) { setStatus(s, id, Status::exporting(0)); });
-    store.receive<act::clipProgress>(isFor(id), [&](State& s) { setStatus(s, id, Status::exporting(0.5)); });
-    store.receive<act::clipSaving>(isFor(id), [&](State& s) { setStatus(s, id, Status::saving()); });
+    store.receive<act::clipProgress>(isFor(id), [&](State& s) { setItemStatus(s, id, Status::exporting(0)); });
+    store.receive<act::clipProgress>(isFor(id), [&](State& s) { setItemStatus(s, id, Status::exporting(0.5)); });
+    store.receive<act::clipSaving>(isFor(id), [&](State& s) { setItemStatus(s, id, Status::saving()); });
 }
 
 std::size_t count(const std::vector<std::string>& calls, const std::string& call) {
@@ -115,14 +115,14 @@ TEST(BatchExportReducer, FailedItemsFinishWithoutFeedbackAndRetryRunsOnlyThemAga
     runPhoto(store, second);
     // A permanent refusal is not tried twice.
     store.receive<act::clipFailed>(isFor(second), [&](State& s) {
-        setStatus(s, second, Status::failed(localized("batch.export.error_no_access")));
+        setItemStatus(s, second, Status::failed(localized("batch.export.error_no_access")));
         s.set(State::currentIDKey, std::nullopt);
     });
     store.receive<act::startNext>([](State& s) { s.set(State::phaseKey, Phase::finished); });
     EXPECT_EQ(store.state().failedCount(), 1);
 
     store.send(Action{act::retryFailedTapped{}}, [&](State& s) {
-        setStatus(s, second, Status::waiting());
+        setItemStatus(s, second, Status::waiting());
         s.set(State::phaseKey, Phase::running);
     });
     runPhoto(store, second);
@@ -167,9 +167,9 @@ TEST(BatchExportReducer, StopDuringARenderPutsTheItemBackAndLeavesNoMovie) {
     const auto first = store.state().clips().atIndex(0).id();
     startRun(store);
     takeNext(store, first);
-    store.receive<act::clipProgress>(isFor(first), [&](State& s) { setStatus(s, first, Status::exporting(0)); });
+    store.receive<act::clipProgress>(isFor(first), [&](State& s) { setItemStatus(s, first, Status::exporting(0)); });
     store.send(Action{act::stopTapped{}}, [&](State& s) {
-        setStatus(s, first, Status::waiting());
+        setItemStatus(s, first, Status::waiting());
         s.set(State::currentIDKey, std::nullopt);
         s.set(State::phaseKey, Phase::stopped);
     });
@@ -186,12 +186,12 @@ TEST(BatchExportReducer, InterruptionsRetryAfterASecondAndTheThirdFailsTheItem) 
     startRun(store);
     for (int attempt = 1; attempt <= 3; ++attempt) {
         takeNext(store, clip);
-        store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setStatus(s, clip, Status::exporting(0)); });
+        store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setItemStatus(s, clip, Status::exporting(0)); });
         store.receive<act::clipInterrupted>(
             [&](const act::clipInterrupted& i) { return i.id == clip && i.appIsActive; }, [&](State& s) {
                 s.set(State::currentIDKey, std::nullopt);
                 s.modify(State::clipsKey, [&](State::Clips& c) { c[clip].interruptions = attempt; });
-                setStatus(s, clip, attempt < 3 ? Status::waiting()
+                setItemStatus(s, clip, attempt < 3 ? Status::waiting()
                                                : Status::failed(localized("batch.export.error_interrupted")));
             });
         if (attempt < 3) m.clock->advance(1s);
@@ -210,20 +210,20 @@ TEST(BatchExportReducer, AnInterruptionInTheBackgroundPausesUntilTheAppIsActive)
     const auto clip = store.state().clips().front().id();
     startRun(store);
     takeNext(store, clip);
-    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setStatus(s, clip, Status::exporting(0)); });
+    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setItemStatus(s, clip, Status::exporting(0)); });
     store.receive<act::clipInterrupted>([&](State& s) {
         s.set(State::currentIDKey, std::nullopt);
         s.modify(State::clipsKey, [&](State::Clips& c) { c[clip].interruptions = 1; });
-        setStatus(s, clip, Status::waiting());
+        setItemStatus(s, clip, Status::waiting());
         s.set(State::phaseKey, Phase::paused);
     });
     store.send(Action{act::appDidBecomeActive{}}, [](State& s) { s.set(State::phaseKey, Phase::running); });
     store.receive<act::startNext>([&](State& s) { s.set(State::currentIDKey, clip); });
-    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setStatus(s, clip, Status::exporting(0)); });
+    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setItemStatus(s, clip, Status::exporting(0)); });
     store.receive<act::clipInterrupted>([&](State& s) {
         s.set(State::currentIDKey, std::nullopt);
         s.modify(State::clipsKey, [&](State::Clips& c) { c[clip].interruptions = 2; });
-        setStatus(s, clip, Status::waiting());
+        setItemStatus(s, clip, Status::waiting());
         s.set(State::phaseKey, Phase::paused);
     });
     store.send(Action{act::stopTapped{}}, [](State& s) { s.set(State::phaseKey, Phase::stopped); });
@@ -237,20 +237,20 @@ TEST(BatchExportReducer, LeavingTheAppCancelsARenderAndComingBackRunsTheItemAgai
     const auto clip = store.state().clips().front().id();
     startRun(store);
     takeNext(store, clip);
-    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setStatus(s, clip, Status::exporting(0)); });
+    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setItemStatus(s, clip, Status::exporting(0)); });
     m.clock->advance(); // the observation is in place once its effect waits
     NotificationCenter::defaultCenter().post(applicationDidEnterBackgroundNotification);
     store.receive<act::appDidEnterBackground>([&](State& s) {
-        setStatus(s, clip, Status::waiting());
+        setItemStatus(s, clip, Status::waiting());
         s.set(State::currentIDKey, std::nullopt);
         s.set(State::phaseKey, Phase::paused);
     });
     NotificationCenter::defaultCenter().post(applicationDidBecomeActiveNotification);
     store.receive<act::appDidBecomeActive>([](State& s) { s.set(State::phaseKey, Phase::running); });
     takeNext(store, clip);
-    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setStatus(s, clip, Status::exporting(0)); });
+    store.receive<act::clipProgress>(isFor(clip), [&](State& s) { setItemStatus(s, clip, Status::exporting(0)); });
     store.send(Action{act::stopTapped{}}, [&](State& s) {
-        setStatus(s, clip, Status::waiting());
+        setItemStatus(s, clip, Status::waiting());
         s.set(State::currentIDKey, std::nullopt);
         s.set(State::phaseKey, Phase::stopped);
     });

@@ -22,7 +22,7 @@ constexpr std::int64_t kMiB = 1 << 20;
 
 // The feature's own handling, without opening editors: the opening actions a
 // grouping sends are received and stop there.
-struct ImportOnly {
+struct BatchImportOnly {
     Effect<PAction> reduce(PState& state, const PAction& action) const {
         if (tw::holds_alternative<pa::batchTapped>(action) || tw::holds_alternative<pa::projectSelected>(action))
             return Effect<PAction>::none();
@@ -118,7 +118,7 @@ struct BatchImportFixture : ProjectsFixture {
             d.set<ProjectsCrashReporterKey>(reporter);
             d.set<NetworkMonitorClientKey>(NetworkMonitorClient{[] { return true; }, [expensive] { return expensive; }});
         };
-        return TestStore<PState, PAction>(std::move(initial), ImportOnly{}, std::move(opts));
+        return TestStore<PState, PAction>(std::move(initial), BatchImportOnly{}, std::move(opts));
     }
     TestStore<PState, PAction> store() { return store(state()); }
 

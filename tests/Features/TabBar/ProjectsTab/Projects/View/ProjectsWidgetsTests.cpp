@@ -23,7 +23,7 @@
 namespace tw {
 namespace {
 
-QString text(std::string_view key) { return QString::fromStdString(localized(key)); }
+QString widgetText(std::string_view key) { return QString::fromStdString(localized(key)); }
 
 struct SelectionBarCase {
     const char* name;
@@ -50,7 +50,7 @@ TEST(ProjectsSelectionBar, MakeBatchFollowsTheSelectionRules) {
     for (const auto& c : cases) {
         bar.setModel(c.model);
         EXPECT_EQ(bar.makeBatchButton()->isVisible(), c.makeBatchShown) << c.name;
-        EXPECT_EQ(bar.makeBatchButton()->text(), text(c.title)) << c.name;
+        EXPECT_EQ(bar.makeBatchButton()->text(), widgetText(c.title)) << c.name;
         EXPECT_EQ(bar.makeBatchButton()->titleOpacity(), c.opacity) << c.name;
         EXPECT_EQ(bar.makeBatchButton()->accessibleDescription().toStdString(), c.model.makeBatchHint) << c.name;
         EXPECT_EQ(bar.deleteButton()->text().toStdString(),
@@ -100,8 +100,8 @@ TEST(ProjectsToolbar, OptionsMenuOffersSelectOnlyWithProjectsAndChecksTheCurrent
     EXPECT_EQ(h.toolbar.optionsMenu()->actions().size(), 5); // one divider between the two sort sections
     const std::vector<bool> checked{false, true, false, true};
     for (std::size_t i = 0; i < sortRows.size(); ++i) EXPECT_EQ(sortRows[i]->data().toBool(), checked[i]) << i;
-    EXPECT_EQ(sortRows[0]->text(), text("projects.project_sort.sort_type.date_created"));
-    EXPECT_EQ(sortRows[3]->text(), text("projects.project_sort.sort_order.oldest_first"));
+    EXPECT_EQ(sortRows[0]->text(), widgetText("projects.project_sort.sort_type.date_created"));
+    EXPECT_EQ(sortRows[3]->text(), widgetText("projects.project_sort.sort_order.oldest_first"));
     for (QAction* row : sortRows) row->trigger();
     EXPECT_EQ(h.calls, (std::vector<std::string>{"created", "edited", "newest", "oldest"}));
 
@@ -109,7 +109,7 @@ TEST(ProjectsToolbar, OptionsMenuOffersSelectOnlyWithProjectsAndChecksTheCurrent
     h.toolbar.setModel({.hasProjects = true});
     auto withSelect = rows(h.toolbar.optionsMenu());
     ASSERT_EQ(withSelect.size(), 5u);
-    EXPECT_EQ(withSelect[0]->text(), text("projects.menu.select"));
+    EXPECT_EQ(withSelect[0]->text(), widgetText("projects.menu.select"));
     withSelect[0]->trigger();
     EXPECT_EQ(h.calls, (std::vector<std::string>{"select"}));
 }
@@ -121,14 +121,14 @@ TEST(ProjectsToolbar, SelectionModeShowsCancelAndSelectAllByCount) {
     ASSERT_NE(h.toolbar.cancelButton(), nullptr);
     ASSERT_NE(h.toolbar.selectAllButton(), nullptr);
     EXPECT_EQ(h.toolbar.optionsButton(), nullptr);
-    EXPECT_EQ(h.toolbar.cancelButton()->text(), text("common.cancel"));
-    EXPECT_EQ(h.toolbar.selectAllButton()->text(), text("projects.menu.select_all"));
+    EXPECT_EQ(h.toolbar.cancelButton()->text(), widgetText("common.cancel"));
+    EXPECT_EQ(h.toolbar.selectAllButton()->text(), widgetText("projects.menu.select_all"));
     QTest::mouseClick(h.toolbar.cancelButton(), Qt::LeftButton);
     QTest::mouseClick(h.toolbar.selectAllButton(), Qt::LeftButton);
     EXPECT_EQ(h.calls, (std::vector<std::string>{"cancel", "selectAll"}));
 
     h.toolbar.setModel({.isSelecting = true, .hasProjects = true, .allSelected = true});
-    EXPECT_EQ(h.toolbar.selectAllButton()->text(), text("projects.menu.deselect_all"));
+    EXPECT_EQ(h.toolbar.selectAllButton()->text(), widgetText("projects.menu.deselect_all"));
     h.toolbar.setModel({.isSelecting = false, .hasProjects = true});
     EXPECT_EQ(h.bar.leading(), nullptr);
     EXPECT_NE(h.toolbar.optionsButton(), nullptr);
@@ -142,10 +142,10 @@ TEST(ImportBannerView, ShowsTheFileAndReportsTaps) {
     banner.show();
     int taps = 0;
     QObject::connect(&banner, &QAbstractButton::clicked, [&] { ++taps; });
-    EXPECT_EQ(banner.titleText(), text("projects.import_banner.title"));
+    EXPECT_EQ(banner.titleText(), widgetText("projects.import_banner.title"));
     EXPECT_EQ(banner.subtitleText().toStdString(),
               formatLocalized(localized("projects.import_banner.subtitle"), {"holiday.mov"}));
-    EXPECT_EQ(banner.accessibleDescription(), text("projects.import_banner.hint"));
+    EXPECT_EQ(banner.accessibleDescription(), widgetText("projects.import_banner.hint"));
     QTest::mouseClick(&banner, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
 }

@@ -16,7 +16,7 @@ constexpr std::array<double, 2> kThirds{1.0 / 3, 2.0 / 3};
 constexpr std::array<double, 6> kNinths{1.0 / 9, 2.0 / 9, 4.0 / 9, 5.0 / 9, 7.0 / 9, 8.0 / 9};
 
 QRectF toQt(const Rect2D& r) { return {r.x, r.y, r.width, r.height}; }
-Point2D toPoint(QPointF p) { return {p.x(), p.y()}; }
+Point2D overlayPoint(QPointF p) { return {p.x(), p.y()}; }
 
 void strokeSegments(QPainter& painter, const std::vector<crop_overlay::Segment>& segments, const QColor& colour,
                     double width) {
@@ -98,11 +98,11 @@ void CropOverlayView::dragEnded() {
 
 void CropOverlayView::mousePressEvent(QMouseEvent* event) {
     // Presses outside every grab zone belong to the views below.
-    if (!isActive || isHidden() || !handle(toPoint(event->position()))) {
+    if (!isActive || isHidden() || !handle(overlayPoint(event->position()))) {
         event->ignore();
         return;
     }
-    dragBegan(toPoint(event->position()));
+    dragBegan(overlayPoint(event->position()));
 }
 
 void CropOverlayView::mouseMoveEvent(QMouseEvent* event) {
@@ -110,7 +110,7 @@ void CropOverlayView::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    dragMoved(toPoint(event->position()));
+    dragMoved(overlayPoint(event->position()));
 }
 
 void CropOverlayView::mouseReleaseEvent(QMouseEvent* event) {

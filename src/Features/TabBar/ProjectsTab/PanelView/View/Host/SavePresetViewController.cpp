@@ -29,7 +29,7 @@ using State = PanelReducer::State;
 
 namespace {
 
-QString text(const std::string& localizedText) { return QString::fromStdString(localizedText); }
+QString presetText(const std::string& localizedText) { return QString::fromStdString(localizedText); }
 
 bool isBlank(const QString& name) { return name.trimmed().isEmpty(); }
 
@@ -49,8 +49,8 @@ SavePresetViewController::~SavePresetViewController() { cancellables_.clear(); }
 
 void SavePresetViewController::setupUI() {
     // The card is named as its title, so it can be told from the editor behind it.
-    setAccessibleName(text(localized("preset.save_title")));
-    title_ = new QLabel(text(localized("preset.save_title")), this);
+    setAccessibleName(presetText(localized("preset.save_title")));
+    title_ = new QLabel(presetText(localized("preset.save_title")), this);
     title_->setFont(fontNamed("ClashDisplay-Medium", 14));
     title_->setStyleSheet("color: white;");
     title_->setAlignment(Qt::AlignCenter);
@@ -60,17 +60,17 @@ void SavePresetViewController::setupUI() {
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
     close->setStyleSheet("border: none; background: transparent;");
-    close->setAccessibleName(text(localized("batch.export.close")));
+    close->setAccessibleName(presetText(localized("batch.export.close")));
     close_ = close;
     QObject::connect(close_, &QAbstractButton::clicked, this, [this] { closeButtonTapped(); });
 
-    nameLabel_ = new QLabel(text(localized("preset.name_label")), this);
+    nameLabel_ = new QLabel(presetText(localized("preset.name_label")), this);
     nameLabel_->setFont(fontNamed("ClashDisplay-Regular", 14));
     nameLabel_->setStyleSheet("color: rgba(255, 255, 255, 128);");
 
     nameField_ = new QLineEdit(this);
     nameField_->setAccessibleName(nameLabel_->text());
-    nameField_->setPlaceholderText(text(localized("preset.name_placeholder")));
+    nameField_->setPlaceholderText(presetText(localized("preset.name_placeholder")));
     nameField_->setFont(fontNamed("ClashDisplay-Regular", 16));
     nameField_->setTextMargins(20, 0, 20, 0);
     QPalette palette = nameField_->palette();
@@ -91,7 +91,7 @@ void SavePresetViewController::setupUI() {
     rowsLayout_->addStretch(1);
     table_->setWidget(tableRows_);
 
-    save_ = new QPushButton(text(localized("preset.save_button")), this);
+    save_ = new QPushButton(presetText(localized("preset.save_button")), this);
     save_->setFont(fontNamed("ClashDisplay-SemiBold", 16));
     save_->setEnabled(false);
     QObject::connect(save_, &QAbstractButton::clicked, this, [this] { saveButtonTapped(); });
