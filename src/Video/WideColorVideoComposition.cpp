@@ -25,10 +25,25 @@ std::pair<int, int> renderSizeOf(const Asset& asset) {
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
 
-// The graded image rendered into a buffer of the render context's size.
-PixelBuffer fillRenderBuffer(const Image& image, RenderContext& context, int width, int height) {
-    if (image.width() == width && image.height() == height) return context.render(image);
-    PixelBuffer out(width, height);
+// Rendered pictures waiting to be coded, kept apart from the source frames so
+// that neither size pushes the other's buffers out. Never destroyed, as the
+// source frames' pool is not.
+const std::shared_ptr<SourceFramePool>& renderedPictures() {
+    static const auto* pool = new std::shared_ptr<SourceFramePool>(std::make_shared<SourceFramePool>());
+    return *pool;
+}
+
+// The graded image rendered into a buffer of the render context's size. A
+// frame the size of the render goes into a buffer an earlier frame left: a
+// fresh one per frame was mapped and page-faulted anew each time (a twentieth
+// of a graded 4K playback's CPU time at the preview's size).
+std::shared_ptr<const PixelBuffer> fillRenderBuffer(const Image& image, RenderContext& context, int width, int height) {
+    if (image.width() == width && image.height() == height) {
+        std::shared_ptr<PixelBuffer> pixels = renderedPictures()->acquire(width, height);
+        context.render(image, *pixels);
+        return pixels;
+    }
+    auto out = std::make_shared<PixelBuffer>(width, height);
     if (image.width() <= 0 || image.height() <= 0 || width <= 0 || height <= 0) return out;
     const double scale = std::min(static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
     const ImageSize fitted{std::clamp(static_cast<int>(std::lround(image.width() * scale)), 1, width),
@@ -36,7 +51,7 @@ PixelBuffer fillRenderBuffer(const Image& image, RenderContext& context, int wid
     const PixelBuffer picture = context.render(filters::resample(image, fitted));
     const int left = (width - fitted.width) / 2, top = (height - fitted.height) / 2;
     for (int y = 0; y < fitted.height; ++y)
-        std::memcpy(out.pixel(left, top + y), picture.pixel(0, y), sizeof(float) * 4 * static_cast<std::size_t>(fitted.width));
+        std::memcpy(out->pixel(left, top + y), picture.pixel(0, y), sizeof(float) * 4 * static_cast<std::size_t>(fitted.width));
     return out;
 }
 
@@ -92,8 +107,8 @@ void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCo
     }
     auto image = handler(frame);
     if (!image) return request->finish(image.error());
-    const PixelBuffer filled = fillRenderBuffer(*image, context, target.width, target.height);
-    auto encoded = encodeFromWorkingSpace(filled, target.pixelFormat, outputTags);
+    const std::shared_ptr<const PixelBuffer> filled = fillRenderBuffer(*image, context, target.width, target.height);
+    auto encoded = encodeFromWorkingSpace(*filled, target.pixelFormat, outputTags);
     if (!encoded) return request->finish(encoded.error());
     request->finish(std::move(*encoded));
 }
