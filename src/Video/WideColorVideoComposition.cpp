@@ -58,7 +58,8 @@ std::shared_ptr<const PixelBuffer> fillRenderBuffer(const Image& image, RenderCo
 } // namespace
 
 WideColorVideoComposition::WideColorVideoComposition(const Asset& asset, std::shared_ptr<RenderContext> context,
-                                                     SerialQueue* queue, bool wideColor, Handler handler)
+                                                     SerialQueue* queue, bool wideColor, Handler handler,
+                                                     SourceFrames sources)
     : asset_(asset), wideColor_(wideColor),
       compositor_(wideColor ? std::make_shared<WideColorCompositor>() : std::make_shared<Compositor>()),
       videoComposition_(VideoComposition::make(asset)) {
@@ -71,9 +72,11 @@ WideColorVideoComposition::WideColorVideoComposition(const Asset& asset, std::sh
     auto shared = std::make_shared<const Handler>(std::move(handler));
     auto instruction = std::make_shared<const Compositor::Instruction>(
         [context = std::move(context), queue, transforms = std::shared_ptr<const TrackTransforms>(std::move(transforms)),
-         shared](std::shared_ptr<Compositor::VideoCompositionRequest> request) {
-            if (!queue) return render(request, *context, *transforms, *shared);
-            queue->async([context, transforms, shared, request] { render(request, *context, *transforms, *shared); });
+         shared, sources](std::shared_ptr<Compositor::VideoCompositionRequest> request) {
+            if (!queue) return render(request, *context, *transforms, *shared, sources);
+            queue->async([context, transforms, shared, request, sources] {
+                render(request, *context, *transforms, *shared, sources);
+            });
         });
     videoComposition_.instructions = {std::move(instruction)};
 }
@@ -85,7 +88,7 @@ void WideColorVideoComposition::setRenderSize(int width, int height) {
 
 void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCompositionRequest>& request,
                                        RenderContext& context, const TrackTransforms& transforms,
-                                       const Handler& handler) {
+                                       const Handler& handler, SourceFrames sources) {
     if (request->isCancelled()) return;
     const VideoCompositionRenderContext& target = request->renderContext();
     FrameRequest frame{std::nullopt, request->compositionTime(), target.width, target.height};
@@ -98,10 +101,13 @@ void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCo
             turned = orientedPixelBuffer(*source, t->second);
             source = &turned;
         }
-        // Into a buffer an earlier frame of this size left: the decoder writes every pixel.
-        std::shared_ptr<PixelBuffer> pixels = SourceFramePool::shared()->acquire(source->width, source->height);
-        if (auto decoded = decodeToWorkingSpace(*source, *pixels); !decoded) return request->finish(decoded.error());
-        frame.sourceImage = Image::fromPixels(std::shared_ptr<const PixelBuffer>(std::move(pixels)), true);
+        if (sources == SourceFrames::byRows) frame.sourceImage = workingSpaceRows(*source);
+        if (!frame.sourceImage) {
+            // Into a buffer an earlier frame of this size left: the decoder writes every pixel.
+            std::shared_ptr<PixelBuffer> pixels = SourceFramePool::shared()->acquire(source->width, source->height);
+            if (auto decoded = decodeToWorkingSpace(*source, *pixels); !decoded) return request->finish(decoded.error());
+            frame.sourceImage = Image::fromPixels(std::shared_ptr<const PixelBuffer>(std::move(pixels)), true);
+        }
         // An untagged composition is written under its source's tags.
         if (outputTags == ColorTagSet{}) outputTags = source->colorTags;
     }

@@ -97,6 +97,18 @@ void clearRegion(OutputRegion region) {
     }
 }
 
+// The lowest and highest source index the taps weigh (0 and 0 when none does).
+std::pair<int, int> weighedRange(const Taps& taps, int sourceLength) {
+    int low = sourceLength, high = -1;
+    for (std::size_t i = 0; i < taps.index.size(); ++i) {
+        if (taps.weight[i] == 0.0f) continue;
+        low = std::min(low, taps.index[i]);
+        high = std::max(high, taps.index[i]);
+    }
+    if (high < low) low = high = 0;
+    return {low, high};
+}
+
 void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion region, int outputWidth,
                        int outputHeight) {
     if (region.width <= 0 || region.height <= 0) return;
@@ -109,13 +121,7 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
     makeTaps(rows, kernel, source.height, outputHeight, region.y, region.height);
 
     // Source rows the region needs, resampled horizontally once each.
-    int lowRow = source.height, highRow = -1;
-    for (std::size_t i = 0; i < rows.index.size(); ++i) {
-        if (rows.weight[i] == 0.0f) continue;
-        lowRow = std::min(lowRow, rows.index[i]);
-        highRow = std::max(highRow, rows.index[i]);
-    }
-    if (highRow < lowRow) lowRow = highRow = 0;
+    const auto [lowRow, highRow] = weighedRange(rows, source.height);
     const std::size_t rowFloats = static_cast<std::size_t>(region.width) * 4;
     // Every sum starts at zero and adds its taps in order, in a register
     // rather than in memory: the same floats, without the stores and reloads
@@ -180,6 +186,14 @@ int interpolationFlag(Interpolation interpolation) {
 
 void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight) {
     resampleSeparable(Kernel::triangle, source, region, outputWidth, outputHeight);
+}
+
+std::pair<int, int> bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int rowCount) {
+    if (sourceHeight <= 0 || rowCount <= 0) return {0, 0};
+    thread_local Taps rows;
+    makeTaps(rows, Kernel::triangle, sourceHeight, outputHeight, firstRow, rowCount);
+    const auto [low, high] = weighedRange(rows, sourceHeight);
+    return {low, high + 1};
 }
 
 void resampleLanczos(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight) {

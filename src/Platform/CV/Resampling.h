@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "Platform/CV/FloatImageView.h"
 
 #include <array>
@@ -12,6 +14,10 @@ namespace tw::cvops {
 
 // Bilinear interpolation (OpenCV's linear warp).
 void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight);
+
+// Source rows [first, end) that output rows [firstRow, firstRow + rowCount)
+// of a bilinear resampling from `sourceHeight` to `outputHeight` rows read.
+std::pair<int, int> bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int rowCount);
 
 // Separable Lanczos-3. When shrinking, the kernel is widened by the shrink factor
 // so it also filters out what the smaller grid cannot hold (OpenCV's fixed 8-tap

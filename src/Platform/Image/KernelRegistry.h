@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace tw {
 
@@ -93,6 +94,11 @@ using RegionKernel = std::function<void(std::span<const KernelInput> inputs, flo
 //       registerExampleKernels();
 //       return applyKernel("gain_fragment", {input}, {{"gain", g}}, input.size());
 //   }
+// The rows [first, end) of a region kernel's one input that rows
+// [firstRow, endRow) of its output read, for an input of `inputHeight` rows
+// and an output of `outputHeight`.
+using RowWindow = std::function<std::pair<int, int>(int firstRow, int endRow, int inputHeight, int outputHeight)>;
+
 class KernelRegistry {
 public:
     static KernelRegistry& shared();
@@ -116,6 +122,11 @@ public:
     // (KernelRegion::followsBandAbove): the executor then gives each thread a
     // run of bands from top to bottom instead of bands one by one.
     void registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel);
+    // A region kernel of one input that reads only the input rows `window`
+    // gives for each band (a resampling): when that input is a source made by
+    // rows, the executor may then make each band's input rows in per-thread
+    // scratch right before the band, and the input never exists whole.
+    void registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window);
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is
     // set; `firstPass` only beside `region`, for two-pass kernels.
@@ -125,6 +136,7 @@ public:
         RegionKernel firstPass;
         bool halvesRows = false;
         bool sharesRows = false;
+        RowWindow window;
     };
     const Entry& entry(const std::string& name) const;
 };

@@ -59,7 +59,11 @@ int scaledSide(int side, double factor) {
 void registerNeighbourhoodBuiltins(KernelRegistry& registry) {
     registry.registerTwoPassRegionKernel(builtin::gaussianBlur, blurRowsRegion, blurColumnsRegion);
     registry.registerRegionKernel(builtin::lanczosScale, lanczosRegion);
-    registry.registerRegionKernel(builtin::resample, bilinearRegion);
+    registry.registerRowWindowRegionKernel(builtin::resample, bilinearRegion,
+                                           [](int first, int end, int inputHeight, int outputHeight) {
+                                               return cvops::bilinearSourceRows(inputHeight, outputHeight, first,
+                                                                                end - first);
+                                           });
     registry.registerRegionKernel(builtin::perspectiveWarp, warpRegion);
 }
 
