@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "Platform/CV/FloatImageView.h"
 
@@ -15,9 +16,11 @@ namespace tw::cvops {
 // Bilinear interpolation (OpenCV's linear warp).
 void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight);
 
-// Source rows [first, end) that output rows [firstRow, firstRow + rowCount)
-// of a bilinear resampling from `sourceHeight` to `outputHeight` rows read.
-std::pair<int, int> bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int rowCount);
+// The source rows that output rows [firstRow, firstRow + rowCount) of a
+// bilinear resampling from `sourceHeight` to `outputHeight` rows read, as
+// runs [first, end) from top to bottom; rows between runs are never read.
+void bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int rowCount,
+                        std::vector<std::pair<int, int>>& runs);
 
 // Separable Lanczos-3. When shrinking, the kernel is widened by the shrink factor
 // so it also filters out what the smaller grid cannot hold (OpenCV's fixed 8-tap

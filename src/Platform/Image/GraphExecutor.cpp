@@ -37,6 +37,7 @@ struct BandScratch {
     std::vector<float> region;                     // a region's band that a point pass reads next
     std::vector<FusedProgram::LeafRows> epilogue; // that pass's leaves
     std::vector<float> window;                     // a source's rows that a region's band reads
+    std::vector<std::pair<int, int>> windowRuns;   // which they are
 };
 
 BandScratch& bandScratch() {
@@ -270,8 +271,9 @@ void GraphExecutor::assignFollowers() {
 // A resampling of a source made by rows (a decoded video frame brought to the
 // preview's size) makes the source rows each of its bands reads in per-thread
 // scratch, right before the band: the whole source in float (130 MB for a 4K
-// frame) is never written to memory and read back. Rows two bands share are
-// made twice, a few rows a band; the pixels are the same.
+// frame) is never written to memory and read back, and rows no output row
+// weighs (two in three of a 4K frame shown at 1280x720) are never decoded.
+// Rows two bands share are made twice; the pixels are the same.
 void GraphExecutor::assignRowWindows() {
     for (Unit& unit : units_) {
         if (unit.fused || !unit.region || unit.inputUnits.size() != 1 || unit.inputUnits.front() < 0) continue;
@@ -422,12 +424,16 @@ void GraphExecutor::runRegion(const Unit& unit, std::span<const KernelInput> vie
     if (unit.window) {
         // The band's input rows, made here and addressed as rows of the whole input.
         windowed = views.front();
-        auto [low, high] = (*unit.window)(first, end, windowed.height, node.size.height);
-        low = std::clamp(low, 0, windowed.height - 1);
-        high = std::clamp(high, low + 1, windowed.height);
+        std::vector<std::pair<int, int>>& runs = bandScratch().windowRuns;
+        (*unit.window)(first, end, windowed.height, node.size.height, runs);
+        if (runs.empty()) runs.emplace_back(0, 1);
+        const int low = std::clamp(runs.front().first, 0, windowed.height - 1);
+        const int high = std::clamp(runs.back().second, low + 1, windowed.height);
         float* rows = grown(bandScratch().window, windowed.rowStride * static_cast<std::size_t>(high - low));
-        units_[static_cast<std::size_t>(unit.inputUnits.front())].rowSource->readRows(low, high,
-                                                                                      {rows, windowed.rowStride, low});
+        const RowSource& source = *units_[static_cast<std::size_t>(unit.inputUnits.front())].rowSource;
+        for (const auto& [runFirst, runEnd] : runs)
+            if (std::max(runFirst, low) < std::min(runEnd, high))
+                source.readRows(std::max(runFirst, low), std::min(runEnd, high), {rows, windowed.rowStride, low});
         windowed.rgba = reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(rows) -
                                                        static_cast<std::uintptr_t>(low) * windowed.rowStride * sizeof(float));
         views = {&windowed, 1};

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -94,10 +95,11 @@ using RegionKernel = std::function<void(std::span<const KernelInput> inputs, flo
 //       registerExampleKernels();
 //       return applyKernel("gain_fragment", {input}, {{"gain", g}}, input.size());
 //   }
-// The rows [first, end) of a region kernel's one input that rows
-// [firstRow, endRow) of its output read, for an input of `inputHeight` rows
-// and an output of `outputHeight`.
-using RowWindow = std::function<std::pair<int, int>(int firstRow, int endRow, int inputHeight, int outputHeight)>;
+// The rows of a region kernel's one input that rows [firstRow, endRow) of its
+// output read, for an input of `inputHeight` rows and an output of
+// `outputHeight`: runs [first, end) from top to bottom into `runs`.
+using RowWindow = std::function<void(int firstRow, int endRow, int inputHeight, int outputHeight,
+                                     std::vector<std::pair<int, int>>& runs)>;
 
 class KernelRegistry {
 public:
@@ -124,8 +126,8 @@ public:
     void registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel);
     // A region kernel of one input that reads only the input rows `window`
     // gives for each band (a resampling): when that input is a source made by
-    // rows, the executor may then make each band's input rows in per-thread
-    // scratch right before the band, and the input never exists whole.
+    // rows, the executor may then make just those rows of each band in
+    // per-thread scratch right before the band, and the input never exists whole.
     void registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window);
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is

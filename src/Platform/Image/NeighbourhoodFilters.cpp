@@ -60,9 +60,10 @@ void registerNeighbourhoodBuiltins(KernelRegistry& registry) {
     registry.registerTwoPassRegionKernel(builtin::gaussianBlur, blurRowsRegion, blurColumnsRegion);
     registry.registerRegionKernel(builtin::lanczosScale, lanczosRegion);
     registry.registerRowWindowRegionKernel(builtin::resample, bilinearRegion,
-                                           [](int first, int end, int inputHeight, int outputHeight) {
-                                               return cvops::bilinearSourceRows(inputHeight, outputHeight, first,
-                                                                                end - first);
+                                           [](int first, int end, int inputHeight, int outputHeight,
+                                              std::vector<std::pair<int, int>>& runs) {
+                                               cvops::bilinearSourceRows(inputHeight, outputHeight, first, end - first,
+                                                                         runs);
                                            });
     registry.registerRegionKernel(builtin::perspectiveWarp, warpRegion);
 }

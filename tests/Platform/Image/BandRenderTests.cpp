@@ -142,17 +142,20 @@ TEST(BandRender, bareSourcesAndMismatchedSinks) {
 }
 
 // A resampling whose only input is a source made by rows makes each band's
-// source rows just before the band, in scratch; the pixels are those of the
-// source given whole. A source with a second reader is read whole, once.
+// source rows just before the band, in scratch, and only the rows it weighs;
+// the pixels are those of the source given whole. A source with a second
+// reader is read whole, once.
 TEST(BandRender, resamplingOfASourceMadeByRowsReadsTheRowsOfEachBandOnly) {
     const struct {
         ImageSize source, output;
         bool followedByPoints, secondReader;
+        int rowsRead; // 0: more than the source's, rows two bands share read twice
     } cases[] = {
-        {{1029, 301}, {343, 100}, true, false},  // a preview's shrink, graded on its bands
-        {{1029, 301}, {343, 100}, false, false}, // the resampling is the render
-        {{61, 40}, {150, 97}, true, false},      // an enlargement
-        {{1029, 301}, {343, 100}, true, true},
+        {{1029, 300}, {343, 100}, true, false, 100},  // a preview's exact shrink weighs one row in three
+        {{1029, 300}, {343, 100}, false, false, 100}, // the resampling is the render
+        {{1029, 301}, {343, 100}, true, false, 200},  // not a whole factor: two rows an output row
+        {{61, 40}, {150, 97}, true, false, 0},        // an enlargement
+        {{1029, 300}, {343, 100}, true, true, 300},   // read whole, each row once
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.source.width << "x" << c.source.height << " to " << c.output.width << "x"
@@ -176,14 +179,11 @@ TEST(BandRender, resamplingOfASourceMadeByRowsReadsTheRowsOfEachBandOnly) {
             covered += end - first;
             longest = std::max(longest, end - first);
         }
-        if (c.secondReader) {
-            EXPECT_EQ(covered, c.source.height) << "read whole, each row once";
-        } else {
+        if (c.rowsRead > 0) EXPECT_EQ(covered, c.rowsRead);
+        else EXPECT_GT(covered, c.source.height);
+        if (!c.secondReader) {
             EXPECT_GT(bands.size(), 2u);
             EXPECT_LT(longest, c.source.height / 2) << "no band reads the whole source";
-            // The output's bands decide the rows: a shrink skips rows no output row weighs between
-            // bands, an enlargement reads rows two bands share twice; read whole, each row comes once.
-            EXPECT_NE(covered, c.source.height);
         }
     }
 }
