@@ -1,11 +1,10 @@
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "Platform/CV/FloatImageView.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace tw::cvops {
 

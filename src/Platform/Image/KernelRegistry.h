@@ -42,6 +42,12 @@ using RegionKernel = std::function<void(std::span<const KernelInput> inputs, flo
                                         KernelRegion region, ImageSize outputSize, const KernelParams& params,
                                         const void* payload)>;
 
+// The rows of a region kernel's one input that rows [firstRow, endRow) of its
+// output read, for an input of `inputHeight` rows and an output of
+// `outputHeight`: runs [first, end) from top to bottom into `runs`.
+using RowWindow = std::function<void(int firstRow, int endRow, int inputHeight, int outputHeight,
+                                     std::vector<std::pair<int, int>>& runs)>;
+
 // The system's kernels by fragment-function name. Kernels register once per
 // process (at static-initialisation time or on first use); looking up a missing
 // name stops the program with "Failed to locate default.metallib", since that means
@@ -95,12 +101,6 @@ using RegionKernel = std::function<void(std::span<const KernelInput> inputs, flo
 //       registerExampleKernels();
 //       return applyKernel("gain_fragment", {input}, {{"gain", g}}, input.size());
 //   }
-// The rows of a region kernel's one input that rows [firstRow, endRow) of its
-// output read, for an input of `inputHeight` rows and an output of
-// `outputHeight`: runs [first, end) from top to bottom into `runs`.
-using RowWindow = std::function<void(int firstRow, int endRow, int inputHeight, int outputHeight,
-                                     std::vector<std::pair<int, int>>& runs)>;
-
 class KernelRegistry {
 public:
     static KernelRegistry& shared();
