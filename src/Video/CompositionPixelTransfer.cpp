@@ -330,7 +330,7 @@ std::optional<Image> workingSpaceRows(const MediaPixelBuffer& frame) {
     const YCbCrDecoder& decoder = cached<YCbCrDecoder>(encodingOfTags(frame.colorTags), planes->layout.bitDepth);
     auto rows = YCbCrRowSource::make(decoder, *planes);
     if (!rows) return std::nullopt;
-    return Image::fromRows(std::move(*rows));
+    return Image::fromRows(std::move(*rows), true);
 }
 
 std::optional<CodedFrameTarget> codedFrameTarget(ImageSize size, MediaPixelFormat format, const ColorTagSet& tags,

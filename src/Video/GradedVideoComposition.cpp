@@ -92,7 +92,8 @@ std::optional<VideoComposition> buildGradedComposition(const GradedCompositionIn
     WideColorVideoComposition composition(
         asset, context, nullptr, colorMetadata.isHDR(),
         [renderer, signal = input.signal](const WideColorVideoComposition::FrameRequest& request)
-            -> std::expected<Image, MediaError> { return renderGradedFrame(request, *renderer, signal); });
+            -> std::expected<Image, MediaError> { return renderGradedFrame(request, *renderer, signal); },
+        WideColorVideoComposition::SourceFrames::byRows);
     return installComposition(composition, input, colorMetadata);
 }
 

@@ -25,10 +25,25 @@ std::pair<int, int> renderSizeOf(const Asset& asset) {
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
 
-// The graded image rendered into a buffer of the render context's size.
-PixelBuffer fillRenderBuffer(const Image& image, RenderContext& context, int width, int height) {
-    if (image.width() == width && image.height() == height) return context.render(image);
-    PixelBuffer out(width, height);
+// Rendered pictures waiting to be coded, kept apart from the source frames so
+// that neither size pushes the other's buffers out. Never destroyed, as the
+// source frames' pool is not.
+const std::shared_ptr<SourceFramePool>& renderedPictures() {
+    static const auto* pool = new std::shared_ptr<SourceFramePool>(std::make_shared<SourceFramePool>());
+    return *pool;
+}
+
+// The graded image rendered into a buffer of the render context's size. A
+// frame the size of the render goes into a buffer an earlier frame left: a
+// fresh one per frame was mapped and page-faulted anew each time (a twentieth
+// of a graded 4K playback's CPU time at the preview's size).
+std::shared_ptr<const PixelBuffer> fillRenderBuffer(const Image& image, RenderContext& context, int width, int height) {
+    if (image.width() == width && image.height() == height) {
+        std::shared_ptr<PixelBuffer> pixels = renderedPictures()->acquire(width, height);
+        context.render(image, *pixels);
+        return pixels;
+    }
+    auto out = std::make_shared<PixelBuffer>(width, height);
     if (image.width() <= 0 || image.height() <= 0 || width <= 0 || height <= 0) return out;
     const double scale = std::min(static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
     const ImageSize fitted{std::clamp(static_cast<int>(std::lround(image.width() * scale)), 1, width),
@@ -36,14 +51,15 @@ PixelBuffer fillRenderBuffer(const Image& image, RenderContext& context, int wid
     const PixelBuffer picture = context.render(filters::resample(image, fitted));
     const int left = (width - fitted.width) / 2, top = (height - fitted.height) / 2;
     for (int y = 0; y < fitted.height; ++y)
-        std::memcpy(out.pixel(left, top + y), picture.pixel(0, y), sizeof(float) * 4 * static_cast<std::size_t>(fitted.width));
+        std::memcpy(out->pixel(left, top + y), picture.pixel(0, y), sizeof(float) * 4 * static_cast<std::size_t>(fitted.width));
     return out;
 }
 
 } // namespace
 
 WideColorVideoComposition::WideColorVideoComposition(const Asset& asset, std::shared_ptr<RenderContext> context,
-                                                     SerialQueue* queue, bool wideColor, Handler handler)
+                                                     SerialQueue* queue, bool wideColor, Handler handler,
+                                                     SourceFrames sources)
     : asset_(asset), wideColor_(wideColor),
       compositor_(wideColor ? std::make_shared<WideColorCompositor>() : std::make_shared<Compositor>()),
       videoComposition_(VideoComposition::make(asset)) {
@@ -56,9 +72,11 @@ WideColorVideoComposition::WideColorVideoComposition(const Asset& asset, std::sh
     auto shared = std::make_shared<const Handler>(std::move(handler));
     auto instruction = std::make_shared<const Compositor::Instruction>(
         [context = std::move(context), queue, transforms = std::shared_ptr<const TrackTransforms>(std::move(transforms)),
-         shared](std::shared_ptr<Compositor::VideoCompositionRequest> request) {
-            if (!queue) return render(request, *context, *transforms, *shared);
-            queue->async([context, transforms, shared, request] { render(request, *context, *transforms, *shared); });
+         shared, sources](std::shared_ptr<Compositor::VideoCompositionRequest> request) {
+            if (!queue) return render(request, *context, *transforms, *shared, sources);
+            queue->async([context, transforms, shared, request, sources] {
+                render(request, *context, *transforms, *shared, sources);
+            });
         });
     videoComposition_.instructions = {std::move(instruction)};
 }
@@ -70,7 +88,7 @@ void WideColorVideoComposition::setRenderSize(int width, int height) {
 
 void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCompositionRequest>& request,
                                        RenderContext& context, const TrackTransforms& transforms,
-                                       const Handler& handler) {
+                                       const Handler& handler, SourceFrames sources) {
     if (request->isCancelled()) return;
     const VideoCompositionRenderContext& target = request->renderContext();
     FrameRequest frame{std::nullopt, request->compositionTime(), target.width, target.height};
@@ -83,17 +101,20 @@ void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCo
             turned = orientedPixelBuffer(*source, t->second);
             source = &turned;
         }
-        // Into a buffer an earlier frame of this size left: the decoder writes every pixel.
-        std::shared_ptr<PixelBuffer> pixels = SourceFramePool::shared()->acquire(source->width, source->height);
-        if (auto decoded = decodeToWorkingSpace(*source, *pixels); !decoded) return request->finish(decoded.error());
-        frame.sourceImage = Image::fromPixels(std::shared_ptr<const PixelBuffer>(std::move(pixels)), true);
+        if (sources == SourceFrames::byRows) frame.sourceImage = workingSpaceRows(*source);
+        if (!frame.sourceImage) {
+            // Into a buffer an earlier frame of this size left: the decoder writes every pixel.
+            std::shared_ptr<PixelBuffer> pixels = SourceFramePool::shared()->acquire(source->width, source->height);
+            if (auto decoded = decodeToWorkingSpace(*source, *pixels); !decoded) return request->finish(decoded.error());
+            frame.sourceImage = Image::fromPixels(std::shared_ptr<const PixelBuffer>(std::move(pixels)), true);
+        }
         // An untagged composition is written under its source's tags.
         if (outputTags == ColorTagSet{}) outputTags = source->colorTags;
     }
     auto image = handler(frame);
     if (!image) return request->finish(image.error());
-    const PixelBuffer filled = fillRenderBuffer(*image, context, target.width, target.height);
-    auto encoded = encodeFromWorkingSpace(filled, target.pixelFormat, outputTags);
+    const std::shared_ptr<const PixelBuffer> filled = fillRenderBuffer(*image, context, target.width, target.height);
+    auto encoded = encodeFromWorkingSpace(*filled, target.pixelFormat, outputTags);
     if (!encoded) return request->finish(encoded.error());
     request->finish(std::move(*encoded));
 }

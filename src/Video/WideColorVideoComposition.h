@@ -44,11 +44,18 @@ public:
     using Handler = std::function<std::expected<Image, MediaError>(const FrameRequest&)>;
     // Each video track's preferred transform, by track id.
     using TrackTransforms = std::map<int, AffineTransform>;
+    // How a Y'CbCr source frame reaches the handler: decoded whole into a
+    // buffer the image keeps, or as an image whose rows are decoded as a
+    // render reads them (a preview brought to its budget by a resampling then
+    // never holds the frame whole in float). Such an image reads the request's
+    // planes: a handler that keeps an image beyond the request (an export's
+    // missing-frame fallback) must take frames whole.
+    enum class SourceFrames { whole, byRows };
 
     // `queue` (optional, outliving the composition) runs the frames; without
     // one they render on the thread that asks for them.
     WideColorVideoComposition(const Asset& asset, std::shared_ptr<RenderContext> context, SerialQueue* queue,
-                              bool wideColor, Handler handler);
+                              bool wideColor, Handler handler, SourceFrames sources = SourceFrames::whole);
 
     const Asset& asset() const { return asset_; }
     bool isWideColor() const { return wideColor_; }
@@ -76,7 +83,8 @@ public:
     // The frame pipeline of one request; public so the compositor's
     // behaviour can be driven without a reader.
     static void render(const std::shared_ptr<Compositor::VideoCompositionRequest>& request, RenderContext& context,
-                       const TrackTransforms& transforms, const Handler& handler);
+                       const TrackTransforms& transforms, const Handler& handler,
+                       SourceFrames sources = SourceFrames::whole);
 
 private:
     Asset asset_;

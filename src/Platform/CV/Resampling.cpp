@@ -97,6 +97,28 @@ void clearRegion(OutputRegion region) {
     }
 }
 
+// The lowest and highest source index the taps weigh (0 and 0 when none does).
+std::pair<int, int> weighedRange(const Taps& taps, int sourceLength) {
+    int low = sourceLength, high = -1;
+    for (std::size_t i = 0; i < taps.index.size(); ++i) {
+        if (taps.weight[i] == 0.0f) continue;
+        low = std::min(low, taps.index[i]);
+        high = std::max(high, taps.index[i]);
+    }
+    if (high < low) low = high = 0;
+    return {low, high};
+}
+
+// Which source indices in [low, high] some tap weighs: an exact shrink by an
+// odd whole factor (a 4K frame to 1280x720) weighs one row in three, and a
+// row no tap weighs adds nothing to any sum.
+void markWeighed(const Taps& taps, int low, int high, std::vector<unsigned char>& weighed) {
+    weighed.assign(static_cast<std::size_t>(high - low + 1), 0);
+    for (std::size_t i = 0; i < taps.index.size(); ++i)
+        if (taps.weight[i] != 0.0f && taps.index[i] >= low && taps.index[i] <= high)
+            weighed[static_cast<std::size_t>(taps.index[i] - low)] = 1;
+}
+
 void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion region, int outputWidth,
                        int outputHeight) {
     if (region.width <= 0 || region.height <= 0) return;
@@ -109,19 +131,16 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
     makeTaps(rows, kernel, source.height, outputHeight, region.y, region.height);
 
     // Source rows the region needs, resampled horizontally once each.
-    int lowRow = source.height, highRow = -1;
-    for (std::size_t i = 0; i < rows.index.size(); ++i) {
-        if (rows.weight[i] == 0.0f) continue;
-        lowRow = std::min(lowRow, rows.index[i]);
-        highRow = std::max(highRow, rows.index[i]);
-    }
-    if (highRow < lowRow) lowRow = highRow = 0;
+    const auto [lowRow, highRow] = weighedRange(rows, source.height);
+    thread_local std::vector<unsigned char> weighed;
+    markWeighed(rows, lowRow, highRow, weighed);
     const std::size_t rowFloats = static_cast<std::size_t>(region.width) * 4;
     // Every sum starts at zero and adds its taps in order, in a register
     // rather than in memory: the same floats, without the stores and reloads
     // of every partial sum.
     horizontal.resize(rowFloats * static_cast<std::size_t>(highRow - lowRow + 1));
     for (int sy = lowRow; sy <= highRow; ++sy) {
+        if (!weighed[static_cast<std::size_t>(sy - lowRow)]) continue; // no output row reads it
         const float* in = source.data + static_cast<std::size_t>(sy) * source.rowStride;
         float* out = horizontal.data() + rowFloats * static_cast<std::size_t>(sy - lowRow);
         for (int o = 0; o < region.width; ++o) {
@@ -180,6 +199,22 @@ int interpolationFlag(Interpolation interpolation) {
 
 void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight) {
     resampleSeparable(Kernel::triangle, source, region, outputWidth, outputHeight);
+}
+
+void bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int rowCount,
+                        std::vector<std::pair<int, int>>& runs) {
+    runs.clear();
+    if (sourceHeight <= 0 || outputHeight <= 0 || rowCount <= 0) return;
+    thread_local Taps rows;
+    thread_local std::vector<unsigned char> weighed;
+    makeTaps(rows, Kernel::triangle, sourceHeight, outputHeight, firstRow, rowCount);
+    const auto [low, high] = weighedRange(rows, sourceHeight);
+    markWeighed(rows, low, high, weighed);
+    for (int y = low; y <= high; ++y) {
+        if (!weighed[static_cast<std::size_t>(y - low)]) continue;
+        if (!runs.empty() && runs.back().second == y) ++runs.back().second;
+        else runs.emplace_back(y, y + 1);
+    }
 }
 
 void resampleLanczos(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight) {

@@ -3,6 +3,8 @@
 #include "Platform/CV/FloatImageView.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace tw::cvops {
 
@@ -12,6 +14,12 @@ namespace tw::cvops {
 
 // Bilinear interpolation (OpenCV's linear warp).
 void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight);
+
+// The source rows that output rows [firstRow, firstRow + rowCount) of a
+// bilinear resampling from `sourceHeight` to `outputHeight` rows read, as
+// runs [first, end) from top to bottom; rows between runs are never read.
+void bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int rowCount,
+                        std::vector<std::pair<int, int>>& runs);
 
 // Separable Lanczos-3. When shrinking, the kernel is widened by the shrink factor
 // so it also filters out what the smaller grid cannot hold (OpenCV's fixed 8-tap

@@ -36,6 +36,8 @@ struct BandScratch {
     std::vector<float> out;
     std::vector<float> region;                     // a region's band that a point pass reads next
     std::vector<FusedProgram::LeafRows> epilogue; // that pass's leaves
+    std::vector<float> window;                     // a source's rows that a region's band reads
+    std::vector<std::pair<int, int>> windowRuns;   // which they are
 };
 
 BandScratch& bandScratch() {
@@ -197,6 +199,7 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     }
     const int rootUnit = plan(root);
     units_[static_cast<std::size_t>(rootUnit)].out = &into;
+    assignRowWindows();
     assignEpilogues();
     assignFollowers();
     std::vector<std::vector<int>> waves;
@@ -265,12 +268,31 @@ void GraphExecutor::assignFollowers() {
     }
 }
 
+// A resampling of a source made by rows (a decoded video frame brought to the
+// preview's size) makes the source rows each of its bands reads in per-thread
+// scratch, right before the band: the whole source in float (130 MB for a 4K
+// frame) is never written to memory and read back, and rows no output row
+// weighs (two in three of a 4K frame shown at 1280x720) are never decoded.
+// Rows two bands share are made twice; the pixels are the same.
+void GraphExecutor::assignRowWindows() {
+    for (Unit& unit : units_) {
+        if (unit.fused || !unit.region || unit.inputUnits.size() != 1 || unit.inputUnits.front() < 0) continue;
+        const KernelRegistry::Entry& entry = entryFor(*unit.node);
+        if (!entry.window || unit.region != &entry.region) continue;
+        Unit& source = units_[static_cast<std::size_t>(unit.inputUnits.front())];
+        if (!source.rowSource || source.readers != 1 || source.out) continue;
+        source.readByWindows = true;
+        unit.window = &entry.window;
+    }
+}
+
 void GraphExecutor::runWave(const std::vector<int>& wave) {
     const int threads = bandThreads(maxThreads_);
     std::vector<Band> bands;
     for (int index : wave) {
         Unit& unit = units_[static_cast<std::size_t>(index)];
-        if (unit.isEpilogue || unit.isFollower) continue; // bound and run with the bands they follow
+        // Bound and run with the bands they follow, or made by the bands that read them.
+        if (unit.isEpilogue || unit.isFollower || unit.readByWindows) continue;
         bind(unit);
         if (unit.epilogue >= 0) bind(units_[static_cast<std::size_t>(unit.epilogue)]);
         if (unit.follower >= 0) bind(units_[static_cast<std::size_t>(unit.follower)]);
@@ -325,6 +347,11 @@ void GraphExecutor::bind(Unit& unit) {
     }
     unit.views.clear();
     for (std::size_t i = 0; i < unit.inputs.size(); ++i) {
+        if (unit.inputUnits[i] >= 0 && units_[static_cast<std::size_t>(unit.inputUnits[i])].readByWindows) {
+            const ImageSize size = units_[static_cast<std::size_t>(unit.inputUnits[i])].node->size;
+            unit.views.push_back({nullptr, size.width, size.height, static_cast<std::size_t>(size.width) * 4});
+            continue;
+        }
         const PixelBuffer& buffer = unit.inputUnits[i] >= 0 ? *outputOf(unit.inputUnits[i]) : *unit.inputs[i];
         unit.views.push_back({buffer.rgba.data(), buffer.width, buffer.height, static_cast<std::size_t>(buffer.width) * 4});
     }
@@ -393,6 +420,24 @@ void GraphExecutor::runRegion(const Unit& unit, std::span<const KernelInput> vie
     const ImageNode& node = *unit.node;
     const std::size_t stride = static_cast<std::size_t>(node.size.width) * 4;
     const KernelRegion region{0, first, node.size.width, end - first, followsBandAbove};
+    KernelInput windowed;
+    if (unit.window) {
+        // The band's input rows, made here and addressed as rows of the whole input.
+        windowed = views.front();
+        std::vector<std::pair<int, int>>& runs = bandScratch().windowRuns;
+        (*unit.window)(first, end, windowed.height, node.size.height, runs);
+        if (runs.empty()) runs.emplace_back(0, 1);
+        const int low = std::clamp(runs.front().first, 0, windowed.height - 1);
+        const int high = std::clamp(runs.back().second, low + 1, windowed.height);
+        float* rows = grown(bandScratch().window, windowed.rowStride * static_cast<std::size_t>(high - low));
+        const RowSource& source = *units_[static_cast<std::size_t>(unit.inputUnits.front())].rowSource;
+        for (const auto& [runFirst, runEnd] : runs)
+            if (std::max(runFirst, low) < std::min(runEnd, high))
+                source.readRows(std::max(runFirst, low), std::min(runEnd, high), {rows, windowed.rowStride, low});
+        windowed.rgba = reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(rows) -
+                                                       static_cast<std::uintptr_t>(low) * windowed.rowStride * sizeof(float));
+        views = {&windowed, 1};
+    }
     (*unit.region)(views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);

@@ -3,6 +3,7 @@
 #include "Platform/Image/BufferPool.h"
 #include "Platform/Image/FusedProgram.h"
 #include "Platform/Image/Image.h"
+#include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/RowSink.h"
 
 #include <memory>
@@ -71,6 +72,9 @@ private:
         bool sharesRows = false;
         int subRows = 0;
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
+        // A source made by rows whose one reader makes the rows each of its bands reads: no buffer, no band of its own.
+        bool readByWindows = false;
+        const RowWindow* window = nullptr;    // region units that make their input's rows per band (see above)
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
         std::vector<int> inputUnits;          // region: per input, its unit or -1 (a source)
@@ -98,6 +102,7 @@ private:
     void addDependency(Unit& unit, int dependency) const;
     void assignEpilogues();
     void assignFollowers();
+    void assignRowWindows();
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;

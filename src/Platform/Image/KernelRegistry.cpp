@@ -57,6 +57,10 @@ void KernelRegistry::registerRowSharingRegionKernel(const std::string& name, Reg
     add(name, Entry{{}, std::move(kernel), {}, false, true});
 }
 
+void KernelRegistry::registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window) {
+    add(name, Entry{{}, std::move(kernel), {}, false, false, std::move(window)});
+}
+
 void KernelRegistry::registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel) {
     add(name, Entry{{}, std::move(kernel), std::move(firstPass)});
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -39,6 +41,12 @@ using PointKernel = std::function<void(const float* const* in, float* out, int c
 using RegionKernel = std::function<void(std::span<const KernelInput> inputs, float* out, std::size_t outRowStride,
                                         KernelRegion region, ImageSize outputSize, const KernelParams& params,
                                         const void* payload)>;
+
+// The rows of a region kernel's one input that rows [firstRow, endRow) of its
+// output read, for an input of `inputHeight` rows and an output of
+// `outputHeight`: runs [first, end) from top to bottom into `runs`.
+using RowWindow = std::function<void(int firstRow, int endRow, int inputHeight, int outputHeight,
+                                     std::vector<std::pair<int, int>>& runs)>;
 
 // The system's kernels by fragment-function name. Kernels register once per
 // process (at static-initialisation time or on first use); looking up a missing
@@ -116,6 +124,11 @@ public:
     // (KernelRegion::followsBandAbove): the executor then gives each thread a
     // run of bands from top to bottom instead of bands one by one.
     void registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel);
+    // A region kernel of one input that reads only the input rows `window`
+    // gives for each band (a resampling): when that input is a source made by
+    // rows, the executor may then make just those rows of each band in
+    // per-thread scratch right before the band, and the input never exists whole.
+    void registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window);
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is
     // set; `firstPass` only beside `region`, for two-pass kernels.
@@ -125,6 +138,7 @@ public:
         RegionKernel firstPass;
         bool halvesRows = false;
         bool sharesRows = false;
+        RowWindow window;
     };
     const Entry& entry(const std::string& name) const;
 };

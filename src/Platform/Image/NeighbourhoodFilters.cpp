@@ -59,7 +59,12 @@ int scaledSide(int side, double factor) {
 void registerNeighbourhoodBuiltins(KernelRegistry& registry) {
     registry.registerTwoPassRegionKernel(builtin::gaussianBlur, blurRowsRegion, blurColumnsRegion);
     registry.registerRegionKernel(builtin::lanczosScale, lanczosRegion);
-    registry.registerRegionKernel(builtin::resample, bilinearRegion);
+    registry.registerRowWindowRegionKernel(builtin::resample, bilinearRegion,
+                                           [](int first, int end, int inputHeight, int outputHeight,
+                                              std::vector<std::pair<int, int>>& runs) {
+                                               cvops::bilinearSourceRows(inputHeight, outputHeight, first, end - first,
+                                                                         runs);
+                                           });
     registry.registerRegionKernel(builtin::perspectiveWarp, warpRegion);
 }
 

@@ -17,7 +17,8 @@ public:
 
     // Rows [firstRow, endRow) in the working space, written to `into` at their
     // image coordinates (`into` may hold only those rows, or the whole image).
-    // Called from several threads at once, for disjoint rows.
+    // Called from several threads at once, each into rows of its own (two
+    // bands that read the same rows may each ask for them).
     virtual void readRows(int firstRow, int endRow, const MutableFloatRows& into) const = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "Platform/Media/VideoCompositing.h"
 
+#include <utility>
+
 namespace tw {
 
 MediaPixelBuffer VideoCompositionRenderContext::newPixelBuffer() const {
@@ -63,6 +65,12 @@ MediaPixelBuffer AsynchronousVideoCompositionRequest::takeComposedFrame() {
     MediaPixelBuffer frame = frame_ ? std::move(*frame_) : MediaPixelBuffer{};
     frame_.reset();
     return frame;
+}
+
+std::map<int, MediaPixelBuffer> AsynchronousVideoCompositionRequest::takeSourceFrames() {
+    std::lock_guard guard(lock_);
+    if (outcome_ != Outcome::composed && outcome_ != Outcome::failed) return {};
+    return std::exchange(sourceFrames_, {});
 }
 
 std::optional<MediaError> AsynchronousVideoCompositionRequest::error() const {

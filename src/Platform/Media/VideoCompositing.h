@@ -66,6 +66,10 @@ public:
     Outcome outcome() const;
     // The frame after `composed`, the error after `failed`.
     MediaPixelBuffer takeComposedFrame();
+    // The source frames back after `composed` or `failed`, which the
+    // compositor reports once it has read them; none after a cancel, when a
+    // compositor may still be reading them.
+    std::map<int, MediaPixelBuffer> takeSourceFrames();
     std::optional<MediaError> error() const;
 
 private:

@@ -65,7 +65,8 @@ std::shared_ptr<const VideoCompositionInstruction> VideoCompositionFrameComposer
 }
 
 std::expected<MediaPixelBuffer, MediaError> VideoCompositionFrameComposer::compose(MediaPixelBuffer source,
-                                                                                   const MediaTime& time) const {
+                                                                                   const MediaTime& time,
+                                                                                   MediaFramePool* spent) const {
     auto instruction = instructionAt(time);
     // A hand-made composition without instructions still shows its track.
     if (!instruction && composition_.instructions.empty()) instruction = VideoComposition::wholeClipInstruction();
@@ -76,7 +77,10 @@ std::expected<MediaPixelBuffer, MediaError> VideoCompositionFrameComposer::compo
     auto request = std::make_shared<AsynchronousVideoCompositionRequest>(std::move(frames), time, renderContext_,
                                                                          std::move(instruction));
     compositor_->startVideoCompositionRequest(request);
-    switch (request->wait()) {
+    const auto outcome = request->wait();
+    if (spent)
+        for (auto& [id, frame] : request->takeSourceFrames()) spent->recycle(std::move(frame));
+    switch (outcome) {
     case AsynchronousVideoCompositionRequest::Outcome::composed: return request->takeComposedFrame();
     case AsynchronousVideoCompositionRequest::Outcome::failed: return std::unexpected(*request->error());
     default: return std::unexpected(MediaError{MediaErrorCode::cancelled, file_, "the composition request was cancelled"});

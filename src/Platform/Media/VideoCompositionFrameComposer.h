@@ -2,6 +2,7 @@
 
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaFramePool.h"
 #include "Platform/Media/VideoComposition.h"
 
 #include <expected>
@@ -31,7 +32,9 @@ public:
     const VideoCompositionRenderContext& renderContext() const { return renderContext_; }
 
     // `source` in sourcePixelFormat(); the result in the compositor's render format at the render size.
-    std::expected<MediaPixelBuffer, MediaError> compose(MediaPixelBuffer source, const MediaTime& time) const;
+    // With `spent`, the source goes there once the compositor has read it, for the next frame's conversion.
+    std::expected<MediaPixelBuffer, MediaError> compose(MediaPixelBuffer source, const MediaTime& time,
+                                                        MediaFramePool* spent = nullptr) const;
     // Stops every request in flight (their compose calls return `cancelled`).
     void cancelAll() const;
 

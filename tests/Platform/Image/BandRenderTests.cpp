@@ -141,5 +141,52 @@ TEST(BandRender, bareSourcesAndMismatchedSinks) {
     }
 }
 
+// A resampling whose only input is a source made by rows makes each band's
+// source rows just before the band, in scratch, and only the rows it weighs;
+// the pixels are those of the source given whole. A source with a second
+// reader is read whole, once.
+TEST(BandRender, resamplingOfASourceMadeByRowsReadsTheRowsOfEachBandOnly) {
+    const struct {
+        ImageSize source, output;
+        bool followedByPoints, secondReader;
+        int rowsRead; // 0: more than the source's, rows two bands share read twice
+    } cases[] = {
+        {{1029, 300}, {343, 100}, true, false, 100},  // a preview's exact shrink weighs one row in three
+        {{1029, 300}, {343, 100}, false, false, 100}, // the resampling is the render
+        {{1029, 301}, {343, 100}, true, false, 200},  // not a whole factor: two rows an output row
+        {{61, 40}, {150, 97}, true, false, 0},        // an enlargement
+        {{1029, 300}, {343, 100}, true, true, 300},   // read whole, each row once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source.width << "x" << c.source.height << " to " << c.output.width << "x"
+                                        << c.output.height << " points " << c.followedByPoints << " second reader "
+                                        << c.secondReader);
+        const PixelBuffer chart = test::chart(c.source.width, c.source.height);
+        const auto graph = [&](const Image& source) {
+            Image image = filters::resample(source, c.output);
+            if (c.followedByPoints) image = filters::exposure(image, 0.3f);
+            if (c.secondReader) image = filters::sourceOver(image, filters::exposure(source, -1.0f));
+            return image;
+        };
+        auto context = RenderContext::create({PixelFormat::rgba16Float, 0});
+        const PixelBuffer expected = context->render(graph(Image::fromPixels(chart)));
+        const auto rows = std::make_shared<RecordingRows>(chart);
+        EXPECT_EQ(test::maxDifference(context->render(graph(Image::fromRows(rows))), expected), 0.0f);
+        const Bands bands = rows->bands();
+        ASSERT_FALSE(bands.empty());
+        int covered = 0, longest = 0;
+        for (const auto& [first, end] : bands) {
+            covered += end - first;
+            longest = std::max(longest, end - first);
+        }
+        if (c.rowsRead > 0) EXPECT_EQ(covered, c.rowsRead);
+        else EXPECT_GT(covered, c.source.height);
+        if (!c.secondReader) {
+            EXPECT_GT(bands.size(), 2u);
+            EXPECT_LT(longest, c.source.height / 2) << "no band reads the whole source";
+        }
+    }
+}
+
 } // namespace
 } // namespace tw

@@ -6,6 +6,7 @@
 #include "Platform/Media/MediaPixelConversion.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Media/MediaReaderVideoCompositionOutput.h"
+#include "Platform/Media/VideoCompositionFrameComposer.h"
 
 #include <atomic>
 #include <chrono>
@@ -115,6 +116,50 @@ TEST_F(VideoCompositionTest, ACustomCompositorDrawsEveryFrameAndItsFailureFailsT
         EXPECT_EQ(reader->status(), fail ? MediaReaderStatus::failed : MediaReaderStatus::completed);
         if (!fail) {
             EXPECT_EQ(compositor->sourceFormat.load(), MediaPixelFormat::nv12);
+        }
+    }
+}
+
+// Ends every request one way, having read its source or not.
+class EndingCompositor final : public VideoCompositing {
+public:
+    explicit EndingCompositor(AsynchronousVideoCompositionRequest::Outcome outcome) : outcome_(outcome) {}
+    std::vector<MediaPixelFormat> sourcePixelFormats() const override { return {MediaPixelFormat::nv12}; }
+    MediaPixelFormat renderContextPixelFormat() const override { return MediaPixelFormat::bgra8; }
+    void startVideoCompositionRequest(std::shared_ptr<AsynchronousVideoCompositionRequest> request) override {
+        using Outcome = AsynchronousVideoCompositionRequest::Outcome;
+        if (outcome_ == Outcome::composed) return request->finish(request->renderContext().newPixelBuffer());
+        if (outcome_ == Outcome::failed) return request->finish(MediaError{MediaErrorCode::decodeFailed, {}, "failed"});
+        request->finishCancelledRequest();
+    }
+
+private:
+    AsynchronousVideoCompositionRequest::Outcome outcome_;
+};
+
+// A source goes back for reuse only once its compositor says it has read it:
+// a cancelled request may still be in a compositor's hands.
+TEST_F(VideoCompositionTest, AComposedOrFailedFrameGivesItsSourceBackAndACancelledOneKeepsIt) {
+    using Outcome = AsynchronousVideoCompositionRequest::Outcome;
+    const Asset asset = clip();
+    const struct {
+        Outcome outcome;
+        std::size_t spent;
+    } cases[] = {{Outcome::composed, 1}, {Outcome::failed, 1}, {Outcome::cancelled, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        VideoComposition composition = VideoComposition::make(asset);
+        composition.customVideoCompositor = std::make_shared<EndingCompositor>(c.outcome);
+        auto composer = VideoCompositionFrameComposer::make(asset, composition, true);
+        ASSERT_TRUE(composer);
+        MediaFramePool spent;
+        const auto composed = (*composer)->compose(MediaPixelBuffer::make(MediaPixelFormat::nv12, 16, 16),
+                                                   MediaTime::zero, &spent);
+        EXPECT_EQ(composed.has_value(), c.outcome == Outcome::composed);
+        EXPECT_EQ(spent.idleCount(), c.spent);
+        if (c.spent) {
+            EXPECT_EQ(spent.acquire(MediaPixelFormat::nv12, 16, 16).planes[0].size(), 16u * 16u);
+            EXPECT_EQ(spent.idleCount(), 0u) << "the spent source is the one handed out next";
         }
     }
 }

@@ -140,18 +140,18 @@ bool VideoDecodeAhead::late(const Decoded& decoded) const {
 }
 
 VideoDecodeAhead::Prepared VideoDecodeAhead::prepared(Decoded decoded, const VideoOutputSettings& settings,
-                                                      SwsPtr& scaler) const {
+                                                      SwsPtr& scaler, MediaFramePool& sources) const {
     Prepared out{decoded.time, decoded.duration, std::nullopt, std::nullopt};
     if (late(decoded)) return out;
     const bool seeks = !decoded.droppable;
-    Converted frame = converted(std::move(decoded), settings, scaler);
+    Converted frame = converted(std::move(decoded), settings, scaler, sources);
     if (seeks && frame.composer && frame.pixels) out.source = *frame.pixels;
-    out.pixels = composed(std::move(frame), settings);
+    out.pixels = composed(std::move(frame), settings, &sources);
     return out;
 }
 
 VideoDecodeAhead::Converted VideoDecodeAhead::converted(Decoded decoded, const VideoOutputSettings& settings,
-                                                         SwsPtr& scaler) const {
+                                                         SwsPtr& scaler, MediaFramePool& sources) const {
     Converted out{decoded.time, decoded.duration, {}, nullptr};
     {
         std::lock_guard lock(shared_->mutex);
@@ -171,16 +171,19 @@ VideoDecodeAhead::Converted VideoDecodeAhead::converted(Decoded decoded, const V
         else out.pixels = orientedPixelBuffer(*pixels, preferredTransform_);
         return out;
     }
-    auto source = convert(viewOf(frame), out.composer->sourcePixelFormat(), frame.width, frame.height, scaler);
+    // Into a frame the compositor has read already: a 4K frame's fresh planes, zero-filled and
+    // page-faulted per frame, cost a twentieth of a graded playback's CPU time.
+    auto source = convert(viewOf(frame), out.composer->sourcePixelFormat(), frame.width, frame.height, scaler, &sources);
     if (!source) out.pixels = std::unexpected(unconvertible);
     else out.pixels = std::move(*source);
     return out;
 }
 
 std::expected<MediaPixelBuffer, MediaError> VideoDecodeAhead::composed(Converted converted,
-                                                                      const VideoOutputSettings& settings) const {
+                                                                      const VideoOutputSettings& settings,
+                                                                      MediaFramePool* sources) const {
     if (!converted.pixels || !converted.composer) return std::move(converted.pixels);
-    auto composed = converted.composer->compose(std::move(*converted.pixels), converted.time);
+    auto composed = converted.composer->compose(std::move(*converted.pixels), converted.time, sources);
     if (!composed) return std::unexpected(composed.error());
     if (composed->format == settings.pixelFormat && settings.width <= 0 && settings.height <= 0) return composed;
     const ColorTagSet tags = composed->colorTags;
@@ -205,7 +208,7 @@ std::optional<MediaTime> VideoDecodeAhead::landAgain(const Request& request, con
     }
     if (!again.composer || again.composer->sourcePixelFormat() != last.source.format) return std::nullopt;
     again.pixels = last.source;
-    auto pixels = composed(std::move(again), settings);
+    auto pixels = composed(std::move(again), settings, nullptr);
     if (!pixels) return std::nullopt;  // the decoding tries again, and reports what fails
     if (!push(bufferedFrame(request, last.time, last.duration, std::move(*pixels)), request, stop)) return std::nullopt;
     landed_(request.generation, last.time, within(last.time, earliest, request.target + request.toleranceAfter));
@@ -224,6 +227,8 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     // Made with the first stream (their number follows the frame size); they
     // outlive the passes of a loop, and go (dropping what they hold) with the request.
     std::vector<SwsPtr> scalers;
+    // The compositor's spent source frames, one a lane (made with the lanes, which must go first).
+    std::optional<MediaFramePool> sources;
     std::unique_ptr<OrderedLanes<Decoded, Prepared>> lanes;
     // Frames up to this one are in the buffer already, drawn from the last landing.
     std::optional<MediaTime> shownAgain = landAgain(request, settings, stop);
@@ -264,9 +269,10 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             const int height = settings.height > 0 ? settings.height : decoder->height;
             // Each lane holds at most one converted frame: no more are in flight than lanes.
             scalers.resize(conversionLanes(settings.pixelFormat, width, height, 1));
+            sources.emplace(scalers.size());
             lanes = std::make_unique<OrderedLanes<Decoded, Prepared>>(
-                scalers.size(), [this, &settings, &scalers](Decoded&& decoded, std::size_t lane) {
-                    return prepared(std::move(decoded), settings, scalers[lane]);
+                scalers.size(), [this, &settings, &scalers, &sources](Decoded&& decoded, std::size_t lane) {
+                    return prepared(std::move(decoded), settings, scalers[lane], *sources);
                 });
         }
         const MediaTime earliest = request.target - request.toleranceBefore;

@@ -67,13 +67,17 @@ private:
     bool late(const Decoded& decoded) const;
     // One decoded frame as the outputs want it, through the item's
     // composition when it has one; nothing when it is late (on a lane).
-    Prepared prepared(Decoded decoded, const VideoOutputSettings& settings, SwsPtr& scaler) const;
+    // `sources` holds the compositor's spent source frames for the next ones.
+    Prepared prepared(Decoded decoded, const VideoOutputSettings& settings, SwsPtr& scaler,
+                      MediaFramePool& sources) const;
     // One decoded frame as the outputs want it, or, when the item has a
-    // composition, in the format its compositor reads.
-    Converted converted(Decoded decoded, const VideoOutputSettings& settings, SwsPtr& scaler) const;
-    // The converted frame through the composition it was converted for, if any.
-    std::expected<MediaPixelBuffer, MediaError> composed(Converted converted,
-                                                         const VideoOutputSettings& settings) const;
+    // composition, in the format its compositor reads (a frame of `sources`).
+    Converted converted(Decoded decoded, const VideoOutputSettings& settings, SwsPtr& scaler,
+                        MediaFramePool& sources) const;
+    // The converted frame through the composition it was converted for, if
+    // any; the compositor's spent source goes to `sources` when there is one.
+    std::expected<MediaPixelBuffer, MediaError> composed(Converted converted, const VideoOutputSettings& settings,
+                                                         MediaFramePool* sources) const;
     bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop);
     // Lands a request on the last landing's source when that is the frame it
     // would decode to: a new composition over the paused picture (a grade, a
