@@ -264,7 +264,9 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     ProExportSession session;
     session.reader = std::move(*reader);
     const MediaPixelFormat read = proExportReadFormat(planned.videoRequest, planned.facts, !environment.frameTransform);
-    auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, {read, 0, 0, true});
+    VideoOutputSettings decoding{read, 0, 0, true};
+    decoding.decoderThreads = kProExportDecoderThreads;
+    auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, decoding);
     if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
     session.videoOutput = *videoOutput;
     if (planned.range.applied) session.reader->setTimeRange(planned.range.range);
