@@ -55,9 +55,10 @@ using ProExportVideoAppend = std::function<bool(const MediaPixelBuffer& pixels, 
 
 // The decoder threads of the export's reader. Each frame thread holds frames
 // of its own (at 4K about 12 MB a picture, several pictures a thread), and the
-// decoder's own count is one per CPU; three still decode a 4K clip several
-// times faster than the quickest encoder here codes it, so more only add memory:
-// a 4K HEVC export peaked about 150 MB lower with three than with eight.
+// decoder's own count is one per CPU. The encoders code far slower than three
+// threads decode, so more only add memory: a 4K HEVC export peaked about
+// 150 MB lower with three than with eight and took as long, and the 1080p
+// exports kept their speed.
 inline constexpr int kProExportDecoderThreads = 3;
 
 // The machine the export runs on. Tests replace parts of it.
