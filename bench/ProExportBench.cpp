@@ -150,8 +150,10 @@ void encodeBare(const VideoEncoderSettings& settings, const Asset& asset, const 
                 const std::vector<DecodedVideoFrame>* pictures = nullptr) {
     auto reader = MediaReader::make(asset);
     const bool tenBit = settings.bitDepth > 8;
-    auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID,
-                                            {tenBit ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p, 0, 0});
+    // Decoded with the export's own decoder threads, so both runs decode alike.
+    VideoOutputSettings decoded{tenBit ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p, 0, 0};
+    decoded.decoderThreads = kProExportDecoderThreads;
+    auto output = (*reader)->addVideoOutput(asset.tracks(MediaType::video).front().trackID, decoded);
     auto writer = MediaWriter::make(out, MediaFileType::quickTimeMovie);
     auto input = (*writer)->addVideoInput(settings);
     (*reader)->startReading();

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <future>
@@ -168,7 +169,12 @@ public:
             recycle_(std::move(shared->pixels));
         });
         pending_.push_back({shared->presentationTime, std::move(done), std::move(graded)});
-        return pending_.size() <= kAhead || appendOldest();
+        // Graded frames go to the encoder as soon as they are ready; the queue
+        // waits only once it is full. Waiting for it to fill first held the
+        // encoder's first frame back until four were decoded.
+        while (!pending_.empty() && (pending_.size() > kAhead || isReady(pending_.front())))
+            if (!appendOldest()) return false;
+        return true;
     }
 
     // The frames still being graded, appended in order.
@@ -188,6 +194,10 @@ private:
         std::shared_future<void> done;
         std::shared_ptr<std::optional<MediaPixelBuffer>> graded;
     };
+
+    static bool isReady(const Pending& pending) {
+        return pending.done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
 
     bool appendOldest() {
         Pending oldest = std::move(pending_.front());
@@ -264,7 +274,9 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     ProExportSession session;
     session.reader = std::move(*reader);
     const MediaPixelFormat read = proExportReadFormat(planned.videoRequest, planned.facts, !environment.frameTransform);
-    auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, {read, 0, 0, true});
+    VideoOutputSettings decoding{read, 0, 0, true};
+    decoding.decoderThreads = kProExportDecoderThreads;
+    auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, decoding);
     if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
     session.videoOutput = *videoOutput;
     if (planned.range.applied) session.reader->setTimeRange(planned.range.range);

@@ -53,6 +53,14 @@ struct ProExportFailure {
 // Appends one encoded-ready frame at a time to the writer's video input.
 using ProExportVideoAppend = std::function<bool(const MediaPixelBuffer& pixels, const MediaTime& time)>;
 
+// The decoder threads of the export's reader. Each frame thread holds frames
+// of its own (at 4K about 12 MB a picture, several pictures a thread), and the
+// decoder's own count is one per CPU. The encoders code far slower than three
+// threads decode, so more only add memory: a 4K HEVC export peaked about
+// 150 MB lower with three than with eight and took as long, and the 1080p
+// exports kept their speed.
+inline constexpr int kProExportDecoderThreads = 3;
+
 // The machine the export runs on. Tests replace parts of it.
 struct ProExportEnvironment {
     // Free bytes on the volume holding a folder; none when unknown.

@@ -1,5 +1,7 @@
 #include "Platform/Image/ThreadPool.h"
 
+#include "Platform/Foundation/AllowedCpus.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,29 +13,9 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 namespace tw {
 
 namespace {
-
-// The CPUs this process may run on: hardware_concurrency() counts every CPU of
-// the machine, also those a CPU set (taskset, a container's cpuset) keeps the
-// process off, and a pool of fifteen threads on seven allowed CPUs ran each
-// wave's one-band-a-thread passes (a blur's columns) in three rounds where one
-// would do, its spinning workers taking turns on the CPUs the working ones needed.
-unsigned allowedCpus() {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
-        return std::min(hardware, static_cast<unsigned>(CPU_COUNT(&set)));
-#endif
-    return hardware;
-}
 
 thread_local bool tIsPoolThread = false;
 
@@ -160,7 +142,7 @@ struct ThreadPool::State {
 };
 
 ThreadPool::ThreadPool() : state_(std::make_unique<State>()) {
-    const unsigned cpus = allowedCpus();
+    const unsigned cpus = allowedCpuCount();
     for (unsigned i = 1; i < cpus; ++i) state_->workers.emplace_back([this] { state_->workerLoop(); });
 }
 

@@ -37,6 +37,10 @@ struct VideoOutputSettings {
     // softer, which suits frames that are analysed rather than looked at. Any
     // other size or format goes through the scaler all the same.
     bool shrinksByAveraging = false;
+    // At most this many decoder threads, 0 for the decoder's own count (one
+    // per allowed CPU, each frame thread holding frames of its own): a reader
+    // feeding an encoder far slower than it needs only a few.
+    int decoderThreads = 0;
 };
 
 struct AudioOutputSettings {

@@ -85,7 +85,8 @@ MediaReaderVideoOutput::MediaReaderVideoOutput(std::shared_ptr<Shared> shared, i
 MediaReaderVideoOutput::~MediaReaderVideoOutput() = default;
 
 std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::path& file, const MediaTimeRange& range) {
-    auto stream = DecodeStream::open(file, trackID_, true);
+    auto stream = DecodeStream::open(file, trackID_, true, DecodeStream::Threading::framesAndSlices,
+                                     state_->settings.decoderThreads);
     if (!stream) return stream.error();
     State& s = *state_;
     s.stream = std::move(*stream);

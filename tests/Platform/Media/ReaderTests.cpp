@@ -25,6 +25,7 @@ struct DrainCase {
     VideoCodec codec;
     MediaTime frameDuration;
     MediaPixelFormat format;
+    int decoderThreads = 0;
 };
 
 class ReaderDrain : public ReaderTest, public ::testing::WithParamInterface<DrainCase> {};
@@ -38,7 +39,9 @@ TEST_P(ReaderDrain, GivesEveryFrameInOrderThenCompletes) {
     const Asset asset = clip(std::string(c.name) + ".mov", recipe);
     auto reader = MediaReader::make(asset);
     ASSERT_TRUE(reader);
-    auto output = (*reader)->addVideoOutput(videoTrackID(asset), VideoOutputSettings{c.format});
+    VideoOutputSettings settings{c.format};
+    settings.decoderThreads = c.decoderThreads;
+    auto output = (*reader)->addVideoOutput(videoTrackID(asset), settings);
     ASSERT_TRUE(output);
     ASSERT_TRUE((*reader)->startReading());
 
@@ -60,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
     Codecs, ReaderDrain,
     ::testing::Values(DrainCase{"h264", VideoCodec::h264, MediaTime::make(1001, 30000), MediaPixelFormat::bgra8},
                       DrainCase{"hevc", VideoCodec::hevc, MediaTime::make(1, 25), MediaPixelFormat::nv12},
-                      DrainCase{"proRes", VideoCodec::proRes, MediaTime::make(1, 24), MediaPixelFormat::rgbaHalf}),
+                      DrainCase{"proRes", VideoCodec::proRes, MediaTime::make(1, 24), MediaPixelFormat::rgbaHalf},
+                      // A bounded decoder still hands every frame over in order.
+                      DrainCase{"h264TwoDecoderThreads", VideoCodec::h264, MediaTime::make(1, 30),
+                                MediaPixelFormat::yuv420p, 2},
+                      DrainCase{"hevcOneDecoderThread", VideoCodec::hevc, MediaTime::make(1, 30),
+                                MediaPixelFormat::yuv420p, 1}),
     [](const ::testing::TestParamInfo<DrainCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ReaderTest, StaysReadingUntilEveryOutputIsDrained) {

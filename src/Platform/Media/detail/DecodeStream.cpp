@@ -2,11 +2,13 @@
 
 #include "Platform/Media/detail/TrackInfo.h"
 
+#include <algorithm>
+
 namespace tw::media_detail {
 
 std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(const std::filesystem::path& file,
                                                                             int trackID, bool decode,
-                                                                            Threading threading) {
+                                                                            Threading threading, int threadCount) {
     auto input = openInput(file);
     if (!input) return std::unexpected(input.error());
     std::unique_ptr<DecodeStream> s(new DecodeStream());
@@ -24,7 +26,7 @@ std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(cons
     s->decoder_.reset(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(s->decoder_.get(), par);
     s->decoder_->pkt_timebase = s->stream()->time_base;
-    s->decoder_->thread_count = threading == Threading::slicesOnly ? 1 : 0;
+    s->decoder_->thread_count = threading == Threading::slicesOnly ? 1 : std::max(threadCount, 0);
     s->decoder_->thread_type = threading == Threading::slicesOnly ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     s->decoder_->err_recognition = AV_EF_EXPLODE;
     const int opened = avcodec_open2(s->decoder_.get(), codec, nullptr);

@@ -17,9 +17,12 @@ public:
     // Frame threading keeps a frame in flight per core: at 4K that is
     // hundreds of megabytes, which a reader of a few frames (a filmstrip) need not pay.
     enum class Threading { framesAndSlices, slicesOnly };
+    // `threadCount` bounds the decoder's threads with frames and slices; 0 lets
+    // the decoder take one per allowed CPU.
     static std::expected<std::unique_ptr<DecodeStream>, MediaError> open(const std::filesystem::path& file, int trackID,
                                                                          bool decode,
-                                                                         Threading threading = Threading::framesAndSlices);
+                                                                         Threading threading = Threading::framesAndSlices,
+                                                                         int threadCount = 0);
 
     // Leaves undecoded the pictures no other picture refers to (a stream's
     // non-reference B frames), from the next packet on; they are then never

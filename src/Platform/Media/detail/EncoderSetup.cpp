@@ -1,5 +1,6 @@
 #include "Platform/Media/detail/EncoderSetup.h"
 
+#include "Platform/Foundation/AllowedCpus.h"
 #include "Platform/Media/detail/ColorMapping.h"
 
 #include <algorithm>
@@ -97,12 +98,26 @@ std::string x264Params(const std::string& preset, const std::string& init) {
     return params;
 }
 
+// x265 starts a worker per CPU of the machine, and sizes its frame threads by
+// that count, whatever CPUs the process may use: on seven allowed CPUs of
+// fifteen, its fifteen workers and three frame threads held about 140 MB more
+// than seven workers at 4K, each with buffers of its own, for no more speed.
+// Told the allowed count it sizes itself as on a machine of that many; where
+// every CPU is allowed it is left to choose as before.
+std::string x265Pools() {
+    const unsigned allowed = allowedCpuCount();
+    if (allowed >= std::max(1u, std::thread::hardware_concurrency())) return {};
+    return "pools=" + std::to_string(allowed);
+}
+
 void setCodecOptions(AVCodecContext* context, const VideoEncoderSettings& s) {
     const std::string init = bufferInit(s, context->rc_buffer_size);
     switch (s.codec) {
     case VideoCodec::hevc: {
         av_opt_set(context->priv_data, "preset", s.preset.c_str(), 0);
-        const std::string params = init.empty() ? "log-level=error" : "log-level=error:" + init;
+        std::string params = "log-level=error";
+        for (const std::string& option : {init, x265Pools()})
+            if (!option.empty()) params += ":" + option;
         av_opt_set(context->priv_data, "x265-params", params.c_str(), 0);
         context->codec_tag = MKTAG('h', 'v', 'c', '1');
         break;
