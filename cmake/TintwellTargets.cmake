@@ -182,11 +182,16 @@ else()
   set(_tw_pch_default ON)
 endif()
 option(TINTWELL_PCH "Reuse precompiled standard, Qt and GoogleTest headers" ${_tw_pch_default})
-option(TINTWELL_UNITY "Compile the files of a library or test program four at a time" ${_tw_pch_default})
+# Unity builds: the files of a library or test program are compiled four to a
+# unit, so the headers, templates and inline functions they share are parsed and
+# generated once per four files, not once per file (a fifth to two fifths less
+# compile time per file measured, for some 50 MB more memory a unit). The
+# price: names local to a file (anonymous namespaces, statics) must not clash
+# with those of the files beside it, and a file's own missing include can be
+# hidden by the file before it. The sanitizer builds compile file by file and
+# catch that, as they do for the precompiled headers.
+option(TINTWELL_UNITY "Compile the files of a library or test program four to a unit" ${_tw_pch_default})
 
-# _tw_unity(target): its files are compiled in groups of four, each group one
-# unit, so what they share is parsed and generated once (see tw_precompiled_headers
-# for why sanitizer builds go without).
 function(_tw_unity target)
   if(TINTWELL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
@@ -245,36 +250,40 @@ endfunction()
 
 # tw_precompiled_headers(): at the end of the top-level CMakeLists, gives each
 # library under src/ and tools/ and each test program the precompiled headers
-# of its kind.
+# of its kind, and makes it a unity build.
 function(tw_precompiled_headers)
-  if(NOT TINTWELL_PCH)
+  if(NOT TINTWELL_PCH AND NOT TINTWELL_UNITY)
     return()
   endif()
   set(pch "${PROJECT_SOURCE_DIR}/cmake/pch")
   # One small target per kind builds its header with that kind's flags, the
   # warnings' among them: -Wpedantic changes what the compiler predefines.
-  add_library(tw_pch_standard OBJECT "${pch}/Main.cpp")
-  target_precompile_headers(tw_pch_standard PRIVATE "${pch}/Standard.h")
-  target_link_libraries(tw_pch_standard PRIVATE Threads::Threads tw_dev)
-  add_library(tw_pch_widgets OBJECT "${pch}/Main.cpp")
-  target_precompile_headers(tw_pch_widgets PRIVATE "${pch}/Widgets.h")
-  target_link_libraries(tw_pch_widgets PRIVATE Qt6::Widgets Threads::Threads tw_dev)
-  set(kinds standard widgets)
-  if(TINTWELL_BUILD_TESTS)
-    add_executable(tw_pch_tests "${pch}/Main.cpp")
-    target_precompile_headers(tw_pch_tests PRIVATE "${pch}/Tests.h")
-    target_link_libraries(tw_pch_tests PRIVATE GTest::gtest GTest::gmock Threads::Threads tw_dev)
-    tw_test_debug_info(tw_pch_tests)
-    # Qt Core brings -fPIC and its own macros: the tests of a feature whose
-    # domain reaches it take their header built that way.
-    add_executable(tw_pch_core_tests "${pch}/Main.cpp")
-    target_precompile_headers(tw_pch_core_tests PRIVATE "${pch}/Tests.h")
-    target_link_libraries(tw_pch_core_tests PRIVATE Qt6::Core GTest::gtest GTest::gmock Threads::Threads tw_dev)
-    tw_test_debug_info(tw_pch_core_tests)
-    add_executable(tw_pch_widget_tests "${pch}/Main.cpp")
-    target_precompile_headers(tw_pch_widget_tests PRIVATE "${pch}/WidgetTests.h")
-    target_link_libraries(tw_pch_widget_tests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock Threads::Threads tw_dev)
-    tw_test_debug_info(tw_pch_widget_tests)
+  if(TINTWELL_PCH)
+    add_library(tw_pch_standard OBJECT "${pch}/Main.cpp")
+    target_precompile_headers(tw_pch_standard PRIVATE "${pch}/Standard.h")
+    target_link_libraries(tw_pch_standard PRIVATE Threads::Threads tw_dev)
+    add_library(tw_pch_widgets OBJECT "${pch}/Main.cpp")
+    target_precompile_headers(tw_pch_widgets PRIVATE "${pch}/Widgets.h")
+    target_link_libraries(tw_pch_widgets PRIVATE Qt6::Widgets Threads::Threads tw_dev)
+    if(TINTWELL_BUILD_TESTS)
+      add_executable(tw_pch_tests "${pch}/Main.cpp")
+      target_precompile_headers(tw_pch_tests PRIVATE "${pch}/Tests.h")
+      target_link_libraries(tw_pch_tests PRIVATE GTest::gtest GTest::gmock Threads::Threads tw_dev)
+      tw_test_debug_info(tw_pch_tests)
+      # Qt Core brings -fPIC and its own macros: the tests of a feature whose
+      # domain reaches it take their header built that way.
+      add_executable(tw_pch_core_tests "${pch}/Main.cpp")
+      target_precompile_headers(tw_pch_core_tests PRIVATE "${pch}/Tests.h")
+      target_link_libraries(tw_pch_core_tests PRIVATE Qt6::Core GTest::gtest GTest::gmock Threads::Threads tw_dev)
+      tw_test_debug_info(tw_pch_core_tests)
+      add_executable(tw_pch_widget_tests "${pch}/Main.cpp")
+      target_precompile_headers(tw_pch_widget_tests PRIVATE "${pch}/WidgetTests.h")
+      target_link_libraries(tw_pch_widget_tests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock Threads::Threads tw_dev)
+      tw_test_debug_info(tw_pch_widget_tests)
+      # Their empty programs stay out of bin/.
+      set_target_properties(tw_pch_tests tw_pch_core_tests tw_pch_widget_tests PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/pch")
+    endif()
   endif()
   get_property(programs GLOBAL PROPERTY TW_TEST_PROGRAMS)
   _tw_collect_targets("${PROJECT_SOURCE_DIR}/src" libraries)
@@ -301,7 +310,9 @@ function(tw_precompiled_headers)
       endif()
     endif()
     if(kind)
-      target_precompile_headers(${target} REUSE_FROM tw_pch_${kind})
+      if(TINTWELL_PCH)
+        target_precompile_headers(${target} REUSE_FROM tw_pch_${kind})
+      endif()
       _tw_unity(${target})
     endif()
   endforeach()

@@ -12,7 +12,7 @@ namespace {
 
 using Flag = MediaTime::Flag;
 
-MediaTime t(std::int64_t value, std::int32_t timescale) { return MediaTime::make(value, timescale); }
+MediaTime mt(std::int64_t value, std::int32_t timescale) { return MediaTime::make(value, timescale); }
 
 struct CompareCase {
     MediaTime a;
@@ -22,16 +22,16 @@ struct CompareCase {
 
 TEST(MediaTimeCompare, OrdersInstantsAcrossTimescalesAndKinds) {
     const std::vector<CompareCase> cases = {
-        {t(1, 2), t(300, 600), 0},
-        {t(1, 3), t(200, 600), 0},
-        {t(299, 600), t(1, 2), -1},
-        {t(24000, 48000), t(300000, 600000), 0},
-        {t(1, 48000), t(12, 600000), 1}, // 12.5 vs 12 in units of 1/600000
-        {t(-1, 600), t(0, 1), -1},
-        {t(std::numeric_limits<std::int64_t>::max(), 1), t(std::numeric_limits<std::int64_t>::max(), 2), 1},
+        {mt(1, 2), mt(300, 600), 0},
+        {mt(1, 3), mt(200, 600), 0},
+        {mt(299, 600), mt(1, 2), -1},
+        {mt(24000, 48000), mt(300000, 600000), 0},
+        {mt(1, 48000), mt(12, 600000), 1}, // 12.5 vs 12 in units of 1/600000
+        {mt(-1, 600), mt(0, 1), -1},
+        {mt(std::numeric_limits<std::int64_t>::max(), 1), mt(std::numeric_limits<std::int64_t>::max(), 2), 1},
         // -inf < finite < indefinite < +inf < invalid
-        {MediaTime::negativeInfinity, t(std::numeric_limits<std::int64_t>::min(), 1), -1},
-        {t(std::numeric_limits<std::int64_t>::max(), 1), MediaTime::indefinite, -1},
+        {MediaTime::negativeInfinity, mt(std::numeric_limits<std::int64_t>::min(), 1), -1},
+        {mt(std::numeric_limits<std::int64_t>::max(), 1), MediaTime::indefinite, -1},
         {MediaTime::indefinite, MediaTime::positiveInfinity, -1},
         {MediaTime::positiveInfinity, MediaTime::invalid, -1},
         {MediaTime::negativeInfinity, MediaTime::invalid, -1},
@@ -50,17 +50,17 @@ TEST(MediaTimeCompare, OrdersInstantsAcrossTimescalesAndKinds) {
 }
 
 TEST(MediaTimeCompare, OperatorsFollowCompare) {
-    EXPECT_TRUE(t(1, 2) == t(300, 600));
-    EXPECT_TRUE(t(1, 2) < t(301, 600));
+    EXPECT_TRUE(mt(1, 2) == mt(300, 600));
+    EXPECT_TRUE(mt(1, 2) < mt(301, 600));
     EXPECT_TRUE(MediaTime::positiveInfinity < MediaTime::invalid);
     EXPECT_TRUE(MediaTime::invalid == MediaTime{});
     EXPECT_FALSE(MediaTime::zero == MediaTime::invalid);
 }
 
 TEST(MediaTimeMake, RejectsNonPositiveTimescale) {
-    EXPECT_FALSE(t(1, 0).isValid());
-    EXPECT_FALSE(t(1, -600).isValid());
-    EXPECT_TRUE(t(1, 600).isNumeric());
+    EXPECT_FALSE(mt(1, 0).isValid());
+    EXPECT_FALSE(mt(1, -600).isValid());
+    EXPECT_TRUE(mt(1, 600).isNumeric());
 }
 
 TEST(MediaTimeMake, FromSecondsRoundsHalfAwayFromZero) {
@@ -103,7 +103,7 @@ TEST(MediaTimeMake, FromSecondsHandlesNonFiniteAndHugeValues) {
 }
 
 TEST(MediaTimeSeconds, GivesNaNOrInfinityForNonNumericTimes) {
-    EXPECT_DOUBLE_EQ(t(900, 600).seconds(), 1.5);
+    EXPECT_DOUBLE_EQ(mt(900, 600).seconds(), 1.5);
     EXPECT_TRUE(std::isnan(MediaTime::invalid.seconds()));
     EXPECT_TRUE(std::isnan(MediaTime::indefinite.seconds()));
     EXPECT_EQ(MediaTime::positiveInfinity.seconds(), INFINITY);
@@ -114,9 +114,9 @@ TEST(MediaTimeAdd, IsExactAtTheSystemsTimescalesWithoutOverflow) {
     // Ten hours at each timescale, summed with a neighbour timescale; the
     // cross products of 600000 and 48000 would overflow 32 bits.
     const std::int64_t tenHours = 36000;
-    const MediaTime a = t(tenHours * 600, 600);
-    const MediaTime b = t(tenHours * 600000 + 1, 600000);
-    const MediaTime c = t(tenHours * 48000 + 1, 48000);
+    const MediaTime a = mt(tenHours * 600, 600);
+    const MediaTime b = mt(tenHours * 600000 + 1, 600000);
+    const MediaTime c = mt(tenHours * 48000 + 1, 48000);
 
     const MediaTime ab = a + b;
     EXPECT_EQ(ab.timescale, 600000);
@@ -134,15 +134,15 @@ TEST(MediaTimeAdd, IsExactAtTheSystemsTimescalesWithoutOverflow) {
 
     // Many frame durations accumulated one by one stay exact.
     MediaTime sum = MediaTime::zero;
-    for (int i = 0; i < 48000; ++i) sum = sum + t(1, 48000);
-    EXPECT_EQ(sum, t(1, 1));
+    for (int i = 0; i < 48000; ++i) sum = sum + mt(1, 48000);
+    EXPECT_EQ(sum, mt(1, 1));
     EXPECT_FALSE(sum.hasBeenRounded());
 }
 
 TEST(MediaTimeAdd, FallsBackToTheLargestTimescaleWhenTheLcmIsTooLarge) {
     // lcm(2147483647, 2147483646) does not fit 32 bits.
-    const MediaTime a = t(1, MediaTime::maxTimescale);
-    const MediaTime b = t(1, MediaTime::maxTimescale - 1);
+    const MediaTime a = mt(1, MediaTime::maxTimescale);
+    const MediaTime b = mt(1, MediaTime::maxTimescale - 1);
     const MediaTime sum = a + b;
     EXPECT_EQ(sum.timescale, MediaTime::maxTimescale);
     EXPECT_EQ(sum.value, 2); // 1 + 2147483647/2147483646 ≈ 2.0000000005
@@ -151,21 +151,21 @@ TEST(MediaTimeAdd, FallsBackToTheLargestTimescaleWhenTheLcmIsTooLarge) {
 
 TEST(MediaTimeAdd, HalvesTheTimescaleWhenTheValueOverflowsThenGivesInfinity) {
     const std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    const MediaTime sum = t(max, 600) + t(max, 600);
+    const MediaTime sum = mt(max, 600) + mt(max, 600);
     EXPECT_TRUE(sum.isNumeric());
     EXPECT_EQ(sum.timescale, 300);
     EXPECT_TRUE(sum.hasBeenRounded());
-    EXPECT_EQ(MediaTime::compare(sum, t(max, 300)), 0);
+    EXPECT_EQ(MediaTime::compare(sum, mt(max, 300)), 0);
 
-    EXPECT_TRUE((t(max, 1) + t(1, 1)).isPositiveInfinity());
-    EXPECT_TRUE((t(-max, 1) - t(2, 1)).isNegativeInfinity());
+    EXPECT_TRUE((mt(max, 1) + mt(1, 1)).isPositiveInfinity());
+    EXPECT_TRUE((mt(-max, 1) - mt(2, 1)).isNegativeInfinity());
 }
 
 TEST(MediaTimeAdd, PropagatesRoundedFlag) {
     const MediaTime rounded = MediaTime::makeWithSeconds(1.0 / 3.0, 10);
     ASSERT_TRUE(rounded.hasBeenRounded());
-    EXPECT_TRUE((rounded + t(1, 10)).hasBeenRounded());
-    EXPECT_FALSE((t(1, 10) + t(1, 10)).hasBeenRounded());
+    EXPECT_TRUE((rounded + mt(1, 10)).hasBeenRounded());
+    EXPECT_FALSE((mt(1, 10) + mt(1, 10)).hasBeenRounded());
 }
 
 TEST(MediaTimeAdd, FollowsTheRulesForNonNumericOperands) {
@@ -175,7 +175,7 @@ TEST(MediaTimeAdd, FollowsTheRulesForNonNumericOperands) {
         MediaTime sum;
         MediaTime difference;
     };
-    const MediaTime one = t(1, 1);
+    const MediaTime one = mt(1, 1);
     const MediaTime pinf = MediaTime::positiveInfinity;
     const MediaTime ninf = MediaTime::negativeInfinity;
     const MediaTime indef = MediaTime::indefinite;
@@ -204,39 +204,39 @@ TEST(MediaTimeAdd, FollowsTheRulesForNonNumericOperands) {
 
 TEST(MediaTimeAdd, CombinesEpochs) {
     const MediaTime inEpoch1 = MediaTime::make(600, 600, 1);
-    const MediaTime duration = t(300, 600);
+    const MediaTime duration = mt(300, 600);
     EXPECT_EQ((inEpoch1 + duration).epoch, 1);
     EXPECT_EQ((duration + inEpoch1).epoch, 1);
     EXPECT_EQ((inEpoch1 - duration).epoch, 1);
-    EXPECT_EQ((inEpoch1 - MediaTime::make(0, 600, 1)), t(1, 1));      // same epoch: a duration
+    EXPECT_EQ((inEpoch1 - MediaTime::make(0, 600, 1)), mt(1, 1));      // same epoch: a duration
     EXPECT_FALSE((inEpoch1 + MediaTime::make(1, 600, 2)).isValid()); // different epochs
     EXPECT_FALSE((duration - inEpoch1).isValid());
 }
 
 TEST(MediaTimeMultiply, KeepsTheTimescaleAndHandlesSignsAndInfinities) {
-    EXPECT_EQ(t(300, 600) * 3, t(900, 600));
-    EXPECT_EQ((t(300, 600) * 3).timescale, 600);
-    EXPECT_EQ(-t(300, 600), t(-1, 2));
+    EXPECT_EQ(mt(300, 600) * 3, mt(900, 600));
+    EXPECT_EQ((mt(300, 600) * 3).timescale, 600);
+    EXPECT_EQ(-mt(300, 600), mt(-1, 2));
     EXPECT_TRUE((MediaTime::positiveInfinity * -2).isNegativeInfinity());
     EXPECT_TRUE((MediaTime::negativeInfinity * 2).isNegativeInfinity());
     EXPECT_FALSE((MediaTime::positiveInfinity * 0).isValid());
     EXPECT_TRUE((MediaTime::indefinite * 5).isIndefinite());
     const std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    const MediaTime big = t(max / 2, 600000) * 4;
+    const MediaTime big = mt(max / 2, 600000) * 4;
     EXPECT_TRUE(big.isNumeric());
     EXPECT_TRUE(big.hasBeenRounded());
     EXPECT_EQ(big.timescale, 300000); // twice the largest value: one halving
 }
 
 TEST(MediaTimeMultiply, ByRatioRoundsOverTheSameTimescale) {
-    const MediaTime r = t(1000, 600).multipliedByRatio(1, 3);
+    const MediaTime r = mt(1000, 600).multipliedByRatio(1, 3);
     EXPECT_EQ(r.timescale, 600);
     EXPECT_EQ(r.value, 333);
     EXPECT_TRUE(r.hasBeenRounded());
-    EXPECT_EQ(t(1001, 600).multipliedByRatio(1, 2).value, 501); // 500.5 away from zero
-    EXPECT_EQ(t(-1001, 600).multipliedByRatio(1, 2).value, -501);
-    EXPECT_EQ(t(600, 600).multipliedByRatio(-3, -2), t(3, 2));
-    EXPECT_FALSE(t(1, 600).multipliedByRatio(1, 0).isValid());
+    EXPECT_EQ(mt(1001, 600).multipliedByRatio(1, 2).value, 501); // 500.5 away from zero
+    EXPECT_EQ(mt(-1001, 600).multipliedByRatio(1, 2).value, -501);
+    EXPECT_EQ(mt(600, 600).multipliedByRatio(-3, -2), mt(3, 2));
+    EXPECT_FALSE(mt(1, 600).multipliedByRatio(1, 0).isValid());
     EXPECT_TRUE(MediaTime::positiveInfinity.multipliedByRatio(1, -2).isNegativeInfinity());
 }
 
@@ -259,33 +259,33 @@ TEST(MediaTimeConvertScale, AppliesEachRoundingMethod) {
         {-1, R::roundHalfAwayFromZero, 0},
     };
     for (const auto& c : cases) {
-        const MediaTime converted = t(c.value, 600).convertScale(100, c.method);
+        const MediaTime converted = mt(c.value, 600).convertScale(100, c.method);
         EXPECT_EQ(converted.value, c.expected) << c.value << " method " << static_cast<int>(c.method);
         EXPECT_EQ(converted.timescale, 100);
         EXPECT_TRUE(converted.hasBeenRounded());
     }
     // QuickTime rounds away from zero toward a finer timescale.
-    EXPECT_EQ(t(1, 3).convertScale(10, R::quickTime).value, 4);
+    EXPECT_EQ(mt(1, 3).convertScale(10, R::quickTime).value, 4);
 }
 
 TEST(MediaTimeConvertScale, IsExactWhenPossibleAndLeavesNonNumericTimesAlone) {
-    const MediaTime c = t(3, 2).convertScale(600000);
+    const MediaTime c = mt(3, 2).convertScale(600000);
     EXPECT_EQ(c.value, 900000);
     EXPECT_FALSE(c.hasBeenRounded());
     EXPECT_TRUE(MediaTime::positiveInfinity.convertScale(600).isPositiveInfinity());
     EXPECT_FALSE(MediaTime::invalid.convertScale(600).isValid());
-    EXPECT_FALSE(t(1, 600).convertScale(0).isValid());
-    EXPECT_TRUE(t(std::numeric_limits<std::int64_t>::max(), 1).convertScale(600).isPositiveInfinity());
+    EXPECT_FALSE(mt(1, 600).convertScale(0).isValid());
+    EXPECT_TRUE(mt(std::numeric_limits<std::int64_t>::max(), 1).convertScale(600).isPositiveInfinity());
 }
 
 TEST(MediaTimeMinMax, FollowTheOrderingAndAbsoluteFlipsNegatives) {
-    EXPECT_EQ(MediaTime::minimum(t(1, 2), t(1, 3)), t(1, 3));
-    EXPECT_EQ(MediaTime::maximum(t(1, 2), t(1, 3)), t(1, 2));
-    EXPECT_TRUE(MediaTime::maximum(t(1, 2), MediaTime::positiveInfinity).isPositiveInfinity());
-    EXPECT_TRUE(MediaTime::minimum(MediaTime::negativeInfinity, t(1, 2)).isNegativeInfinity());
-    EXPECT_EQ(t(-5, 600).absolute(), t(5, 600));
+    EXPECT_EQ(MediaTime::minimum(mt(1, 2), mt(1, 3)), mt(1, 3));
+    EXPECT_EQ(MediaTime::maximum(mt(1, 2), mt(1, 3)), mt(1, 2));
+    EXPECT_TRUE(MediaTime::maximum(mt(1, 2), MediaTime::positiveInfinity).isPositiveInfinity());
+    EXPECT_TRUE(MediaTime::minimum(MediaTime::negativeInfinity, mt(1, 2)).isNegativeInfinity());
+    EXPECT_EQ(mt(-5, 600).absolute(), mt(5, 600));
     EXPECT_TRUE(MediaTime::negativeInfinity.absolute().isPositiveInfinity());
-    const MediaTime lowest = t(std::numeric_limits<std::int64_t>::min(), 600).absolute();
+    const MediaTime lowest = mt(std::numeric_limits<std::int64_t>::min(), 600).absolute();
     EXPECT_TRUE(lowest.isNumeric());
     EXPECT_GT(lowest, MediaTime::zero);
 }
