@@ -254,14 +254,17 @@ TEST_F(PlayerTest, APausedSeekDrawsOnlyFramesThatShowAndANewCompositionRedrawsTh
     }
     // (What the first seek still had in hand when the composition changed
     // went through the new one before the seek: those frames are not shown.)
-    // The frames after the landing are drawn a few at once, so in any order.
+    // The frames after the landing are drawn a few at once, so in any order,
+    // and those past the last one waited for may still be drawing (36 can be
+    // in hand while 37 is done): each shown one was drawn once, none twice.
     auto drawn = second->drawn();
     const auto landing = std::ranges::find(drawn, kFrame * 30);
     ASSERT_NE(landing, drawn.end());
     std::vector<MediaTime> after(landing + 1, drawn.end());
+    for (int frame = 31; frame < 36; ++frame) EXPECT_EQ(std::ranges::count(after, kFrame * frame), 1) << frame;
     std::ranges::sort(after);
-    EXPECT_GE(after.size(), 5u);
-    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], kFrame * (31 + static_cast<int>(i)));
+    EXPECT_EQ(std::ranges::adjacent_find(after), after.end());
+    for (const MediaTime& time : after) EXPECT_TRUE(time > kFrame * 30) << time.seconds();
 }
 
 // Time on a test clock that passes both as a display ticks and as frames are
