@@ -198,10 +198,11 @@ function(_tw_unity target)
   endif()
 endfunction()
 
-# _tw_reaches(target lib out): whether lib's usage requirements (its macros
-# and options) reach target: through target's own libraries and, from each of
-# those, only through what they pass on to their users. A library's private or
-# link-only ones carry nothing to its users and are not followed.
+# _tw_passes_on(target lib out): whether target passes lib's usage
+# requirements (its macros and options) on to its users, itself being lib or
+# through what it passes on. A library's private or link-only libraries carry
+# nothing to its users and are not followed. Memoised; set false first, so a
+# cycle ends.
 function(_tw_passes_on target lib out)
   get_property(known GLOBAL PROPERTY "_TW_PASSES_${lib}_${target}" SET)
   if(known)
@@ -229,7 +230,7 @@ endfunction()
 function(_tw_any_passes_on deps lib out)
   set(result FALSE)
   foreach(dep IN LISTS deps)
-    if(dep MATCHES "^\\$<LINK_ONLY:" OR dep MATCHES "^::@" OR dep STREQUAL "deps-NOTFOUND")
+    if(dep MATCHES "^\\$<LINK_ONLY:" OR dep MATCHES "^::@" OR dep MATCHES "-NOTFOUND$")
       continue()
     endif()
     string(REGEX REPLACE "::@.*$" "" dep "${dep}")
@@ -242,6 +243,8 @@ function(_tw_any_passes_on deps lib out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# _tw_reaches(target lib out): whether lib's usage requirements reach target
+# through its own libraries, private ones included.
 function(_tw_reaches target lib out)
   get_target_property(deps ${target} LINK_LIBRARIES)
   _tw_any_passes_on("${deps}" ${lib} result)
