@@ -88,7 +88,7 @@ function(tw_test name)
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/run-test-binary.sh")
   # Each case carries its program's name as a label, so one program's cases
-  # can be run on their own (scripts/test-one-by-one).
+  # can be run on their own (scripts/test-in-batches).
   set(prefix "")
   if(A_PREFIX)
     set(prefix TEST_PREFIX "${A_PREFIX}")
@@ -99,8 +99,9 @@ endfunction()
 
 # tw_write_test_programs(): at the end of the top-level CMakeLists, writes
 # test-programs.txt into the build folder, one test program a line with the
-# folder of its own object files, and adds the target tw_all_but_test_programs:
-# every library, tool and generated file that the test programs are built from.
+# folder of its own object files and how many source files it has, and adds
+# the target tw_all_but_test_programs: every library, tool and generated file
+# that the test programs are built from.
 function(_tw_collect_targets dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
@@ -117,7 +118,9 @@ function(tw_write_test_programs)
   foreach(program IN LISTS programs)
     get_target_property(dir ${program} BINARY_DIR)
     file(RELATIVE_PATH objects "${CMAKE_BINARY_DIR}" "${dir}/CMakeFiles/${program}.dir")
-    string(APPEND lines "${program} ${objects}\n")
+    get_target_property(sources ${program} SOURCES)
+    list(LENGTH sources source_count)
+    string(APPEND lines "${program} ${objects} ${source_count}\n")
   endforeach()
   file(WRITE "${CMAKE_BINARY_DIR}/test-programs.txt" "${lines}")
   _tw_collect_targets("${PROJECT_SOURCE_DIR}" targets)

@@ -1,4 +1,4 @@
-# Sourced by scripts/test and scripts/test-one-by-one.
+# Sourced by scripts/test and scripts/test-in-batches.
 
 source "$(dirname "${BASH_SOURCE[0]}")/machine.sh"
 
