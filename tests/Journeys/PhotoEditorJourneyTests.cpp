@@ -297,6 +297,9 @@ TEST(PhotoEditorJourney, EveryAdjustmentEffectMaskAndCropShowsInThePreviewAndThe
         openTab(driver, QStringLiteral("Adjust"));
         press(driver, "Mask");
         driver.click(QStringLiteral("Circle"));
+        // The new mask shows its feather once the editor has taken it. On a loaded machine a drag
+        // made before that went to a slider the mask's arrival then replaced, and changed nothing.
+        ASSERT_NE(slider(driver, QStringLiteral("Feather")), nullptr);
         ASSERT_TRUE(moveAdjustment(driver, "Exposure"));
         const QImage masked = preview.changedFrom(base);
         ASSERT_FALSE(masked.isNull()) << "the mask's exposure changed nothing";
