@@ -155,11 +155,12 @@ public:
     using Recycle = std::function<void(MediaPixelBuffer&&)>;
 
     // `recycle` takes each source frame back once it is graded, `recycleGraded`
-    // each graded one once the writer has it.
+    // each graded one once the writer has it. Once `stopped` says so (a cancel),
+    // no further frame is appended, however many are graded and waiting.
     GradingQueue(const ProExportFrameTransform& transform, const ProExportVideoAppend& append, Recycle recycle,
-                 Recycle recycleGraded)
+                 Recycle recycleGraded, std::function<bool()> stopped)
         : transform_(transform), append_(append), recycle_(std::move(recycle)),
-          recycleGraded_(std::move(recycleGraded)) {}
+          recycleGraded_(std::move(recycleGraded)), stopped_(std::move(stopped)) {}
 
     bool push(DecodedVideoFrame&& frame) {
         auto shared = std::make_shared<DecodedVideoFrame>(std::move(frame));
@@ -200,6 +201,7 @@ private:
     }
 
     bool appendOldest() {
+        if (stopped_()) return false;
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
         oldest.done.wait();
@@ -213,6 +215,7 @@ private:
     const ProExportVideoAppend& append_;
     Recycle recycle_;
     Recycle recycleGraded_;
+    std::function<bool()> stopped_;
     std::deque<Pending> pending_;
     SerialQueue grader_{"proexport.grading"};
 };
@@ -342,7 +345,8 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
             transform, append, [output](MediaPixelBuffer&& spent) { output->recycle(std::move(spent)); },
             [gradedFrames](MediaPixelBuffer&& spent) {
                 if (gradedFrames) gradedFrames->recycle(std::move(spent));
-            });
+            },
+            [&gate] { return gate.isStopped(); });
         std::int64_t coded = 0;
         while (auto frame = decoded->take()) {
             if (gate.isStopped() || !grading.push(std::move(*frame))) {
@@ -352,7 +356,7 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
             progress.frameAppended(++coded);
         }
         if (!decoded->closed() || gate.isStopped()) return;
-        if (!grading.drain()) videoAppendFailed = true;
+        if (!grading.drain()) videoAppendFailed = !gate.isStopped();
         else if (hooks.canMarkFinished && hooks.canMarkFinished()) input->markAsFinished();
     });
     threads.emplace_back([&, decoded, output = session.videoOutput] {
