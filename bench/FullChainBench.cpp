@@ -77,6 +77,21 @@ void BM_FullChainOneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_FullChainOneThread)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The chain's two glows alone (halation, then bloom) on one thread: the share
+// of the chain that blurs, which the whole frame's figure on a busy machine hides.
+void BM_GlowsOneThread(benchmark::State& state) {
+    LutLoader loader;
+    const auto context = RenderContext::create(RenderContext::Options{loader.sharedContext()->options().workingFormat, 1});
+    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Grade grade;
+    PixelBuffer output(source.width(), source.height());
+    for (auto _ : state) {
+        context->render(loader.applyHalation(source, grade.edits), output);
+        benchmark::DoNotOptimize(output.rgba.data());
+    }
+}
+BENCHMARK(BM_GlowsOneThread)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The first frame of a fresh context: a new loader's context renders the graded
 // 4K still once, with an empty buffer pool, as the editor's first frame of a
 // photo or a clip does. Compare with BM_FullChain/3840/2160, a steady frame.

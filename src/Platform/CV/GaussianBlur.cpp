@@ -6,8 +6,13 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw::cvops {
 
@@ -48,6 +53,7 @@ const float* rowOf(ConstFloatImageView source, int y) {
 struct Lines {
     std::vector<float> padded; // a padded row, or a strip's rows
     std::vector<const float*> taps;
+    std::vector<float> colour; // a line's red, green and blue sums
 };
 
 Lines& threadLines() {
@@ -55,21 +61,118 @@ Lines& threadLines() {
     return lines;
 }
 
+// A glow's working images are opaque: alpha 1 everywhere, and the blur of a
+// constant is the same float for every pixel. Lines whose pixels all share
+// one alpha, bit for bit, are blurred as red, green and blue only (three
+// floats a pixel, a quarter fewer sums), and the alpha is taken once: the sums
+// of a line whose taps all hold it, so every float is the one the
+// four-channel sums give.
+std::uint32_t bitsOf(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+float blurredConstant(float alpha, const std::vector<float>& weights) {
+    const int radius = static_cast<int>(weights.size()) - 1;
+    std::vector<const float*> taps(2 * static_cast<std::size_t>(radius) + 1, &alpha);
+    float out = 0.0f;
+    symmetricConvolveLine(taps.data(), weights.data(), radius, &out, 1);
+    return out;
+}
+
+#if defined(__x86_64__)
+bool hasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// Two pixels a register: [r0 g0 b0 a0 r1 g1 b1 a1] to [r0 g0 b0 r1 g1 b1 a0 a1];
+// only shuffles, so the floats are the portable loop's.
+__attribute__((target("avx2"))) std::size_t packColourAvx2(const float* rgba, float* rgb, std::size_t pixels,
+                                                           std::uint32_t alpha, std::uint32_t& differs) {
+    const __m256i order = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    const __m256i alphas = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i expected = _mm256_set1_epi32(static_cast<int>(alpha));
+    __m256i off = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 2 <= pixels; i += 2) {
+        const __m256 two = _mm256_loadu_ps(rgba + 4 * i);
+        off = _mm256_or_si256(off, _mm256_and_si256(_mm256_xor_si256(_mm256_castps_si256(two), expected), alphas));
+        _mm256_storeu_ps(rgb + 3 * i, _mm256_permutevar8x32_ps(two, order));
+    }
+    differs |= static_cast<std::uint32_t>(!_mm256_testz_si256(off, off));
+    return i;
+}
+
+#endif
+
+// `pixels` RGBA pixels' colour as three floats each, and whether they all hold
+// `alpha`, bit for bit. Writes up to two floats past the last pixel's blue.
+bool packColour(const float* rgba, float* rgb, std::size_t pixels, std::uint32_t alpha) {
+    std::uint32_t differs = 0;
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    if (hasAvx2()) i = packColourAvx2(rgba, rgb, pixels, alpha, differs);
+#endif
+    for (; i < pixels; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) rgb[3 * i + c] = rgba[4 * i + c];
+        differs |= bitsOf(rgba[4 * i + 3]) ^ alpha;
+    }
+    return differs == 0;
+}
+
+// A row's colour between `radius` copies of its edge pixels' (three floats a
+// pixel), when its pixels all hold `alpha`; else nothing.
+bool padColourRow(const float* in, std::size_t width, std::size_t pad, std::uint32_t alpha, float* padded) {
+    if (!packColour(in, padded + pad, width, alpha)) return false;
+    const float* last = in + (width - 1) * 4;
+    for (std::size_t p = 0; p < pad; p += 3)
+        for (std::size_t c = 0; c < 3; ++c) {
+            padded[p + c] = in[c];
+            padded[pad + width * 3 + p + c] = last[c];
+        }
+    return true;
+}
+
 // Each row is copied between `radius` edge pixels on either side (the edge
 // pixel itself, or transparent black), so every output pixel reads its taps
 // as one shifted view of the padded row: the edges need no code of their own.
+// With clamped edges, a row whose pixels share one alpha is summed as colour
+// only (see bitsOf), in a padded row of its own.
 void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector<float>& weights, EdgeMode edges) {
     const int radius = static_cast<int>(weights.size()) - 1;
     const std::size_t width = static_cast<std::size_t>(source.width);
-    const std::size_t pad = static_cast<std::size_t>(radius) * 4;
+    const std::size_t pad = static_cast<std::size_t>(radius) * 4, colourPad = static_cast<std::size_t>(radius) * 3;
+    const std::size_t colourFloats = width * 3 + 2 * colourPad + 2, count = static_cast<std::size_t>(region.width);
     Lines& lines = threadLines();
-    if (lines.padded.size() < width * 4 + 2 * pad) lines.padded.resize(width * 4 + 2 * pad);
-    lines.taps.resize(2 * static_cast<std::size_t>(radius) + 1);
+    if (lines.padded.size() < width * 4 + 2 * pad + colourFloats) lines.padded.resize(width * 4 + 2 * pad + colourFloats);
+    if (lines.colour.size() < count * 3 + 2) lines.colour.resize(count * 3 + 2);
+    const std::size_t taps = 2 * static_cast<std::size_t>(radius) + 1;
+    lines.taps.resize(2 * taps);
     float* padded = lines.padded.data();
+    float* colourPadded = padded + width * 4 + 2 * pad;
     const float* centre = padded + pad + static_cast<std::size_t>(region.x) * 4;
-    for (int j = -radius; j <= radius; ++j) lines.taps[static_cast<std::size_t>(radius + j)] = centre + j * 4;
+    const float* colourCentre = colourPadded + colourPad + static_cast<std::size_t>(region.x) * 3;
+    for (int j = -radius; j <= radius; ++j) {
+        lines.taps[static_cast<std::size_t>(radius + j)] = centre + j * 4;
+        lines.taps[taps + static_cast<std::size_t>(radius + j)] = colourCentre + j * 3;
+    }
+    float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a row, and its blur
+    bool known = false;
     for (int row = 0; row < region.height; ++row) {
         const float* in = rowOf(source, region.y + row);
+        float* out = region.data + static_cast<std::size_t>(row) * region.rowStride;
+        if (edges == EdgeMode::clamp && padColourRow(in, width, colourPad, bitsOf(in[3]), colourPadded)) {
+            if (!known || bitsOf(shared) != bitsOf(in[3])) {
+                shared = in[3];
+                blurredAlpha = blurredConstant(shared, weights);
+                known = true;
+            }
+            symmetricConvolveColourLine(lines.taps.data() + taps, weights.data(), radius, blurredAlpha,
+                                        lines.colour.data(), out, count);
+            continue;
+        }
         const float* last = in + (width - 1) * 4;
         for (std::size_t p = 0; p < pad; p += 4) {
             for (int c = 0; c < 4; ++c) {
@@ -78,9 +181,7 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
             }
         }
         std::memcpy(padded + pad, in, width * 4 * sizeof(float));
-        symmetricConvolveLine(lines.taps.data(), weights.data(), radius,
-                              region.data + static_cast<std::size_t>(row) * region.rowStride,
-                              static_cast<std::size_t>(region.width) * 4);
+        symmetricConvolveLine(lines.taps.data(), weights.data(), radius, out, count * 4);
     }
 }
 
@@ -94,32 +195,74 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
 // the glow) stay in L1 from one output row to the next. The copy reads each
 // source row once more for every strip that needs it, about twice the source
 // for a band of 72 rows. Each float's sum is the same whatever strip it falls in.
+// With clamped edges, a strip whose pixels share one alpha is copied and
+// summed as colour only (see bitsOf), its rows three cache lines apart.
 constexpr int kColumnStrip = 16;
 constexpr std::size_t kStripRowFloats = kColumnStrip * 4 + 16;
+constexpr std::size_t kColourStripRowFloats = kColumnStrip * 3;
+
+// A strip's rows as colour, when every pixel holds the alpha of the first.
+bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to) {
+    const std::uint32_t alpha = bitsOf(rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3]);
+    for (std::size_t k = 0; k < rows; ++k) {
+        const float* in = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1)) + offset;
+        if (!packColour(in, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha)) return false;
+    }
+    return true;
+}
+
+void copyStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, std::size_t floats,
+               EdgeMode edges, float* to) {
+    for (std::size_t k = 0; k < rows; ++k) {
+        const int from = top + static_cast<int>(k);
+        float* row = to + k * kStripRowFloats;
+        if (edges == EdgeMode::transparent && (from < 0 || from >= source.height))
+            std::memset(row, 0, floats * sizeof(float));
+        else
+            std::memcpy(row, rowOf(source, std::clamp(from, 0, source.height - 1)) + offset, floats * sizeof(float));
+    }
+}
 
 void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vector<float>& weights, EdgeMode edges) {
     const int radius = static_cast<int>(weights.size()) - 1;
+    const int top = region.y - radius;
     const std::size_t rows = static_cast<std::size_t>(region.height) + 2 * static_cast<std::size_t>(radius);
     Lines& lines = threadLines();
-    if (lines.padded.size() < rows * kStripRowFloats) lines.padded.resize(rows * kStripRowFloats);
-    lines.taps.resize(rows);
-    for (std::size_t k = 0; k < rows; ++k) lines.taps[k] = lines.padded.data() + k * kStripRowFloats;
+    // Room for either copy; the colour copy writes up to two floats past its last row.
+    const std::size_t room = rows * kStripRowFloats + 2;
+    if (lines.padded.size() < room) lines.padded.resize(room);
+    if (lines.colour.size() < kColourStripRowFloats + 2) lines.colour.resize(kColourStripRowFloats + 2);
+    lines.taps.resize(2 * rows);
+    const std::size_t colourTaps = rows;
+    for (std::size_t k = 0; k < rows; ++k) {
+        lines.taps[k] = lines.padded.data() + k * kStripRowFloats;
+        lines.taps[colourTaps + k] = lines.padded.data() + k * kColourStripRowFloats;
+    }
+    float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a strip, and its blur
+    bool known = false;
     for (int x = 0; x < region.width; x += kColumnStrip) {
         const int width = std::min(kColumnStrip, region.width - x);
-        const std::size_t floats = static_cast<std::size_t>(width) * 4;
         const std::size_t offset = static_cast<std::size_t>(region.x + x) * 4;
-        for (std::size_t k = 0; k < rows; ++k) {
-            const int from = region.y - radius + static_cast<int>(k);
-            float* to = lines.padded.data() + k * kStripRowFloats;
-            if (edges == EdgeMode::transparent && (from < 0 || from >= source.height))
-                std::memset(to, 0, floats * sizeof(float));
-            else
-                std::memcpy(to, rowOf(source, std::clamp(from, 0, source.height - 1)) + offset, floats * sizeof(float));
+        float* out = region.data + static_cast<std::size_t>(x) * 4;
+        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, lines.padded.data())) {
+            const float alpha = rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3];
+            if (!known || bitsOf(shared) != bitsOf(alpha)) {
+                shared = alpha;
+                blurredAlpha = blurredConstant(shared, weights);
+                known = true;
+            }
+            for (int row = 0; row < region.height; ++row) {
+                symmetricConvolveColourLine(lines.taps.data() + colourTaps + row, weights.data(), radius, blurredAlpha,
+                                            lines.colour.data(), out + static_cast<std::size_t>(row) * region.rowStride,
+                                            static_cast<std::size_t>(width));
+            }
+            continue;
         }
+        const std::size_t floats = static_cast<std::size_t>(width) * 4;
+        copyStrip(source, top, rows, offset, floats, edges, lines.padded.data());
         for (int row = 0; row < region.height; ++row)
             symmetricConvolveLine(lines.taps.data() + row, weights.data(), radius,
-                                  region.data + static_cast<std::size_t>(row) * region.rowStride + static_cast<std::size_t>(x) * 4,
-                                  floats);
+                                  out + static_cast<std::size_t>(row) * region.rowStride, floats);
     }
 }
 

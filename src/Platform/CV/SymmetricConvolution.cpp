@@ -67,9 +67,61 @@ __attribute__((target("avx2"))) std::size_t convolveAvx2(const float* const* tap
     }
     return i;
 }
+
+// Eight pixels of colour lines (three floats a pixel) at a time, the sums of
+// convolveAvx2's, then spread to RGBA with `alpha` by shuffles alone; answers
+// the pixels it did.
+__attribute__((target("avx2"))) std::size_t convolveColourAvx2(const float* const* taps, const float* weights,
+                                                               int radius, float alpha, float* rgba,
+                                                               std::size_t pixels) {
+    const float* centre = taps[radius];
+    const __m256 alphas = _mm256_set1_ps(alpha);
+    std::size_t p = 0;
+    for (; p + 8 <= pixels; p += 8) {
+        const std::size_t i = 3 * p;
+        const __m256 w0 = _mm256_set1_ps(weights[0]);
+        __m256 s0 = _mm256_mul_ps(_mm256_loadu_ps(centre + i), w0);
+        __m256 s1 = _mm256_mul_ps(_mm256_loadu_ps(centre + i + 8), w0);
+        __m256 s2 = _mm256_mul_ps(_mm256_loadu_ps(centre + i + 16), w0);
+        for (int j = 1; j <= radius; ++j) {
+            const float* a = taps[radius - j] + i;
+            const float* b = taps[radius + j] + i;
+            const __m256 w = _mm256_set1_ps(weights[j]);
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a), _mm256_loadu_ps(b)), w));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a + 8), _mm256_loadu_ps(b + 8)), w));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a + 16), _mm256_loadu_ps(b + 16)), w));
+        }
+        // s0 = r0 g0 b0 r1 g1 b1 r2 g2, s1 = b2 r3 g3 b3 r4 g4 b4 r5, s2 = g5 b5 r6 g6 b6 r7 g7 b7.
+        const __m256 p01 = _mm256_permutevar8x32_ps(s0, _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0));
+        const __m256 p23 = _mm256_blend_ps(_mm256_permutevar8x32_ps(s0, _mm256_setr_epi32(6, 7, 0, 0, 0, 0, 0, 0)),
+                                           _mm256_permutevar8x32_ps(s1, _mm256_setr_epi32(0, 0, 0, 0, 1, 2, 3, 0)), 0x74);
+        const __m256 p45 = _mm256_blend_ps(_mm256_permutevar8x32_ps(s1, _mm256_setr_epi32(4, 5, 6, 0, 7, 0, 0, 0)),
+                                           _mm256_permutevar8x32_ps(s2, _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 1, 0)), 0x60);
+        const __m256 p67 = _mm256_permutevar8x32_ps(s2, _mm256_setr_epi32(2, 3, 4, 0, 5, 6, 7, 0));
+        float* out = rgba + 4 * p;
+        _mm256_storeu_ps(out, _mm256_blend_ps(p01, alphas, 0x88));
+        _mm256_storeu_ps(out + 8, _mm256_blend_ps(p23, alphas, 0x88));
+        _mm256_storeu_ps(out + 16, _mm256_blend_ps(p45, alphas, 0x88));
+        _mm256_storeu_ps(out + 24, _mm256_blend_ps(p67, alphas, 0x88));
+    }
+    return p;
+}
 #endif
 
 } // namespace
+
+void symmetricConvolveColourLine(const float* const* taps, const float* weights, int radius, float alpha,
+                                 float* scratch, float* rgba, std::size_t pixels) {
+    std::size_t done = 0;
+#if TW_HAVE_AVX2_CONVOLUTION
+    if (useAvx2()) done = convolveColourAvx2(taps, weights, radius, alpha, rgba, pixels);
+#endif
+    convolvePortable(taps, weights, radius, scratch, 3 * done, 3 * pixels);
+    for (std::size_t p = done; p < pixels; ++p) {
+        for (std::size_t c = 0; c < 3; ++c) rgba[4 * p + c] = scratch[3 * p + c];
+        rgba[4 * p + 3] = alpha;
+    }
+}
 
 void symmetricConvolveLine(const float* const* taps, const float* weights, int radius, float* out, std::size_t count) {
     std::size_t done = 0;

@@ -12,4 +12,11 @@ namespace tw::cvops {
 // path's floats bit for bit, wherever a line starts and however long it is.
 void symmetricConvolveLine(const float* const* taps, const float* weights, int radius, float* out, std::size_t count);
 
+// The same sums over lines of colour (three floats a pixel: red, green,
+// blue), written as `pixels` RGBA pixels whose alpha is `alpha`: each colour
+// float is the one symmetricConvolveLine gives. `scratch` holds 3 * pixels
+// floats.
+void symmetricConvolveColourLine(const float* const* taps, const float* weights, int radius, float alpha,
+                                 float* scratch, float* rgba, std::size_t pixels);
+
 } // namespace tw::cvops

@@ -5,6 +5,7 @@
 #include "Rendering/Finishing/FinishingKernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -118,6 +119,8 @@ FilmGrainPass FilmGrainPass::make(const KernelParams& params, std::shared_ptr<co
                     paramOr(params, "layerBWeight", 0.0f), paramOr(params, "amplitude", 0.0f),
                     paramOr(params, "textureMix", 0.0f), tone[0], tone[1], tone[2], tone[3], chroma[0], chroma[1], 1.0f,
                     false, std::move(plate)};
+    static std::atomic<std::uint64_t> made{0};
+    g.serial = ++made;
     const float r = g.weightB;
     g.layerNorm = 1.0f / std::sqrt((1.0f - r) * (1.0f - r) + r * r); // (1 - r)² + r² is at least 1/2
     const float all[] = {g.scaleAx, g.scaleAy, g.scaleBx, g.scaleBy, g.shiftx, g.shifty, g.offsetx, g.offsety,

@@ -1,15 +1,19 @@
 // "filmGrainFragment" eight pixels at a time for CPUs with AVX2 and FMA; the
-// maths is the portable kernel's (FilmGrainKernel.cpp). Plate positions are
-// worked out for eight pixels at once; each tap then reads its four plate
-// pixels as whole RGBA registers. A group holding a value the sRGB curves
-// cannot answer (NaN, infinity, beyond 128) is redone by the portable kernel.
+// maths is the portable kernel's (FilmGrainKernel.cpp), within float rounding:
+// the bilinear taps blend the plate's two rows first, once for a whole row of
+// output, then along the blend, where the portable kernel lerps each row
+// first. A group holding a value the sRGB curves cannot answer (NaN,
+// infinity, beyond 128) is redone by the portable kernel.
 #include "Rendering/Finishing/FilmGrainPass.h"
 #include "Rendering/Finishing/FinishingKernels.h"
 
 #if defined(__x86_64__)
 #include "Rendering/Finishing/Avx2Pixels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace tw::finishing {
 
@@ -17,16 +21,14 @@ namespace {
 
 using namespace avx2;
 
-// One layer's place on the plate: the row pair is fixed for a row of output,
-// the column moves with x.
+// One layer's plate rows for a row of output (v, as a plate coordinate).
 struct Layer {
-    float scaleU, offsetU;   // plate u = output u * scaleU + offsetU
-    const float* row0;       // plate rows y0 and y1
+    const float* row0; // plate rows y0 and y1
     const float* row1;
     float ty;
 };
 
-Layer layerFor(const KernelInput& plate, float scaleU, float offsetU, float v) {
+Layer layerFor(const KernelInput& plate, float v) {
     const float py = (v - std::floor(v)) * static_cast<float>(plate.height) - 0.5f;
     const float fy = std::floor(py);
     auto wrap = [&](float i) {
@@ -35,40 +37,77 @@ Layer layerFor(const KernelInput& plate, float scaleU, float offsetU, float v) {
         if (k >= plate.height) k -= plate.height;
         return k;
     };
-    return {scaleU, offsetU, plate.rgba + static_cast<std::size_t>(wrap(fy)) * plate.rowStride,
+    return {plate.rgba + static_cast<std::size_t>(wrap(fy)) * plate.rowStride,
             plate.rgba + static_cast<std::size_t>(wrap(fy + 1.0f)) * plate.rowStride, py - fy};
 }
 
-// Eight bilinear taps of a layer as plate signal, in the lanes loadPixels uses.
-TW_AVX2 Pixels8 sampleLayer(const Layer& layer, int plateWidth, __m256 u) {
-    const __m256 pu = _mm256_fmadd_ps(u, _mm256_set1_ps(layer.scaleU), _mm256_set1_ps(layer.offsetU));
-    const __m256 width = _mm256_set1_ps(static_cast<float>(plateWidth));
-    const __m256 px = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(pu, _mm256_floor_ps(pu)), width), _mm256_set1_ps(0.5f));
-    const __m256 fx = _mm256_floor_ps(px);
-    const __m256 tx = _mm256_sub_ps(px, fx);
-    alignas(32) int x0[8], x1[8];
-    const __m256i n = _mm256_set1_epi32(plateWidth);
-    auto wrap = [&](__m256 i) TW_AVX2 {
-        __m256i k = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(i, _mm256_set1_ps(-1.0f)), width));
-        k = _mm256_add_epi32(k, _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), k), n));
-        k = _mm256_sub_epi32(k, _mm256_andnot_si256(_mm256_cmpgt_epi32(n, k), n));
-        return _mm256_slli_epi32(k, 2);
-    };
-    _mm256_store_si256(reinterpret_cast<__m256i*>(x0), wrap(fx));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(x1), wrap(_mm256_add_ps(fx, _mm256_set1_ps(1.0f))));
+// A layer's two plate rows blended for one output row, as plate signal, with
+// the last plate pixel copied before the first and the first after the last:
+// pixel k + 1 of the blend is plate pixel k, so a tap's left and right pixels
+// are neighbours even where the plate wraps. Every output pixel of the row
+// then takes its tap as one lerp along the blend, where taking all four
+// plate pixels and both lerps for each pixel cost the grain most of its time.
+TW_AVX2 void blendLayerRow(const Layer& layer, int plateWidth, std::vector<float>& blend) {
+    const std::size_t floats = 4 * static_cast<std::size_t>(plateWidth);
+    blend.resize(floats + 8);
+    float* to = blend.data() + 4;
     const __m256 ty = _mm256_set1_ps(layer.ty), half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(8.0f);
-    // Taps i and i + 1 in the two halves of a register (each its four plate
-    // floats), as loadPixels reads pairs of pixels: each half does what one
-    // tap's four-float register did, so the floats are the same.
+    std::size_t i = 0;
+    for (; i + 8 <= floats; i += 8) {
+        const __m256 top = _mm256_loadu_ps(layer.row0 + i), bottom = _mm256_loadu_ps(layer.row1 + i);
+        _mm256_storeu_ps(to + i, _mm256_mul_ps(_mm256_sub_ps(_mm256_fmadd_ps(ty, _mm256_sub_ps(bottom, top), top), half), scale));
+    }
+    if (i < floats) { // an odd plate width's last pixel
+        const __m128 top = _mm_loadu_ps(layer.row0 + i), bottom = _mm_loadu_ps(layer.row1 + i);
+        _mm_storeu_ps(to + i, _mm_mul_ps(_mm_sub_ps(_mm_fmadd_ps(_mm256_castps256_ps128(ty), _mm_sub_ps(bottom, top), top),
+                                                    _mm256_castps256_ps128(half)),
+                                         _mm256_castps256_ps128(scale)));
+    }
+    std::copy_n(to + floats - 4, 4, blend.data());
+    std::copy_n(to, 4, to + floats);
+}
+
+// Where each output column of a row of `width` takes a layer's tap: the
+// offset of its left pixel in the layer's blended row (blendLayerRow) and its
+// weight toward the right one. The same for every row of the picture.
+struct LayerColumns {
+    std::vector<std::int32_t> offset;
+    std::vector<float> t;
+};
+
+TW_AVX2 void fillLayerColumns(float scaleU, float offsetU, int plateWidth, float uStep, float uStart, int width,
+                              LayerColumns& columns) {
+    const std::size_t groups = (static_cast<std::size_t>(width) + 7) / 8;
+    columns.offset.resize(groups * 8);
+    columns.t.resize(groups * 8);
+    const __m256 plate = _mm256_set1_ps(static_cast<float>(plateWidth));
+    for (std::size_t g = 0; g < groups; ++g) {
+        const __m256 u = _mm256_fmadd_ps(_mm256_add_ps(_mm256_set1_ps(static_cast<float>(8 * g)),
+                                                       _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7)),
+                                         _mm256_set1_ps(uStep), _mm256_set1_ps(uStart));
+        const __m256 pu = _mm256_fmadd_ps(u, _mm256_set1_ps(scaleU), _mm256_set1_ps(offsetU));
+        const __m256 px = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(pu, _mm256_floor_ps(pu)), plate), _mm256_set1_ps(0.5f));
+        const __m256 fx = _mm256_floor_ps(px);
+        // fx lies in -1 ... plateWidth - 1; blend pixel fx + 1 is plate pixel fx, wrapped.
+        const __m256 left = _mm256_min_ps(_mm256_max_ps(fx, _mm256_set1_ps(-1.0f)), _mm256_sub_ps(plate, _mm256_set1_ps(1.0f)));
+        const __m256i pixel = _mm256_add_epi32(_mm256_cvttps_epi32(left), _mm256_set1_epi32(1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns.offset.data() + 8 * g), _mm256_slli_epi32(pixel, 2));
+        _mm256_storeu_ps(columns.t.data() + 8 * g, _mm256_sub_ps(px, fx));
+    }
+}
+
+// Eight taps of a layer as plate signal, in the lanes loadPixels uses, from
+// columns x ... x + 7 of the tables.
+TW_AVX2 Pixels8 sampleLayer(const float* blend, const std::int32_t* offset, const float* t) {
+    const __m256 tx = _mm256_loadu_ps(t);
+    // Taps i and i + 1 in the two halves of a register, as loadPixels reads
+    // pairs of pixels: each tap's left and right pixels are one load.
     auto pairOf = [&](int i) TW_AVX2 {
-        const __m256 t = _mm256_permutevar8x32_ps(tx, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
-        const __m256 p00 = _mm256_loadu2_m128(layer.row0 + x0[i + 1], layer.row0 + x0[i]);
-        const __m256 p10 = _mm256_loadu2_m128(layer.row0 + x1[i + 1], layer.row0 + x1[i]);
-        const __m256 p01 = _mm256_loadu2_m128(layer.row1 + x0[i + 1], layer.row1 + x0[i]);
-        const __m256 p11 = _mm256_loadu2_m128(layer.row1 + x1[i + 1], layer.row1 + x1[i]);
-        const __m256 top = _mm256_fmadd_ps(t, _mm256_sub_ps(p10, p00), p00);
-        const __m256 bottom = _mm256_fmadd_ps(t, _mm256_sub_ps(p11, p01), p01);
-        return _mm256_mul_ps(_mm256_sub_ps(_mm256_fmadd_ps(ty, _mm256_sub_ps(bottom, top), top), half), scale);
+        const __m256 first = _mm256_loadu_ps(blend + offset[i]), second = _mm256_loadu_ps(blend + offset[i + 1]);
+        const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
+        const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
+        const __m256 w = _mm256_permutevar8x32_ps(tx, _mm256_setr_epi32(i, i, i, i, i + 1, i + 1, i + 1, i + 1));
+        return _mm256_fmadd_ps(w, _mm256_sub_ps(right, left), left);
     };
     // Then loadPixels's shuffles.
     const __m256 q0 = pairOf(0), q1 = pairOf(2), q2 = pairOf(4), q3 = pairOf(6);
@@ -77,6 +116,17 @@ TW_AVX2 Pixels8 sampleLayer(const Layer& layer, int plateWidth, __m256 u) {
     return {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
             _mm256_shuffle_ps(t1, t3, 0xEE)};
 }
+
+// A thread's tables for the pass it last ran: the columns for the output's
+// width, and the blended rows of the output row it last did (a row's spans
+// come one after another on the same thread).
+struct GrainTables {
+    std::uint64_t serial = 0;
+    int width = 0;
+    LayerColumns a, b;
+    int height = 0, row = -1;
+    std::vector<float> blendA, blendB;
+};
 
 struct Constants {
     __m256 weightA, weightB, coarse, toe, shoulder, inverseNorm, chromaBase, chromaShadow, amplitude, flat, scaled;
@@ -89,24 +139,16 @@ TW_AVX2 Constants constantsOf(const FilmGrainPass& g) {
             _mm256_set1_ps(1.0f - g.textureMix), _mm256_set1_ps(2.0f * g.textureMix)};
 }
 
-struct Layers {
-    Layer a, b;
-    int plateWidth;
-    float uStep, uStart; // output u of pixel x: uStart + x * uStep
-};
-
-TW_AVX2 bool grain8(const Constants& k, const Layers& layers, const SrgbTransfer8& srgb, int x, const float* in,
+TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbTransfer8& srgb, int x, const float* in,
                     float* out) {
     const Pixels8 p = loadPixels(in);
     int fix = 0;
     const __m256 er = transfer(srgb.encode, p.r, fix), eg = transfer(srgb.encode, p.g, fix),
                  eb = transfer(srgb.encode, p.b, fix);
     if (fix) return false;
-    const __m256 u = _mm256_fmadd_ps(_mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)),
-                                                   _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7)),
-                                     _mm256_set1_ps(layers.uStep), _mm256_set1_ps(layers.uStart));
-    const Pixels8 a = sampleLayer(layers.a, layers.plateWidth, u);
-    const Pixels8 b = sampleLayer(layers.b, layers.plateWidth, u);
+    const auto c = static_cast<std::size_t>(x);
+    const Pixels8 a = sampleLayer(tables.blendA.data(), tables.a.offset.data() + c, tables.a.t.data() + c);
+    const Pixels8 b = sampleLayer(tables.blendB.data(), tables.b.offset.data() + c, tables.b.t.data() + c);
 
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 luma = clamp01(_mm256_fmadd_ps(_mm256_set1_ps(0.2126f), er,
@@ -143,15 +185,27 @@ TW_AVX2 void filmGrainSpanAvx2(const FilmGrainPass& g, const float* in, float* o
                                ImageSize size) {
     const KernelInput plate = g.plateView();
     const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
-    const float v = (y + 0.5f) / height;
-    const Layers layers{layerFor(plate, g.scaleAx * g.flipx, g.offsetx, v * g.scaleAy * g.flipy + g.offsety),
-                        layerFor(plate, g.scaleBx * g.flipx, g.offsetx + g.shiftx, v * g.scaleBy * g.flipy + g.offsety + g.shifty),
-                        plate.width, 1.0f / width, 0.5f / width};
+    thread_local GrainTables tables;
+    if (tables.serial != g.serial || tables.width != size.width) {
+        fillLayerColumns(g.scaleAx * g.flipx, g.offsetx, plate.width, 1.0f / width, 0.5f / width, size.width, tables.a);
+        fillLayerColumns(g.scaleBx * g.flipx, g.offsetx + g.shiftx, plate.width, 1.0f / width, 0.5f / width, size.width,
+                         tables.b);
+        tables.serial = g.serial;
+        tables.width = size.width;
+        tables.row = -1;
+    }
+    if (tables.row != y || tables.height != size.height) {
+        const float v = (y + 0.5f) / height;
+        blendLayerRow(layerFor(plate, v * g.scaleAy * g.flipy + g.offsety), plate.width, tables.blendA);
+        blendLayerRow(layerFor(plate, v * g.scaleBy * g.flipy + g.offsety + g.shifty), plate.width, tables.blendB);
+        tables.row = y;
+        tables.height = size.height;
+    }
     const Constants k = constantsOf(g);
     const SrgbTransfer8 srgb = srgbTransfer();
     int i = 0;
     for (; i + 8 <= count; i += 8)
-        if (!grain8(k, layers, srgb, x + i, in + 4 * i, out + 4 * i))
+        if (!grain8(k, tables, srgb, x + i, in + 4 * i, out + 4 * i))
             filmGrainSpanPortable(g, in + 4 * i, out + 4 * i, 8, x + i, y, size);
     if (i < count) filmGrainSpanPortable(g, in + 4 * i, out + 4 * i, count - i, x + i, y, size);
 }

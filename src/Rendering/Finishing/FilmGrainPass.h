@@ -4,6 +4,7 @@
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/PixelBuffer.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace tw::finishing {
@@ -20,6 +21,9 @@ struct FilmGrainPass {
     float layerNorm;
     bool usable = false; // every constant finite and the plate not empty
     std::shared_ptr<const PixelBuffer> plate;
+    // Unique to each pass made: the AVX2 rows keep tables per thread that
+    // belong to one pass, and an address may be reused by a later one.
+    std::uint64_t serial = 0;
 
     // From the kernel parameters (see FilmGrainKernel.cpp) and the plate's pixels.
     static FilmGrainPass make(const KernelParams& params, std::shared_ptr<const PixelBuffer> plate);

@@ -103,6 +103,37 @@ TEST(Neighbourhood, gaussianBlurIsTheNormalisedSumOverItsEdges) {
     }
 }
 
+// An image whose alpha is one value everywhere has its colour blurred alone and
+// its alpha taken once; the floats must be those of the four-channel sums,
+// which the same image takes once one pixel's alpha differs: every colour
+// float, and every alpha out of that pixel's reach.
+TEST(Neighbourhood, anOpaqueImageBlursToTheFloatsOfTheFourChannelSums) {
+    for (ImageSize size : {ImageSize{61, 40}, ImageSize{19, 7}})
+        for (float sigma : {0.8f, 3.0f, 12.0f}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma));
+            const int w = size.width, h = size.height;
+            const auto picture = [&](float oddAlpha) {
+                return test::makeBuffer(w, h, [=](int x, int y) {
+                    return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5) * 0.3f, float(y % 7) - 2.0f,
+                                  x == 0 && y == 0 ? oddAlpha : 1.0f};
+                });
+            };
+            const auto blurred = [&](const PixelBuffer& input) {
+                PixelBuffer out(w, h);
+                cvops::gaussianBlur({input.rgba.data(), w, h, std::size_t(w) * 4},
+                                    {out.rgba.data(), std::size_t(w) * 4, 0, 0, w, h}, sigma);
+                return out;
+            };
+            const PixelBuffer opaque = blurred(picture(1.0f)), mixed = blurred(picture(0.25f));
+            const int reach = (static_cast<int>(std::lround(sigma * 8 + 1)) | 1) / 2;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < (x > reach || y > reach ? 4 : 3); ++c)
+                        ASSERT_EQ(std::memcmp(&opaque.pixel(x, y)[c], &mixed.pixel(x, y)[c], sizeof(float)), 0)
+                            << x << ", " << y << " channel " << c;
+        }
+}
+
 // Every float of a line, whatever its length and wherever its taps start, takes
 // the same unfused multiplies and adds in the same order, on the AVX2 path as
 // on the portable one (TINTWELL_DISABLE_AVX2=1): bit for bit.
