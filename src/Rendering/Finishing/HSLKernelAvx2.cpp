@@ -14,18 +14,38 @@ namespace {
 
 using namespace avx2;
 
+// `inverseWidth` and `neutral` (all bits set for a neutral band) are derived per span.
 struct BandRegisters {
-    __m256 centre, width, hueBase, hueDelta, satBase, satDelta, lumBase, lumDelta;
+    __m256 centre, inverseWidth, hueBase, hueDelta, satBase, satDelta, lumBase, lumDelta, neutral;
 };
 
 TW_AVX2 BandRegisters loadBands(const HSLBands& b) {
-    return {_mm256_loadu_ps(b.centre),  _mm256_loadu_ps(b.width),    _mm256_loadu_ps(b.hueBase),
-            _mm256_loadu_ps(b.hueDelta), _mm256_loadu_ps(b.satBase),  _mm256_loadu_ps(b.satDelta),
-            _mm256_loadu_ps(b.lumBase),  _mm256_loadu_ps(b.lumDelta)};
+    alignas(32) int neutral[8];
+    for (int k = 0; k < 8; ++k) neutral[k] = b.neutral[k] ? -1 : 0;
+    return {_mm256_loadu_ps(b.centre),
+            _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_loadu_ps(b.width)),
+            _mm256_loadu_ps(b.hueBase),
+            _mm256_loadu_ps(b.hueDelta),
+            _mm256_loadu_ps(b.satBase),
+            _mm256_loadu_ps(b.satDelta),
+            _mm256_loadu_ps(b.lumBase),
+            _mm256_loadu_ps(b.lumDelta),
+            _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(neutral)))};
+}
+
+// 1 / x to within two float steps: the estimate and one Newton step, a
+// quarter of a division's cost (the paths agree to 2e-5, not to the last bit).
+TW_AVX2 inline __m256 reciprocal(__m256 x) {
+    const __m256 r = _mm256_rcp_ps(x);
+    return _mm256_fmadd_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(1.0f)), r);
 }
 
 TW_AVX2 inline __m256 select(__m256 mask, __m256 whenTrue, __m256 whenFalse) {
     return _mm256_blendv_ps(whenFalse, whenTrue, mask);
+}
+
+TW_AVX2 inline void copyPixels(const float* in, float* out) {
+    for (int i = 0; i < 32; i += 8) _mm256_storeu_ps(out + i, _mm256_loadu_ps(in + i));
 }
 
 // Hue in degrees [0, 360); lanes without chroma give garbage the caller drops.
@@ -33,7 +53,7 @@ TW_AVX2 inline __m256 hueDegrees(__m256 r, __m256 g, __m256 b, __m256 max, __m25
     const __m256 isRed = _mm256_cmp_ps(max, r, _CMP_EQ_OQ), isGreen = _mm256_cmp_ps(max, g, _CMP_EQ_OQ);
     const __m256 difference = select(isRed, _mm256_sub_ps(g, b), select(isGreen, _mm256_sub_ps(b, r), _mm256_sub_ps(r, g)));
     const __m256 sector = select(isRed, _mm256_setzero_ps(), select(isGreen, _mm256_set1_ps(2.0f), _mm256_set1_ps(4.0f)));
-    const __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_div_ps(difference, d), sector), _mm256_set1_ps(60.0f));
+    const __m256 h = _mm256_mul_ps(_mm256_fmadd_ps(difference, reciprocal(d), sector), _mm256_set1_ps(60.0f));
     return _mm256_add_ps(h, _mm256_and_ps(_mm256_cmp_ps(h, _mm256_setzero_ps(), _CMP_LT_OQ), _mm256_set1_ps(360.0f)));
 }
 
@@ -69,25 +89,28 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbT
     const __m256 r = clamp01(er), g = clamp01(eg), b = clamp01(eb);
     const __m256 max = _mm256_max_ps(_mm256_max_ps(r, g), b), min = _mm256_min_ps(_mm256_min_ps(r, g), b);
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 chromatic = _mm256_cmp_ps(_mm256_sub_ps(max, min), _mm256_set1_ps(1e-6f), _CMP_GT_OQ);
-    const int chromaticLanes = _mm256_movemask_ps(chromatic);
-    if (chromaticLanes == 0) {
-        _mm256_storeu_ps(out, _mm256_loadu_ps(in));
-        _mm256_storeu_ps(out + 8, _mm256_loadu_ps(in + 8));
-        _mm256_storeu_ps(out + 16, _mm256_loadu_ps(in + 16));
-        _mm256_storeu_ps(out + 24, _mm256_loadu_ps(in + 24));
+    __m256 changed = _mm256_cmp_ps(_mm256_sub_ps(max, min), _mm256_set1_ps(1e-6f), _CMP_GT_OQ);
+    if (_mm256_movemask_ps(changed) == 0) {
+        copyPixels(in, out);
         return true;
     }
-    const __m256 d = select(chromatic, _mm256_sub_ps(max, min), one); // greys divide by 1 and are dropped
+    const __m256 d = select(changed, _mm256_sub_ps(max, min), one); // greys divide by 1 and are dropped
+    const __m256 h = hueDegrees(r, g, b, max, d);
+    const __m256i k = bandIndex(h, bands);
+    // Greys and the hues of neutral bands keep their pixel.
+    changed = _mm256_andnot_ps(_mm256_permutevar8x32_ps(br.neutral, k), changed);
+    const int changedLanes = _mm256_movemask_ps(changed);
+    if (changedLanes == 0) {
+        copyPixels(in, out);
+        return true;
+    }
     const __m256 l = _mm256_mul_ps(_mm256_set1_ps(0.5f), _mm256_add_ps(max, min));
     const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256 spread = _mm256_sub_ps(one, _mm256_and_ps(absMask, _mm256_fmsub_ps(_mm256_set1_ps(2.0f), l, one)));
-    const __m256 sat = _mm256_div_ps(d, select(chromatic, spread, one));
-    const __m256 h = hueDegrees(r, g, b, max, d);
+    const __m256 sat = _mm256_mul_ps(d, reciprocal(select(changed, spread, one)));
 
-    const __m256i k = bandIndex(h, bands);
-    const __m256 t = _mm256_div_ps(_mm256_sub_ps(h, _mm256_permutevar8x32_ps(br.centre, k)),
-                                   _mm256_permutevar8x32_ps(br.width, k));
+    const __m256 t = _mm256_mul_ps(_mm256_sub_ps(h, _mm256_permutevar8x32_ps(br.centre, k)),
+                                   _mm256_permutevar8x32_ps(br.inverseWidth, k));
     auto blend = [&](__m256 base, __m256 delta) TW_AVX2 {
         return _mm256_fmadd_ps(t, _mm256_permutevar8x32_ps(delta, k), _mm256_permutevar8x32_ps(base, k));
     };
@@ -102,15 +125,15 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbT
     const __m256 s2 = clamp01(_mm256_mul_ps(sat, _mm256_add_ps(one, dSat)));
     const __m256 l2 = _mm256_fmadd_ps(_mm256_mul_ps(dLum, sat), _mm256_min_ps(l, _mm256_sub_ps(one, l)), l);
     const __m256 a2 = _mm256_mul_ps(s2, _mm256_min_ps(l2, _mm256_sub_ps(one, l2)));
-    const __m256 hOver30 = _mm256_div_ps(h2, _mm256_set1_ps(30.0f));
+    const __m256 hOver30 = _mm256_mul_ps(h2, _mm256_set1_ps(1.0f / 30.0f));
 
     int decodeFix = 0;
     auto channel = [&](float n, __m256 encoded, __m256 clamped, __m256 original) TW_AVX2 {
         const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(encoded, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
-        return select(chromatic, transfer(srgb.decode, shifted, decodeFix), original);
+        return select(changed, transfer(srgb.decode, shifted, decodeFix), original);
     };
     const Pixels8 o{channel(0.0f, er, r, p.r), channel(8.0f, eg, g, p.g), channel(4.0f, eb, b, p.b), p.a};
-    if (decodeFix & chromaticLanes) return false;
+    if (decodeFix & changedLanes) return false;
     storePixels(out, o);
     return true;
 }
