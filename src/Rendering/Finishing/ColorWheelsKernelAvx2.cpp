@@ -2,7 +2,7 @@
 // maths is the portable kernel's (ColorWheelsKernel.cpp, Oklab.h). The cube root
 // is Oklab.h's: a bit-level first guess (here the exponent division is done in
 // float, which moves the guess by far less than its own 5 % error) and two
-// Halley steps, their divisions by reciprocal estimates (see cubeRoot). Cone responses under
+// Halley steps, below float precision after the second. Cone responses under
 // 1e-30 give 0 (the true root is below 1e-10); a group holding a value past 1e30,
 // an infinity or a NaN is redone by the portable kernel.
 #include "Rendering/Finishing/ColorWheelsPushes.h"
@@ -30,17 +30,11 @@ TW_AVX2 inline __m256 cubeRoot(__m256 x, int& fix) {
     const __m256 bits = _mm256_cvtepi32_ps(_mm256_castps_si256(a));
     __m256 y = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(bits, _mm256_set1_ps(1.0f / 3.0f))),
                                                     _mm256_set1_epi32(709921077)));
-    // The steps divide by reciprocals: the first by the bare estimate (12 bits,
-    // which leaves y within 4e-4, and the second step cubes that away), the
-    // second after one Newton step (within 2e-7).
-    const __m256 two = _mm256_set1_ps(2.0f), one = _mm256_set1_ps(1.0f);
-    __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
-    y = _mm256_mul_ps(y, _mm256_mul_ps(_mm256_fmadd_ps(two, a, y3), _mm256_rcp_ps(_mm256_fmadd_ps(two, y3, a))));
-    y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
-    const __m256 denominator = _mm256_fmadd_ps(two, y3, a);
-    __m256 inverse = _mm256_rcp_ps(denominator);
-    inverse = _mm256_fmadd_ps(inverse, _mm256_fnmadd_ps(denominator, inverse, one), inverse);
-    y = _mm256_mul_ps(y, _mm256_mul_ps(_mm256_fmadd_ps(two, a, y3), inverse));
+    const __m256 two = _mm256_set1_ps(2.0f);
+    for (int i = 0; i < 2; ++i) {
+        const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
+        y = _mm256_mul_ps(y, _mm256_div_ps(_mm256_fmadd_ps(two, a, y3), _mm256_fmadd_ps(two, y3, a)));
+    }
     return _mm256_or_ps(_mm256_andnot_ps(tiny, y), _mm256_and_ps(x, signMask));
 }
 
