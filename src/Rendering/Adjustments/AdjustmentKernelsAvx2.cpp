@@ -72,10 +72,13 @@ __m256 blacksWhitesChannel(const BlacksWhitesConstants& k, __m256 v) {
     const __m256 shifted =
         _mm256_max_ps(zero, _mm256_fmadd_ps(splat(k.blacks), low, _mm256_fmadd_ps(splat(k.whites), high, e)));
     const __m256 positive = _mm256_mul_ps(shifted, shifted);
-    // Below zero only a lift applies, on the odd perceptual scale.
-    const __m256 negative = linearFromPerceptual(_mm256_add_ps(perceptual(v), splat(k.lift)));
     const __m256 result = select(_mm256_cmp_ps(v, zero, _CMP_GE_OQ), positive, v);
-    return select(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), negative, result);
+    // Below zero only a lift applies, on the odd perceptual scale; most groups
+    // have no such value and skip its curves.
+    const __m256 below = _mm256_cmp_ps(v, zero, _CMP_LT_OQ);
+    if (_mm256_movemask_ps(below) == 0) return result;
+    const __m256 negative = linearFromPerceptual(_mm256_add_ps(perceptual(v), splat(k.lift)));
+    return select(below, negative, result);
 }
 
 } // namespace

@@ -15,6 +15,10 @@ struct HSLBands {
     float hueBase[8], hueDelta[8]; // degrees
     float satBase[8], satDelta[8];
     float lumBase[8], lumDelta[8];
+    // Band k changes nothing: its settings and the next band's are all zero.
+    // Its hues keep their pixel exactly (the conversion there and back would
+    // only add rounding), and a group of pixels that all do so skips the maths.
+    bool neutral[8];
 
     // From "hueAdjLo"/"hueAdjHi" (radians), "satAdjLo"/"satAdjHi", "lumAdjLo"/"lumAdjHi";
     // a missing or non-finite value is 0.

@@ -71,6 +71,10 @@ void adjustPixel(const HSLBands& s, const color::FastTransfer& srgb, const float
 
     std::size_t k = 0;
     while (k < 7 && h >= kCentres[k + 1]) ++k;
+    if (s.neutral[k]) {
+        std::copy(p, p + 3, o);
+        return;
+    }
     const float t = (h - s.centre[k]) / s.width[k];
     const float shift = s.hueBase[k] + t * s.hueDelta[k];
     const float dSat = s.satBase[k] + t * s.satDelta[k];
@@ -126,6 +130,8 @@ HSLBands HSLBands::fromParams(const KernelParams& params) {
         bands.satDelta[k] = saturation[next] - saturation[k];
         bands.lumBase[k] = luminance[k];
         bands.lumDelta[k] = luminance[next] - luminance[k];
+        bands.neutral[k] = hue[k] == 0 && hue[next] == 0 && saturation[k] == 0 && saturation[next] == 0 &&
+                           luminance[k] == 0 && luminance[next] == 0;
     }
     return bands;
 }

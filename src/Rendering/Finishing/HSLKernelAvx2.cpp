@@ -1,6 +1,6 @@
 // "hsl_fragment" eight pixels at a time for CPUs with AVX2 and FMA; the maths is
 // the portable kernel's (HSLKernel.cpp), branch for branch as lane selects. The
-// sRGB curves come from Avx2Pixels.h; a group with a value they cannot answer
+// sRGB curves are its own lean ones (below); a group with a value they cannot answer
 // (NaN, infinity, beyond 128) is redone by the portable kernel.
 #include "Rendering/Finishing/FinishingKernels.h"
 #include "Rendering/Finishing/HSLBands.h"
@@ -8,24 +8,131 @@
 #if defined(__x86_64__)
 #include "Rendering/Finishing/Avx2Pixels.h"
 
+#include <cmath>
+#include <vector>
+
 namespace tw::finishing {
 
 namespace {
 
 using namespace avx2;
 
+// One direction of the sRGB curve for eight values, leaner than Avx2Pixels.h's
+// (six curves a group make most of the kernel's work): the power branch
+// postScale (preScale |x| + preOffset)^gamma + postOffset as 2^k m, the octave
+// table holding postScale (2^gamma)^k and a degree-5 polynomial in m itself
+// (within 2e-6 relative, against the paths' 2e-5); the line below `split`;
+// odd by the sign bit. Lanes the table cannot answer (NaN, infinity, past
+// 128 encoding or 4096 decoding) are added to `fix`.
+struct LeanCurve {
+    static constexpr int kDegree = 5;
+    float split, slope, preScale, preOffset, postOffset;
+    int minExponent;
+    alignas(32) float octaves[16];
+    float polynomial[kDegree + 1]; // highest degree first
+
+    LeanCurve(float splitIn, float slopeIn, double gamma, double preScaleIn, double preOffsetIn, double postScale,
+              double postOffsetIn, int minExponentIn)
+        : split(splitIn), slope(slopeIn), preScale(static_cast<float>(preScaleIn)),
+          preOffset(static_cast<float>(preOffsetIn)), postOffset(static_cast<float>(postOffsetIn)),
+          minExponent(minExponentIn) {
+        for (int j = 0; j < 16; ++j) octaves[j] = static_cast<float>(std::exp2(gamma * (minExponent + j)) * postScale);
+        const std::vector<float> coefficients = color::mantissaPowerPolynomial(gamma, kDegree);
+        for (int k = 0; k <= kDegree; ++k) polynomial[k] = coefficients[static_cast<std::size_t>(k)];
+    }
+};
+
+// A LeanCurve's constants in registers.
+struct LeanCurve8 {
+    __m256 split, slope, preScale, preOffset, postOffset, lowOctaves, highOctaves;
+    __m256 polynomial[LeanCurve::kDegree + 1];
+    __m256i exponentBase;
+};
+
+TW_AVX2 LeanCurve8 loadCurve(const LeanCurve& curve) {
+    LeanCurve8 c;
+    c.split = _mm256_set1_ps(curve.split);
+    c.slope = _mm256_set1_ps(curve.slope);
+    c.preScale = _mm256_set1_ps(curve.preScale);
+    c.preOffset = _mm256_set1_ps(curve.preOffset);
+    c.postOffset = _mm256_set1_ps(curve.postOffset);
+    c.lowOctaves = _mm256_load_ps(curve.octaves);
+    c.highOctaves = _mm256_load_ps(curve.octaves + 8);
+    for (int k = 0; k <= LeanCurve::kDegree; ++k) c.polynomial[k] = _mm256_set1_ps(curve.polynomial[k]);
+    c.exponentBase = _mm256_set1_epi32(127 + curve.minExponent);
+    return c;
+}
+
+struct SrgbCurves8 {
+    LeanCurve8 encode, decode;
+};
+
+// IEC 61966-2-1: V = 1.055 L^(1/2.4) - 0.055 above 0.0031308; L = ((V + 0.055) / 1.055)^2.4 above 0.04045.
+TW_AVX2 SrgbCurves8 srgbCurves() {
+    static const LeanCurve encode(0.0031308f, 12.92f, 1.0 / 2.4, 1.0, 0.0, 1.055, -0.055, -9);
+    static const LeanCurve decode(0.04045f, 1.0f / 12.92f, 2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0, 0.0, -4);
+    return {loadCurve(encode), loadCurve(decode)};
+}
+
+TW_AVX2 inline __m256 leanTransfer(const LeanCurve8& c, __m256 x, int& fix) {
+    const __m256 signMask = _mm256_set1_ps(-0.0f);
+    const __m256 a = _mm256_andnot_ps(signMask, x);
+    const __m256i y = _mm256_castps_si256(_mm256_fmadd_ps(a, c.preScale, c.preOffset));
+    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), c.exponentBase);
+    const __m256 m = _mm256_castsi256_ps(
+        _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
+    // Even and odd powers in two chains of m², which overlap.
+    const __m256 m2 = _mm256_mul_ps(m, m);
+    __m256 high = c.polynomial[0], low = c.polynomial[1];
+    high = _mm256_fmadd_ps(high, m2, c.polynomial[2]);
+    low = _mm256_fmadd_ps(low, m2, c.polynomial[3]);
+    high = _mm256_fmadd_ps(high, m2, c.polynomial[4]);
+    low = _mm256_fmadd_ps(low, m2, c.polynomial[5]);
+    const __m256 p = _mm256_fmadd_ps(high, m, low);
+    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
+    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(c.lowOctaves, index),
+                                          _mm256_permutevar8x32_ps(c.highOctaves, index),
+                                          _mm256_castsi256_ps(_mm256_slli_epi32(index, 28)));
+    const __m256 powered = _mm256_fmadd_ps(scale, p, c.postOffset);
+    const __m256 below = _mm256_cmp_ps(a, c.split, _CMP_LT_OQ);
+    // In the table exactly when masking the octave changed nothing.
+    const __m256 inTable = _mm256_castsi256_ps(_mm256_cmpeq_epi32(index, octave));
+    fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, inTable)) & 0xFF;
+    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, c.slope), below), _mm256_and_ps(x, signMask));
+}
+
+// `inverseWidth` and `neutral` (all bits set for a neutral band) are derived per span.
 struct BandRegisters {
-    __m256 centre, width, hueBase, hueDelta, satBase, satDelta, lumBase, lumDelta;
+    __m256 centre, inverseWidth, hueBase, hueDelta, satBase, satDelta, lumBase, lumDelta, neutral;
 };
 
 TW_AVX2 BandRegisters loadBands(const HSLBands& b) {
-    return {_mm256_loadu_ps(b.centre),  _mm256_loadu_ps(b.width),    _mm256_loadu_ps(b.hueBase),
-            _mm256_loadu_ps(b.hueDelta), _mm256_loadu_ps(b.satBase),  _mm256_loadu_ps(b.satDelta),
-            _mm256_loadu_ps(b.lumBase),  _mm256_loadu_ps(b.lumDelta)};
+    alignas(32) int neutral[8];
+    for (int k = 0; k < 8; ++k) neutral[k] = b.neutral[k] ? -1 : 0;
+    return {_mm256_loadu_ps(b.centre),
+            _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_loadu_ps(b.width)),
+            _mm256_loadu_ps(b.hueBase),
+            _mm256_loadu_ps(b.hueDelta),
+            _mm256_loadu_ps(b.satBase),
+            _mm256_loadu_ps(b.satDelta),
+            _mm256_loadu_ps(b.lumBase),
+            _mm256_loadu_ps(b.lumDelta),
+            _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(neutral)))};
+}
+
+// 1 / x to within two float steps: the estimate and one Newton step, a
+// quarter of a division's cost (the paths agree to 2e-5, not to the last bit).
+TW_AVX2 inline __m256 reciprocal(__m256 x) {
+    const __m256 r = _mm256_rcp_ps(x);
+    return _mm256_fmadd_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(1.0f)), r);
 }
 
 TW_AVX2 inline __m256 select(__m256 mask, __m256 whenTrue, __m256 whenFalse) {
     return _mm256_blendv_ps(whenFalse, whenTrue, mask);
+}
+
+TW_AVX2 inline void copyPixels(const float* in, float* out) {
+    for (int i = 0; i < 32; i += 8) _mm256_storeu_ps(out + i, _mm256_loadu_ps(in + i));
 }
 
 // Hue in degrees [0, 360); lanes without chroma give garbage the caller drops.
@@ -33,7 +140,7 @@ TW_AVX2 inline __m256 hueDegrees(__m256 r, __m256 g, __m256 b, __m256 max, __m25
     const __m256 isRed = _mm256_cmp_ps(max, r, _CMP_EQ_OQ), isGreen = _mm256_cmp_ps(max, g, _CMP_EQ_OQ);
     const __m256 difference = select(isRed, _mm256_sub_ps(g, b), select(isGreen, _mm256_sub_ps(b, r), _mm256_sub_ps(r, g)));
     const __m256 sector = select(isRed, _mm256_setzero_ps(), select(isGreen, _mm256_set1_ps(2.0f), _mm256_set1_ps(4.0f)));
-    const __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_div_ps(difference, d), sector), _mm256_set1_ps(60.0f));
+    const __m256 h = _mm256_mul_ps(_mm256_fmadd_ps(difference, reciprocal(d), sector), _mm256_set1_ps(60.0f));
     return _mm256_add_ps(h, _mm256_and_ps(_mm256_cmp_ps(h, _mm256_setzero_ps(), _CMP_LT_OQ), _mm256_set1_ps(360.0f)));
 }
 
@@ -59,35 +166,38 @@ TW_AVX2 inline __m256 hslChannel(__m256 n, __m256 hOver30, __m256 a, __m256 l) {
 }
 
 // Eight pixels; false when a lane needs the portable kernel.
-TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbTransfer8& srgb, const float* in,
+TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbCurves8& srgb, const float* in,
                      float* out) {
     const Pixels8 p = loadPixels(in);
     int fix = 0;
-    const __m256 er = transfer(srgb.encode, p.r, fix), eg = transfer(srgb.encode, p.g, fix),
-                 eb = transfer(srgb.encode, p.b, fix);
+    const __m256 er = leanTransfer(srgb.encode, p.r, fix), eg = leanTransfer(srgb.encode, p.g, fix),
+                 eb = leanTransfer(srgb.encode, p.b, fix);
     if (fix) return false;
     const __m256 r = clamp01(er), g = clamp01(eg), b = clamp01(eb);
     const __m256 max = _mm256_max_ps(_mm256_max_ps(r, g), b), min = _mm256_min_ps(_mm256_min_ps(r, g), b);
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 chromatic = _mm256_cmp_ps(_mm256_sub_ps(max, min), _mm256_set1_ps(1e-6f), _CMP_GT_OQ);
-    const int chromaticLanes = _mm256_movemask_ps(chromatic);
-    if (chromaticLanes == 0) {
-        _mm256_storeu_ps(out, _mm256_loadu_ps(in));
-        _mm256_storeu_ps(out + 8, _mm256_loadu_ps(in + 8));
-        _mm256_storeu_ps(out + 16, _mm256_loadu_ps(in + 16));
-        _mm256_storeu_ps(out + 24, _mm256_loadu_ps(in + 24));
+    __m256 changed = _mm256_cmp_ps(_mm256_sub_ps(max, min), _mm256_set1_ps(1e-6f), _CMP_GT_OQ);
+    if (_mm256_movemask_ps(changed) == 0) {
+        copyPixels(in, out);
         return true;
     }
-    const __m256 d = select(chromatic, _mm256_sub_ps(max, min), one); // greys divide by 1 and are dropped
+    const __m256 d = select(changed, _mm256_sub_ps(max, min), one); // greys divide by 1 and are dropped
+    const __m256 h = hueDegrees(r, g, b, max, d);
+    const __m256i k = bandIndex(h, bands);
+    // Greys and the hues of neutral bands keep their pixel.
+    changed = _mm256_andnot_ps(_mm256_permutevar8x32_ps(br.neutral, k), changed);
+    const int changedLanes = _mm256_movemask_ps(changed);
+    if (changedLanes == 0) {
+        copyPixels(in, out);
+        return true;
+    }
     const __m256 l = _mm256_mul_ps(_mm256_set1_ps(0.5f), _mm256_add_ps(max, min));
     const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256 spread = _mm256_sub_ps(one, _mm256_and_ps(absMask, _mm256_fmsub_ps(_mm256_set1_ps(2.0f), l, one)));
-    const __m256 sat = _mm256_div_ps(d, select(chromatic, spread, one));
-    const __m256 h = hueDegrees(r, g, b, max, d);
+    const __m256 sat = _mm256_mul_ps(d, reciprocal(select(changed, spread, one)));
 
-    const __m256i k = bandIndex(h, bands);
-    const __m256 t = _mm256_div_ps(_mm256_sub_ps(h, _mm256_permutevar8x32_ps(br.centre, k)),
-                                   _mm256_permutevar8x32_ps(br.width, k));
+    const __m256 t = _mm256_mul_ps(_mm256_sub_ps(h, _mm256_permutevar8x32_ps(br.centre, k)),
+                                   _mm256_permutevar8x32_ps(br.inverseWidth, k));
     auto blend = [&](__m256 base, __m256 delta) TW_AVX2 {
         return _mm256_fmadd_ps(t, _mm256_permutevar8x32_ps(delta, k), _mm256_permutevar8x32_ps(base, k));
     };
@@ -102,15 +212,15 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbT
     const __m256 s2 = clamp01(_mm256_mul_ps(sat, _mm256_add_ps(one, dSat)));
     const __m256 l2 = _mm256_fmadd_ps(_mm256_mul_ps(dLum, sat), _mm256_min_ps(l, _mm256_sub_ps(one, l)), l);
     const __m256 a2 = _mm256_mul_ps(s2, _mm256_min_ps(l2, _mm256_sub_ps(one, l2)));
-    const __m256 hOver30 = _mm256_div_ps(h2, _mm256_set1_ps(30.0f));
+    const __m256 hOver30 = _mm256_mul_ps(h2, _mm256_set1_ps(1.0f / 30.0f));
 
     int decodeFix = 0;
     auto channel = [&](float n, __m256 encoded, __m256 clamped, __m256 original) TW_AVX2 {
         const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(encoded, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
-        return select(chromatic, transfer(srgb.decode, shifted, decodeFix), original);
+        return select(changed, leanTransfer(srgb.decode, shifted, decodeFix), original);
     };
     const Pixels8 o{channel(0.0f, er, r, p.r), channel(8.0f, eg, g, p.g), channel(4.0f, eb, b, p.b), p.a};
-    if (decodeFix & chromaticLanes) return false;
+    if (decodeFix & changedLanes) return false;
     storePixels(out, o);
     return true;
 }
@@ -119,7 +229,7 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbT
 
 TW_AVX2 void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int count) {
     const BandRegisters br = loadBands(bands);
-    const SrgbTransfer8 srgb = srgbTransfer();
+    const SrgbCurves8 srgb = srgbCurves();
     int i = 0;
     for (; i + 8 <= count; i += 8)
         if (!adjust8(br, bands, srgb, in + 4 * i, out + 4 * i)) hslSpanPortable(bands, in + 4 * i, out + 4 * i, 8);

@@ -1,13 +1,48 @@
 #include "Rendering/Adjustments/BlacksWhitesFilter.h"
 
 #include "AdjustmentTestSupport.h"
+#include "Platform/Image/CpuFeatures.h"
+#include "Rendering/Adjustments/AdjustmentKernelsAvx2.h"
+#include "Rendering/Adjustments/BlacksWhitesCurve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tw {
 namespace {
 
 using namespace adjustments_test;
+
+// The vector path follows the curve value for value, with values below zero
+// (lifted on their own scale) alone, mixed into groups of eight, or absent.
+TEST(BlacksWhitesFilter, vectorPathFollowsTheCurveOnEitherSideOfZero) {
+    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "no AVX2 on this CPU";
+    struct Case {
+        const char* name;
+        float low, high;
+    };
+    const Case cases[] = {{"below zero", -0.4f, -0.001f}, {"mixed", -0.3f, 1.4f}, {"above zero", 0.0f, 1.6f}};
+    for (const BlacksWhitesCurve& curve : {BlacksWhitesCurve::make(0.6f, -0.4f, 0.3f, 2.0f),
+                                           BlacksWhitesCurve::make(-0.5f, 0.7f, 0.2f, 3.0f)}) {
+        for (const Case& c : cases) {
+            constexpr int kCount = 61; // seven groups and a tail
+            std::vector<float> in, out(4 * kCount);
+            for (int i = 0; i < kCount; ++i) {
+                const float u = static_cast<float>((i * 17) % kCount) / (kCount - 1);
+                in.insert(in.end(), {c.low + u * (c.high - c.low), c.high - u * (c.high - c.low), 0.5f * (c.low + c.high), 1});
+            }
+            adjustments_avx2::blacksWhites({curve.blacks, curve.whites, curve.footprint, curve.lift, curve.square},
+                                           in.data(), out.data(), kCount);
+            float worst = 0;
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float expected = i % 4 == 3 ? in[i] : curve(in[i]);
+                worst = std::max(worst, std::fabs(out[i] - expected) / std::max(1.0f, std::fabs(expected)));
+            }
+            EXPECT_LT(worst, 1e-5f) << c.name << ", blacks " << curve.blacks;
+        }
+    }
+}
 
 TEST(BlacksWhitesFilter, everyWriteIsClampedAndNaNBecomesTheLowerBound) {
     BlacksWhitesFilter f;

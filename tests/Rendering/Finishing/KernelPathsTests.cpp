@@ -8,9 +8,11 @@
 #include "Rendering/Finishing/FinishingKernels.h"
 #include "Rendering/Finishing/HSLBands.h"
 #include "Rendering/Finishing/MTIBlurEffectFilter.h"
+#include "Platform/Image/ColorSpaceMath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -67,6 +69,40 @@ TEST_F(KernelPaths, HSL) {
     hslSpanPortable(bands, in.data(), portable.data(), kCount);
     hslSpanAvx2(bands, in.data(), avx2.data(), kCount);
     expectSame(portable, avx2, 2e-5f);
+}
+
+// Only the orange band moves: hues from yellow round to red lie in neutral
+// bands and keep their pixels bit for bit on both paths, in groups of eight
+// that mix them with adjusted hues, and the adjusted ones still agree.
+TEST_F(KernelPaths, HSLKeepsThePixelsOfNeutralBands) {
+    const HSLBands bands = HSLBands::fromParams({{"hueAdjLo", Float4{0, 0.3f, 0, 0}},
+                                                 {"satAdjLo", Float4{0, 0.5f, 0, 0}},
+                                                 {"lumAdjLo", Float4{0, -0.2f, 0, 0}}});
+    std::vector<float> hues(kCount), row;
+    for (int i = 0; i < kCount; ++i) {
+        hues[i] = std::fmod(static_cast<float>(i) * 37.0f, 360.0f);
+        for (float n : {0.0f, 8.0f, 4.0f}) { // the encoded colour of hue h, saturation 0.6, lightness 0.5
+            const float k = std::fmod(n + hues[i] / 30.0f, 12.0f);
+            row.push_back(color::srgbDecode(0.5f - 0.3f * std::max(-1.0f, std::min({k - 3.0f, 9.0f - k, 1.0f}))));
+        }
+        row.push_back(0.75f);
+    }
+    std::vector<float> paths[2] = {std::vector<float>(row.size()), std::vector<float>(row.size())};
+    hslSpanPortable(bands, row.data(), paths[0].data(), kCount);
+    hslSpanAvx2(bands, row.data(), paths[1].data(), kCount);
+    expectSame(paths[0], paths[1], 2e-5f);
+    for (const std::vector<float>& out : paths) {
+        for (std::size_t i = 0; i < hues.size(); ++i) {
+            const bool neutral = hues[i] > 61 && hues[i] < 359;
+            const bool moved = hues[i] > 1 && hues[i] < 59;
+            const bool same = std::equal(out.begin() + 4 * i, out.begin() + 4 * i + 4, row.begin() + 4 * i);
+            if (neutral) {
+                EXPECT_TRUE(same) << "hue " << hues[i];
+            } else if (moved) {
+                EXPECT_FALSE(same) << "hue " << hues[i];
+            }
+        }
+    }
 }
 
 TEST_F(KernelPaths, ColorWheels) {
