@@ -255,7 +255,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
         return end - decodedUntil >= frame;
     };
     while (true) {
-        auto stream = DecodeStream::open(file_, trackID_, true);
+        auto stream = DecodeStream::open(file_, trackID_, true, DecodeStream::Threading::playback);
         if (!stream) return fail(stream.error());
         (*stream)->seek(request.target);
         {
