@@ -20,8 +20,9 @@ TEST(PlaybackDecoderThreads, FollowsThePicturesBudgetWithinTheDecodersOwnCount) 
         int threads;
     };
     const Case cases[] = {
-        {"4K 10-bit on 15 cores: six pictures' worth, not sixteen", kUHD10Bit, false, 15, 6},
-        {"4K 8-bit on 15 cores", kUHD8Bit, false, 15, 13},
+        {"4K 10-bit on 15 cores: eight pictures' worth, not sixteen", kUHD10Bit, false, 15, 8},
+        {"8K 10-bit on 15 cores", 4 * kUHD10Bit, false, 15, 2},
+        {"4K 8-bit on 15 cores keeps the decoder's own count", kUHD8Bit, false, 15, 16},
         {"1080p on 15 cores keeps the decoder's own count", kHD8Bit, false, 15, 16},
         {"4K 10-bit on 4 cores: the decoder's own count is lower", kUHD10Bit, false, 4, 5},
         {"intra-only 4K keeps the decoder's own count", kUHD10Bit, true, 15, 16},

@@ -1,5 +1,6 @@
 #include "Platform/Media/detail/DecodeStream.h"
 
+#include "Platform/Foundation/AllowedCpus.h"
 #include "Platform/Media/PlaybackDecoderThreads.h"
 #include "Platform/Media/detail/TrackInfo.h"
 
@@ -33,7 +34,8 @@ std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(cons
         const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id);
         const bool intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
         s->decoder_->thread_count =
-            playbackDecoderThreads(bytes > 0 ? static_cast<std::size_t>(bytes) : 0, intraOnly, av_cpu_count());
+            playbackDecoderThreads(bytes > 0 ? static_cast<std::size_t>(bytes) : 0, intraOnly,
+                                   static_cast<int>(allowedCpuCount()));
     }
     s->decoder_->thread_type = threading == Threading::slicesOnly ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     s->decoder_->err_recognition = AV_EF_EXPLODE;
