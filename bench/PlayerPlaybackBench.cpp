@@ -4,6 +4,12 @@
 // to the editor's 8-bit BGRA. Reported as frames per second (the clips run at
 // 30) and as CPU seconds per second of video, the share of a core playback
 // takes at its own rate.
+//
+// PausedSeek4KHEVC10: a paused player of a 10-bit HEVC 4K clip, on the live
+// clock, seeked exactly to frames across the clip, each after the last one
+// showed: the milliseconds from the seek until its frame is in the output
+// (every seek decodes from the keyframe before it, so this is the decoder's
+// throughput as a paused scrub meets it).
 #include "ClipFactory.h"
 
 #include "Platform/Dependencies/TestClock.h"
@@ -11,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -73,8 +80,48 @@ void playback(benchmark::State& state, int width, int height) {
 void BM_Playback1080p(benchmark::State& state) { playback(state, 1920, 1080); }
 void BM_Playback4K(benchmark::State& state) { playback(state, 3840, 2160); }
 
+// The filmstrip benchmark's clip: six seconds, one keyframe.
+std::filesystem::path hevc10Clip() {
+    const auto file = std::filesystem::temp_directory_path() / "tw-filmstrip-bench-4k.mov";
+    test::ClipSpec recipe = test::shakyClip(3840, 2160, 180);
+    recipe.codec = VideoCodec::hevc;
+    recipe.bitDepth = 10;
+    return test::clipWrittenOnceInChild(file, recipe);
+}
+
+void BM_PausedSeek4KHEVC10(benchmark::State& state) {
+    const auto path = hevc10Clip();
+    if (path.empty()) return state.SkipWithError("cannot write the clip");
+    using Clock = std::chrono::steady_clock;
+    const double targets[] = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5};
+    double milliseconds = 0, worst = 0;
+    int seeks = 0;
+    for (auto _ : state) {
+        MediaPlayer player(nullptr);
+        auto item = PlayerItem::make(path);
+        if (!item) return state.SkipWithError("cannot open the clip");
+        auto output = std::make_shared<PlayerItemVideoOutput>(VideoOutputSettings{.pixelFormat = MediaPixelFormat::bgra8});
+        (*item)->add(output);
+        player.replaceCurrentItem(*item);
+        if (!output->waitForPixelBuffer(MediaTime::zero, std::chrono::seconds(20))) return state.SkipWithError("no first frame");
+        for (const double seconds : targets) {
+            const MediaTime target = MediaTime::make(static_cast<std::int64_t>(seconds * 30), 30);
+            const auto start = Clock::now();
+            player.seek(target, MediaTime::zero, MediaTime::zero);
+            if (!output->waitForPixelBuffer(target, std::chrono::seconds(20))) return state.SkipWithError("a seek showed nothing");
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            milliseconds += ms;
+            worst = std::max(worst, ms);
+            ++seeks;
+        }
+    }
+    state.counters["seek_ms"] = milliseconds / seeks;
+    state.counters["worst_seek_ms"] = worst;
+}
+
 BENCHMARK(BM_Playback1080p)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Playback4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PausedSeek4KHEVC10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

@@ -16,10 +16,14 @@
 //   resident size meanwhile and how far it rose above the idle program at the
 //   projects screen (MB; the target is at most 0.5 s and 600 MB).
 //
-// PausedVideoEditor4K: `tintwell` given a 4K clip, which opens in the
-//   editor and plays; once it has shown frames it is paused, and the resident
-//   size a few seconds later is the paused editor's (the target is at most
-//   1.2 GB), beside the peak while it played.
+// PausedVideoEditor4K, PausedVideoEditor4KHEVC10: `tintwell` given a 4K
+//   clip (8-bit H.264, or 10-bit HEVC), which opens in the editor and plays;
+//   once it has shown frames it is paused, and the resident size a few seconds
+//   later is the paused editor's (the target is at most 1.2 GB), beside the
+//   peak while it played.
+// TrimmingVideoEditor4KHEVC10: the same paused editor of the HEVC clip put in
+//   trim mode (Adjust, then Trim), its band's filmstrip made: the resident size
+//   then (the same target), beside the peak on the way.
 //
 // The smaller arguments (4 photos, 20 projects) show what each photo or
 // project adds, where a program that holds far more per item would need more
@@ -45,6 +49,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -390,17 +395,41 @@ void BM_OpenPhoto(benchmark::State& state) {
     state.counters["idle_MB"] = (*idle)["resident_MB"];
     state.counters["above_idle_MB"] = (*opened)["peak_MB"] - (*idle)["resident_MB"];
 }
-// A 4K clip as a camera writes it, made once by a process of its own.
-fs::path clip4K() {
-    const fs::path file = benchFolder() / "clips" / "CLIP_4K.mov";
+// A 4K clip as a camera writes it, made once by a process of its own: 8-bit
+// H.264 as most cameras and phones write it, or 10-bit HEVC as log footage
+// comes (its decoder keeps more and larger pictures).
+fs::path clip4K(bool tenBitHEVC) {
+    const fs::path file = benchFolder() / "clips" / (tenBitHEVC ? "CLIP_4K_HEVC10.mov" : "CLIP_4K.mov");
     fs::create_directories(file.parent_path());
     test::ClipSpec recipe = test::shakyClip(3840, 2160, 150);
     recipe.audio = true;
+    if (tenBitHEVC) {
+        recipe.codec = VideoCodec::hevc;
+        recipe.bitDepth = 10;
+    }
     return test::clipWrittenOnceInChild(file, recipe);
 }
 
-void BM_PausedVideoEditor4K(benchmark::State& state) {
-    const fs::path clip = clip4K();
+// Opens a tool of the Adjust tab by its row's title, clicked as a person does.
+bool openAdjustTool(const QString& tool) {
+    QWidget* modes = shown(QStringLiteral("Editing mode"));
+    if (!modes) return false;
+    QTest::mouseClick(modes, Qt::LeftButton, Qt::NoModifier, QPoint(modes->width() / 2, modes->height() / 2));
+    QWidget* row = shown(tool);
+    if (!row) return false;
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() / 2));
+    return true;
+}
+
+enum class EditorStep { paused, trimming };
+
+// The clip opens in the editor and plays; once it has shown frames it is
+// paused, and the resident size a few seconds later is the paused editor's,
+// beside the peak while it played. Trimming, the trim band then comes up over
+// the paused picture with its filmstrip, and its resident size once the strip
+// is made is the trimming editor's, beside the peak meanwhile.
+void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step) {
+    const fs::path clip = clip4K(tenBitHEVC);
     if (clip.empty()) return state.SkipWithError("the clip could not be made");
     std::optional<Report> report;
     for (auto _ : state) {
@@ -409,8 +438,8 @@ void BM_PausedVideoEditor4K(benchmark::State& state) {
         if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
         report = inChild([&] {
             useHome(home);
-            std::optional<Clock::time_point> playing, paused;
-            double resident = 0, playingPeak = 0;
+            std::optional<Clock::time_point> playing, paused, trimming;
+            double resident = 0, playingPeak = 0, pausedResident = 0, trimPeak = 0;
             runProgram({clip.string()}, [&](TintwellProgram&) {
                 if (!playing) {
                     if (!shown(QStringLiteral("Video")) || !shown(QStringLiteral("Pause"))) return false;
@@ -428,17 +457,48 @@ void BM_PausedVideoEditor4K(benchmark::State& state) {
                 }
                 // What the paused editor settles to once its decoding ahead is done.
                 if (Clock::now() - *paused < std::chrono::seconds(4)) return false;
+                if (step == EditorStep::paused) {
+                    resident = bench::residentMegabytes();
+                    return true;
+                }
+                if (!trimming) {
+                    pausedResident = bench::residentMegabytes();
+                    bench::resetPeakResident();
+                    if (!openAdjustTool(QStringLiteral("Trim"))) return false;
+                    trimming = Clock::now();
+                    return false;
+                }
+                // The band's filmstrip, plain and graded, is made within these few seconds.
+                if (!shown(QStringLiteral("Trim bar")) || Clock::now() - *trimming < std::chrono::seconds(8)) return false;
                 resident = bench::residentMegabytes();
+                trimPeak = bench::peakResidentMegabytes();
                 return true;
             });
-            return Report{{"paused_MB", resident}, {"playing_peak_MB", playingPeak}};
+            Report measured{{"resident_MB", resident}, {"playing_peak_MB", playingPeak}};
+            if (step == EditorStep::trimming) {
+                measured["paused_MB"] = pausedResident;
+                measured["trim_peak_MB"] = trimPeak;
+            }
+            return measured;
         }, 900);
         if (!report) return state.SkipWithError("the editor did not play the clip");
     }
-    state.counters["paused_MB"] = (*report)["paused_MB"];
+    const bool trims = step == EditorStep::trimming;
+    state.counters[trims ? "trimming_MB" : "paused_MB"] = (*report)["resident_MB"];
     state.counters["playing_peak_MB"] = (*report)["playing_peak_MB"];
+    if (trims) {
+        state.counters["paused_MB"] = (*report)["paused_MB"];
+        state.counters["trim_peak_MB"] = (*report)["trim_peak_MB"];
+    }
+    state.counters["target_MB"] = 1200;
 }
+
+void BM_PausedVideoEditor4K(benchmark::State& state) { pausedVideoEditor(state, false, EditorStep::paused); }
+void BM_PausedVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::paused); }
+void BM_TrimmingVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::trimming); }
 BENCHMARK(BM_PausedVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PausedVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TrimmingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -27,6 +27,12 @@ void MediaFramePool::recycle(MediaPixelBuffer&& frame) {
     if (idle_.size() < capacity_) idle_.push_back(std::move(kept));
 }
 
+void MediaFramePool::clear() {
+    std::vector<MediaPixelBuffer> freed;  // unmapped after the lock is dropped
+    const std::scoped_lock guard(lock_);
+    freed.swap(idle_);
+}
+
 std::size_t MediaFramePool::idleCount() const {
     const std::scoped_lock guard(lock_);
     return idle_.size();

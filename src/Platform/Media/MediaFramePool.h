@@ -21,6 +21,8 @@ public:
     MediaPixelBuffer acquire(MediaPixelFormat format, int width, int height);
     // Kept for a later `acquire` if it has a tight layout and the pool has room.
     void recycle(MediaPixelBuffer&& frame);
+    // Frees every idle frame (a stream that stopped for a while); later acquires allocate again.
+    void clear();
     std::size_t idleCount() const;
 
 private:

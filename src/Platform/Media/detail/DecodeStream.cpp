@@ -1,5 +1,7 @@
 #include "Platform/Media/detail/DecodeStream.h"
 
+#include "Platform/Foundation/AllowedCpus.h"
+#include "Platform/Media/PlaybackDecoderThreads.h"
 #include "Platform/Media/detail/TrackInfo.h"
 
 #include <algorithm>
@@ -27,6 +29,14 @@ std::expected<std::unique_ptr<DecodeStream>, MediaError> DecodeStream::open(cons
     avcodec_parameters_to_context(s->decoder_.get(), par);
     s->decoder_->pkt_timebase = s->stream()->time_base;
     s->decoder_->thread_count = threading == Threading::slicesOnly ? 1 : std::max(threadCount, 0);
+    if (threading == Threading::playback && threadCount <= 0) {
+        const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(par->format), par->width, par->height, 1);
+        const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id);
+        const bool intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
+        s->decoder_->thread_count =
+            playbackDecoderThreads(bytes > 0 ? static_cast<std::size_t>(bytes) : 0, intraOnly,
+                                   static_cast<int>(allowedCpuCount()));
+    }
     s->decoder_->thread_type = threading == Threading::slicesOnly ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     s->decoder_->err_recognition = AV_EF_EXPLODE;
     const int opened = avcodec_open2(s->decoder_.get(), codec, nullptr);

@@ -16,7 +16,9 @@ class DecodeStream {
 public:
     // Frame threading keeps a frame in flight per core: at 4K that is
     // hundreds of megabytes, which a reader of a few frames (a filmstrip) need not pay.
-    enum class Threading { framesAndSlices, slicesOnly };
+    // A player's decoder (`playback`) runs the frame threads its pictures'
+    // budget allows (playbackDecoderThreads).
+    enum class Threading { framesAndSlices, slicesOnly, playback };
     // `threadCount` bounds the decoder's threads with frames and slices; 0 lets
     // the decoder take one per allowed CPU.
     static std::expected<std::unique_ptr<DecodeStream>, MediaError> open(const std::filesystem::path& file, int trackID,

@@ -6,11 +6,15 @@
 #include "Platform/Media/detail/OrderedLanes.h"
 #include "Platform/Media/detail/PixelConversion.h"
 
+#include <chrono>
 #include <vector>
 
 namespace tw::media_detail {
 
 namespace {
+
+// How long a full buffer waits before the decoding counts as idle.
+constexpr std::chrono::milliseconds kFullBufferIdle{500};
 
 bool within(const MediaTime& t, const MediaTime& lo, const MediaTime& hi) { return t >= lo && t <= hi; }
 
@@ -78,11 +82,20 @@ void VideoDecodeAhead::run(std::stop_token stop) {
     }
 }
 
-bool VideoDecodeAhead::push(BufferedFrame frame, const Request& request, const std::stop_token& stop) {
+bool VideoDecodeAhead::push(BufferedFrame frame, const Request& request, const std::stop_token& stop,
+                            MediaFramePool* spent) {
     std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(lock, [&] {
-        return abandoned(request, stop) || shared_->frames.size() < PlaybackShared::capacity;
-    });
+    const auto room = [&] { return abandoned(request, stop) || shared_->frames.size() < PlaybackShared::capacity; };
+    // Playing, the buffer has room again within a frame's time. Full for
+    // longer, the player is paused: the spent 4K source frames kept for the
+    // next conversions (one a lane) are freed, so a paused editor does not
+    // hold them for as long as it stays paused.
+    while (!shared_->changed.wait_for(lock, kFullBufferIdle, room)) {
+        if (!spent) continue;
+        lock.unlock();
+        spent->clear();
+        lock.lock();
+    }
     if (abandoned(request, stop)) return false;
     shared_->frames.push_back(std::move(frame));
     shared_->changed.notify_all();
@@ -239,7 +252,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
     const auto fail = [&](MediaError error) { failed_(request.generation, std::move(error), shownUntil); };
     const auto pushed = [&](BufferedFrame frame) {
         const MediaTime end = frame.duration.isNumeric() ? frame.time + frame.duration : frame.time;
-        if (!push(std::move(frame), request, stop)) return false;
+        if (!push(std::move(frame), request, stop, sources ? &*sources : nullptr)) return false;
         shownUntil = end;
         return true;
     };
@@ -255,7 +268,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
         return end - decodedUntil >= frame;
     };
     while (true) {
-        auto stream = DecodeStream::open(file_, trackID_, true);
+        auto stream = DecodeStream::open(file_, trackID_, true, DecodeStream::Threading::playback);
         if (!stream) return fail(stream.error());
         (*stream)->seek(request.target);
         {

@@ -78,7 +78,10 @@ private:
     // any; the compositor's spent source goes to `sources` when there is one.
     std::expected<MediaPixelBuffer, MediaError> composed(Converted converted, const VideoOutputSettings& settings,
                                                          MediaFramePool* sources) const;
-    bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop);
+    // Waits for room in the buffer; a wait long enough to mean a pause frees
+    // `spent`'s idle frames.
+    bool push(BufferedFrame frame, const Request& request, const std::stop_token& stop,
+              MediaFramePool* spent = nullptr);
     // Lands a request on the last landing's source when that is the frame it
     // would decode to: a new composition over the paused picture (a grade, a
     // compare) is drawn at once instead of after decoding from the keyframe.
