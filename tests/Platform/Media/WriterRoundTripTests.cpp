@@ -4,6 +4,8 @@
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/ColorTags.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -116,31 +118,61 @@ int x264Threads(const std::string& options) {
     return at == std::string::npos ? 0 : std::stoi(options.substr(at + 9));
 }
 
+// The CPUs the calling thread may run on, and a set of the first `count` of them.
+cpu_set_t allowedCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) CPU_SET(0, &set);
+    return set;
+}
+
+cpu_set_t firstCpusOf(const cpu_set_t& allowed, int count) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&set) < count; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &set);
+    return set;
+}
+
 // Left to itself at medium, x264 looks 40 frames ahead with one and a half
-// frame threads per core, which at 1080p on 15 cores held over 1 GB. The
-// writer looks at most 20 ahead on at most 16 frame threads; the faster
-// presets keep their shorter lookahead. (The frame is tall enough that x264's
-// own choice of threads would not be capped by its height.)
+// frame threads per core of the machine, which at 1080p on 15 cores held over
+// 1 GB. The writer looks at most 20 ahead on at most 16 frame threads, one and
+// a half for each CPU the process may use; the faster presets keep their
+// shorter lookahead. (The frame is tall enough that x264's own choice of
+// threads would not be capped by its height.)
 class WriterX264 : public MediaTest {};
 
-TEST_F(WriterX264, LooksAtMost20FramesAheadOnAtMost16FrameThreads) {
+TEST_F(WriterX264, LooksAtMost20FramesAheadOnAtMost16FrameThreadsOfTheAllowedCpus) {
     struct Case {
         const char* preset;
         bool mbTree; // x264 names its lookahead only when the macroblock tree uses it
+        int cpus;    // the CPUs the writing thread may use; 0: all the test may use
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = static_cast<int>(std::min(16u, std::max(1u, cores * 3 / 2)));
-    for (const Case c : {Case{"medium", true}, Case{"veryslow", true}, Case{"ultrafast", false}}) {
+    const cpu_set_t allowed = allowedCpus();
+    const int allowedCount = CPU_COUNT(&allowed);
+    for (const Case c : {Case{"medium", true, 0}, Case{"veryslow", true, 0}, Case{"ultrafast", false, 0},
+                         Case{"medium", true, 2}}) {
+        if (c.cpus > allowedCount) continue;
+        int cpus = c.cpus > 0 ? c.cpus : allowedCount;
         ClipSpec recipe;
         recipe.preset = c.preset;
         recipe.width = 320;
         recipe.height = 576;
         recipe.frameCount = 3;
-        const auto path = file(std::string(c.preset) + ".mov");
-        ASSERT_TRUE(writeClip(path, recipe)) << c.preset;
+        const auto path = file(std::string(c.preset) + std::to_string(c.cpus) + ".mov");
+        bool written = false;
+        // On a thread of its own, so the confinement ends with it; where the
+        // system refuses it, the thread keeps every allowed CPU.
+        std::thread([&] {
+            const cpu_set_t confined = firstCpusOf(allowed, cpus);
+            if (sched_setaffinity(0, sizeof(confined), &confined) != 0) cpus = allowedCount;
+            written = writeClip(path, recipe).has_value();
+        }).join();
+        const int threads = std::min(16, cpus * 3 / 2);
+        ASSERT_TRUE(written) << c.preset << " on " << cpus;
         const std::string options = x264Options(path);
         ASSERT_FALSE(options.empty()) << c.preset;
-        EXPECT_EQ(x264Threads(options), threads) << c.preset << ": " << options;
+        EXPECT_EQ(x264Threads(options), threads) << c.preset << " on " << cpus << ": " << options;
         EXPECT_EQ(options.find(" rc_lookahead=20 ") != std::string::npos, c.mbTree) << c.preset << ": " << options;
     }
 }

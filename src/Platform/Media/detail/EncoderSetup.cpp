@@ -77,12 +77,14 @@ int proResBitsPerMacroblock(const VideoEncoderSettings& s) {
 // x264 runs one and a half frame threads per core unless told, and each one
 // holds frames of its own (the picture it codes and its reconstruction with
 // the half-pel planes, about 17 MB at 1080p): on 15 cores its 22 threads hold
-// some 100 MB more than 16, for a few per cent of speed.
+// some 100 MB more than 16, for a few per cent of speed. The cores counted are
+// the ones the process may use: on 7 of 15 the machine's count gave it 16
+// threads where 10 have a CPU to run on, and a 1080p export peaked 135 MB
+// higher (735 MB against 600) for no more speed.
 constexpr unsigned kX264MaxFrameThreads = 16;
 
 int x264FrameThreads() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::min(kX264MaxFrameThreads, std::max(1u, cores * 3 / 2)));
+    return static_cast<int>(std::min(kX264MaxFrameThreads, std::max(1u, allowedCpuCount() * 3 / 2)));
 }
 
 // The frames x264 looks ahead for frame types, the macroblock tree and the
