@@ -19,7 +19,9 @@ TEST(QuitDuringExportJourney, QuittingMidExportLeavesOnlyTheSourceClip) {
     test::ClipSpec recipe;
     recipe.width = 1280;
     recipe.height = 720;
-    recipe.frameCount = 300;
+    // Long enough that the export is still running 1.5 s in on a quiet, fast
+    // machine: 300 frames of ProRes were done by then.
+    recipe.frameCount = 1200;
     const fs::path clip = writeClipInVideos(home, recipe, "Long.mp4");
     ASSERT_FALSE(clip.empty());
     const fs::path videos = clip.parent_path();

@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RoundTripCase>& p) { return std::string(p.param.name); });
 
 // The settings x264 names in the stream (a user-data message in the first frame).
-std::string x264Options(const std::filesystem::path& movie) {
+// The encoder's own list of its options, which x264 and x265 both write into the stream.
+std::string encoderOptions(const std::filesystem::path& movie) {
     std::ifstream in(movie, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto start = bytes.find("options: ");
@@ -170,10 +171,36 @@ TEST_F(WriterX264, LooksAtMost20FramesAheadOnAtMost16FrameThreadsOfTheAllowedCpu
         }).join();
         const int threads = std::min(16, cpus * 3 / 2);
         ASSERT_TRUE(written) << c.preset << " on " << cpus;
-        const std::string options = x264Options(path);
+        const std::string options = encoderOptions(path);
         ASSERT_FALSE(options.empty()) << c.preset;
         EXPECT_EQ(x264Threads(options), threads) << c.preset << " on " << cpus << ": " << options;
         EXPECT_EQ(options.find(" rc_lookahead=20 ") != std::string::npos, c.mbTree) << c.preset << ": " << options;
+    }
+}
+
+// x265 holds each frame it looks ahead at full size with a quarter-size copy:
+// above 1080p its medium and slower presets look 15 frames ahead, not their
+// own 20 or more; smaller frames and the faster presets keep their own look.
+class WriterX265 : public MediaTest {};
+
+TEST_F(WriterX265, LooksAtMost15FramesAheadAbove1080p) {
+    struct Case {
+        const char* preset;
+        int width, height;
+        const char* lookahead;
+    };
+    for (const Case c : {Case{"medium", 1920, 1080, " rc-lookahead=20 "}, Case{"medium", 2048, 1152, " rc-lookahead=15 "},
+                         Case{"slow", 2048, 1152, " rc-lookahead=15 "}, Case{"superfast", 2048, 1152, " rc-lookahead=10 "}}) {
+        ClipSpec recipe;
+        recipe.codec = VideoCodec::hevc;
+        recipe.preset = c.preset;
+        recipe.width = c.width;
+        recipe.height = c.height;
+        recipe.frameCount = 2;
+        const auto path = file(std::string(c.preset) + std::to_string(c.width) + ".mov");
+        ASSERT_TRUE(writeClip(path, recipe).has_value()) << c.preset << " " << c.width;
+        const std::string options = encoderOptions(path);
+        EXPECT_NE(options.find(c.lookahead), std::string::npos) << c.preset << " " << c.width << ": " << options;
     }
 }
 

@@ -112,13 +112,26 @@ std::string x265Pools() {
     return "pools=" + std::to_string(allowed);
 }
 
+// Above 1080p x265 looks at most 15 frames ahead, its fast preset's look,
+// where its medium preset looks 20 and the slower ones further: each frame it
+// holds ahead is the picture and its quarter-size copy, about 20 MB at 4K, and
+// on 15 CPUs a 4K export peaked at 2.09 GB resident with 20 against 1.93 GB
+// with 15. At a fixed bitrate the shorter look changes little, as for x264
+// above; 1080p and smaller, and the faster presets, keep their own.
+std::string x265Lookahead(const VideoEncoderSettings& s) {
+    constexpr long kFullHdPixels = 1920L * 1088;
+    constexpr std::string_view further[] = {"medium", "slow", "slower", "veryslow", "placebo"};
+    const bool large = static_cast<long>(s.width) * s.height > kFullHdPixels;
+    return large && std::ranges::find(further, s.preset) != std::end(further) ? "rc-lookahead=15" : "";
+}
+
 void setCodecOptions(AVCodecContext* context, const VideoEncoderSettings& s) {
     const std::string init = bufferInit(s, context->rc_buffer_size);
     switch (s.codec) {
     case VideoCodec::hevc: {
         av_opt_set(context->priv_data, "preset", s.preset.c_str(), 0);
         std::string params = "log-level=error";
-        for (const std::string& option : {init, x265Pools()})
+        for (const std::string& option : {init, x265Pools(), x265Lookahead(s)})
             if (!option.empty()) params += ":" + option;
         av_opt_set(context->priv_data, "x265-params", params.c_str(), 0);
         context->codec_tag = MKTAG('h', 'v', 'c', '1');
