@@ -189,16 +189,17 @@ TEST_F(WriterX265, LooksAtMost15FramesAheadAbove1080p) {
         int width, height;
         const char* lookahead;
     };
-    for (const Case c : {Case{"medium", 1920, 1080, " rc-lookahead=20 "}, Case{"medium", 2048, 1152, " rc-lookahead=15 "},
-                         Case{"slow", 2048, 1152, " rc-lookahead=15 "}, Case{"superfast", 2048, 1152, " rc-lookahead=10 "}}) {
+    for (const Case c : {Case{"medium", 1920, 1080, " rc-lookahead=20 "}, Case{"medium", 2560, 1440, " rc-lookahead=15 "},
+                         Case{"slow", 2560, 1440, " rc-lookahead=15 "}, Case{"superfast", 2560, 1440, " rc-lookahead=10 "}}) {
         ClipSpec recipe;
         recipe.codec = VideoCodec::hevc;
         recipe.preset = c.preset;
         recipe.width = c.width;
         recipe.height = c.height;
-        recipe.frameCount = 2;
+        recipe.frameCount = 10;
         const auto path = file(std::string(c.preset) + std::to_string(c.width) + ".mov");
-        ASSERT_TRUE(writeClip(path, recipe).has_value()) << c.preset << " " << c.width;
+        const auto written = writeClip(path, recipe);
+        ASSERT_TRUE(written.has_value()) << c.preset << " " << c.width << ": " << written.error().description();
         const std::string options = encoderOptions(path);
         EXPECT_NE(options.find(c.lookahead), std::string::npos) << c.preset << " " << c.width << ": " << options;
     }
