@@ -24,6 +24,10 @@
 // TrimmingVideoEditor4KHEVC10: the same paused editor of the HEVC clip put in
 //   trim mode (Adjust, then Trim), its band's filmstrip made: the resident size
 //   then (the same target), beside the peak on the way.
+// ExportingVideoEditor4KHEVC10: the same paused editor exports the clip as a
+//   Pro HEVC movie at its own size, chosen in the export options as a person
+//   does: the whole program's peak from the click until the movie is saved
+//   (the target is at most 2 GB), beside the paused editor's resident size.
 //
 // The smaller arguments (4 photos, 20 projects) show what each photo or
 // project adds, where a program that holds far more per item would need more
@@ -49,6 +53,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -421,7 +426,49 @@ bool openAdjustTool(const QString& tool) {
     return true;
 }
 
-enum class EditorStep { paused, trimming };
+enum class EditorStep { paused, trimming, exporting };
+
+// A visible widget inside `within` named `name`, or a button that reads it.
+QWidget* shownIn(QWidget* within, const QString& name) {
+    for (QWidget* w : within->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (w->accessibleName() == name) return w;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() == name) return w;
+    }
+    return nullptr;
+}
+
+void clickMiddle(QWidget* widget, QPoint at = {}) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                      at.isNull() ? QPoint(widget->width() / 2, widget->height() / 2) : at);
+}
+
+// The export options' Pro HEVC at the clip's own size, the sheet's defaults
+// once Pro is chosen, then the sheet's own Export; false until the sheet is up.
+bool startProHEVCExport() {
+    // The card is the largest visible widget named as its title, which its title label reads too.
+    QWidget* card = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isVisible() && w->accessibleName() == QStringLiteral("Export options") &&
+            (!card || w->width() * w->height() > card->width() * card->height()))
+            card = w;
+    if (!card) return false;
+    QWidget* tabs = shownIn(card, QStringLiteral("Export type"));
+    if (!tabs) return false;
+    clickMiddle(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
+    QWidget* hevc = shownIn(card, QStringLiteral("HEVC"));
+    QWidget* start = shownIn(card, QStringLiteral("Export"));
+    if (!hevc || !start) return false;
+    clickMiddle(hevc);
+    clickMiddle(start);
+    return true;
+}
+
+bool showsText(const QString& text) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible() && label->text().contains(text)) return true;
+    return false;
+}
 
 // The clip opens in the editor and plays; once it has shown frames it is
 // paused, and the resident size a few seconds later is the paused editor's,
@@ -439,6 +486,7 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
         report = inChild([&] {
             useHome(home);
             std::optional<Clock::time_point> playing, paused, trimming;
+            bool exportAsked = false, exporting = false;
             double resident = 0, playingPeak = 0, pausedResident = 0, trimPeak = 0;
             runProgram({clip.string()}, [&](TintwellProgram&) {
                 if (!playing) {
@@ -461,6 +509,24 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
                     resident = bench::residentMegabytes();
                     return true;
                 }
+                if (step == EditorStep::exporting) {
+                    if (!exportAsked) {
+                        auto* exportButton = qobject_cast<QAbstractButton*>(shown(QStringLiteral("Export")));
+                        if (!exportButton) return false;
+                        pausedResident = bench::residentMegabytes();
+                        bench::resetPeakResident();
+                        clickMiddle(exportButton);
+                        exportAsked = true;
+                        return false;
+                    }
+                    if (!exporting) {
+                        exporting = startProHEVCExport();
+                        return false;
+                    }
+                    if (!showsText(QStringLiteral("Saved to your library"))) return false;
+                    resident = bench::peakResidentMegabytes();
+                    return true;
+                }
                 if (!trimming) {
                     pausedResident = bench::residentMegabytes();
                     bench::resetPeakResident();
@@ -479,11 +545,18 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
                 measured["paused_MB"] = pausedResident;
                 measured["trim_peak_MB"] = trimPeak;
             }
+            if (step == EditorStep::exporting) measured["paused_MB"] = pausedResident;
             return measured;
         }, 900);
         if (!report) return state.SkipWithError("the editor did not play the clip");
     }
     const bool trims = step == EditorStep::trimming;
+    if (step == EditorStep::exporting) {
+        state.counters["export_peak_MB"] = (*report)["resident_MB"];
+        state.counters["paused_MB"] = (*report)["paused_MB"];
+        state.counters["target_MB"] = 2000;
+        return;
+    }
     state.counters[trims ? "trimming_MB" : "paused_MB"] = (*report)["resident_MB"];
     state.counters["playing_peak_MB"] = (*report)["playing_peak_MB"];
     if (trims) {
@@ -496,9 +569,11 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
 void BM_PausedVideoEditor4K(benchmark::State& state) { pausedVideoEditor(state, false, EditorStep::paused); }
 void BM_PausedVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::paused); }
 void BM_TrimmingVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::trimming); }
+void BM_ExportingVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::exporting); }
 BENCHMARK(BM_PausedVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PausedVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TrimmingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ExportingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
