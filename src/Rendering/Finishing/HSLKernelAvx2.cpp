@@ -1,15 +1,13 @@
 // "hsl_fragment" eight pixels at a time for CPUs with AVX2 and FMA; the maths is
 // the portable kernel's (HSLKernel.cpp), branch for branch as lane selects. The
-// sRGB curves are its own lean ones (below); a group with a value they cannot answer
+// sRGB curves are the Y'CbCr coders' (below); a group with a value they cannot answer
 // (NaN, infinity, beyond 128) is redone by the portable kernel.
 #include "Rendering/Finishing/FinishingKernels.h"
 #include "Rendering/Finishing/HSLBands.h"
 
 #if defined(__x86_64__)
 #include "Rendering/Finishing/Avx2Pixels.h"
-
-#include <cmath>
-#include <vector>
+#include "Platform/Image/YCbCrAvx2.h"
 
 namespace tw::finishing {
 
@@ -17,88 +15,28 @@ namespace {
 
 using namespace avx2;
 
-// One direction of the sRGB curve for eight values, leaner than Avx2Pixels.h's
-// (six curves a group make most of the kernel's work): the power branch
-// postScale (preScale |x| + preOffset)^gamma + postOffset as 2^k m, the octave
-// table holding postScale (2^gamma)^k and a degree-5 polynomial in m itself
-// (within 2e-6 relative, against the paths' 2e-5); the line below `split`;
-// odd by the sign bit. Lanes the table cannot answer (NaN, infinity, past
-// 128 encoding or 4096 decoding) are added to `fix`.
-struct LeanCurve {
-    static constexpr int kDegree = 5;
-    float split, slope, preScale, preOffset, postOffset;
-    int minExponent;
-    alignas(32) float octaves[16];
-    float polynomial[kDegree + 1]; // highest degree first
-
-    LeanCurve(float splitIn, float slopeIn, double gamma, double preScaleIn, double preOffsetIn, double postScale,
-              double postOffsetIn, int minExponentIn)
-        : split(splitIn), slope(slopeIn), preScale(static_cast<float>(preScaleIn)),
-          preOffset(static_cast<float>(preOffsetIn)), postOffset(static_cast<float>(postOffsetIn)),
-          minExponent(minExponentIn) {
-        for (int j = 0; j < 16; ++j) octaves[j] = static_cast<float>(std::exp2(gamma * (minExponent + j)) * postScale);
-        const std::vector<float> coefficients = color::mantissaPowerPolynomial(gamma, kDegree);
-        for (int k = 0; k <= kDegree; ++k) polynomial[k] = coefficients[static_cast<std::size_t>(k)];
-    }
-};
-
-// A LeanCurve's constants in registers.
-struct LeanCurve8 {
-    __m256 split, slope, preScale, preOffset, postOffset, lowOctaves, highOctaves;
-    __m256 polynomial[LeanCurve::kDegree + 1];
-    __m256i exponentBase;
-};
-
-TW_AVX2 LeanCurve8 loadCurve(const LeanCurve& curve) {
-    LeanCurve8 c;
-    c.split = _mm256_set1_ps(curve.split);
-    c.slope = _mm256_set1_ps(curve.slope);
-    c.preScale = _mm256_set1_ps(curve.preScale);
-    c.preOffset = _mm256_set1_ps(curve.preOffset);
-    c.postOffset = _mm256_set1_ps(curve.postOffset);
-    c.lowOctaves = _mm256_load_ps(curve.octaves);
-    c.highOctaves = _mm256_load_ps(curve.octaves + 8);
-    for (int k = 0; k <= LeanCurve::kDegree; ++k) c.polynomial[k] = _mm256_set1_ps(curve.polynomial[k]);
-    c.exponentBase = _mm256_set1_epi32(127 + curve.minExponent);
-    return c;
-}
-
+// The sRGB curves as the Y'CbCr coders evaluate them (ycbcr::PowerTransfer:
+// an octave table and a short polynomial, within 7e-7 against the paths'
+// 2e-5, no table read per sample): six curves a group make most of this
+// kernel's work, and Avx2Pixels.h's shared curve is longer than that
+// tolerance needs. Lanes the table cannot answer (NaN, infinity, past 128
+// encoding or 4096 decoding) are added to `fix`.
 struct SrgbCurves8 {
-    LeanCurve8 encode, decode;
+    ycbcr::avx2::Power8 encode, decode;
 };
 
-// IEC 61966-2-1: V = 1.055 L^(1/2.4) - 0.055 above 0.0031308; L = ((V + 0.055) / 1.055)^2.4 above 0.04045.
 TW_AVX2 SrgbCurves8 srgbCurves() {
-    static const LeanCurve encode(0.0031308f, 12.92f, 1.0 / 2.4, 1.0, 0.0, 1.055, -0.055, -9);
-    static const LeanCurve decode(0.04045f, 1.0f / 12.92f, 2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0, 0.0, -4);
-    return {loadCurve(encode), loadCurve(decode)};
+    static const ycbcr::PowerTransfer encode = *ycbcr::encodingPowerTransfer(VideoTransfer::sRGB);
+    static const ycbcr::PowerTransfer decode = *ycbcr::decodingPowerTransfer(VideoTransfer::sRGB);
+    return {ycbcr::avx2::loadPower(encode), ycbcr::avx2::loadPower(decode)};
 }
 
-TW_AVX2 inline __m256 leanTransfer(const LeanCurve8& c, __m256 x, int& fix) {
-    const __m256 signMask = _mm256_set1_ps(-0.0f);
-    const __m256 a = _mm256_andnot_ps(signMask, x);
-    const __m256i y = _mm256_castps_si256(_mm256_fmadd_ps(a, c.preScale, c.preOffset));
-    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), c.exponentBase);
-    const __m256 m = _mm256_castsi256_ps(
-        _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
-    // Even and odd powers in two chains of m², which overlap.
-    const __m256 m2 = _mm256_mul_ps(m, m);
-    __m256 high = c.polynomial[0], low = c.polynomial[1];
-    high = _mm256_fmadd_ps(high, m2, c.polynomial[2]);
-    low = _mm256_fmadd_ps(low, m2, c.polynomial[3]);
-    high = _mm256_fmadd_ps(high, m2, c.polynomial[4]);
-    low = _mm256_fmadd_ps(low, m2, c.polynomial[5]);
-    const __m256 p = _mm256_fmadd_ps(high, m, low);
-    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
-    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(c.lowOctaves, index),
-                                          _mm256_permutevar8x32_ps(c.highOctaves, index),
-                                          _mm256_castsi256_ps(_mm256_slli_epi32(index, 28)));
-    const __m256 powered = _mm256_fmadd_ps(scale, p, c.postOffset);
-    const __m256 below = _mm256_cmp_ps(a, c.split, _CMP_LT_OQ);
-    // In the table exactly when masking the octave changed nothing.
-    const __m256 inTable = _mm256_castsi256_ps(_mm256_cmpeq_epi32(index, octave));
-    fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, inTable)) & 0xFF;
-    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, c.slope), below), _mm256_and_ps(x, signMask));
+TW_AVX2 inline __m256 srgbEncode(const SrgbCurves8& c, __m256 x, int& fix) {
+    return ycbcr::avx2::powerLanes<true, false>(c.encode, x, fix);
+}
+
+TW_AVX2 inline __m256 srgbDecode(const SrgbCurves8& c, __m256 x, int& fix) {
+    return ycbcr::avx2::powerLanes<true, true>(c.decode, x, fix);
 }
 
 // `inverseWidth` and `neutral` (all bits set for a neutral band) are derived per span.
@@ -170,8 +108,7 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbC
                      float* out) {
     const Pixels8 p = loadPixels(in);
     int fix = 0;
-    const __m256 er = leanTransfer(srgb.encode, p.r, fix), eg = leanTransfer(srgb.encode, p.g, fix),
-                 eb = leanTransfer(srgb.encode, p.b, fix);
+    const __m256 er = srgbEncode(srgb, p.r, fix), eg = srgbEncode(srgb, p.g, fix), eb = srgbEncode(srgb, p.b, fix);
     if (fix) return false;
     const __m256 r = clamp01(er), g = clamp01(eg), b = clamp01(eb);
     const __m256 max = _mm256_max_ps(_mm256_max_ps(r, g), b), min = _mm256_min_ps(_mm256_min_ps(r, g), b);
@@ -217,7 +154,7 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbC
     int decodeFix = 0;
     auto channel = [&](float n, __m256 encoded, __m256 clamped, __m256 original) TW_AVX2 {
         const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(encoded, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
-        return select(changed, leanTransfer(srgb.decode, shifted, decodeFix), original);
+        return select(changed, srgbDecode(srgb, shifted, decodeFix), original);
     };
     const Pixels8 o{channel(0.0f, er, r, p.r), channel(8.0f, eg, g, p.g), channel(4.0f, eb, b, p.b), p.a};
     if (decodeFix & changedLanes) return false;
