@@ -136,9 +136,9 @@ std::vector<QWidget*> projectCards() {
     return cards;
 }
 
-// A visible widget named so, or a visible button with that text.
-QWidget* shown(const QString& name) {
-    for (QWidget* w : QApplication::allWidgets()) {
+// A visible widget named `name`, or a button that reads it; inside `within` when given.
+QWidget* shown(const QString& name, QWidget* within = nullptr) {
+    for (QWidget* w : within ? within->findChildren<QWidget*>() : QApplication::allWidgets()) {
         if (!w->isVisible()) continue;
         if (w->accessibleName() == name) return w;
         if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() == name) return w;
@@ -428,16 +428,6 @@ bool openAdjustTool(const QString& tool) {
 
 enum class EditorStep { paused, trimming, exporting };
 
-// A visible widget inside `within` named `name`, or a button that reads it.
-QWidget* shownIn(QWidget* within, const QString& name) {
-    for (QWidget* w : within->findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
-        if (w->accessibleName() == name) return w;
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() == name) return w;
-    }
-    return nullptr;
-}
-
 void clickMiddle(QWidget* widget, QPoint at = {}) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       at.isNull() ? QPoint(widget->width() / 2, widget->height() / 2) : at);
@@ -453,11 +443,11 @@ bool startProHEVCExport() {
             (!card || w->width() * w->height() > card->width() * card->height()))
             card = w;
     if (!card) return false;
-    QWidget* tabs = shownIn(card, QStringLiteral("Export type"));
+    QWidget* tabs = shown(QStringLiteral("Export type"), card);
     if (!tabs) return false;
     clickMiddle(tabs, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
-    QWidget* hevc = shownIn(card, QStringLiteral("HEVC"));
-    QWidget* start = shownIn(card, QStringLiteral("Export"));
+    QWidget* hevc = shown(QStringLiteral("HEVC"), card);
+    QWidget* start = shown(QStringLiteral("Export"), card);
     if (!hevc || !start) return false;
     clickMiddle(hevc);
     clickMiddle(start);
