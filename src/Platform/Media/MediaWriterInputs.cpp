@@ -4,6 +4,7 @@
 #include "Platform/Media/detail/PixelConversion.h"
 #include "Platform/Media/detail/WriterState.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tw {
@@ -40,6 +41,25 @@ MediaTime sessionStartOf(MediaWriter::Impl& writer) {
     return writer.sessionStart;
 }
 
+// x265 dates its first packets by its B-frames' delay, which it measures when
+// the frame after that delay arrives: a clip of one or two frames ends before
+// it, those packets' decode times come from a delay it never set (a pts of 0
+// with a dts of -1.4e14 was seen at 1440p), and the muxer refuses the movie.
+// A decode time after the presentation, before the packet before, or more
+// frames before the presentation than any encoder reorders, is such a value:
+// it becomes the latest one the stream allows, its presentation or one frame
+// after the packet before. Every sound time is kept as the encoder gave it.
+void keepDecodeTimeSound(Shared& input, AVPacket& packet) {
+    constexpr std::int64_t kMostReorderedFrames = 16;
+    const std::int64_t last = input.lastPacketDts;
+    const bool sound = packet.dts != AV_NOPTS_VALUE && packet.pts != AV_NOPTS_VALUE && packet.dts <= packet.pts &&
+                       packet.pts - packet.dts <= kMostReorderedFrames * std::max<std::int64_t>(packet.duration, 1) &&
+                       (last == AV_NOPTS_VALUE || packet.dts >= last);
+    if (!sound && packet.pts != AV_NOPTS_VALUE)
+        packet.dts = last == AV_NOPTS_VALUE ? packet.pts : std::min(packet.pts, last + std::max<std::int64_t>(packet.duration, 1));
+    input.lastPacketDts = packet.dts;
+}
+
 // Sends a frame (or the flush when null) and writes what the encoder gives back.
 bool encode(Shared& input, MediaWriter::Impl& writer, AVFrame* frame, std::int64_t defaultDuration) {
     const int sent = avcodec_send_frame(input.encoder.get(), frame);
@@ -56,6 +76,7 @@ bool encode(Shared& input, MediaWriter::Impl& writer, AVFrame* frame, std::int64
             return false;
         }
         if (packet->duration == 0) packet->duration = defaultDuration;
+        keepDecodeTimeSound(input, *packet);
         std::lock_guard guard(writer.lock);
         const bool ok = writer.submitLocked(input, packet.get());
         av_packet_unref(packet.get());

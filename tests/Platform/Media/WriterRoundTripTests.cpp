@@ -205,5 +205,30 @@ TEST_F(WriterX265, LooksAtMost15FramesAheadAbove1080p) {
     }
 }
 
+// x265 dates the packets of a clip shorter than its B-frames' delay from a
+// delay it never measured: one- and two-frame clips must still write, with
+// every frame; a 1080p clip first leaves the 1440p encoder the memory in
+// which that value broke the movie.
+TEST_F(WriterX265, ClipsOfOneAndTwoFramesWrite) {
+    struct Case {
+        int width, height, frames;
+    };
+    for (const Case c : {Case{1920, 1080, 2}, Case{2560, 1440, 2}, Case{2560, 1440, 1}}) {
+        const int frames = c.frames;
+        ClipSpec recipe;
+        recipe.codec = VideoCodec::hevc;
+        recipe.preset = "medium";
+        recipe.width = c.width;
+        recipe.height = c.height;
+        recipe.frameCount = frames;
+        const auto path = file("short" + std::to_string(c.width) + "-" + std::to_string(frames) + ".mov");
+        const auto written = writeClip(path, recipe);
+        ASSERT_TRUE(written.has_value()) << frames << ": " << written.error().description();
+        auto asset = Asset::open(path);
+        ASSERT_TRUE(asset) << asset.error().description();
+        EXPECT_NEAR(asset->duration().seconds(), frames * recipe.frameDuration.seconds(), 1e-3) << frames;
+    }
+}
+
 } // namespace
 } // namespace tw::test

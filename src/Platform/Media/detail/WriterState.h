@@ -26,6 +26,7 @@ struct MediaWriterInput::Shared {
     media_detail::CodecContextPtr encoder;
     bool finished = false;
     bool sawSample = false;  // guarded by the writer's lock
+    std::int64_t lastPacketDts = AV_NOPTS_VALUE;  // the encoder's packets' decode times, packet ticks
 
     // Video.
     VideoEncoderSettings video;
