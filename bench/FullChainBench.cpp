@@ -4,6 +4,7 @@
 // preview (the target is one frame within 33 ms, 30 fps); 3840x2160 a 4K still.
 #include "BenchStills.h"
 #include "Platform/Image/RenderContext.h"
+#include "Rendering/Finishing/AssetImages.h"
 #include "Rendering/LutLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,11 @@ Image graded(const LutLoader& loader, const Image& source, const Grade& grade) {
 
 // Renders the graded still of the benchmark's size through the context, frame after frame.
 void renderFrames(benchmark::State& state, LutLoader& loader, const std::shared_ptr<RenderContext>& context) {
+    // Without its plate the grain draws nothing, and the chain would be timed a stage short.
+    if (!grainPlate()) {
+        state.SkipWithError("no grain plate: run the benchmark where the build put it, beside its resources");
+        return;
+    }
     const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const Grade grade;
     PixelBuffer output(source.width(), source.height());
