@@ -32,10 +32,10 @@ TW_AVX2 inline __m256 clamp01(__m256 v) {
 // The sRGB curves as the Y'CbCr coders evaluate them (ycbcr::PowerTransfer:
 // an octave table and a short polynomial, within 7e-7 against the paths'
 // 2e-5, no table read per sample): a kernel that takes its pixels into sRGB
-// and back spends most of its work in six curves a group, and
-// TransferCurveAvx2.h's curve (within 1e-7) is longer than that tolerance
-// needs. Lanes the table cannot answer (NaN, infinity, past 128 encoding or
-// 4096 decoding) are added to `fix`.
+// and back spends most of its work in six curves a group, and a degree-9
+// curve (within 1e-7) is longer than that tolerance needs. Lanes the table
+// cannot answer (NaN, infinity, past 128 encoding or 4096 decoding) are added
+// to `fix`.
 struct SrgbCurves8 {
     ycbcr::avx2::Power8 encode, decode;
 };
