@@ -52,7 +52,6 @@ const float* rowOf(ConstFloatImageView source, int y) {
 // Per-thread lines, grown once and reused by every later band.
 struct Lines {
     std::vector<float> padded; // a padded row, or a strip's rows
-    std::vector<const float*> taps;
     std::vector<float> colour; // a line's red, green and blue sums
 };
 
@@ -75,9 +74,8 @@ std::uint32_t bitsOf(float v) {
 
 float blurredConstant(float alpha, const std::vector<float>& weights) {
     const int radius = static_cast<int>(weights.size()) - 1;
-    std::vector<const float*> taps(2 * static_cast<std::size_t>(radius) + 1, &alpha);
     float out = 0.0f;
-    symmetricConvolveLine(taps.data(), weights.data(), radius, &out, 1);
+    symmetricConvolveLine({&alpha, 0}, weights.data(), radius, &out, 1);
     return out;
 }
 
@@ -148,16 +146,10 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
     Lines& lines = threadLines();
     if (lines.padded.size() < width * 4 + 2 * pad + colourFloats) lines.padded.resize(width * 4 + 2 * pad + colourFloats);
     if (lines.colour.size() < count * 3 + 2) lines.colour.resize(count * 3 + 2);
-    const std::size_t taps = 2 * static_cast<std::size_t>(radius) + 1;
-    lines.taps.resize(2 * taps);
     float* padded = lines.padded.data();
     float* colourPadded = padded + width * 4 + 2 * pad;
-    const float* centre = padded + pad + static_cast<std::size_t>(region.x) * 4;
-    const float* colourCentre = colourPadded + colourPad + static_cast<std::size_t>(region.x) * 3;
-    for (int j = -radius; j <= radius; ++j) {
-        lines.taps[static_cast<std::size_t>(radius + j)] = centre + j * 4;
-        lines.taps[taps + static_cast<std::size_t>(radius + j)] = colourCentre + j * 3;
-    }
+    const TapLines taps{padded + pad + static_cast<std::size_t>(region.x) * 4, 4};
+    const TapLines colourTaps{colourPadded + colourPad + static_cast<std::size_t>(region.x) * 3, 3};
     float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a row, and its blur
     bool known = false;
     for (int row = 0; row < region.height; ++row) {
@@ -169,7 +161,7 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
                 blurredAlpha = blurredConstant(shared, weights);
                 known = true;
             }
-            symmetricConvolveColourLine(lines.taps.data() + taps, weights.data(), radius, blurredAlpha,
+            symmetricConvolveColourLine(colourTaps, weights.data(), radius, blurredAlpha,
                                         lines.colour.data(), out, count);
             continue;
         }
@@ -181,7 +173,7 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
             }
         }
         std::memcpy(padded + pad, in, width * 4 * sizeof(float));
-        symmetricConvolveLine(lines.taps.data(), weights.data(), radius, out, count * 4);
+        symmetricConvolveLine(taps, weights.data(), radius, out, count * 4);
     }
 }
 
@@ -232,12 +224,11 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
     const std::size_t room = rows * kStripRowFloats + 2;
     if (lines.padded.size() < room) lines.padded.resize(room);
     if (lines.colour.size() < kColourStripRowFloats + 2) lines.colour.resize(kColourStripRowFloats + 2);
-    lines.taps.resize(2 * rows);
-    const std::size_t colourTaps = rows;
-    for (std::size_t k = 0; k < rows; ++k) {
-        lines.taps[k] = lines.padded.data() + k * kStripRowFloats;
-        lines.taps[colourTaps + k] = lines.padded.data() + k * kColourStripRowFloats;
-    }
+    // Output row `row` is centred on the strip's row radius + row.
+    const auto centred = [&](int row, std::size_t rowFloats) {
+        return TapLines{lines.padded.data() + (static_cast<std::size_t>(radius + row)) * rowFloats,
+                        static_cast<std::ptrdiff_t>(rowFloats)};
+    };
     float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a strip, and its blur
     bool known = false;
     for (int x = 0; x < region.width; x += kColumnStrip) {
@@ -251,17 +242,24 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
                 blurredAlpha = blurredConstant(shared, weights);
                 known = true;
             }
-            for (int row = 0; row < region.height; ++row) {
-                symmetricConvolveColourLine(lines.taps.data() + colourTaps + row, weights.data(), radius, blurredAlpha,
+            // Rows in pairs: the taps the two share are read once (symmetricConvolveColourLinePair).
+            int row = 0;
+            for (; row + 2 <= region.height; row += 2) {
+                float* first = out + static_cast<std::size_t>(row) * region.rowStride;
+                symmetricConvolveColourLinePair(centred(row, kColourStripRowFloats), weights.data(), radius,
+                                                blurredAlpha, lines.colour.data(), first, first + region.rowStride,
+                                                static_cast<std::size_t>(width));
+            }
+            if (row < region.height)
+                symmetricConvolveColourLine(centred(row, kColourStripRowFloats), weights.data(), radius, blurredAlpha,
                                             lines.colour.data(), out + static_cast<std::size_t>(row) * region.rowStride,
                                             static_cast<std::size_t>(width));
-            }
             continue;
         }
         const std::size_t floats = static_cast<std::size_t>(width) * 4;
         copyStrip(source, top, rows, offset, floats, edges, lines.padded.data());
         for (int row = 0; row < region.height; ++row)
-            symmetricConvolveLine(lines.taps.data() + row, weights.data(), radius,
+            symmetricConvolveLine(centred(row, kStripRowFloats), weights.data(), radius,
                                   out + static_cast<std::size_t>(row) * region.rowStride, floats);
     }
 }

@@ -55,6 +55,14 @@ float* grown(std::vector<float>& floats, std::size_t count) {
 // them. A smaller one, a preview say, may still be in L3 for the next pass.
 constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
 
+// Bands a thread takes of a two-pass kernel's second pass. Each band reads its
+// first pass's rows within the kernel's reach again, so the bands are tall;
+// but one a thread left a whole wave waiting on a thread that another program
+// held up, and a band the height of a glow's whole image wrote its columns
+// strips past the caches: four a thread ran the glows a tenth faster on one
+// thread, and the rows read twice stay a small part of the sums.
+constexpr int kTallBandsPerThread = 4;
+
 // `follower`: a halving that reads the band at once, while it is in cache.
 bool streamsPastCaches(int follower, ImageSize size) {
     return follower < 0 && pixelsOf(size) * 4 * sizeof(float) >= kStreamedOutputBytes;
@@ -298,7 +306,8 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
         if (unit.follower >= 0) bind(units_[static_cast<std::size_t>(unit.follower)]);
         const ImageSize size = unit.node->size;
         if (size.isEmpty()) continue;
-        int rows = unit.tallBands ? (size.height + threads - 1) / threads : bandRows(size, threads);
+        int rows = unit.tallBands ? (size.height + kTallBandsPerThread * threads - 1) / (kTallBandsPerThread * threads)
+                                  : bandRows(size, threads);
         // Bands whose rows a halving reads next start on even rows.
         if (unit.follower >= 0) rows += rows % 2;
         // A kernel that shares rows between neighbouring bands (a sharpen's

@@ -59,8 +59,8 @@ private:
         // two-pass kernel keeps float for the second.
         PixelFormat rounding = PixelFormat::rgba32Float;
         // The second pass of a two-pass kernel reads its first pass's rows
-        // within the kernel's reach of each band again (OpenCV copies them
-        // into its ring of rows), so it runs one band per thread.
+        // within the kernel's reach of each band again, so it runs a few tall
+        // bands a thread (kTallBandsPerThread).
         bool tallBands = false;
         int epilogue = -1;       // region units: a fused unit run on each band right after it (no buffer then)
         bool isEpilogue = false; // fused units run by their region's bands

@@ -7,6 +7,8 @@
 #if defined(__AVX2__) && defined(__FMA__)
 #include "Platform/Image/Avx2Lanes.h"
 
+#include <cmath>
+
 namespace tw::adjustments_avx2 {
 
 using namespace tw::avx2;
@@ -20,9 +22,17 @@ void vignette(const VignetteConstants& k, const float* in, float* out, int count
     const __m256 one = splat(1.0f);
     const bool darken = k.amount >= 0.0f;
     const __m256 exponentScale = splat(-2.0f * k.amount), liftScale = splat(-0.5f * k.amount);
+    // A squared distance at most this has its root at most `inner`, so w is 0
+    // and a darkening gain exactly 1: a group of such pixels (the clear centre,
+    // a third of a frame or more) keeps its floats without a root or a power.
+    float clearSquared = k.inner * k.inner;
+    while (clearSquared > 0.0f && std::sqrt(clearSquared) > k.inner) clearSquared = std::nextafter(clearSquared, 0.0f);
+    const __m256 clear = splat(clearSquared);
     forEachGroup(in, out, count, [&](Pixels8& v, int i) {
         const __m256 dx = _mm256_mul_ps(_mm256_add_ps(firstX, splat(static_cast<float>(i))), scale);
-        const __m256 w = smoothstep(inner, inverseSpan, _mm256_sqrt_ps(_mm256_fmadd_ps(dx, dx, dy2)));
+        const __m256 d2 = _mm256_fmadd_ps(dx, dx, dy2);
+        if (darken && _mm256_movemask_ps(_mm256_cmp_ps(d2, clear, _CMP_LE_OQ)) == 0xFF) return;
+        const __m256 w = smoothstep(inner, inverseSpan, _mm256_sqrt_ps(d2));
         if (darken) {
             const __m256 gain = exp2(_mm256_mul_ps(exponentScale, w));
             v.r = _mm256_mul_ps(v.r, gain);
@@ -46,6 +56,8 @@ void highlightAdjust(float amount, const float* in, float* out, int count) {
     forEachGroup(in, out, count, [&](Pixels8& v, int) {
         const __m256 l = luminance(v);
         const __m256 bright = _mm256_cmp_ps(l, quarter, _CMP_GT_OQ);
+        // A group with no bright pixel has every gain 1: its floats as they are.
+        if (_mm256_movemask_ps(bright) == 0) return;
         const __m256 weight = _mm256_and_ps(bright, smoothstep(edge0, inverseSpan, _mm256_sqrt_ps(_mm256_max_ps(l, zero))));
         const __m256 gain = select(_mm256_cmp_ps(weight, zero, _CMP_GT_OQ), exp2(_mm256_mul_ps(a, weight)), splat(1.0f));
         v.r = _mm256_mul_ps(v.r, gain);

@@ -8,8 +8,7 @@
 #include <immintrin.h>
 
 #include "Platform/Image/Avx2Channels.h"
-#include "Platform/Image/PowerCurveApprox.h"
-#include "Platform/Image/TransferCurveAvx2.h"
+#include "Platform/Image/YCbCrAvx2.h"
 
 #define TW_AVX2 __attribute__((target("avx2,fma")))
 
@@ -30,21 +29,36 @@ TW_AVX2 inline __m256 clamp01(__m256 v) {
     return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
 }
 
-// The transfer curves: Platform/Image/TransferCurveAvx2.h.
-using tw::avx2::Transfer8;
-using tw::avx2::loadTransfer;
-using tw::avx2::transfer;
-
-
-// The sRGB curves (IEC 61966-2-1) in that form, built once.
-struct SrgbTransfer8 {
-    Transfer8 encode, decode;
+// The sRGB curves as the Y'CbCr coders evaluate them (ycbcr::PowerTransfer:
+// an octave table and a short polynomial, within 7e-7 against the paths'
+// 2e-5, no table read per sample): a kernel that takes its pixels into sRGB
+// and back spends most of its work in six curves a group, and a degree-9
+// curve (within 1e-7) is longer than that tolerance needs. Lanes the table
+// cannot answer (NaN, infinity, past 128 encoding or 4096 decoding) are added
+// to `fix`.
+struct SrgbCurves8 {
+    ycbcr::avx2::Power8 encode, decode;
 };
 
-TW_AVX2 inline SrgbTransfer8 srgbTransfer() {
-    static const color::PowerCurveApprox encodePower(1.0 / 2.4, 1.0, 0.0, 1.055, -0.055, -9);
-    static const color::PowerCurveApprox decodePower(2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0, 0.0, -4);
-    return {loadTransfer(0.0031308f, 12.92f, encodePower), loadTransfer(0.04045f, 1.0f / 12.92f, decodePower)};
+TW_AVX2 inline SrgbCurves8 srgbCurves() {
+    static const ycbcr::PowerTransfer encode = *ycbcr::encodingPowerTransfer(VideoTransfer::sRGB);
+    static const ycbcr::PowerTransfer decode = *ycbcr::decodingPowerTransfer(VideoTransfer::sRGB);
+    return {ycbcr::avx2::loadPower(encode), ycbcr::avx2::loadPower(decode)};
+}
+
+TW_AVX2 inline __m256 srgbEncode(const SrgbCurves8& c, __m256 x, int& fix) {
+    return ycbcr::avx2::powerLanes<true, false>(c.encode, x, fix);
+}
+
+TW_AVX2 inline __m256 srgbDecode(const SrgbCurves8& c, __m256 x, int& fix) {
+    return ycbcr::avx2::powerLanes<true, true>(c.decode, x, fix);
+}
+
+// 1 / x to within two float steps: the estimate and one Newton step, a
+// quarter of a division's cost (the paths agree to 2e-5, not to the last bit).
+TW_AVX2 inline __m256 reciprocal(__m256 x) {
+    const __m256 r = _mm256_rcp_ps(x);
+    return _mm256_fmadd_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(1.0f)), r);
 }
 
 } // namespace tw::finishing::avx2

@@ -1,8 +1,9 @@
 // "filmGrainFragment" eight pixels at a time for CPUs with AVX2 and FMA; the
-// maths is the portable kernel's (FilmGrainKernel.cpp), within float rounding:
-// the bilinear taps blend the plate's two rows first, once for a whole row of
-// output, then along the blend, where the portable kernel lerps each row
-// first. A group holding a value the sRGB curves cannot answer (NaN,
+// maths is the portable kernel's (FilmGrainKernel.cpp), within the paths'
+// 2e-5: the bilinear taps blend the plate's two rows first, once for a whole
+// row of output, then along the blend, where the portable kernel lerps each
+// row first; the sRGB curves are Avx2Pixels.h's short ones and the divisions
+// products. A group holding a value the sRGB curves cannot answer (NaN,
 // infinity, beyond 128) is redone by the portable kernel.
 #include "Rendering/Finishing/FilmGrainPass.h"
 #include "Rendering/Finishing/FinishingKernels.h"
@@ -139,12 +140,11 @@ TW_AVX2 Constants constantsOf(const FilmGrainPass& g) {
             _mm256_set1_ps(1.0f - g.textureMix), _mm256_set1_ps(2.0f * g.textureMix)};
 }
 
-TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbTransfer8& srgb, int x, const float* in,
+TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbCurves8& srgb, int x, const float* in,
                     float* out) {
     const Pixels8 p = loadPixels(in);
     int fix = 0;
-    const __m256 er = transfer(srgb.encode, p.r, fix), eg = transfer(srgb.encode, p.g, fix),
-                 eb = transfer(srgb.encode, p.b, fix);
+    const __m256 er = srgbEncode(srgb, p.r, fix), eg = srgbEncode(srgb, p.g, fix), eb = srgbEncode(srgb, p.b, fix);
     if (fix) return false;
     const auto c = static_cast<std::size_t>(x);
     const Pixels8 a = sampleLayer(tables.blendA.data(), tables.a.offset.data() + c, tables.a.t.data() + c);
@@ -153,7 +153,9 @@ TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbTra
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 luma = clamp01(_mm256_fmadd_ps(_mm256_set1_ps(0.2126f), er,
                                                 _mm256_fmadd_ps(_mm256_set1_ps(0.7152f), eg, _mm256_mul_ps(_mm256_set1_ps(0.0722f), eb))));
-    const __m256 rise = _mm256_div_ps(luma, _mm256_max_ps(_mm256_add_ps(luma, k.toe), _mm256_set1_ps(1e-6f)));
+    // Divisions by a Newton step's reciprocal and by a third's product: the
+    // paths agree to 2e-5, and a division costs several times either.
+    const __m256 rise = _mm256_mul_ps(luma, reciprocal(_mm256_max_ps(_mm256_add_ps(luma, k.toe), _mm256_set1_ps(1e-6f))));
     const __m256 w = _mm256_max_ps(_mm256_mul_ps(_mm256_mul_ps(k.inverseNorm, rise),
                                                  _mm256_fnmadd_ps(_mm256_mul_ps(k.shoulder, luma), luma, one)),
                                    _mm256_setzero_ps());
@@ -164,14 +166,14 @@ TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbTra
     const __m256 lb = _mm256_fmadd_ps(fine, a.b, _mm256_mul_ps(coarse, b.b));
     const __m256 sum = _mm256_add_ps(_mm256_add_ps(lr, lg), lb);
     const __m256 mono = _mm256_mul_ps(sum, _mm256_set1_ps(0.57735027f));
-    const __m256 mean = _mm256_div_ps(sum, _mm256_set1_ps(3.0f));
+    const __m256 mean = _mm256_mul_ps(sum, _mm256_set1_ps(1.0f / 3.0f));
     const __m256 chroma = _mm256_mul_ps(_mm256_fmadd_ps(k.chromaShadow, _mm256_sub_ps(one, luma), k.chromaBase),
                                         _mm256_set1_ps(1.22474487f));
     int decodeFix = 0;
     auto channel = [&](__m256 layer, __m256 e) TW_AVX2 {
         const __m256 grain = _mm256_fmadd_ps(chroma, _mm256_sub_ps(layer, mean), mono);
         const __m256 texture = _mm256_fmadd_ps(k.scaled, clamp01(e), k.flat);
-        return transfer(srgb.decode, _mm256_fmadd_ps(_mm256_mul_ps(k.amplitude, grain), texture, e), decodeFix);
+        return srgbDecode(srgb, _mm256_fmadd_ps(_mm256_mul_ps(k.amplitude, grain), texture, e), decodeFix);
     };
     const Pixels8 o{channel(lr, er), channel(lg, eg), channel(lb, eb), p.a};
     if (decodeFix) return false;
@@ -202,7 +204,7 @@ TW_AVX2 void filmGrainSpanAvx2(const FilmGrainPass& g, const float* in, float* o
         tables.height = size.height;
     }
     const Constants k = constantsOf(g);
-    const SrgbTransfer8 srgb = srgbTransfer();
+    const SrgbCurves8 srgb = srgbCurves();
     int i = 0;
     for (; i + 8 <= count; i += 8)
         if (!grain8(k, tables, srgb, x + i, in + 4 * i, out + 4 * i))

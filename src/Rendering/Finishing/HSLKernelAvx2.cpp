@@ -1,43 +1,18 @@
 // "hsl_fragment" eight pixels at a time for CPUs with AVX2 and FMA; the maths is
 // the portable kernel's (HSLKernel.cpp), branch for branch as lane selects. The
-// sRGB curves are the Y'CbCr coders' (below); a group with a value they cannot answer
+// sRGB curves are the Y'CbCr coders' (Avx2Pixels.h); a group with a value they cannot answer
 // (NaN, infinity, beyond 128) is redone by the portable kernel.
 #include "Rendering/Finishing/FinishingKernels.h"
 #include "Rendering/Finishing/HSLBands.h"
 
 #if defined(__x86_64__)
 #include "Rendering/Finishing/Avx2Pixels.h"
-#include "Platform/Image/YCbCrAvx2.h"
 
 namespace tw::finishing {
 
 namespace {
 
 using namespace avx2;
-
-// The sRGB curves as the Y'CbCr coders evaluate them (ycbcr::PowerTransfer:
-// an octave table and a short polynomial, within 7e-7 against the paths'
-// 2e-5, no table read per sample): six curves a group make most of this
-// kernel's work, and Avx2Pixels.h's shared curve is longer than that
-// tolerance needs. Lanes the table cannot answer (NaN, infinity, past 128
-// encoding or 4096 decoding) are added to `fix`.
-struct SrgbCurves8 {
-    ycbcr::avx2::Power8 encode, decode;
-};
-
-TW_AVX2 SrgbCurves8 srgbCurves() {
-    static const ycbcr::PowerTransfer encode = *ycbcr::encodingPowerTransfer(VideoTransfer::sRGB);
-    static const ycbcr::PowerTransfer decode = *ycbcr::decodingPowerTransfer(VideoTransfer::sRGB);
-    return {ycbcr::avx2::loadPower(encode), ycbcr::avx2::loadPower(decode)};
-}
-
-TW_AVX2 inline __m256 srgbEncode(const SrgbCurves8& c, __m256 x, int& fix) {
-    return ycbcr::avx2::powerLanes<true, false>(c.encode, x, fix);
-}
-
-TW_AVX2 inline __m256 srgbDecode(const SrgbCurves8& c, __m256 x, int& fix) {
-    return ycbcr::avx2::powerLanes<true, true>(c.decode, x, fix);
-}
 
 // `inverseWidth` and `neutral` (all bits set for a neutral band) are derived per span.
 struct BandRegisters {
@@ -56,13 +31,6 @@ TW_AVX2 BandRegisters loadBands(const HSLBands& b) {
             _mm256_loadu_ps(b.lumBase),
             _mm256_loadu_ps(b.lumDelta),
             _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(neutral)))};
-}
-
-// 1 / x to within two float steps: the estimate and one Newton step, a
-// quarter of a division's cost (the paths agree to 2e-5, not to the last bit).
-TW_AVX2 inline __m256 reciprocal(__m256 x) {
-    const __m256 r = _mm256_rcp_ps(x);
-    return _mm256_fmadd_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(1.0f)), r);
 }
 
 TW_AVX2 inline __m256 select(__m256 mask, __m256 whenTrue, __m256 whenFalse) {

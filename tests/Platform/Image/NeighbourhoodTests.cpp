@@ -150,7 +150,7 @@ TEST(Neighbourhood, symmetricLineTakesTheSameSumsForEveryFloat) {
                 std::vector<const float*> taps;
                 for (int j = -radius; j <= radius; ++j) taps.push_back(row.data() + start + j * 4);
                 std::vector<float> out(count + 1, -7.0f);
-                cvops::symmetricConvolveLine(taps.data(), weights, radius, out.data(), count);
+                cvops::symmetricConvolveLine({row.data() + start, 4}, weights, radius, out.data(), count);
                 for (std::size_t i = 0; i < count; ++i) {
                     volatile float sum = taps[radius][i] * weights[0]; // volatile: no fused multiply-add
                     for (int j = 1; j <= radius; ++j) {

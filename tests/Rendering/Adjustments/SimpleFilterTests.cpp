@@ -129,6 +129,69 @@ TEST(SimpleFilters, positiveVignetteDarkensTheCornersAndLeavesTheCentre) {
     EXPECT_LT(midway(0.1f), midway(0.9f));
 }
 
+// Pixels a darkening vignette's falloff has not reached, and pixels of
+// luminance up to a quarter under the highlight adjustment, keep their floats
+// bit for bit: their gain is exactly 1 (the vector path does not compute it
+// there), while the pixels just past those edges do change. The picture mixes
+// both kinds within groups of eight, in odd-width rows.
+TEST(SimpleFilters, pixelsBeforeTheVignetteAndHighlightEdgesKeepTheirFloats) {
+    const int w = 203, h = 61;
+    // Multiples of 1/1024, which half floats hold exactly: an unchanged pixel
+    // renders to its own floats.
+    PixelBuffer in(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int v = 100 + (x * 7 + y * 3) % 23 * 28;
+            float* p = in.pixel(x, y);
+            p[0] = v / 1024.0f, p[1] = (v - 40) / 1024.0f, p[2] = (v + 50) / 1024.0f;
+            p[3] = 0.25f + 0.5f * static_cast<float>(x % 3);
+        }
+    const Image input = Image::fromPixels(in);
+
+    MTIVignetteFilter vignette;
+    vignette.amount = 0.8f;
+    vignette.radius = 0.6f;
+    vignette.inputImage = input;
+    const PixelBuffer vignetted = render(vignette.outputImage());
+    const double inner = 0.75 * 0.6, halfDiagonal = std::hypot(w / 2.0, h / 2.0);
+    int clear = 0, reached = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0) / halfDiagonal;
+            const bool same = std::equal(in.pixel(x, y), in.pixel(x, y) + 4, vignetted.pixel(x, y));
+            if (d < inner - 1e-4) {
+                ++clear;
+                ASSERT_TRUE(same) << x << ", " << y;
+            } else if (d > inner + 0.05) {
+                ++reached;
+                ASSERT_LT(vignetted.pixel(x, y)[0], in.pixel(x, y)[0]) << x << ", " << y;
+            }
+        }
+    EXPECT_GT(clear, w * h / 10);
+    EXPECT_GT(reached, w * h / 10);
+
+    MTIHighlightAdjustFilter highlight;
+    highlight.amount = 0.7f;
+    highlight.inputImage = input;
+    const PixelBuffer lifted = render(highlight.outputImage());
+    int dark = 0, bright = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float* p = in.pixel(x, y);
+            const double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            const bool same = std::equal(p, p + 4, lifted.pixel(x, y));
+            if (l < 0.25 - 1e-4) {
+                ++dark;
+                ASSERT_TRUE(same) << x << ", " << y;
+            } else if (l > 0.3) {
+                ++bright;
+                ASSERT_GT(lifted.pixel(x, y)[0], p[0]) << x << ", " << y;
+            }
+        }
+    EXPECT_GT(dark, w * h / 10);
+    EXPECT_GT(bright, w * h / 10);
+}
+
 TEST(SimpleFilters, highlightFiltersActOnTheBrightTonesOnly) {
     MTIHighlightAdjustFilter up, down;
     up.amount = 1.0f;
