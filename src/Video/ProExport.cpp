@@ -170,10 +170,14 @@ public:
             recycle_(std::move(shared->pixels));
         });
         pending_.push_back({shared->presentationTime, std::move(done), std::move(graded)});
-        // Graded frames go to the encoder as soon as they are ready; the queue
-        // waits only once it is full. Waiting for it to fill first held the
-        // encoder's first frame back until four were decoded.
-        while (!pending_.empty() && (pending_.size() > kAhead || isReady(pending_.front())))
+        // A graded frame goes to the encoder once the frame after it is being
+        // graded, so the grade of the next one overlaps the encoder's work on
+        // this one; the queue waits on the grade only once it is full.
+        // Waiting for it to fill first held the encoder's first frame back
+        // until four were decoded; handing over every ready frame left nothing
+        // to grade while the encoder ran, and the encoder then waited on each
+        // frame's grade in turn.
+        while (pending_.size() > kAhead || (pending_.size() > 1 && isReady(pending_.front())))
             if (!appendOldest()) return false;
         return true;
     }

@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 namespace tw {
@@ -255,6 +258,47 @@ TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
     EXPECT_GT(result.error().error.neededBytes, 1000);
     EXPECT_EQ(measured, output().parent_path());
     EXPECT_TRUE(strayFiles().empty());
+}
+
+// The grade overlaps the encoder: every frame but the last reaches the writer
+// only once the frame after it has gone to the grade, so the encoder never
+// waits on a grade that could have run while it worked. (Handing over every
+// ready frame at once left the last of them with nothing graded behind it.)
+TEST_F(ProExportTest, TheNextFrameIsGradedWhileTheWriterTakesOne) {
+    const test::ClipSpec recipe = clipSpec();
+    Asset source = makeClip(recipe);
+    struct Grades {
+        std::mutex lock;
+        std::condition_variable begun;
+        int count = 0;
+    };
+    auto grades = std::make_shared<Grades>();
+    ProExportEnvironment environment = test::fastEncoders();
+    environment.frameTransform = [grades](const MediaPixelBuffer& pixels, const MediaTime&) {
+        {
+            std::lock_guard guard(grades->lock);
+            ++grades->count;
+        }
+        grades->begun.notify_all();
+        return std::optional(pixels);
+    };
+    int appended = 0;
+    std::vector<int> aloneAtTheWriter; // frames appended while no later one was being graded
+    environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
+        return [&, append](const MediaPixelBuffer& pixels, const MediaTime& time) {
+            ++appended;
+            std::unique_lock guard(grades->lock);
+            // One miss is enough to fail; the rest are not waited for.
+            const bool waits = appended < recipe.frameCount && aloneAtTheWriter.empty();
+            if (waits && !grades->begun.wait_for(guard, std::chrono::seconds(1), [&] { return grades->count > appended; }))
+                aloneAtTheWriter.push_back(appended);
+            guard.unlock();
+            return append(pixels, time);
+        };
+    };
+    ASSERT_TRUE(run(source, request(ProExportCodec::h264, std::nullopt), environment));
+    EXPECT_EQ(appended, recipe.frameCount);
+    EXPECT_EQ(aloneAtTheWriter, std::vector<int>{});
 }
 
 // A frame the export cannot decode or grade ends it: repeating the previous

@@ -23,6 +23,8 @@ std::size_t pixelsOf(ImageSize size) {
 // Pixels per band of a render into a sink: a band's source rows and its output
 // rows (256 KiB each) stay in a core's L2 cache from decoding to coding.
 constexpr int kSinkBandPixels = 16 * 1024;
+// Pixels a band's rows go through at a time on their way to the sink.
+constexpr int kSinkStepPixels = 4 * 1024;
 
 int sinkBandRows(ImageSize size, int alignment) {
     const int rows = std::max(1, kSinkBandPixels / std::max(1, size.width));
@@ -535,7 +537,18 @@ bool GraphExecutor::isBandPass(int rootUnit) const {
     return units_[static_cast<std::size_t>(rootUnit)].fused;
 }
 
+// A band goes from its source to the sink a few rows at a time: the decoded
+// rows and the rows handed to the sink then stay in a core's nearest caches
+// (about 60 KiB each at 1080p), where a whole band's (8 rows, 245 KiB each)
+// pushed each other out of L2 on their way from decoding to coding.
 void GraphExecutor::renderBandInto(const Unit& root, int first, int end, RowSink& sink) const {
+    const int alignment = std::max(1, sink.rowAlignment());
+    const int width = std::max(1, root.node->size.width);
+    const int step = std::max(alignment, kSinkStepPixels / width / alignment * alignment);
+    for (int row = first; row < end; row += step) renderRowsInto(root, row, std::min(end, row + step), sink);
+}
+
+void GraphExecutor::renderRowsInto(const Unit& root, int first, int end, RowSink& sink) const {
     BandScratch& scratch = bandScratch();
     const FusedProgram& program = root.program;
     const std::size_t leafCount = program.leaves.size();

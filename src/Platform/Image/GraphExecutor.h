@@ -115,6 +115,7 @@ private:
     void copySource(const ImageNode& node, PixelBuffer& out);
     bool isBandPass(int rootUnit) const;
     void renderBandInto(const Unit& root, int first, int end, RowSink& sink) const;
+    void renderRowsInto(const Unit& root, int first, int end, RowSink& sink) const;
     void sourceRowsInto(const ImageNode& source, RowSink& sink) const;
 
     struct ProgramBuilder;
