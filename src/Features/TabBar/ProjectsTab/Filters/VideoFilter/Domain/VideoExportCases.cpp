@@ -39,10 +39,11 @@ std::vector<VideoQuality> exportQualities(const State& state) {
     return forSize.empty() ? available : forSize;
 }
 
-// The export screen only shows its picture, at most the size of a window: the
-// clip's own still at 4K is 133 MB of floats, and a graded one is a copy of its
-// own, held for as long as the export runs beside the editor's.
-constexpr double kExportPictureSide = 1920;
+// The export screen only shows its picture, at most 380 points high (a 16:9
+// one is under 1360 pixels wide at twice the pixels a point): the clip's own
+// still at 4K is 133 MB of floats, and a graded one is a copy of its own, held
+// for as long as the export runs beside the editor's.
+constexpr double kExportPictureSide = 1440;
 
 ExportVideoInputs exportInputs(const State& state, const ProjectData& project, const va::save& save) {
     const auto& panel = state.panelState();
