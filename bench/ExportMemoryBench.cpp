@@ -7,9 +7,9 @@
 // (after - before). The standard tab's plan is the batch's default; the pro
 // tab writes HEVC. Pro4K is one graded 4K clip written as 4K HEVC: its
 // peak is the one a person meets exporting 4K footage (the target is at most
-// 2 GB). The process runs with the program's heap policy. Run one
+// 2 GB); Pro4KHEVC10 is the same from a 10-bit HEVC clip. The process runs with the program's heap policy. Run one
 // of them per process, so neither inherits the other's heap:
-// --benchmark_filter=Standard, =Pro$ or =Pro4K.
+// --benchmark_filter=Standard, =Pro$, =Pro4K$ or =Pro4KHEVC10.
 #include "ClipFactory.h"
 #include "ResidentMemory.h"
 
@@ -46,10 +46,16 @@ std::filesystem::path benchFolder() {
 
 // Written once and kept between runs, by a child process, so the writer's
 // heap does not count as the idle program's.
-std::filesystem::path sourceClip(int index, int width = 1920, int height = 1080, int frames = kFrames) {
-    const auto file = benchFolder() / ("source-" + std::to_string(index) + "-" + std::to_string(width) + ".mov");
+std::filesystem::path sourceClip(int index, int width = 1920, int height = 1080, int frames = kFrames,
+                                 bool tenBitHEVC = false) {
+    const auto file = benchFolder() / ("source-" + std::to_string(index) + "-" + std::to_string(width) +
+                                       (tenBitHEVC ? "-hevc10" : "") + ".mov");
     test::ClipSpec recipe = test::shakyClip(width, height, frames);
     recipe.audio = true;
+    if (tenBitHEVC) {
+        recipe.codec = VideoCodec::hevc;
+        recipe.bitDepth = 10;
+    }
     recipe.frames = [index, width, height](int frame) { return test::shakyFrame(width, height, frame + 1000 * index); };
     return test::clipWrittenOnceInChild(file, recipe);
 }
@@ -75,10 +81,13 @@ bool exportItem(const ProjectData& project, const BatchExportPlan& plan, const B
     return true;
 }
 
-void exportBatch(benchmark::State& state, const BatchExportPlan& plan, bool fourK = false) {
+enum class Source { twoClips1080, clip4K, clip4KHEVC10 };
+
+void exportBatch(benchmark::State& state, const BatchExportPlan& plan, Source source = Source::twoClips1080) {
+    const bool fourK = source != Source::twoClips1080;
     std::vector<ProjectData> projects;
     for (int i = 0; i < (fourK ? 1 : kClips); ++i) {
-        const auto clip = fourK ? sourceClip(i, 3840, 2160, k4KFrames) : sourceClip(i);
+        const auto clip = fourK ? sourceClip(i, 3840, 2160, k4KFrames, source == Source::clip4KHEVC10) : sourceClip(i);
         if (clip.empty()) return state.SkipWithError("cannot write the benchmark clips");
         projects.push_back(gradedProject(clip));
     }
@@ -130,9 +139,19 @@ void BM_BatchExportMemoryPro4K(benchmark::State& state) {
                 BatchExportPlan{.quality = VideoQuality::p4K,
                                 .proSettings = hevcSettings(VideoQuality::p4K, 50'000'000),
                                 .estimatedBytes = 1},
-                true);
+                Source::clip4K);
 }
 BENCHMARK(BM_BatchExportMemoryPro4K)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same from 10-bit HEVC, as log footage comes: read and graded at 10 bits, and written as Main 10.
+void BM_BatchExportMemoryPro4KHEVC10(benchmark::State& state) {
+    exportBatch(state,
+                BatchExportPlan{.quality = VideoQuality::p4K,
+                                .proSettings = hevcSettings(VideoQuality::p4K, 50'000'000),
+                                .estimatedBytes = 1},
+                Source::clip4KHEVC10);
+}
+BENCHMARK(BM_BatchExportMemoryPro4KHEVC10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -47,6 +47,7 @@ struct ProExportPlanned {
     ProExportSourceFacts facts;
     ProExportVideoSettings video;
     double nominalFrameRate = 30;
+    ProExportStageDepths depths;
 };
 
 ColorTagSet colorProperties(const VideoExportColorMetadata& metadata) {
@@ -141,25 +142,28 @@ ProExportFrameTransform frameTransform(std::weak_ptr<const LutLoader> loader, co
                                     gradedFrameFormat(planned.video.settings), gradedFrames);
 }
 
+// A source frame as the reader hands it over: 8-bit 4:2:0 at a byte and a
+// half a pixel, 10-bit at three.
+double sourceFrameBytes(const ProExportPlanned& planned, MediaPixelFormat read) {
+    const double pixels = planned.facts.naturalSize.width * planned.facts.naturalSize.height;
+    return pixels * (read == MediaPixelFormat::yuv420p10 ? 3.0 : 1.5);
+}
+
 // Grades a few frames ahead of the encoder, so grading and encoding overlap;
 // frames still reach the writer in order, one at a time. One frame is graded
 // at a time (each stage already runs on every core): frames graded side by
 // side would only add working buffers, 33 MB each at 1080p, all page-faulted
 // anew by each export.
-constexpr std::size_t kDecodeAhead = 3;
-
 class GradingQueue {
 public:
-    static constexpr std::size_t kAhead = 3;
-
     using Recycle = std::function<void(MediaPixelBuffer&&)>;
 
     // `recycle` takes each source frame back once it is graded, `recycleGraded`
     // each graded one once the writer has it. Once `stopped` says so (a cancel),
     // no further frame is appended, however many are graded and waiting.
-    GradingQueue(const ProExportFrameTransform& transform, const ProExportVideoAppend& append, Recycle recycle,
-                 Recycle recycleGraded, std::function<bool()> stopped)
-        : transform_(transform), append_(append), recycle_(std::move(recycle)),
+    GradingQueue(std::size_t ahead, const ProExportFrameTransform& transform, const ProExportVideoAppend& append,
+                 Recycle recycle, Recycle recycleGraded, std::function<bool()> stopped)
+        : ahead_(ahead), transform_(transform), append_(append), recycle_(std::move(recycle)),
           recycleGraded_(std::move(recycleGraded)), stopped_(std::move(stopped)) {}
 
     bool push(DecodedVideoFrame&& frame) {
@@ -177,7 +181,7 @@ public:
         // until four were decoded; handing over every ready frame left nothing
         // to grade while the encoder ran, and the encoder then waited on each
         // frame's grade in turn.
-        while (pending_.size() > kAhead || (pending_.size() > 1 && isReady(pending_.front())))
+        while (pending_.size() > ahead_ || (pending_.size() > 1 && isReady(pending_.front())))
             if (!appendOldest()) return false;
         return true;
     }
@@ -215,6 +219,7 @@ private:
         return appended;
     }
 
+    std::size_t ahead_;
     const ProExportFrameTransform& transform_;
     const ProExportVideoAppend& append_;
     Recycle recycle_;
@@ -282,7 +287,8 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     session.reader = std::move(*reader);
     const MediaPixelFormat read = proExportReadFormat(planned.videoRequest, planned.facts, !environment.frameTransform);
     VideoOutputSettings decoding{read, 0, 0, true};
-    decoding.decoderThreads = kProExportDecoderThreads;
+    planned.depths = proExportStageDepths(sourceFrameBytes(planned, read));
+    decoding.decoderThreads = planned.depths.decoderThreads;
     auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, decoding);
     if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
     session.videoOutput = *videoOutput;
@@ -334,7 +340,7 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
     // grading and encoding instead of adding to each frame's time. The reading
     // side is the gated pump; the coding side stops as soon as a cancel stops
     // the gate, and marks the input finished only after every frame was read.
-    auto decoded = std::make_shared<BoundedHandOff<DecodedVideoFrame>>(kDecodeAhead);
+    auto decoded = std::make_shared<BoundedHandOff<DecodedVideoFrame>>(planned.depths.decodedAhead);
     // The coding side feeds the encoder, which allocates its frame buffers on
     // the thread that feeds it: on a kept thread they reuse the memory the
     // previous export freed, where a fresh thread would page-fault them anew
@@ -346,7 +352,7 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
             ~Release() { handOff.abort(); }
         } release{*decoded};
         GradingQueue grading(
-            transform, append, [output](MediaPixelBuffer&& spent) { output->recycle(std::move(spent)); },
+            planned.depths.gradedAhead, transform, append, [output](MediaPixelBuffer&& spent) { output->recycle(std::move(spent)); },
             [gradedFrames](MediaPixelBuffer&& spent) {
                 if (gradedFrames) gradedFrames->recycle(std::move(spent));
             },
@@ -429,7 +435,7 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
     // Graded frames go back to the grade once the writer has them: fresh ones
     // would cost their zero-fill and page faults on every frame.
     const auto gradedFrames =
-        environment.frameTransform ? nullptr : std::make_shared<MediaFramePool>(GradingQueue::kAhead + 2);
+        environment.frameTransform ? nullptr : std::make_shared<MediaFramePool>(planned->depths.gradedAhead + 2);
     const ProExportFrameTransform transform = frameTransform(loader, request, *planned, environment, gradedFrames);
     const ProExportProgress progress(planned->nominalFrameRate, planned->range.range.duration.seconds(), report);
 
@@ -473,6 +479,13 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
 }
 
 } // namespace
+
+ProExportStageDepths proExportStageDepths(double sourceFrameBytes) {
+    // A 4K 8-bit frame (12 MB) keeps the full depths; a 4K 10-bit one (25 MB) does not.
+    constexpr double kLargeFrameBytes = 16.0 * 1024 * 1024;
+    if (sourceFrameBytes < kLargeFrameBytes) return {};
+    return {.decoderThreads = 2, .decodedAhead = 1, .gradedAhead = 2};
+}
 
 std::expected<void, ProExportFailure> exportPro(std::weak_ptr<const LutLoader> loader, const Asset& asset,
                                                 const std::filesystem::path& outputURL,

@@ -15,6 +15,7 @@
 #include "Video/ProExportWriterSettings.h"
 #include "Video/Trim/TrimRange.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -60,6 +61,19 @@ using ProExportVideoAppend = std::function<bool(const MediaPixelBuffer& pixels, 
 // 150 MB lower with three than with eight and took as long, and the 1080p
 // exports kept their speed.
 inline constexpr int kProExportDecoderThreads = 3;
+
+// How far the export's stages run ahead of the encoder, by the bytes of a
+// source frame as the reader hands it over. The encoder is the slowest stage,
+// so every frame held ahead of it only waits: at 4K 10-bit a frame is 25 MB,
+// and three decoder threads, three decoded and three graded frames ahead held
+// about 150 MB more than two, one and two, for no speed (the two threads still
+// decode such a clip several times faster than libx265 codes it).
+struct ProExportStageDepths {
+    int decoderThreads = kProExportDecoderThreads;
+    std::size_t decodedAhead = 3;
+    std::size_t gradedAhead = 3;
+};
+ProExportStageDepths proExportStageDepths(double sourceFrameBytes);
 
 // The machine the export runs on. Tests replace parts of it.
 struct ProExportEnvironment {

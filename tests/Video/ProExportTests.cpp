@@ -179,6 +179,27 @@ TEST_F(ProExportTest, ExportsEachCodecWithTrimAudioTimecodeTagsAndMetadata) {
     }
 }
 
+// A 4K 10-bit source's frames are large enough that the export holds fewer of
+// them ahead of the encoder: every frame still arrives, once and in order.
+TEST_F(ProExportTest, A4K10BitSourceExportsEveryFrameInOrder) {
+    test::ClipSpec recipe;
+    recipe.codec = VideoCodec::hevc;
+    recipe.bitDepth = 10;
+    recipe.width = 3840;
+    recipe.height = 2160;
+    recipe.frameCount = 12;
+    recipe.colorTags = bt709Tags();
+    Asset source = makeClip(recipe);
+    auto result = run(source, request(ProExportCodec::hevc, std::nullopt));
+    ASSERT_TRUE(result) << static_cast<int>(result.error().error.code);
+    auto exported = Asset::open(output());
+    ASSERT_TRUE(exported);
+    std::vector<int> expected(12);
+    for (int i = 0; i < 12; ++i) expected[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(decodeAll(*exported).indices, expected);
+    EXPECT_TRUE(loadVideoExportColorMetadata(*exported).is10Bit);
+}
+
 TEST_F(ProExportTest, CancellingStopsAfterTheInFlightFrameAndLeavesNoFile) {
     Asset source = makeClip(clipSpec());
     auto handle = std::make_shared<ProExportHandle>();

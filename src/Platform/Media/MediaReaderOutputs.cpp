@@ -95,7 +95,11 @@ std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::p
     const AVCodecContext* decoder = s.stream->decoder();
     const int width = s.settings.width > 0 ? s.settings.width : decoder->width;
     const int height = s.settings.height > 0 ? s.settings.height : decoder->height;
-    s.scalers.resize(conversionLanes(s.settings.pixelFormat, width, height, 2));
+    // A lane holds three frame-sized buffers: the decoded picture it takes in
+    // (held back from the decoder's pool), the one it converts into and its
+    // result. Counted as two, a 4K 10-bit export kept two lanes, 50 MB more than
+    // one, which copies such frames far faster than any encoder codes them.
+    s.scalers.resize(conversionLanes(s.settings.pixelFormat, width, height, 3));
     return std::nullopt;
 }
 

@@ -180,7 +180,8 @@ TEST_F(WriterX264, LooksAtMost20FramesAheadOnAtMost16FrameThreadsOfTheAllowedCpu
 
 // x265 holds each frame it looks ahead at full size with a quarter-size copy:
 // above 1080p its medium and slower presets look 15 frames ahead, not their
-// own 20 or more; smaller frames and the faster presets keep their own look.
+// own 20 or more, and 8 at 10 bits, whose samples take twice the bytes;
+// smaller frames and the faster presets keep their own look.
 class WriterX265 : public MediaTest {};
 
 TEST_F(WriterX265, LooksAtMost15FramesAheadAbove1080p) {
@@ -188,20 +189,25 @@ TEST_F(WriterX265, LooksAtMost15FramesAheadAbove1080p) {
         const char* preset;
         int width, height;
         const char* lookahead;
+        int bitDepth = 8;
     };
     for (const Case c : {Case{"medium", 1920, 1080, " rc-lookahead=20 "}, Case{"medium", 2560, 1440, " rc-lookahead=15 "},
-                         Case{"slow", 2560, 1440, " rc-lookahead=15 "}, Case{"superfast", 2560, 1440, " rc-lookahead=10 "}}) {
+                         Case{"slow", 2560, 1440, " rc-lookahead=15 "}, Case{"superfast", 2560, 1440, " rc-lookahead=10 "},
+                         Case{"medium", 2560, 1440, " rc-lookahead=8 ", 10}, Case{"medium", 1920, 1080, " rc-lookahead=20 ", 10},
+                         Case{"superfast", 2560, 1440, " rc-lookahead=10 ", 10}}) {
         ClipSpec recipe;
         recipe.codec = VideoCodec::hevc;
         recipe.preset = c.preset;
         recipe.width = c.width;
         recipe.height = c.height;
+        recipe.bitDepth = c.bitDepth;
         recipe.frameCount = 10;
-        const auto path = file(std::string(c.preset) + std::to_string(c.width) + ".mov");
+        const auto path = file(std::string(c.preset) + std::to_string(c.width) + "-" + std::to_string(c.bitDepth) + ".mov");
         const auto written = writeClip(path, recipe);
         ASSERT_TRUE(written.has_value()) << c.preset << " " << c.width << ": " << written.error().description();
         const std::string options = encoderOptions(path);
-        EXPECT_NE(options.find(c.lookahead), std::string::npos) << c.preset << " " << c.width << ": " << options;
+        EXPECT_NE(options.find(c.lookahead), std::string::npos)
+            << c.preset << " " << c.width << " at " << c.bitDepth << " bits: " << options;
     }
 }
 

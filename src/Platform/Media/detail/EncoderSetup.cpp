@@ -117,12 +117,18 @@ std::string x265Pools() {
 // holds ahead is the picture and its quarter-size copy, about 20 MB at 4K, and
 // on 15 CPUs a 4K export peaked at 2.09 GB resident with 20 against 1.93 GB
 // with 15. At a fixed bitrate the shorter look changes little, as for x264
-// above; 1080p and smaller, and the faster presets, keep their own.
+// above; 1080p and smaller, and the faster presets, keep their own. Main 10
+// holds its pictures in 16-bit samples, twice the bytes, so it looks 8 ahead:
+// the same memory as 15 at 8 bits. A 4K 10-bit export on seven CPUs then
+// peaked about 300 MB lower, and on a 4K 10-bit clip its PSNR and SSIM at
+// 8 and 50 Mbit/s were the same as with 15 or a little better (5 ahead, the
+// fewest its four B-frames allow, was plainly worse).
 std::string x265Lookahead(const VideoEncoderSettings& s) {
     constexpr long kFullHdPixels = 1920L * 1088;
     constexpr std::string_view further[] = {"medium", "slow", "slower", "veryslow", "placebo"};
     const bool large = static_cast<long>(s.width) * s.height > kFullHdPixels;
-    return large && std::ranges::find(further, s.preset) != std::end(further) ? "rc-lookahead=15" : "";
+    if (!large || std::ranges::find(further, s.preset) == std::end(further)) return "";
+    return s.bitDepth > 8 ? "rc-lookahead=8" : "rc-lookahead=15";
 }
 
 void setCodecOptions(AVCodecContext* context, const VideoEncoderSettings& s) {

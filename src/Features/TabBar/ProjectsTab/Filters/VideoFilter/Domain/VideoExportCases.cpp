@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoSaveTappedRecord.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/Domain/ExportOptionPreferences.h"
 #include "Platform/Foundation/Localizer.h"
+#include "UI/Core/ImageRedraw.h"
 #include "Video/ExportEncoderProbe.h"
 #include "Video/ExportOptions/VideoQualityFitting.h"
 
@@ -38,10 +39,17 @@ std::vector<VideoQuality> exportQualities(const State& state) {
     return forSize.empty() ? available : forSize;
 }
 
+// The export screen only shows its picture, at most 380 points high (a 16:9
+// one is under 1360 pixels wide at twice the pixels a point): the clip's own
+// still at 4K is 133 MB of floats, and a graded one is a copy of its own, held
+// for as long as the export runs beside the editor's.
+constexpr double kExportPictureSide = 1440;
+
 ExportVideoInputs exportInputs(const State& state, const ProjectData& project, const va::save& save) {
     const auto& panel = state.panelState();
     ExportVideoInputs inputs;
-    if (project.previewImage) inputs.videoPreviewImage = BitmapImage{project.previewImage};
+    if (project.previewImage)
+        inputs.videoPreviewImage = downscaled(BitmapImage{project.previewImage}, kExportPictureSide);
     inputs.videoURL = state.url();
     inputs.selectedFilter = panel.selectedFilter();
     inputs.baseLog = panel.project().baseLog;

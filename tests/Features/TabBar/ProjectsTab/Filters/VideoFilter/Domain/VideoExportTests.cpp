@@ -59,6 +59,27 @@ TEST_F(VideoReducerTest, ExportTappedOnTheStandardTabSavesAndHandsOverTheClip) {
     EXPECT_EQ(event.logUsed, false);
 }
 
+// The export screen holds its picture as long as the export runs: what it can
+// show, not the clip's whole still (a small one is kept as it is).
+TEST_F(VideoReducerTest, TheExportScreenGetsTheStillAtMostAWindowsSize) {
+    struct Case {
+        int width, height, shownWidth, shownHeight;
+    };
+    for (const Case c : {Case{2400, 1200, 1440, 720}, Case{640, 360, 640, 360}}) {
+        SCOPED_TRACE(c.width);
+        const auto still = std::make_shared<const PixelBuffer>(c.width, c.height);
+        state().modify(S::panelStateKey, [&](PanelReducerState& p) { p.set(PanelReducerState::originalImageKey, still); });
+        auto store = makeStore(false);
+        store->send(va::save{VideoQuality::p1080, std::nullopt});
+        store->receive<va::projectSaved>();
+        store->receive<va::navigateToExport>([&](const va::navigateToExport& n) {
+            const auto& shown = n.inputs.videoPreviewImage;
+            return shown && shown->pixels && shown->pixels->width == c.shownWidth &&
+                   shown->pixels->height == c.shownHeight;
+        });
+    }
+}
+
 TEST_F(VideoReducerTest, ThePhotoLibraryRefusalShowsTheGenericErrorAfterSaving) {
     counters().authorised = false;
     auto store = makeStore(false);
