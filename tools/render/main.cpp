@@ -5,6 +5,7 @@
 // and encoding excluded, as "render_ms=<median over N>".
 
 #include "GradeDocument/GradeDocument.h"
+#include "Platform/Image/HalfPixelRows.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 #include "Rendering/CubeParser.h"
@@ -134,7 +135,9 @@ int main(int argc, char** argv) {
 
     LutLoader loader;
     const auto context = loader.sharedContext();
-    const Image source = Image::fromPixels(std::move(decoded->pixels), !decoded->hasAlpha);
+    // The photo kept as half floats, as the photo export keeps its full-size decode.
+    const Image source = Image::fromRows(std::make_shared<const HalfPixelRows>(decoded->pixels), !decoded->hasAlpha);
+    decoded->pixels = PixelBuffer();
     // The crop decides the output size; the graph knows it before rendering.
     const ImageSize outputSize = buildGraph(loader, source, *grade, look).size();
     PixelBuffer output(outputSize.width, outputSize.height);
