@@ -498,6 +498,10 @@ const FusedProgram::LeafRows* GraphExecutor::leafRowsFor(const Unit& unit, int f
             continue;
         }
         const ImageSize size = source->rowSource->size();
+        if (const std::uint16_t* halves = source->rowSource->halfPixels()) {
+            scratch.views.push_back({{}, size, halves});
+            continue;
+        }
         const std::size_t stride = 4 * static_cast<std::size_t>(size.width);
         const MutableFloatRows rows{grown(scratch.leaves[l], stride * static_cast<std::size_t>(end - first)), stride, first};
         // Rows below a shorter source read as transparent black without being asked for.

@@ -21,6 +21,7 @@ public:
 
     ImageSize size() const override { return {width_, height_}; }
     void readRows(int firstRow, int endRow, const MutableFloatRows& into) const override;
+    const std::uint16_t* halfPixels() const override { return halves_.data(); }
 
 private:
     int width_ = 0;

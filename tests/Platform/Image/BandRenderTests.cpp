@@ -228,30 +228,44 @@ TEST(BandRender, passesOverASourceMadeByRowsReadItAFewRowsAtATime) {
             longest = std::max(longest, end - first);
         }
         EXPECT_EQ(covered, chart.height * std::max(1, c.passes));
-        if (c.passes > 0) EXPECT_LE(longest, 16) << "a few rows of 1029 pixels at a time";
+        if (c.passes > 0) {
+            EXPECT_LE(longest, 16) << "a few rows of 1029 pixels at a time";
+        }
     }
 }
 
 // A picture kept as halves renders as the same halves given as floats do, bit
-// for bit, through passes and the regions they feed.
+// for bit: read span by span by passes, read whole for a region or a pass on a
+// region's bands, and into a sink.
 TEST(BandRender, halfPixelRowsRenderAsFloatsOfTheSameHalves) {
     PixelBuffer pixels = test::chart(1029, 37);
     const float specials[] = {std::numeric_limits<float>::infinity(), -70000.0f, 65519.0f, 3e-7f, -0.0f, 1.0f / 3.0f};
     std::copy(std::begin(specials), std::end(specials), pixels.rgba.begin() + 40);
     PixelBuffer halves = pixels;
     roundToHalf(halves.rgba.data(), halves.rgba.size());
-    const auto graph = [](const Image& s) {
-        return filters::sourceOver(filters::gaussianBlur(filters::exposure(s, -0.5f), 1.5f), filters::exposure(s, 0.4f));
+    const std::function<Image(const Image&)> graphs[] = {
+        [](const Image& s) { return s; },
+        [](const Image& s) { return filters::exposure(s, 0.4f); },
+        [](const Image& s) {
+            return filters::sourceOver(filters::gaussianBlur(filters::exposure(s, -0.5f), 1.5f),
+                                       filters::gaussianBlur(filters::exposure(s, 0.4f), 3.0f));
+        },
+        [](const Image& s) { return filters::sourceOver(filters::gaussianBlur(s, 1.5f), filters::exposure(s, 0.4f)); },
     };
     const auto rows = std::make_shared<const HalfPixelRows>(pixels);
     for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
         auto context = RenderContext::create({working, 0});
-        const PixelBuffer asRows = context->render(Image::fromRows(rows));
-        EXPECT_EQ(std::memcmp(asRows.rgba.data(), halves.rgba.data(), halves.rgba.size() * sizeof(float)), 0);
-        const PixelBuffer graded = context->render(graph(Image::fromRows(rows)));
-        const PixelBuffer expected = context->render(graph(Image::fromPixels(halves)));
-        EXPECT_EQ(std::memcmp(graded.rgba.data(), expected.rgba.data(), expected.rgba.size() * sizeof(float)), 0)
-            << int(working);
+        for (std::size_t g = 0; g < std::size(graphs); ++g) {
+            const PixelBuffer graded = context->render(graphs[g](Image::fromRows(rows)));
+            const PixelBuffer expected = context->render(graphs[g](Image::fromPixels(halves)));
+            ASSERT_EQ(graded.rgba.size(), expected.rgba.size());
+            EXPECT_EQ(std::memcmp(graded.rgba.data(), expected.rgba.data(), expected.rgba.size() * sizeof(float)), 0)
+                << int(working) << " graph " << g;
+        }
+        CollectingSink sink({pixels.width, pixels.height}, 2);
+        ASSERT_TRUE(context->renderRows(graphs[1](Image::fromRows(rows)), sink));
+        const PixelBuffer expected = context->render(graphs[1](Image::fromPixels(halves)));
+        EXPECT_EQ(std::memcmp(sink.pixels.rgba.data(), expected.rgba.data(), expected.rgba.size() * sizeof(float)), 0);
     }
 }
 
