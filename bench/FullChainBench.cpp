@@ -4,12 +4,14 @@
 // preview (the target is one frame within 33 ms, 30 fps); 3840x2160 a 4K still.
 #include "BenchStills.h"
 #include "Platform/Image/RenderContext.h"
+#include "Platform/Image/RowSource.h"
 #include "Rendering/Finishing/AssetImages.h"
 #include "Rendering/LutLoader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +75,36 @@ void BM_FullChain(benchmark::State& state) {
     renderFrames(state, loader, context);
 }
 BENCHMARK(BM_FullChain)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Rows of a still handed over as a decoded video frame's are, band by band on
+// demand; copied here, so the row measures what the render does with a source
+// made by rows under a graph that needs whole buffers (the export's full-frame path).
+class CopiedRows final : public RowSource {
+public:
+    explicit CopiedRows(const PixelBuffer& pixels) : pixels_(pixels) {}
+    ImageSize size() const override { return {pixels_.width, pixels_.height}; }
+    void readRows(int firstRow, int endRow, const MutableFloatRows& into) const override {
+        for (int y = firstRow; y < endRow; ++y)
+            std::memcpy(into.pixel(0, y), pixels_.pixel(0, y), sizeof(float) * 4 * static_cast<std::size_t>(pixels_.width));
+    }
+
+private:
+    const PixelBuffer& pixels_;
+};
+
+void BM_FullChainFromRows(benchmark::State& state) {
+    LutLoader loader;
+    const auto context = loader.sharedContext();
+    const Image still = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Image source = Image::fromRows(std::make_shared<const CopiedRows>(*still.node().pixels), true);
+    const Grade grade;
+    PixelBuffer output(source.width(), source.height());
+    for (auto _ : state) {
+        context->render(graded(loader, source, grade), output);
+        benchmark::DoNotOptimize(output.rgba.data());
+    }
+}
+BENCHMARK(BM_FullChainFromRows)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame on one thread: the chain's work, which the wall time of a
 // frame on a machine that other programs load hides.

@@ -2,6 +2,7 @@
 // still with a 33-point cube, rendered by a loader's own context. The FFmpeg
 // reference for the same work is bench/lut-vs-ffmpeg, which prints the ratio.
 #include "BenchStills.h"
+#include "Platform/Image/HalfPixelRows.h"
 #include "Platform/Image/ParallelTiles.h"
 #include "Rendering/LutLoader.h"
 
@@ -29,6 +30,25 @@ void BM_LookStage4K(benchmark::State& state) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LookStage4K)->Arg(100)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same look over the still kept as half floats, as a photo export keeps
+// its full-size decode: the pass reads 8 bytes a pixel instead of 16.
+void BM_LookStageHalfSource4K(benchmark::State& state) {
+    LutLoader loader;
+    const auto context = loader.sharedContext();
+    const Image floats = bench::gradientStill(3840, 2160);
+    const Image still = Image::fromRows(std::make_shared<const HalfPixelRows>(*floats.node().pixels), true);
+    const FilterData look = LutLoader::makeFilterData(bench::curvedLook(33));
+    const double intensity = static_cast<double>(state.range(0));
+    PixelBuffer output(still.width(), still.height());
+    for (auto _ : state) {
+        context->render(LutLoader::applyCoreImageLUT(still, look, intensity), output);
+        benchmark::DoNotOptimize(output.rgba.data());
+    }
+    state.counters["MP/s"] = benchmark::Counter(double(still.width()) * still.height() / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LookStageHalfSource4K)->Arg(100)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bound of a float RGBA pass on this machine: a 4K frame copied band by
 // band over the render pool, as a pass reads one frame and writes another.

@@ -2,9 +2,12 @@
 //
 // Renders an image file through a grade and writes PNG (16-bit when the name ends
 // in ".16.png"), TIFF or JPEG. Prints the render time of the graph alone, decoding
-// and encoding excluded, as "render_ms=<median over N>".
+// and encoding excluded, as "render_ms=<median over N>": building the graph and
+// rendering it from the decoded still, kept as half floats as the photo exports
+// keep theirs (converted once, before the first render), into a float output.
 
 #include "GradeDocument/GradeDocument.h"
+#include "Platform/Image/HalfPixelRows.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 #include "Rendering/CubeParser.h"
@@ -134,7 +137,9 @@ int main(int argc, char** argv) {
 
     LutLoader loader;
     const auto context = loader.sharedContext();
-    const Image source = Image::fromPixels(std::move(decoded->pixels), !decoded->hasAlpha);
+    // The still kept as half floats, as the photo exports keep their full-size decode.
+    const Image source = Image::fromRows(std::make_shared<const HalfPixelRows>(decoded->pixels), !decoded->hasAlpha);
+    decoded->pixels = PixelBuffer();
     // The crop decides the output size; the graph knows it before rendering.
     const ImageSize outputSize = buildGraph(loader, source, *grade, look).size();
     PixelBuffer output(outputSize.width, outputSize.height);

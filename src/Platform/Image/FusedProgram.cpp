@@ -50,6 +50,15 @@ void zeroTail(float* span, int valid, int count) {
 
 const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x, int y, int count) {
     const ImageSize size = leaf.size;
+    if (leaf.halves) {
+        const int valid = validCount(size.width, size.height, x, y, count);
+        if (valid > 0)
+            halvesToFloats(leaf.halves + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
+                                          static_cast<std::size_t>(x)) * 4,
+                           scratch, static_cast<std::size_t>(valid) * 4);
+        zeroTail(scratch, valid, count);
+        return scratch;
+    }
     if (y < size.height && x + count <= size.width) return leaf.rows.pixel(x, y);
     const int valid = validCount(size.width, size.height, x, y, count);
     if (valid > 0) std::memcpy(scratch, leaf.rows.pixel(x, y), static_cast<std::size_t>(valid) * 4 * sizeof(float));

@@ -4,6 +4,7 @@
 #include "Platform/Image/Image.h"
 #include "Platform/Image/KernelRegistry.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tw {
@@ -33,10 +34,13 @@ struct FusedProgram {
     // place, before the first pass.
     void assignSpans();
 
-    // A leaf's pixels for one pass: its rows in memory and its extent.
+    // A leaf's pixels for one pass: its rows in memory and its extent; or,
+    // with `halves`, the whole leaf as IEEE halves (see RowSource::halfPixels),
+    // each span converted as it is read.
     struct LeafRows {
         FloatRows rows;
         ImageSize size;
+        const std::uint16_t* halves = nullptr;
     };
 
     // Renders the root over rows [firstRow, endRow) of `out` (the root's size).

@@ -211,6 +211,7 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     units_[static_cast<std::size_t>(rootUnit)].out = &into;
     assignRowWindows();
     assignEpilogues();
+    assignPassReads();
     assignFollowers();
     std::vector<std::vector<int>> waves;
     for (std::size_t u = 0; u < units_.size(); ++u) {
@@ -296,13 +297,38 @@ void GraphExecutor::assignRowWindows() {
     }
 }
 
+// A source made by rows that only fused passes read (a decoded video frame
+// under a graph with a blur, a photo kept as half floats) is read by each band
+// of those passes a few rows at a time into per-thread scratch: its rows are
+// never written to a whole-image float buffer and read back (16 bytes a pixel
+// each way, a quarter of a float pass's traffic and its pooled buffer). A
+// pass that runs on a region's bands (an epilogue) reads its leaves whole, so
+// a source it reads keeps its buffer.
+void GraphExecutor::assignPassReads() {
+    for (std::size_t s = 0; s < units_.size(); ++s) {
+        Unit& source = units_[s];
+        if (!source.rowSource || source.readByWindows || source.out || source.readers == 0) continue;
+        const auto reads = [&](const Unit& unit) {
+            return std::find(unit.dependencies.begin(), unit.dependencies.end(), static_cast<int>(s)) !=
+                   unit.dependencies.end();
+        };
+        const bool onlyPasses = std::all_of(units_.begin(), units_.end(), [&](const Unit& unit) {
+            return !reads(unit) || (unit.fused && !unit.isEpilogue);
+        });
+        if (!onlyPasses) continue;
+        source.readByPasses = true;
+        for (Unit& unit : units_)
+            if (reads(unit)) unit.readsRowsInPasses = true;
+    }
+}
+
 void GraphExecutor::runWave(const std::vector<int>& wave) {
     const int threads = bandThreads(maxThreads_);
     std::vector<Band> bands;
     for (int index : wave) {
         Unit& unit = units_[static_cast<std::size_t>(index)];
         // Bound and run with the bands they follow, or made by the bands that read them.
-        if (unit.isEpilogue || unit.isFollower || unit.readByWindows) continue;
+        if (unit.isEpilogue || unit.isFollower || unit.readByWindows || unit.readByPasses) continue;
         bind(unit);
         if (unit.epilogue >= 0) bind(units_[static_cast<std::size_t>(unit.epilogue)]);
         if (unit.follower >= 0) bind(units_[static_cast<std::size_t>(unit.follower)]);
@@ -387,7 +413,9 @@ void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool follo
     const float* kept = nullptr;
     if (unit.fused) {
         // A halving that follows reads the band at once: it stays in cache then.
-        unit.program.runBand(*unit.out, first, end, streamsPastCaches(unit.follower, unit.node->size));
+        const bool streamOut = streamsPastCaches(unit.follower, unit.node->size);
+        if (unit.readsRowsInPasses) runFusedOverRows(unit, first, end, streamOut);
+        else unit.program.runBand(*unit.out, first, end, streamOut);
     } else if (unit.rowSource) {
         unit.rowSource->readRows(first, end, rowsOf(*unit.out));
     } else if (unit.epilogue >= 0) {
@@ -452,6 +480,46 @@ void GraphExecutor::runRegion(const Unit& unit, std::span<const KernelInput> vie
     (*unit.region)(views, target, stride, region, node.size, node.params, node.payload.get());
     roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
                   unit.rounding);
+}
+
+// The pass over rows [first, end) a few rows at a time, as many as a render
+// into a sink takes, each read from the sources read by passes right before.
+void GraphExecutor::runFusedOverRows(const Unit& unit, int first, int end, bool streamOut) const {
+    const int rows = sinkBandRows(unit.node->size, 1);
+    for (int part = first; part < end; part += rows) {
+        const int partEnd = std::min(end, part + rows);
+        const FusedProgram::LeafRows* leaves = leafRowsFor(unit, part, partEnd, false);
+        unit.program.runRows(leaves, rowsOf(*unit.out), unit.node->size.width, part, partEnd, streamOut);
+    }
+}
+
+const FusedProgram::LeafRows* GraphExecutor::leafRowsFor(const Unit& unit, int first, int end,
+                                                         bool allRowSources) const {
+    BandScratch& scratch = bandScratch();
+    const FusedProgram& program = unit.program;
+    const std::size_t leafCount = program.leaves.size();
+    if (scratch.leaves.size() < leafCount) scratch.leaves.resize(leafCount);
+    scratch.views.clear();
+    for (std::size_t l = 0; l < leafCount; ++l) {
+        const int leafUnit = unit.leafUnits[l];
+        const Unit* source = leafUnit >= 0 ? &units_[static_cast<std::size_t>(leafUnit)] : nullptr;
+        if (!source || !source->rowSource || !(allRowSources || source->readByPasses)) {
+            const PixelBuffer& pixels = *program.leaves[l];
+            scratch.views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
+            continue;
+        }
+        const ImageSize size = source->rowSource->size();
+        if (const std::uint16_t* halves = source->rowSource->halfPixels()) {
+            scratch.views.push_back({{}, size, halves});
+            continue;
+        }
+        const std::size_t stride = 4 * static_cast<std::size_t>(size.width);
+        const MutableFloatRows rows{grown(scratch.leaves[l], stride * static_cast<std::size_t>(end - first)), stride, first};
+        // Rows below a shorter source read as transparent black without being asked for.
+        if (first < size.height) source->rowSource->readRows(first, std::min(end, size.height), rows);
+        scratch.views.push_back({rows.readOnly(), size});
+    }
+    return scratch.views.data();
 }
 
 void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const {
@@ -549,30 +617,11 @@ void GraphExecutor::renderBandInto(const Unit& root, int first, int end, RowSink
 }
 
 void GraphExecutor::renderRowsInto(const Unit& root, int first, int end, RowSink& sink) const {
-    BandScratch& scratch = bandScratch();
-    const FusedProgram& program = root.program;
-    const std::size_t leafCount = program.leaves.size();
-    if (scratch.leaves.size() < leafCount) scratch.leaves.resize(leafCount);
-    scratch.views.clear();
-    for (std::size_t l = 0; l < leafCount; ++l) {
-        const int leafUnit = root.leafUnits[l];
-        if (leafUnit < 0) {
-            const PixelBuffer& pixels = *program.leaves[l];
-            scratch.views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
-            continue;
-        }
-        const RowSource& source = *units_[static_cast<std::size_t>(leafUnit)].rowSource;
-        const ImageSize size = source.size();
-        const std::size_t stride = 4 * static_cast<std::size_t>(size.width);
-        const MutableFloatRows rows{grown(scratch.leaves[l], stride * static_cast<std::size_t>(end - first)), stride, first};
-        // Rows below a shorter source read as transparent black without being asked for.
-        if (first < size.height) source.readRows(first, std::min(end, size.height), rows);
-        scratch.views.push_back({rows.readOnly(), size});
-    }
+    const FusedProgram::LeafRows* leaves = leafRowsFor(root, first, end, true);
     const int width = root.node->size.width;
     const std::size_t stride = 4 * static_cast<std::size_t>(width);
-    const MutableFloatRows out{grown(scratch.out, stride * static_cast<std::size_t>(end - first)), stride, first};
-    program.runRows(scratch.views.data(), out, width, first, end);
+    const MutableFloatRows out{grown(bandScratch().out, stride * static_cast<std::size_t>(end - first)), stride, first};
+    root.program.runRows(leaves, out, width, first, end);
     sink.writeRows(first, end, out.readOnly());
 }
 

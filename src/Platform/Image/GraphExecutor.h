@@ -74,6 +74,9 @@ private:
         const RowSource* rowSource = nullptr;  // units that read a source made by rows
         // A source made by rows whose one reader makes the rows each of its bands reads: no buffer, no band of its own.
         bool readByWindows = false;
+        // A source made by rows whose every reader is a fused pass: each reads its rows a few at a time, in cache.
+        bool readByPasses = false;
+        bool readsRowsInPasses = false; // fused units with a leaf read that way
         const RowWindow* window = nullptr;    // region units that make their input's rows per band (see above)
         FusedProgram program;                 // fused units
         std::vector<int> leafUnits;           // fused: per program leaf, its unit or -1 (a source)
@@ -103,6 +106,7 @@ private:
     void assignEpilogues();
     void assignFollowers();
     void assignRowWindows();
+    void assignPassReads();
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
@@ -110,6 +114,11 @@ private:
     void runRegion(const Unit& unit, std::span<const KernelInput> views, float* target, int first, int end,
                    bool followsBandAbove = false) const;
     // `keep`: where the epilogue's rows also go (the band's own scratch), for a halving that follows.
+    void runFusedOverRows(const Unit& unit, int first, int end, bool streamOut) const;
+    // Per-thread views of the program's leaves for rows [first, end), the rows
+    // of sources made by rows read into the thread's scratch (all of them with
+    // `allRowSources`, else only those read by passes).
+    const FusedProgram::LeafRows* leafRowsFor(const Unit& unit, int first, int end, bool allRowSources) const;
     void runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);

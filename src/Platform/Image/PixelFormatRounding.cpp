@@ -87,7 +87,53 @@ bool cpuHasF16c() {
     static const bool has = __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx");
     return has;
 }
+
+std::uint16_t halfBits(float value);
+float halfValue(std::uint16_t bits);
+
+__attribute__((target("avx,f16c"))) void floatsToHalvesF16c(const float* values, std::uint16_t* halves,
+                                                            std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(halves + i),
+                         _mm256_cvtps_ph(_mm256_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT));
+    for (; i < count; ++i) halves[i] = halfBits(values[i]);
+}
+
+__attribute__((target("avx,f16c"))) void halvesToFloatsF16c(const std::uint16_t* halves, float* values,
+                                                            std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_ps(values + i, _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + i))));
+    for (; i < count; ++i) values[i] = halfValue(halves[i]);
+}
 #endif
+
+// The half nearest a float, as F16C codes it: NaN keeps its sign and the top
+// of its payload, and stays a quiet NaN.
+std::uint16_t halfBits(float value) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(roundToHalf(value));
+    const auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
+    const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+    if (magnitude > 0x7f800000u) return static_cast<std::uint16_t>(sign | 0x7E00u | ((magnitude >> 13) & 0x3FFu));
+    if (magnitude == 0x7f800000u) return static_cast<std::uint16_t>(sign | 0x7C00u);
+    const float absolute = std::bit_cast<float>(magnitude);
+    if (absolute < kHalfSubnormalEnd) // multiples of 2^-24, exactly
+        return static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(absolute * 16777216.0f));
+    return static_cast<std::uint16_t>(sign | ((magnitude - (112u << 23)) >> 13));
+}
+
+float halfValue(std::uint16_t bits) {
+    const std::uint32_t sign = static_cast<std::uint32_t>(bits & 0x8000u) << 16;
+    const std::uint32_t exponent = (bits >> 10) & 0x1Fu;
+    const std::uint32_t mantissa = bits & 0x3FFu;
+    if (exponent == 0) {
+        const float absolute = static_cast<float>(mantissa) * (1.0f / 16777216.0f);
+        return std::bit_cast<float>(std::bit_cast<std::uint32_t>(absolute) | sign);
+    }
+    if (exponent == 0x1F) return std::bit_cast<float>(sign | 0x7f800000u | (mantissa << 13));
+    return std::bit_cast<float>(sign | ((exponent + 112u) << 23) | (mantissa << 13));
+}
 
 float quantise8(float v) {
     const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; // NaN goes to 0
@@ -146,6 +192,26 @@ void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format) {
         }
         return;
     }
+}
+
+void floatsToHalves(const float* values, std::uint16_t* halves, std::size_t count) {
+#if TW_HAVE_F16C_PATH
+    if (cpuHasF16c()) {
+        floatsToHalvesF16c(values, halves, count);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i) halves[i] = halfBits(values[i]);
+}
+
+void halvesToFloats(const std::uint16_t* halves, float* values, std::size_t count) {
+#if TW_HAVE_F16C_PATH
+    if (cpuHasF16c()) {
+        halvesToFloatsF16c(halves, values, count);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i) values[i] = halfValue(halves[i]);
 }
 
 void endStreamedStores() {

@@ -3,6 +3,7 @@
 #include "Platform/Image/ImageTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tw {
 
@@ -31,6 +32,12 @@ void roundToFormat(float* rgba, std::size_t pixelCount, PixelFormat format);
 void roundToFormatStreamed(float* rgba, float* to, std::size_t pixelCount, PixelFormat format, float* keep = nullptr);
 // Orders this thread's streaming stores before its later stores (_mm_sfence on x86).
 void endStreamedStores();
+
+// Floats stored as IEEE halves, each rounded to the nearest (ties to even, as
+// roundToHalf), and back; a value roundToHalf leaves unchanged survives the
+// round trip exactly. NaN stays NaN. F16C where the CPU has it.
+void floatsToHalves(const float* values, std::uint16_t* halves, std::size_t count);
+void halvesToFloats(const std::uint16_t* halves, float* values, std::size_t count);
 
 // `declared`, or `working` when `declared` is unspecified.
 inline PixelFormat effectiveFormat(PixelFormat declared, PixelFormat working) {

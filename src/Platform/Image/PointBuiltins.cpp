@@ -91,53 +91,31 @@ __attribute__((target("avx2"))) int colorMatrixAvx2(const ColorMatrixPayload& m,
     return i;
 }
 
-// Whether every pixel of the front has alpha exactly 1, two pixels at a time
-// (the pairs sourceOverAvx2 takes).
-__attribute__((target("avx2"))) bool frontIsOpaque(const float* f, int count) {
-    const __m256 one = _mm256_set1_ps(1.0f);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256 a = _mm256_and_ps(_mm256_cmp_ps(_mm256_loadu_ps(f + 4 * i), one, _CMP_EQ_OQ),
-                                       _mm256_cmp_ps(_mm256_loadu_ps(f + 4 * i + 8), one, _CMP_EQ_OQ));
-        const __m256 b = _mm256_and_ps(_mm256_cmp_ps(_mm256_loadu_ps(f + 4 * i + 16), one, _CMP_EQ_OQ),
-                                       _mm256_cmp_ps(_mm256_loadu_ps(f + 4 * i + 24), one, _CMP_EQ_OQ));
-        if ((_mm256_movemask_ps(_mm256_and_ps(a, b)) & 0x88) != 0x88) return false;
-    }
-    for (; i + 2 <= count; i += 2)
-        if ((_mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(f + 4 * i), one, _CMP_EQ_OQ)) & 0x88) != 0x88) return false;
-    return true;
-}
-
 // Over a front of alpha 1 (a look at full strength over an opaque picture) the
-// same formula loses its division: 1 - Fa is +0, so a = 1 + bw is 1 (or NaN
-// where the back's alpha is not finite, and then the colour is NaN already),
-// and dividing by it changes nothing. The remaining operations are the
-// general path's, in its order, so the floats are the same bit for bit.
-__attribute__((target("avx2"))) int sourceOverOpaqueAvx2(const float* f, const float* b, float* out, int count) {
+// formula loses its division: 1 - Fa is +0, so a = 1 + bw is 1 (or NaN where
+// the back's alpha is not finite, and then the colour is NaN already), and
+// dividing by it changes nothing. The remaining operations are the general
+// path's, in its order, so the floats are the same bit for bit. Each pair of
+// pixels takes that form when both fronts are opaque, in the same loop: a scan
+// of the span for opaque fronts first read every front twice.
+__attribute__((target("avx2"))) int sourceOverAvx2(const float* f, const float* b, float* out, int count) {
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 zero = _mm256_setzero_ps();
     int i = 0;
     for (; i + 2 <= count; i += 2) {
         const __m256 front = _mm256_loadu_ps(f + 4 * i), back = _mm256_loadu_ps(b + 4 * i);
-        const __m256 bw = _mm256_mul_ps(_mm256_permute_ps(back, 0xFF), zero);
-        const __m256 premultiplied = _mm256_add_ps(front, _mm256_mul_ps(back, bw));
-        _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(premultiplied, _mm256_add_ps(one, bw), 0x88));
-    }
-    return i;
-}
-
-__attribute__((target("avx2"))) int sourceOverAvx2(const float* f, const float* b, float* out, int count) {
-    if (frontIsOpaque(f, count)) return sourceOverOpaqueAvx2(f, b, out, count);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        const __m256 front = _mm256_loadu_ps(f + 4 * i), back = _mm256_loadu_ps(b + 4 * i);
+        if ((_mm256_movemask_ps(_mm256_cmp_ps(front, one, _CMP_EQ_OQ)) & 0x88) == 0x88) {
+            const __m256 bw = _mm256_mul_ps(_mm256_permute_ps(back, 0xFF), zero);
+            const __m256 premultiplied = _mm256_add_ps(front, _mm256_mul_ps(back, bw));
+            _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(premultiplied, _mm256_add_ps(one, bw), 0x88));
+            continue;
+        }
         const __m256 fa = _mm256_permute_ps(front, 0xFF);
         const __m256 bw = _mm256_mul_ps(_mm256_permute_ps(back, 0xFF), _mm256_sub_ps(one, fa));
         const __m256 a = _mm256_add_ps(fa, bw);
         const __m256 premultiplied = _mm256_add_ps(_mm256_mul_ps(front, fa), _mm256_mul_ps(back, bw));
         // a != 0 as the portable comparison reads it: true for NaN.
-        const __m256 covered = _mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+        const __m256 covered = _mm256_cmp_ps(a, zero, _CMP_NEQ_UQ);
         const __m256 colour = _mm256_and_ps(covered, _mm256_mul_ps(premultiplied, _mm256_div_ps(one, a)));
         _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(colour, a, 0x88));
     }

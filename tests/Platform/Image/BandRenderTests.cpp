@@ -1,4 +1,6 @@
 #include "Platform/Image/Filters.h"
+#include "Platform/Image/HalfPixelRows.h"
+#include "Platform/Image/PixelFormatRounding.h"
 #include "Platform/Image/RowSink.h"
 #include "Platform/Image/RowSource.h"
 
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -185,6 +189,83 @@ TEST(BandRender, resamplingOfASourceMadeByRowsReadsTheRowsOfEachBandOnly) {
             EXPECT_GT(bands.size(), 2u);
             EXPECT_LT(longest, c.source.height / 2) << "no band reads the whole source";
         }
+    }
+}
+
+// A source made by rows that only fused passes read is read by their bands a
+// few rows at a time, even where the graph around them needs whole buffers (a
+// blur); a source a region reads too, or a pass run on a region's bands,
+// is read whole into a buffer of its own, once.
+TEST(BandRender, passesOverASourceMadeByRowsReadItAFewRowsAtATime) {
+    const struct {
+        const char* name;
+        int passes; // 0: read whole, once
+        std::function<Image(const Image&)> graph;
+    } cases[] = {
+        {"a pass, then a blur", 1, [](const Image& s) { return filters::gaussianBlur(filters::exposure(s, 0.4f), 2.0f); }},
+        {"two blurs of two passes", 2,
+         [](const Image& s) {
+             return filters::sourceOver(filters::gaussianBlur(filters::exposure(s, -0.5f), 1.5f),
+                                        filters::gaussianBlur(filters::exposure(s, 0.4f), 3.0f));
+         }},
+        {"a blur of the source beside a pass", 0,
+         [](const Image& s) { return filters::sourceOver(filters::gaussianBlur(s, 1.5f), filters::exposure(s, 0.4f)); }},
+        {"a pass on the bands of a blur", 0,
+         [](const Image& s) {
+             return filters::exposure(filters::sourceOver(filters::gaussianBlur(filters::exposure(s, 1), 1.5f), s), 0.2f);
+         }},
+    };
+    const PixelBuffer chart = test::chart(1029, 301);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = RenderContext::create({PixelFormat::rgba16Float, 0});
+        const PixelBuffer expected = context->render(c.graph(Image::fromPixels(chart)));
+        const auto rows = std::make_shared<RecordingRows>(chart);
+        EXPECT_EQ(test::maxDifference(context->render(c.graph(Image::fromRows(rows))), expected), 0.0f);
+        int covered = 0, longest = 0;
+        for (const auto& [first, end] : rows->bands()) {
+            covered += end - first;
+            longest = std::max(longest, end - first);
+        }
+        EXPECT_EQ(covered, chart.height * std::max(1, c.passes));
+        if (c.passes > 0) {
+            EXPECT_LE(longest, 16) << "a few rows of 1029 pixels at a time";
+        }
+    }
+}
+
+// A picture kept as halves renders as the same halves given as floats do, bit
+// for bit: read span by span by passes, read whole for a region or a pass on a
+// region's bands, and into a sink.
+TEST(BandRender, halfPixelRowsRenderAsFloatsOfTheSameHalves) {
+    PixelBuffer pixels = test::chart(1029, 37);
+    const float specials[] = {std::numeric_limits<float>::infinity(), -70000.0f, 65519.0f, 3e-7f, -0.0f, 1.0f / 3.0f};
+    std::copy(std::begin(specials), std::end(specials), pixels.rgba.begin() + 40);
+    PixelBuffer halves = pixels;
+    roundToHalf(halves.rgba.data(), halves.rgba.size());
+    const std::function<Image(const Image&)> graphs[] = {
+        [](const Image& s) { return s; },
+        [](const Image& s) { return filters::exposure(s, 0.4f); },
+        [](const Image& s) {
+            return filters::sourceOver(filters::gaussianBlur(filters::exposure(s, -0.5f), 1.5f),
+                                       filters::gaussianBlur(filters::exposure(s, 0.4f), 3.0f));
+        },
+        [](const Image& s) { return filters::sourceOver(filters::gaussianBlur(s, 1.5f), filters::exposure(s, 0.4f)); },
+    };
+    const auto rows = std::make_shared<const HalfPixelRows>(pixels);
+    for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
+        auto context = RenderContext::create({working, 0});
+        for (std::size_t g = 0; g < std::size(graphs); ++g) {
+            const PixelBuffer graded = context->render(graphs[g](Image::fromRows(rows)));
+            const PixelBuffer expected = context->render(graphs[g](Image::fromPixels(halves)));
+            ASSERT_EQ(graded.rgba.size(), expected.rgba.size());
+            EXPECT_EQ(std::memcmp(graded.rgba.data(), expected.rgba.data(), expected.rgba.size() * sizeof(float)), 0)
+                << int(working) << " graph " << g;
+        }
+        CollectingSink sink({pixels.width, pixels.height}, 2);
+        ASSERT_TRUE(context->renderRows(graphs[1](Image::fromRows(rows)), sink));
+        const PixelBuffer expected = context->render(graphs[1](Image::fromPixels(halves)));
+        EXPECT_EQ(std::memcmp(sink.pixels.rgba.data(), expected.rgba.data(), expected.rgba.size() * sizeof(float)), 0);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -120,6 +122,34 @@ TEST(HalfRounding, spanVersionAgreesWithTheScalarOneOnASweep) {
         std::vector<float> part(values.begin() + 3, values.begin() + 3 + static_cast<std::ptrdiff_t>(count));
         roundToHalf(part.data(), part.size());
         for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(part[i], roundToHalf(values[3 + i])) << count << " values";
+    }
+}
+
+// Halves stored and read back are the floats roundToHalf gives, whether eight
+// at a time (F16C) or one at a time (the tails, and CPUs without it).
+TEST(HalfRounding, storedHalvesReadBackAsTheRoundedFloatsOnEveryPath) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {0.0f, -0.0f, inf, -inf, 65504.0f, 65520.0f, -70000.0f, std::ldexp(1.0f, -24),
+                                 std::ldexp(3.0f, -25), std::ldexp(1.0f, -26), 6.1e-5f, -3.3e-7f,
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (int e = -26; e <= 16; ++e)
+        for (int m = 0; m < 16; ++m) values.push_back(std::ldexp(1.0f + m / 16.0f + 1.0f / 4096.0f * (m % 3), e) * (m % 2 ? -1.0f : 1.0f));
+    std::vector<std::uint16_t> together(values.size());
+    floatsToHalves(values.data(), together.data(), values.size());
+    std::vector<float> back(values.size());
+    halvesToFloats(together.data(), back.data(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::uint16_t alone = 0;
+        floatsToHalves(&values[i], &alone, 1);
+        ASSERT_EQ(alone, together[i]) << values[i];
+        float one = 0.0f;
+        halvesToFloats(&alone, &one, 1);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(one), std::bit_cast<std::uint32_t>(back[i])) << values[i];
+        if (std::isnan(values[i])) {
+            EXPECT_TRUE(std::isnan(back[i]));
+            continue;
+        }
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back[i]), std::bit_cast<std::uint32_t>(roundToHalf(values[i]))) << values[i];
     }
 }
 

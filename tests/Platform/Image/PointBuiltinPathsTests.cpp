@@ -55,21 +55,22 @@ TEST(PointBuiltinPaths, colorMatrixAndSourceOverGiveTheScalarFormulaBitForBit) {
         int inputs;
         const void* payload;
         std::function<void(const float* const*, int, float*)> pixel;
-        bool opaqueFront; // every front alpha 1: source over's path without the division
+        int opaqueEvery; // front alpha 1 at every n-th pixel (0: none), where source over drops its division
     };
-    const Case cases[] = {{builtin::colorMatrix, 1, &matrix, matrixPixel, false},
-                          {builtin::sourceOver, 2, nullptr, overPixel, false},
-                          {builtin::sourceOver, 2, nullptr, overPixel, true}};
+    const Case cases[] = {{builtin::colorMatrix, 1, &matrix, matrixPixel, 0},
+                          {builtin::sourceOver, 2, nullptr, overPixel, 0},
+                          {builtin::sourceOver, 2, nullptr, overPixel, 1},
+                          {builtin::sourceOver, 2, nullptr, overPixel, 3}}; // pairs of either kind and mixed
     constexpr int kMost = 19;
     for (const Case& c : cases) {
         const PointKernel& kernel = KernelRegistry::shared().entry(c.name).point;
         ASSERT_TRUE(kernel) << c.name;
         std::vector<float> front = values(5, 4 * kMost);
         const std::vector<float> back = values(9, 4 * kMost);
-        if (c.opaqueFront)
-            for (std::size_t i = 3; i < front.size(); i += 4) front[i] = 1.0f;
+        if (c.opaqueEvery > 0)
+            for (std::size_t i = 3; i < front.size(); i += 4 * static_cast<std::size_t>(c.opaqueEvery)) front[i] = 1.0f;
         for (int count = 0; count <= kMost; ++count) {
-            SCOPED_TRACE(testing::Message() << c.name << (c.opaqueFront ? " (opaque front), " : ", ") << count << " pixels");
+            SCOPED_TRACE(testing::Message() << c.name << " (front opaque every " << c.opaqueEvery << "), " << count << " pixels");
             std::vector<float> expected(front.size());
             const float* sources[] = {front.data(), back.data()};
             for (int i = 0; i < count; ++i) c.pixel(sources, i, expected.data() + 4 * i);

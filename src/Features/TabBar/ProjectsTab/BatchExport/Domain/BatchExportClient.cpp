@@ -28,8 +28,7 @@ std::expected<BitmapImage, BatchExportError> liveRenderPhoto(const ProjectData& 
     if (!decoded || decoded->pixels.width <= 0 || decoded->pixels.height <= 0)
         return std::unexpected(BatchExportError::unreadable());
     // The decoder turns the pixels upright.
-    const BitmapImage photo = BitmapImage::make(std::move(decoded->pixels), 1.0, ImageOrientation::up, decoded->hasAlpha);
-    auto source = photoRenderSource(photo);
+    auto source = decodedPhotoRenderSource(std::move(decoded->pixels));
     if (!source) return std::unexpected(BatchExportError::unreadable());
     PhotoExportInput input{.loader = &loader,
                            .source = std::move(*source),
@@ -43,7 +42,7 @@ std::expected<BitmapImage, BatchExportError> liveRenderPhoto(const ProjectData& 
                            .crop = project.crop,
                            .intensity = project.filterIntensity,
                            .fallback = {},
-                           .scale = photo.scale};
+                           .scale = 1.0};
     BitmapImage rendered = renderPhotoExport(input);
     if (rendered.isNull()) return std::unexpected(BatchExportError::renderFailed());
     return rendered;

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoExportRender.h"
 
+#include "Platform/Image/HalfPixelRows.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageProbe.h"
 #include "Rendering/Crop/CropStage.h"
@@ -16,6 +17,13 @@ namespace tw {
 std::optional<Image> photoRenderSource(const BitmapImage& photo) {
     if (photo.isNull() || photo.pixelWidth() <= 0 || photo.pixelHeight() <= 0) return std::nullopt;
     return clampedToTextureLimit(Image::fromPixels(uprightPixels(photo), true));
+}
+
+std::optional<Image> decodedPhotoRenderSource(PixelBuffer pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return std::nullopt;
+    auto rows = std::make_shared<const HalfPixelRows>(pixels);
+    pixels = PixelBuffer(); // the float decode goes before the render takes its buffers
+    return clampedToTextureLimit(Image::fromRows(std::move(rows), true));
 }
 
 bool cropLeavesImageUnchanged(const CropState& crop) {
@@ -56,27 +64,41 @@ PhotoExportInput withFullSizeSource(PhotoExportInput input) {
     if (std::max(stored.width, stored.height) <= held) return input;
     auto decoded = decodeImage(*input.file);
     if (!decoded || std::max(decoded->pixels.width, decoded->pixels.height) <= held) return input;
-    // The decoder has turned the pixels upright; one buffer serves the render and the fallback.
-    const bool hasAlpha = decoded->hasAlpha;
-    auto pixels = std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
-    auto source = clampedToTextureLimit(Image::fromPixels(pixels, true));
+    // The decoder has turned the pixels upright.
+    auto source = decodedPhotoRenderSource(std::move(decoded->pixels));
     if (!source) return input;
     input.source = std::move(*source);
-    input.fallback = BitmapImage{std::move(pixels), input.fallback.scale, ImageOrientation::up, hasAlpha};
     return input;
 }
 
+namespace {
+
+// What an export gives when its grade renders nothing: the picture ungraded,
+// from the full-size source when the file gave one, else the editor's copy.
+BitmapImage ungraded(const PhotoExportInput& in, const PhotoExportInput& given) {
+    if (in.source.isSameImage(given.source)) return in.fallback;
+    try {
+        PixelBuffer pixels = RenderContext::create()->render(in.source);
+        if (pixels.width > 0 && pixels.height > 0)
+            return BitmapImage::make(std::move(pixels), in.fallback.scale, ImageOrientation::up, in.fallback.hasAlpha);
+    } catch (const std::exception&) {
+    }
+    return in.fallback;
+}
+
+} // namespace
+
 BitmapImage renderPhotoExport(const PhotoExportInput& given) {
     const PhotoExportInput in = withFullSizeSource(given);
-    if (!in.loader || in.source.isNull()) return in.fallback;
+    if (!in.loader || in.source.isNull()) return ungraded(in, given);
     try {
         const std::optional<Image> graded = gradedPhotoExport(in);
-        if (!graded) return in.fallback;
+        if (!graded) return ungraded(in, given);
         PixelBuffer pixels = in.loader->sharedContext()->render(*graded);
-        if (pixels.width <= 0 || pixels.height <= 0) return in.fallback;
+        if (pixels.width <= 0 || pixels.height <= 0) return ungraded(in, given);
         return BitmapImage::make(std::move(pixels), in.scale, ImageOrientation::up, false);
     } catch (const std::exception&) {
-        return in.fallback;
+        return ungraded(in, given);
     }
 }
 

@@ -43,6 +43,13 @@ struct PhotoExportInput {
 // limit. None for a null or empty picture.
 std::optional<Image> photoRenderSource(const BitmapImage& photo);
 
+// The render source of a photo decoded at full size (upright), for an export:
+// its pixels kept as half floats, half the memory of the float decode (192 MB
+// for 24 MP against 384), which the render's first pass turns back into floats
+// in cache; within the texture limit. The float pixels are freed. None for an
+// empty picture.
+std::optional<Image> decodedPhotoRenderSource(PixelBuffer pixels);
+
 // True when the crop would leave the picture as it is (an aspect choice alone
 // does not count): then the warp is skipped.
 bool cropLeavesImageUnchanged(const CropState& crop);
@@ -53,12 +60,15 @@ bool cropLeavesImageUnchanged(const CropState& crop);
 std::optional<Image> gradedPhotoExport(const PhotoExportInput& input);
 
 // The input with the photo's file, when it holds more pixels than the source,
-// as source and fallback; the input as it is when there is no such file.
+// as source (kept as half floats, as the working format keeps every node);
+// the input as it is when there is no such file. The fallback stays the
+// editor's copy: a full-size float copy beside the source would double it.
 PhotoExportInput withFullSizeSource(PhotoExportInput input);
 
 // The graph rendered with the loader's shared context, at the photo's scale
-// and upright, from the full-size file when there is one; the fallback
-// picture when anything on the way fails.
+// and upright, from the full-size file when there is one; when anything on
+// the way fails, that source ungraded (the fallback's scale and alpha), or the
+// fallback picture when there is no full-size source or it fails too.
 BitmapImage renderPhotoExport(const PhotoExportInput& input);
 
 } // namespace tw

@@ -171,14 +171,17 @@ TEST(PhotoExportRender, TheFileReplacesTheSourceOnlyWhenItHoldsMorePixels) {
         const PhotoExportInput read = withFullSizeSource(input);
         EXPECT_EQ(read.source.width(), c.width) << what;
         EXPECT_EQ(read.source.height(), c.height) << what;
-        EXPECT_EQ(read.fallback.pixelWidth(), c.width) << what;
-        EXPECT_EQ(read.fallback.scale, 2.0) << what;
-        if (c.width == 30) {
-            EXPECT_TRUE(read.fallback.isSameImage(copy)) << what;
-        }
+        // The full-size source is no second float copy: the fallback stays the editor's.
+        EXPECT_TRUE(read.fallback.isSameImage(copy)) << what;
         const BitmapImage rendered = renderPhotoExport(input);
         EXPECT_EQ(rendered.pixelWidth(), c.width) << what;
         EXPECT_EQ(rendered.pixelHeight(), c.height) << what;
+        // A render that gives nothing (no loader here) gives the source ungraded, still at the file's size.
+        input.loader = nullptr;
+        const BitmapImage plain = renderPhotoExport(input);
+        EXPECT_EQ(plain.pixelWidth(), c.width) << what;
+        EXPECT_EQ(plain.pixelHeight(), c.height) << what;
+        EXPECT_EQ(plain.scale, 2.0) << what;
     }
 }
 
