@@ -24,7 +24,8 @@
 // TrimmingVideoEditor4KHEVC10: the same paused editor of the HEVC clip put in
 //   trim mode (Adjust, then Trim), its band's filmstrip made: the resident size
 //   then (the same target), beside the peak on the way.
-// ExportingVideoEditor4KHEVC10: the same paused editor exports the clip as a
+// ExportingVideoEditor4K, ExportingVideoEditor4KHEVC10: the same paused
+//   editor (of the H.264 clip, or the 10-bit HEVC one) exports the clip as a
 //   Pro HEVC movie at its own size, chosen in the export options as a person
 //   does: the whole program's peak from the click until the movie is saved
 //   (the target is at most 2 GB), beside the paused editor's resident size.
@@ -559,10 +560,12 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
 void BM_PausedVideoEditor4K(benchmark::State& state) { pausedVideoEditor(state, false, EditorStep::paused); }
 void BM_PausedVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::paused); }
 void BM_TrimmingVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::trimming); }
+void BM_ExportingVideoEditor4K(benchmark::State& state) { pausedVideoEditor(state, false, EditorStep::exporting); }
 void BM_ExportingVideoEditor4KHEVC10(benchmark::State& state) { pausedVideoEditor(state, true, EditorStep::exporting); }
 BENCHMARK(BM_PausedVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PausedVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TrimmingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ExportingVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ExportingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
