@@ -80,6 +80,8 @@ ImageEffect reduceCore(State& state, const Action& action) {
 
 ImageEffect reactToPanel(State& state, const PanelReducerAction& action) {
     if (const auto* updated = extract<PanelActions::previewImageUpdated>(action)) {
+        // The panel has already dropped a render that a newer one overtook.
+        if (state.panelState().isSupersededRender(updated->generation)) return ImageEffect::none();
         state.set(State::previewImageKey, updated->image);
         return ImageEffect::none();
     }

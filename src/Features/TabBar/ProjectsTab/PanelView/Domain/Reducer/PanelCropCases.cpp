@@ -172,6 +172,8 @@ PanelEffect handle(State& state, const A::mediaSizeLoaded& action) {
 }
 
 PanelEffect handle(State& state, const A::cropRendered& action) {
+    // An older render's crop would mark the shown crop stale again.
+    if (state.isSupersededRender(action.generation)) return PanelEffect::none();
     state.set(State::renderedCropKey, action.value);
     if (state.isVideo()) return PanelEffect::none();
     state.set(State::isCropPreviewStaleKey, state.isCropping() || action.value != state.crop());

@@ -108,7 +108,9 @@ PanelEffect handle(State& state, const A::filterImage&) {
         logPanelLine("no original image");
         return PanelEffect::none();
     }
-    return panel_effects::photoRender(panel_effects::photoRenderRequest(state));
+    panel_effects::PhotoRenderRequest request = panel_effects::photoRenderRequest(state);
+    request.generation = ++state.requestedRenderGeneration;
+    return panel_effects::photoRender(std::move(request));
 }
 
 PanelEffect handle(State& state, const A::filterVideo&) {
@@ -117,6 +119,8 @@ PanelEffect handle(State& state, const A::filterVideo&) {
 }
 
 PanelEffect handle(State& state, const A::previewImageUpdated& action) {
+    if (state.isSupersededRender(action.generation)) return PanelEffect::none();
+    state.shownRenderGeneration = std::max(state.shownRenderGeneration, action.generation);
     state.currentFilteredPreview = action.image;
     if (state.isEditingColorCurves())
         if (auto measured = histogram(action.image, state.lutLoader->sharedContext()))

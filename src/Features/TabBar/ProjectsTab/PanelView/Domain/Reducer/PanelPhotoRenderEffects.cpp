@@ -89,8 +89,8 @@ PanelEffect photoRender(PhotoRenderRequest request) {
                           request.curves, request.hsl, request.wheels, masks};
         const std::optional<Image> result = graded(loader, working, grade);
         if (!result || result->isNull()) return;
-        send(Action{A::previewImageUpdated{*result}});
-        send(Action{A::cropRendered{request.crop}});
+        send(Action{A::previewImageUpdated{*result, request.generation}});
+        send(Action{A::cropRendered{request.crop, request.generation}});
     });
 }
 

@@ -45,6 +45,8 @@ struct PhotoRenderRequest {
     ColorWheelsAdjustments wheels;
     std::vector<Mask> masks;
     CropState crop = CropState::identity();
+    // Sent back with the result; 0 when the request is not ordered.
+    std::uint64_t generation = 0;
 };
 // The request of `filterImage` for the panel as it is now.
 PhotoRenderRequest photoRenderRequest(const PanelReducer::State& state);

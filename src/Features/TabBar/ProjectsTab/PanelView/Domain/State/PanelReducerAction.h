@@ -30,6 +30,7 @@
 #include "Video/Trim/TrimDragTarget.h"
 #include "Video/Trim/VideoFrameSnapper.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -69,7 +70,9 @@ struct filter {};
 struct filterVideo {};
 struct originalCompositionBuilt { std::shared_ptr<const VideoComposition> value; };
 struct filterImage {};
-struct previewImageUpdated { Image image; };
+// `generation` is the render's place in request order (0: not ordered); an
+// older render that finishes after a newer one is not shown.
+struct previewImageUpdated { Image image; std::uint64_t generation = 0; };
 struct projectVideoPreviewUpdated { SharedImage value; };
 struct sliderFilterIntensityChanged { bool editing; };
 struct addFilter {};
@@ -142,7 +145,7 @@ struct cropFlip { bool horizontal; };
 struct cropReset {};
 struct cropGuidesToggled {};
 struct mediaSizeLoaded { Size2D value; };
-struct cropRendered { CropState value; };
+struct cropRendered { CropState value; std::uint64_t generation = 0; };
 // Stabilisation.
 struct stabilizeToolTapped {};
 struct exitStabilize {};

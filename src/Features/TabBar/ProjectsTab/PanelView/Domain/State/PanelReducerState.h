@@ -30,6 +30,7 @@
 #include "Video/Trim/TrimDragTarget.h"
 #include "Video/Trim/VideoFrameSnapper.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,14 @@ struct PanelReducerState {
     TW_TRACKED(bool, isNoneSelected, true);
     TW_TRACKED(bool, isInitialFilterApplied, true);
     std::optional<Image> currentFilteredPreview;
+    // Photo renders run side by side and may finish out of order: each request
+    // takes the next generation, and the preview keeps the newest one shown.
+    std::uint64_t requestedRenderGeneration = 0;
+    std::uint64_t shownRenderGeneration = 0;
+    // A render's result that a newer render's result has already replaced.
+    bool isSupersededRender(std::uint64_t generation) const {
+        return generation != 0 && generation < shownRenderGeneration;
+    }
     TW_TRACKED(bool, shouldSaveAfterFilter, false);
     TW_TRACKED(bool, showSavePresetSheet, false);
     TW_TRACKED(std::string, presetName);

@@ -84,6 +84,19 @@ TEST(ImageReducerPanelEvents, APreviewFromThePanelIsShown) {
     store.send(Action{ia::showOriginalImage{false}}, [](State& s) { s.set(State::showOriginalImageKey, false); });
 }
 
+TEST(ImageReducerPanelEvents, AnOlderRenderFinishingAfterANewerOneLeavesTheNewerShown) {
+    ImageFixture f;
+    ImageStore store(f.state(), f.realPanel(), f.options());
+    const Image newer = Image::fromPixels(PixelBuffer(4, 3));
+    const Image older = Image::fromPixels(PixelBuffer(4, 3));
+    store.send(panel(pa::previewImageUpdated{newer, 2}), [&](State& s) {
+        s.modify(State::panelStateKey, [&](PanelReducerState& p) { p.currentFilteredPreview = newer; });
+        s.set(State::previewImageKey, newer);
+    });
+    store.send(panel(pa::previewImageUpdated{older, 1}));
+    EXPECT_TRUE(store.state().previewImage()->isSameImage(newer));
+}
+
 TEST(ImageReducerExport, ASinglePhotoIsRenderedReportedAndHandedToTheExport) {
     ImageFixture f;
     State initial = f.state();

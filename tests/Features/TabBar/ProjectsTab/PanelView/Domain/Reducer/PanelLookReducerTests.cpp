@@ -159,6 +159,31 @@ TEST_F(LookCases, ThePhotoRenderSendsThePreviewThenTheCropItUsed) {
     EXPECT_EQ(extract<A::cropRendered>(actions[1])->value, state.effectiveCrop());
 }
 
+// Renders run side by side; under load an older one (a drag's first step, the
+// crop before the last change) can finish after a newer one and must not replace it.
+TEST_F(LookCases, ARenderOvertakenByANewerOneIsNotShown) {
+    const auto older = test::runEffect(test::reduce(state, A::filterImage{}));
+    CropState cropped = state.crop();
+    cropped.rect = {0, 0, 0.5, 0.5};
+    state.set(State::cropKey, cropped);
+    const auto newer = test::runEffect(test::reduce(state, A::filterImage{}));
+    ASSERT_EQ(test::caseNames(older), (Strings{"previewImageUpdated", "cropRendered"}));
+    ASSERT_EQ(test::caseNames(newer), (Strings{"previewImageUpdated", "cropRendered"}));
+    const Image newest = extract<A::previewImageUpdated>(newer[0])->image;
+
+    // The newer render finishes first; the older one's results come after.
+    for (const Action& action : {newer[0], newer[1], older[0], older[1]}) test::reduce(state, action);
+    ASSERT_TRUE(state.currentFilteredPreview);
+    EXPECT_TRUE(state.currentFilteredPreview->isSameImage(newest));
+    EXPECT_EQ(state.renderedCrop(), cropped);
+    EXPECT_FALSE(state.isCropPreviewStale());
+
+    // A preview sent without a place in the order is always shown.
+    const Image unordered = Image::fromPixels(test::solidImage(2, 2));
+    test::reduce(state, A::previewImageUpdated{unordered});
+    EXPECT_TRUE(state.currentFilteredPreview->isSameImage(unordered));
+}
+
 TEST(PreviewBudget, LargeStillsShrinkToEvenSidesWithinTheBudget) {
     struct Case {
         ImageSize in, out;
