@@ -134,23 +134,20 @@ void BM_BatchExportMemoryPro(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchExportMemoryPro)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BatchExportMemoryPro4K(benchmark::State& state) {
+// A 4K HEVC pro export at 50 Mbit/s of `source`.
+void exportPro4K(benchmark::State& state, Source source) {
     exportBatch(state,
                 BatchExportPlan{.quality = VideoQuality::p4K,
                                 .proSettings = hevcSettings(VideoQuality::p4K, 50'000'000),
                                 .estimatedBytes = 1},
-                Source::clip4K);
+                source);
 }
+
+void BM_BatchExportMemoryPro4K(benchmark::State& state) { exportPro4K(state, Source::clip4K); }
 BENCHMARK(BM_BatchExportMemoryPro4K)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same from 10-bit HEVC, as log footage comes: read and graded at 10 bits, and written as Main 10.
-void BM_BatchExportMemoryPro4KHEVC10(benchmark::State& state) {
-    exportBatch(state,
-                BatchExportPlan{.quality = VideoQuality::p4K,
-                                .proSettings = hevcSettings(VideoQuality::p4K, 50'000'000),
-                                .estimatedBytes = 1},
-                Source::clip4KHEVC10);
-}
+void BM_BatchExportMemoryPro4KHEVC10(benchmark::State& state) { exportPro4K(state, Source::clip4KHEVC10); }
 BENCHMARK(BM_BatchExportMemoryPro4KHEVC10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -15,10 +15,10 @@ namespace {
 
 using namespace tw;
 
-void BM_LookStage4K(benchmark::State& state) {
+// Renders the look over `still` through a loader's own context, frame after frame.
+void renderLook(benchmark::State& state, const Image& still) {
     LutLoader loader;
     const auto context = loader.sharedContext();
-    const Image still = bench::gradientStill(3840, 2160);
     const FilterData look = LutLoader::makeFilterData(bench::curvedLook(33));
     const double intensity = static_cast<double>(state.range(0));
     PixelBuffer output(still.width(), still.height());
@@ -29,24 +29,15 @@ void BM_LookStage4K(benchmark::State& state) {
     state.counters["MP/s"] = benchmark::Counter(double(still.width()) * still.height() / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_LookStage4K(benchmark::State& state) { renderLook(state, bench::gradientStill(3840, 2160)); }
 BENCHMARK(BM_LookStage4K)->Arg(100)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same look over the still kept as half floats, as a photo export keeps
 // its full-size decode: the pass reads 8 bytes a pixel instead of 16.
 void BM_LookStageHalfSource4K(benchmark::State& state) {
-    LutLoader loader;
-    const auto context = loader.sharedContext();
     const Image floats = bench::gradientStill(3840, 2160);
-    const Image still = Image::fromRows(std::make_shared<const HalfPixelRows>(*floats.node().pixels), true);
-    const FilterData look = LutLoader::makeFilterData(bench::curvedLook(33));
-    const double intensity = static_cast<double>(state.range(0));
-    PixelBuffer output(still.width(), still.height());
-    for (auto _ : state) {
-        context->render(LutLoader::applyCoreImageLUT(still, look, intensity), output);
-        benchmark::DoNotOptimize(output.rgba.data());
-    }
-    state.counters["MP/s"] = benchmark::Counter(double(still.width()) * still.height() / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+    renderLook(state, Image::fromRows(std::make_shared<const HalfPixelRows>(*floats.node().pixels), true));
 }
 BENCHMARK(BM_LookStageHalfSource4K)->Arg(100)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -113,12 +113,12 @@ private:
     void runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const;
     void runRegion(const Unit& unit, std::span<const KernelInput> views, float* target, int first, int end,
                    bool followsBandAbove = false) const;
-    // `keep`: where the epilogue's rows also go (the band's own scratch), for a halving that follows.
     void runFusedOverRows(const Unit& unit, int first, int end, bool streamOut) const;
     // Per-thread views of the program's leaves for rows [first, end), the rows
     // of sources made by rows read into the thread's scratch (all of them with
     // `allRowSources`, else only those read by passes).
     const FusedProgram::LeafRows* leafRowsFor(const Unit& unit, int first, int end, bool allRowSources) const;
+    // `keep`: where the epilogue's rows also go (the band's own scratch), for a halving that follows.
     void runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const;
     void finish(const Unit& unit);
     void copySource(const ImageNode& node, PixelBuffer& out);
