@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 namespace tw {
 
@@ -122,11 +123,22 @@ void EffectTileView::setRingShown(bool shown) {
     if (button->ringShown == shown) return;
     button->ringShown = shown;
     button->update();
+    describeState();
 }
 
 void EffectTileView::setAppliedDotShown(bool shown) {
     dotAlpha_ = shown ? 1 : 0;
     static_cast<QGraphicsOpacityEffect*>(dot_->graphicsEffect())->setOpacity(dotAlpha_);
+    describeState();
+}
+
+// The ring and the dot are drawn, so a screen reader hears them from the
+// button's description; its role stays a plain button.
+void EffectTileView::describeState() {
+    QStringList states;
+    if (isRingShown()) states << QStringLiteral("selected");
+    if (dotAlpha_ > 0) states << QStringLiteral("applied");
+    button_->setAccessibleDescription(states.join(QStringLiteral(", ")));
 }
 
 } // namespace tw

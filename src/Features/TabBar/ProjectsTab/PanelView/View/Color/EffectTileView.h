@@ -33,6 +33,8 @@ public:
     void setAppliedDotShown(bool shown);
 
 private:
+    void describeState();
+
     ComplexShit kind_;
     QAbstractButton* button_ = nullptr;
     QLabel* title_ = nullptr;

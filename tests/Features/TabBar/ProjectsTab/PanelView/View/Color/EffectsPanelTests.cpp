@@ -87,6 +87,9 @@ TEST_F(EffectsPanelTest, WithNoneSelectedOnlyTheIntensitySliderShowsAndItIsDisab
         EXPECT_EQ(t->isRingShown(), t->kind() == ComplexShit::none);
         EXPECT_EQ(t->appliedDotAlpha(), t->kind() == ComplexShit::grain ? 1 : 0) << "grain's stored 30 shows";
     }
+    EXPECT_EQ(tile(ComplexShit::none)->button()->accessibleDescription().toStdString(), "selected");
+    EXPECT_EQ(tile(ComplexShit::grain)->button()->accessibleDescription().toStdString(), "applied");
+    EXPECT_EQ(tile(ComplexShit::bloom)->button()->accessibleDescription().toStdString(), "");
     EXPECT_EQ(tile(ComplexShit::none)->titleLabel()->text().toStdString(), localized("panel.effect.none"));
     EXPECT_EQ(tile(ComplexShit::motion)->titleLabel()->text().toStdString(), localized("edit.option.blur"));
     EXPECT_TRUE(panel->intensitySlider()->isSliderDisabled());
@@ -192,6 +195,7 @@ TEST_F(EffectsPanelTest, TheSelectedEffectsDotFollowsItsIntensityAcrossZero) {
     expectDrag("binding selectedEditIntensity");
     EXPECT_GT(h.state().selectedEditIntensity(), 0);
     EXPECT_EQ(tile(ComplexShit::halation)->appliedDotAlpha(), 1);
+    EXPECT_EQ(tile(ComplexShit::halation)->button()->accessibleDescription().toStdString(), "selected, applied");
     h.send(A::binding::set(State::selectedEditIntensityKey, 0.0));
     EXPECT_EQ(tile(ComplexShit::halation)->appliedDotAlpha(), 0);
     EXPECT_EQ(panel->intensitySlider()->value(), 0);
