@@ -2,9 +2,10 @@
 // maths is the portable kernel's (ColorWheelsKernel.cpp, Oklab.h). The cube root
 // is Oklab.h's: a bit-level first guess (here the exponent division is done in
 // float, which moves the guess by far less than its own 5 % error) and two
-// Halley steps, below float precision after the second. Cone responses under
-// 1e-30 give 0 (the true root is below 1e-10); a group holding a value past 1e30,
-// an infinity or a NaN is redone by the portable kernel.
+// Halley steps, their quotients taken by reciprocals, within a few float steps
+// after the second. Cone responses under 1e-30 give 0 (the true root is below
+// 1e-10); a group holding a value past 1e30, an infinity or a NaN is redone by
+// the portable kernel.
 #include "Rendering/Finishing/ColorWheelsPushes.h"
 #include "Rendering/Finishing/FinishingKernels.h"
 
@@ -31,9 +32,17 @@ TW_AVX2 inline __m256 cubeRoot(__m256 x, int& fix) {
     __m256 y = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(bits, _mm256_set1_ps(1.0f / 3.0f))),
                                                     _mm256_set1_epi32(709921077)));
     const __m256 two = _mm256_set1_ps(2.0f);
-    for (int i = 0; i < 2; ++i) {
+    // The first step's quotient needs only the bare reciprocal estimate: its
+    // 4e-4 joins the guess's 5 % error, which the second step cubes away. The
+    // second takes the Newton-refined reciprocal (two float steps). Six
+    // divisions a group were a third of the grade's time.
+    {
         const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
-        y = _mm256_mul_ps(y, _mm256_div_ps(_mm256_fmadd_ps(two, a, y3), _mm256_fmadd_ps(two, y3, a)));
+        y = _mm256_mul_ps(_mm256_mul_ps(y, _mm256_fmadd_ps(two, a, y3)), _mm256_rcp_ps(_mm256_fmadd_ps(two, y3, a)));
+    }
+    {
+        const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
+        y = _mm256_mul_ps(_mm256_mul_ps(y, _mm256_fmadd_ps(two, a, y3)), reciprocal(_mm256_fmadd_ps(two, y3, a)));
     }
     return _mm256_or_ps(_mm256_andnot_ps(tiny, y), _mm256_and_ps(x, signMask));
 }
