@@ -51,13 +51,16 @@ TW_AVX2 inline __m256 hueDegrees(__m256 r, __m256 g, __m256 b, __m256 max, __m25
 }
 
 // The band of each hue: how many band starts after the first it has passed.
+// The seven comparisons are independent and summed as a tree; a loop adding
+// them one after another made a chain the group waited on.
 TW_AVX2 inline __m256i bandIndex(__m256 h, const HSLBands& bands) {
-    __m256i index = _mm256_setzero_si256();
-    for (int k = 1; k < 8; ++k) {
-        const __m256 passed = _mm256_cmp_ps(h, _mm256_set1_ps(bands.centre[k]), _CMP_GE_OQ);
-        index = _mm256_sub_epi32(index, _mm256_castps_si256(passed));
-    }
-    return index;
+    auto passed = [&](int k) TW_AVX2 {
+        return _mm256_castps_si256(_mm256_cmp_ps(h, _mm256_set1_ps(bands.centre[k]), _CMP_GE_OQ));
+    };
+    const __m256i a = _mm256_add_epi32(passed(1), passed(2)), b = _mm256_add_epi32(passed(3), passed(4));
+    const __m256i c = _mm256_add_epi32(passed(5), passed(6));
+    const __m256i all = _mm256_add_epi32(_mm256_add_epi32(a, b), _mm256_add_epi32(c, passed(7)));
+    return _mm256_sub_epi32(_mm256_setzero_si256(), all);
 }
 
 TW_AVX2 inline __m256 hslChannel(__m256 n, __m256 hOver30, __m256 a, __m256 l) {
@@ -75,9 +78,9 @@ TW_AVX2 inline __m256 hslChannel(__m256 n, __m256 hOver30, __m256 a, __m256 l) {
 TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbCurves8& srgb, const float* in,
                      float* out) {
     const Pixels8 p = loadPixels(in);
-    int fix = 0;
-    const __m256 er = srgbEncode(srgb, p.r, fix), eg = srgbEncode(srgb, p.g, fix), eb = srgbEncode(srgb, p.b, fix);
-    if (fix) return false;
+    __m256 encoded = allAnswered();
+    const __m256 er = srgbEncode(srgb, p.r, encoded), eg = srgbEncode(srgb, p.g, encoded), eb = srgbEncode(srgb, p.b, encoded);
+    if (unanswered(encoded)) return false;
     const __m256 r = clamp01(er), g = clamp01(eg), b = clamp01(eb);
     const __m256 max = _mm256_max_ps(_mm256_max_ps(r, g), b), min = _mm256_min_ps(_mm256_min_ps(r, g), b);
     const __m256 one = _mm256_set1_ps(1.0f);
@@ -119,13 +122,13 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbC
     const __m256 a2 = _mm256_mul_ps(s2, _mm256_min_ps(l2, _mm256_sub_ps(one, l2)));
     const __m256 hOver30 = _mm256_mul_ps(h2, _mm256_set1_ps(1.0f / 30.0f));
 
-    int decodeFix = 0;
-    auto channel = [&](float n, __m256 encoded, __m256 clamped, __m256 original) TW_AVX2 {
-        const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(encoded, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
-        return select(changed, srgbDecode(srgb, shifted, decodeFix), original);
+    __m256 decoded = allAnswered();
+    auto channel = [&](float n, __m256 value, __m256 clamped, __m256 original) TW_AVX2 {
+        const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(value, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
+        return select(changed, srgbDecode(srgb, shifted, decoded), original);
     };
     const Pixels8 o{channel(0.0f, er, r, p.r), channel(8.0f, eg, g, p.g), channel(4.0f, eb, b, p.b), p.a};
-    if (decodeFix & changedLanes) return false;
+    if (unanswered(decoded) & changedLanes) return false;
     storePixels(out, o);
     return true;
 }
