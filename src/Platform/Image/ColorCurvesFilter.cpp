@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -167,15 +168,23 @@ TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m
     __m256i j = _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(t)), splitCell);
     j = _mm256_min_epi32(_mm256_max_epi32(j, _mm256_setzero_si256()), _mm256_set1_epi32(curves.lastCell));
     const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(j, splitCell)));
-    // A cell is its base and slope side by side: four cells a gather of 64-bit
-    // pairs, half the elements of gathering bases and slopes apart (the masked
-    // form because GCC 12 warns about the plain one's "undefined" source).
-    const auto* cells = reinterpret_cast<const double*>(curves.folded[channel].data());
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    auto pairs = [&](__m128i index) TW_AVX2 {
-        return _mm256_castpd_ps(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), cells, index, all, 8));
+    // A cell is its base and slope side by side, so each lane's cell is one
+    // 64-bit load. Eight plain loads beat the two gathers of 64-bit pairs they
+    // replace (a tenth of the curves' time here, and more on CPUs whose
+    // microcode slows gathers); they read the same floats.
+    const float* cells = curves.folded[channel].data();
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), j);
+    // Through the vector types' own (aliasing) pointers: the table holds floats.
+    auto cell = [&](int lane) { return reinterpret_cast<const __m64*>(cells + 2 * at[lane]); };
+    auto pairs = [&](int first) TW_AVX2 {
+        const __m128 a = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell(first)))),
+                                      cell(first + 1));
+        const __m128 b = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell(first + 2)))),
+                                      cell(first + 3));
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(a), b, 1);
     };
-    const __m256 low = pairs(_mm256_castsi256_si128(j)), high = pairs(_mm256_extracti128_si256(j, 1));
+    const __m256 low = pairs(0), high = pairs(4);
     // Lanes 0 1 4 5 | 2 3 6 7 after the shuffles; the permute puts them in order.
     const __m256 base = _mm256_castpd_ps(
         _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0x88)), 0xD8));
