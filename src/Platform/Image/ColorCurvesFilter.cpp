@@ -163,9 +163,10 @@ void fillSteps(ColorCurvesPayload& curves) {
 
 // Eight pairs of floats, one 64-bit load each from `pairs` at the lanes' indices,
 // as (pair of lane 0, 1, 2, 3 | 4, 5, 6, 7) split into firsts and seconds in lane
-// order. Plain loads: the two gathers of 64-bit pairs they replace took a tenth
-// of a lookup's time here, and more on CPUs whose microcode slows gathers. The
-// pointers are the vector types' own (which may alias): the tables hold floats.
+// order. Plain loads, as fast as two gathers of 64-bit pairs on the AVX2 CPUs
+// measured, and spared the slowdown that the microcode fix for gather data
+// sampling puts on gathers in many Intel CPUs. The pointers are the vector
+// types' own (which may alias): the tables hold floats.
 __attribute__((target("avx2"), always_inline)) inline void loadPairs(const float* pairs, __m256i index, __m256& first,
                                                                     __m256& second) {
     alignas(32) std::int32_t at[8];

@@ -51,16 +51,13 @@ TW_AVX2 inline __m256 hueDegrees(__m256 r, __m256 g, __m256 b, __m256 max, __m25
 }
 
 // The band of each hue: how many band starts after the first it has passed.
-// The seven comparisons are independent and summed as a tree; a loop adding
-// them one after another made a chain the group waited on.
 TW_AVX2 inline __m256i bandIndex(__m256 h, const HSLBands& bands) {
-    auto passed = [&](int k) TW_AVX2 {
-        return _mm256_castps_si256(_mm256_cmp_ps(h, _mm256_set1_ps(bands.centre[k]), _CMP_GE_OQ));
-    };
-    const __m256i a = _mm256_add_epi32(passed(1), passed(2)), b = _mm256_add_epi32(passed(3), passed(4));
-    const __m256i c = _mm256_add_epi32(passed(5), passed(6));
-    const __m256i all = _mm256_add_epi32(_mm256_add_epi32(a, b), _mm256_add_epi32(c, passed(7)));
-    return _mm256_sub_epi32(_mm256_setzero_si256(), all);
+    __m256i index = _mm256_setzero_si256();
+    for (int k = 1; k < 8; ++k) {
+        const __m256 passed = _mm256_cmp_ps(h, _mm256_set1_ps(bands.centre[k]), _CMP_GE_OQ);
+        index = _mm256_sub_epi32(index, _mm256_castps_si256(passed));
+    }
+    return index;
 }
 
 TW_AVX2 inline __m256 hslChannel(__m256 n, __m256 hOver30, __m256 a, __m256 l) {
