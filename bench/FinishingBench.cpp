@@ -88,6 +88,7 @@ struct Stage {
     std::optional<HSLAdjustments> hsl;
     std::optional<CurvePointsByChannel> curves;
     std::optional<ColorWheelsAdjustments> wheels;
+    bool linear = false; // the curves in linear light, as for an HDR clip
 };
 
 void runStage(benchmark::State& state, const Stage& stage, const Image& input = previewFrame()) {
@@ -95,7 +96,7 @@ void runStage(benchmark::State& state, const Stage& stage, const Image& input = 
     std::int64_t frame = 0;
     for (auto _ : state) {
         const auto image =
-            applyFinishingPass({}, input, stage.edits, stage.hsl, stage.curves, false, stage.wheels, frame++, false);
+            applyFinishingPass({}, input, stage.edits, stage.hsl, stage.curves, stage.linear, stage.wheels, frame++, false);
         context(state.range(0) != 0)->render(*image, output);
         benchmark::DoNotOptimize(output.rgba.data());
     }
@@ -105,6 +106,7 @@ void runStage(benchmark::State& state, const Stage& stage, const Image& input = 
 
 void BM_HSL(benchmark::State& state) { runStage(state, {.hsl = hslGrade()}); }
 void BM_Curves(benchmark::State& state) { runStage(state, {.curves = curvesGrade()}); }
+void BM_CurvesLinear(benchmark::State& state) { runStage(state, {.curves = curvesGrade(), .linear = true}); }
 void BM_ColorWheels(benchmark::State& state) { runStage(state, {.wheels = wheelsGrade()}); }
 void BM_HSLCurvesWheels(benchmark::State& state) {
     runStage(state, {.hsl = hslGrade(), .curves = curvesGrade(), .wheels = wheelsGrade()});
@@ -144,6 +146,7 @@ void perStage(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_HSL)->Apply(perStage);
 BENCHMARK(BM_Curves)->Apply(perStage);
+BENCHMARK(BM_CurvesLinear)->Apply(perStage);
 BENCHMARK(BM_ColorWheels)->Apply(perStage);
 BENCHMARK(BM_HSLCurvesWheels)->Apply(perStage);
 BENCHMARK(BM_Grain)->Apply(perStage);

@@ -90,12 +90,49 @@ void vibranceSpan(const float* const* in, float* out, int count, int, int, Image
 //   0...1, so extended values above 1 still only lighten;
 //   premultiplied co = cs as (1 - ab) + cb ab (1 - as) + as ab B;  ao = as + ab (1 - as).
 // The result is then mixed with the backdrop by "intensity".
+#if defined(__x86_64__)
+// Two pixels a register, every lane through the loop below's operations in its
+// order and no fused multiply-add (the target has none): the same floats. The
+// alpha lanes compute the colour formula too and take the alpha's in the end.
+// Answers the pixels it did.
+__attribute__((target("avx2"))) int screenBlendPairsAvx2(float intensity, const float* s, const float* b, float* out,
+                                                         int count) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), k = _mm256_set1_ps(intensity);
+    // std::clamp(v, 0, 1) lane by lane: max and min give their second operand,
+    // v, for NaN, which the clamp keeps too.
+    auto unit = [&](__m256 v) __attribute__((target("avx2"))) {
+        return _mm256_min_ps(one, _mm256_max_ps(zero, v));
+    };
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256 ps = _mm256_loadu_ps(s + 4 * i), pb = _mm256_loadu_ps(b + 4 * i);
+        const __m256 as = _mm256_permute_ps(ps, 0xFF), ab = _mm256_permute_ps(pb, 0xFF);
+        const __m256 ao = _mm256_add_ps(as, _mm256_mul_ps(ab, _mm256_sub_ps(one, as)));
+        const __m256 blended = _mm256_sub_ps(_mm256_add_ps(pb, ps), _mm256_mul_ps(unit(ps), unit(pb)));
+        const __m256 premultiplied =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(ps, as), _mm256_sub_ps(one, ab)),
+                                        _mm256_mul_ps(_mm256_mul_ps(pb, ab), _mm256_sub_ps(one, as))),
+                          _mm256_mul_ps(_mm256_mul_ps(as, ab), blended));
+        const __m256 value =
+            _mm256_and_ps(_mm256_cmp_ps(ao, zero, _CMP_GT_OQ), _mm256_div_ps(premultiplied, ao));
+        const __m256 colour = _mm256_add_ps(pb, _mm256_mul_ps(k, _mm256_sub_ps(value, pb)));
+        const __m256 alpha = _mm256_add_ps(ab, _mm256_mul_ps(k, _mm256_sub_ps(ao, ab)));
+        _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(colour, alpha, 0x88));
+    }
+    return i;
+}
+#endif
+
 void screenBlendSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
                      const void*) {
     const float intensity = paramOr(params, "intensity", 1.0f);
     const float* s = in[0];
     const float* b = in[1];
-    for (int i = 0; i < count; ++i) {
+    int done = 0;
+#if defined(__x86_64__)
+    if (cpuHasAvx2Fma()) done = screenBlendPairsAvx2(intensity, s, b, out, count);
+#endif
+    for (int i = done; i < count; ++i) {
         const float* ps = s + 4 * i;
         const float* pb = b + 4 * i;
         const float as = ps[3], ab = pb[3];

@@ -1,11 +1,13 @@
 #include "Platform/Image/ColorCurvesFilter.h"
 
+#include "Platform/Image/Avx2Channels.h"
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/NodeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,9 @@ struct ColorCurvesPayload {
     float inverseStepBelow = 1, inverseStepAbove = 1;
     int splitCell = 0, lastCell = 0;
     float nanValue[3] = {0, 0, 0};
+    // For linear light, each channel's entries i and i + 1 side by side for
+    // i = 0 ... n - 2, so a vector lookup reads both ends of its step in one load.
+    std::vector<float> steps[3];
 };
 
 inline float lookup(const ColorCurvesPayload& curves, float v, int channel) {
@@ -142,8 +147,43 @@ void foldedSpanPortable(const ColorCurvesPayload& curves, const float* in, float
     }
 }
 
+void fillSteps(ColorCurvesPayload& curves) {
+    for (int c = 0; c < 3; ++c) {
+        std::vector<float>& steps = curves.steps[c];
+        steps.resize(2 * static_cast<std::size_t>(curves.entries - 1));
+        for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(curves.entries); ++i) {
+            steps[2 * i] = curves.table[3 * i + static_cast<std::size_t>(c)];
+            steps[2 * i + 1] = curves.table[3 * (i + 1) + static_cast<std::size_t>(c)];
+        }
+    }
+}
+
 #if defined(__x86_64__)
 #define TW_AVX2 __attribute__((target("avx2,fma")))
+
+// Eight pairs of floats, one 64-bit load each from `pairs` at the lanes' indices,
+// as (pair of lane 0, 1, 2, 3 | 4, 5, 6, 7) split into firsts and seconds in lane
+// order. Plain loads, as fast as two gathers of 64-bit pairs on the AVX2 CPUs
+// measured, and spared the slowdown that the microcode fix for gather data
+// sampling puts on gathers in many Intel CPUs. The pointers are the vector
+// types' own (which may alias): the tables hold floats.
+__attribute__((target("avx2"), always_inline)) inline void loadPairs(const float* pairs, __m256i index, __m256& first,
+                                                                    __m256& second) {
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    auto pair = [&](int lane) { return reinterpret_cast<const __m64*>(pairs + 2 * at[lane]); };
+    auto four = [&](int lane) __attribute__((target("avx2"))) {
+        const __m128 a = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair(lane)))),
+                                      pair(lane + 1));
+        const __m128 b = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair(lane + 2)))),
+                                      pair(lane + 3));
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(a), b, 1);
+    };
+    const __m256 low = four(0), high = four(4);
+    // Lanes 0 1 4 5 | 2 3 6 7 after the shuffles; the permute puts them in order.
+    first = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0x88)), 0xD8));
+    second = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8));
+}
 
 bool avx2Available() {
     static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -167,20 +207,9 @@ TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m
     __m256i j = _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(t)), splitCell);
     j = _mm256_min_epi32(_mm256_max_epi32(j, _mm256_setzero_si256()), _mm256_set1_epi32(curves.lastCell));
     const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(j, splitCell)));
-    // A cell is its base and slope side by side: four cells a gather of 64-bit
-    // pairs, half the elements of gathering bases and slopes apart (the masked
-    // form because GCC 12 warns about the plain one's "undefined" source).
-    const auto* cells = reinterpret_cast<const double*>(curves.folded[channel].data());
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    auto pairs = [&](__m128i index) TW_AVX2 {
-        return _mm256_castpd_ps(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), cells, index, all, 8));
-    };
-    const __m256 low = pairs(_mm256_castsi256_si128(j)), high = pairs(_mm256_extracti128_si256(j, 1));
-    // Lanes 0 1 4 5 | 2 3 6 7 after the shuffles; the permute puts them in order.
-    const __m256 base = _mm256_castpd_ps(
-        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0x88)), 0xD8));
-    const __m256 slope = _mm256_castpd_ps(
-        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8));
+    // A cell is its base and slope side by side.
+    __m256 base, slope;
+    loadPairs(curves.folded[channel].data(), j, base, slope);
     const __m256 value = _mm256_fmadd_ps(f, slope, base);
     return _mm256_blendv_ps(value, _mm256_set1_ps(curves.nanValue[channel]), _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
 }
@@ -209,12 +238,46 @@ TW_AVX2 void foldedSpanAvx2(const ColorCurvesPayload& curves, const float* in, f
     }
     foldedSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
 }
+
+// lookup() on eight values: its operations in its order, and no fused
+// multiply-add (the target has none), so the same floats as the portable loop.
+__attribute__((target("avx2"), always_inline)) inline __m256 linear8(const ColorCurvesPayload& curves, int channel,
+                                                                    __m256 v) {
+    const __m256 last = _mm256_set1_ps(static_cast<float>(curves.entries - 1));
+    __m256 t = _mm256_mul_ps(_mm256_sub_ps(v, _mm256_set1_ps(curves.low)), _mm256_set1_ps(curves.scale));
+    // min gives `last` for NaN, which the mask then sends to 0, as lookup() does.
+    t = _mm256_and_ps(_mm256_cmp_ps(t, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_min_ps(t, last));
+    const __m256i i = _mm256_min_epi32(_mm256_cvttps_epi32(t), _mm256_set1_epi32(curves.entries - 2));
+    const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(i));
+    __m256 start, end;
+    loadPairs(curves.steps[channel].data(), i, start, end);
+    return _mm256_add_ps(start, _mm256_mul_ps(f, _mm256_sub_ps(end, start)));
+}
+
+__attribute__((target("avx2"))) void linearSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out,
+                                                    int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        avx2::Pixels8 p = avx2::loadChannels(in + 4 * i);
+        p.r = linear8(curves, 0, p.r);
+        p.g = linear8(curves, 1, p.g);
+        p.b = linear8(curves, 2, p.b);
+        avx2::storeChannels(out + 4 * i, p);
+    }
+    linearSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
+}
 #endif
 
 void colorCurvesSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
                      const void* payload) {
     const auto& curves = *static_cast<const ColorCurvesPayload*>(payload);
     if (curves.colorSpace == ColorSpace::extendedLinearSRGB) {
+#if defined(__x86_64__)
+        if (avx2Available()) {
+            linearSpanAvx2(curves, in[0], out, count);
+            return;
+        }
+#endif
         linearSpanPortable(curves, in[0], out, count);
         return;
     }
@@ -258,7 +321,10 @@ std::shared_ptr<const ColorCurvesPayload> preparedCurves(std::span<const float> 
     payload->low = low;
     payload->scale = scale;
     payload->colorSpace = space;
-    if (space != ColorSpace::extendedLinearSRGB) foldCurves(*payload);
+    if (space != ColorSpace::extendedLinearSRGB)
+        foldCurves(*payload);
+    else
+        fillSteps(*payload);
     std::lock_guard guard(mutex);
     last = payload;
     return payload;

@@ -2,9 +2,10 @@
 // maths is the portable kernel's (ColorWheelsKernel.cpp, Oklab.h). The cube root
 // is Oklab.h's: a bit-level first guess (here the exponent division is done in
 // float, which moves the guess by far less than its own 5 % error) and two
-// Halley steps, below float precision after the second. Cone responses under
-// 1e-30 give 0 (the true root is below 1e-10); a group holding a value past 1e30,
-// an infinity or a NaN is redone by the portable kernel.
+// Halley steps, their quotients taken by reciprocals, within a few float steps
+// after the second. Cone responses under 1e-30 give 0 (the true root is below
+// 1e-10); a group holding a value past 1e30, an infinity or a NaN is redone by
+// the portable kernel.
 #include "Rendering/Finishing/ColorWheelsPushes.h"
 #include "Rendering/Finishing/FinishingKernels.h"
 
@@ -21,19 +22,27 @@ TW_AVX2 inline __m256 fmadd3(float a, __m256 x, float b, __m256 y, float c, __m2
     return _mm256_fmadd_ps(_mm256_set1_ps(a), x, _mm256_fmadd_ps(_mm256_set1_ps(b), y, _mm256_mul_ps(_mm256_set1_ps(c), z)));
 }
 
-// Odd cube root; `fix` collects lanes outside the range it answers.
-TW_AVX2 inline __m256 cubeRoot(__m256 x, int& fix) {
+// Odd cube root; `answered` loses the lanes outside the range it answers.
+TW_AVX2 inline __m256 cubeRoot(__m256 x, __m256& answered) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
     const __m256 a = _mm256_andnot_ps(signMask, x);
     const __m256 tiny = _mm256_cmp_ps(a, _mm256_set1_ps(1e-30f), _CMP_LE_OQ);
-    fix |= ~_mm256_movemask_ps(_mm256_or_ps(tiny, _mm256_cmp_ps(a, _mm256_set1_ps(1e30f), _CMP_LT_OQ))) & 0xFF;
+    answered = _mm256_and_ps(answered, _mm256_or_ps(tiny, _mm256_cmp_ps(a, _mm256_set1_ps(1e30f), _CMP_LT_OQ)));
     const __m256 bits = _mm256_cvtepi32_ps(_mm256_castps_si256(a));
     __m256 y = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(bits, _mm256_set1_ps(1.0f / 3.0f))),
                                                     _mm256_set1_epi32(709921077)));
     const __m256 two = _mm256_set1_ps(2.0f);
-    for (int i = 0; i < 2; ++i) {
+    // The first step's quotient needs only the bare reciprocal estimate: its
+    // 4e-4 joins the guess's 5 % error, which the second step cubes away. The
+    // second takes the Newton-refined reciprocal (two float steps). Six
+    // divisions a group were a third of the grade's time.
+    {
         const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
-        y = _mm256_mul_ps(y, _mm256_div_ps(_mm256_fmadd_ps(two, a, y3), _mm256_fmadd_ps(two, y3, a)));
+        y = _mm256_mul_ps(_mm256_mul_ps(y, _mm256_fmadd_ps(two, a, y3)), _mm256_rcp_ps(_mm256_fmadd_ps(two, y3, a)));
+    }
+    {
+        const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
+        y = _mm256_mul_ps(_mm256_mul_ps(y, _mm256_fmadd_ps(two, a, y3)), reciprocal(_mm256_fmadd_ps(two, y3, a)));
     }
     return _mm256_or_ps(_mm256_andnot_ps(tiny, y), _mm256_and_ps(x, signMask));
 }
@@ -60,11 +69,11 @@ TW_AVX2 inline __m256 weighted(const Push& p, __m256 ws, __m256 wh) {
 
 TW_AVX2 bool grade8(const Push& pa, const Push& pb, const Push& pl, const float* in, float* out) {
     const Pixels8 p = loadPixels(in);
-    int fix = 0;
-    const __m256 l = cubeRoot(fmadd3(0.4122214708f, p.r, 0.5363325363f, p.g, 0.0514459929f, p.b), fix);
-    const __m256 m = cubeRoot(fmadd3(0.2119034982f, p.r, 0.6806995451f, p.g, 0.1073969566f, p.b), fix);
-    const __m256 s = cubeRoot(fmadd3(0.0883024619f, p.r, 0.2817188376f, p.g, 0.6299787005f, p.b), fix);
-    if (fix) return false;
+    __m256 answered = allAnswered();
+    const __m256 l = cubeRoot(fmadd3(0.4122214708f, p.r, 0.5363325363f, p.g, 0.0514459929f, p.b), answered);
+    const __m256 m = cubeRoot(fmadd3(0.2119034982f, p.r, 0.6806995451f, p.g, 0.1073969566f, p.b), answered);
+    const __m256 s = cubeRoot(fmadd3(0.0883024619f, p.r, 0.2817188376f, p.g, 0.6299787005f, p.b), answered);
+    if (unanswered(answered)) return false;
     const __m256 L = fmadd3(0.2104542553f, l, 0.7936177850f, m, -0.0040720468f, s);
     const __m256 A = fmadd3(1.9779984951f, l, -2.4285922050f, m, 0.4505937099f, s);
     const __m256 B = fmadd3(0.0259040371f, l, 0.7827717662f, m, -0.8086757660f, s);

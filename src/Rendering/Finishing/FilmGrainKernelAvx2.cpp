@@ -143,9 +143,9 @@ TW_AVX2 Constants constantsOf(const FilmGrainPass& g) {
 TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbCurves8& srgb, int x, const float* in,
                     float* out) {
     const Pixels8 p = loadPixels(in);
-    int fix = 0;
-    const __m256 er = srgbEncode(srgb, p.r, fix), eg = srgbEncode(srgb, p.g, fix), eb = srgbEncode(srgb, p.b, fix);
-    if (fix) return false;
+    __m256 encoded = allAnswered();
+    const __m256 er = srgbEncode(srgb, p.r, encoded), eg = srgbEncode(srgb, p.g, encoded), eb = srgbEncode(srgb, p.b, encoded);
+    if (unanswered(encoded)) return false;
     const auto c = static_cast<std::size_t>(x);
     const Pixels8 a = sampleLayer(tables.blendA.data(), tables.a.offset.data() + c, tables.a.t.data() + c);
     const Pixels8 b = sampleLayer(tables.blendB.data(), tables.b.offset.data() + c, tables.b.t.data() + c);
@@ -169,14 +169,14 @@ TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbCur
     const __m256 mean = _mm256_mul_ps(sum, _mm256_set1_ps(1.0f / 3.0f));
     const __m256 chroma = _mm256_mul_ps(_mm256_fmadd_ps(k.chromaShadow, _mm256_sub_ps(one, luma), k.chromaBase),
                                         _mm256_set1_ps(1.22474487f));
-    int decodeFix = 0;
+    __m256 decoded = allAnswered();
     auto channel = [&](__m256 layer, __m256 e) TW_AVX2 {
         const __m256 grain = _mm256_fmadd_ps(chroma, _mm256_sub_ps(layer, mean), mono);
         const __m256 texture = _mm256_fmadd_ps(k.scaled, clamp01(e), k.flat);
-        return srgbDecode(srgb, _mm256_fmadd_ps(_mm256_mul_ps(k.amplitude, grain), texture, e), decodeFix);
+        return srgbDecode(srgb, _mm256_fmadd_ps(_mm256_mul_ps(k.amplitude, grain), texture, e), decoded);
     };
     const Pixels8 o{channel(lr, er), channel(lg, eg), channel(lb, eb), p.a};
-    if (decodeFix) return false;
+    if (unanswered(decoded)) return false;
     storePixels(out, o);
     return true;
 }

@@ -75,9 +75,9 @@ TW_AVX2 inline __m256 hslChannel(__m256 n, __m256 hOver30, __m256 a, __m256 l) {
 TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbCurves8& srgb, const float* in,
                      float* out) {
     const Pixels8 p = loadPixels(in);
-    int fix = 0;
-    const __m256 er = srgbEncode(srgb, p.r, fix), eg = srgbEncode(srgb, p.g, fix), eb = srgbEncode(srgb, p.b, fix);
-    if (fix) return false;
+    __m256 encoded = allAnswered();
+    const __m256 er = srgbEncode(srgb, p.r, encoded), eg = srgbEncode(srgb, p.g, encoded), eb = srgbEncode(srgb, p.b, encoded);
+    if (unanswered(encoded)) return false;
     const __m256 r = clamp01(er), g = clamp01(eg), b = clamp01(eb);
     const __m256 max = _mm256_max_ps(_mm256_max_ps(r, g), b), min = _mm256_min_ps(_mm256_min_ps(r, g), b);
     const __m256 one = _mm256_set1_ps(1.0f);
@@ -119,13 +119,13 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbC
     const __m256 a2 = _mm256_mul_ps(s2, _mm256_min_ps(l2, _mm256_sub_ps(one, l2)));
     const __m256 hOver30 = _mm256_mul_ps(h2, _mm256_set1_ps(1.0f / 30.0f));
 
-    int decodeFix = 0;
-    auto channel = [&](float n, __m256 encoded, __m256 clamped, __m256 original) TW_AVX2 {
-        const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(encoded, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
-        return select(changed, srgbDecode(srgb, shifted, decodeFix), original);
+    __m256 decoded = allAnswered();
+    auto channel = [&](float n, __m256 value, __m256 clamped, __m256 original) TW_AVX2 {
+        const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(value, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
+        return select(changed, srgbDecode(srgb, shifted, decoded), original);
     };
     const Pixels8 o{channel(0.0f, er, r, p.r), channel(8.0f, eg, g, p.g), channel(4.0f, eb, b, p.b), p.a};
-    if (decodeFix & changedLanes) return false;
+    if (unanswered(decoded) & changedLanes) return false;
     storePixels(out, o);
     return true;
 }

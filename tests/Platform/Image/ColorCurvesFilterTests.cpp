@@ -64,6 +64,50 @@ TEST(ColorCurvesFilter, LooksEachChannelUpInItsSpace) {
     EXPECT_EQ(linear.pixel(1, 0)[0], 1.0f);
 }
 
+// In linear light every value reads the table as written, on every path: a
+// wide domain offset from 0, values at and between the entries, beyond both
+// ends, infinities and NaN, on rows whose length is not a multiple of eight
+// and on each channel's own table, float for float.
+TEST(ColorCurvesFilter, LinearLookupReadsEveryValueOfTheTable) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float low = -0.5f, high = 2.5f;
+    const int n = 33;
+    std::vector<float> data;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / (n - 1);
+        data.insert(data.end(), {t * t, 1 - 0.7f * t, 0.2f + std::sin(9 * t)});
+    }
+    const float special[] = {nan, -inf, inf, low, high, -3, 40, 0, 1, -0.0f, 1e-30f};
+    const int width = 203;
+    const Image ramp = Image::fromPixels(test::makeBuffer(width, 3, [&](int x, int y) {
+        const int k = x + width * y;
+        auto at = [&](int shift) {
+            const int i = k + shift;
+            return i % 7 == 0 ? special[(i / 7) % std::size(special)] : low - 0.2f + 3.4f * static_cast<float>(i % 601) / 600;
+        };
+        return Float4{at(0), at(200), at(401), 0.25f};
+    }));
+    const PixelBuffer out = test::exactContext()->render(
+        filters::colorCurves(ramp, data, {low, high}, ColorSpace::extendedLinearSRGB));
+    const float scale = static_cast<float>(n - 1) / (high - low);
+    int mismatches = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                const float v = ramp.node().pixels->pixel(x, y)[channel];
+                float t = (v - low) * scale;
+                t = t > 0.0f ? (t < n - 1 ? t : static_cast<float>(n - 1)) : 0.0f;
+                const int i = std::min(static_cast<int>(t), n - 2);
+                const float* entry = data.data() + 3 * i + channel;
+                const float expected = entry[0] + (t - static_cast<float>(i)) * (entry[3] - entry[0]);
+                if (out.pixel(x, y)[channel] != expected && mismatches++ < 5)
+                    ADD_FAILURE() << "value " << v << " channel " << channel << ": " << out.pixel(x, y)[channel]
+                                  << " against " << expected;
+            }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(out.pixel(5, 1)[3], 0.25f);
+}
+
 float sCurve(float t) { return t * t * (3 - 2 * t); }
 float lift(float t) { return 0.1f + 0.8f * std::sqrt(t); }
 
