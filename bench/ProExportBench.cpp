@@ -348,11 +348,16 @@ BENCHMARK(BM_EncoderOnGradedFrames)
 // apart: 0 decode into the working space, 1 grade, 2 code back into Y'CbCr,
 // and 3 the export's own transform, which runs all three per band of rows in
 // cache for a per-pixel grade like this one (compare with the sum of 0 to 2).
+// The second argument is the depth of source and graded frames, or 422 for
+// ProRes' shape: an 8-bit 4:2:0 source graded into 10-bit 4:2:2.
 void BM_GradedFrameStage(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
-    const auto format = state.range(1) > 8 ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
+    const bool proRes = state.range(1) == 422;
+    const auto sourceFormat = state.range(1) == 10 ? MediaPixelFormat::yuv420p10 : MediaPixelFormat::yuv420p;
+    const auto format = proRes ? MediaPixelFormat::yuv422p10 : sourceFormat;
     const ColorTagSet tags{"ITU_R_709_2", "ITU_R_709_2", "ITU_R_709_2", false};
-    MediaPixelBuffer coded = *encodeFromWorkingSpace(*decodeToWorkingSpace(test::patternFrame(1920, 1080, 7)), format, tags);
+    MediaPixelBuffer coded =
+        *encodeFromWorkingSpace(*decodeToWorkingSpace(test::patternFrame(1920, 1080, 7)), sourceFormat, tags);
     coded.colorTags = tags;
     const PixelBuffer linear = *decodeToWorkingSpace(coded);
     const GradedFrameRenderer renderer({GradedFrameRenderer::sharedLoader(), benchGrade(), nullptr, 30, false, false,
@@ -373,11 +378,11 @@ void BM_GradedFrameStage(benchmark::State& state) {
     state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
     static constexpr const char* names[] = {"decode", "grade", "encode", "by rows"};
     std::string label = names[stage];
-    label += state.range(1) > 8 ? " 10-bit" : " 8-bit";
+    label += proRes ? " 8-bit to 10-bit 4:2:2" : state.range(1) > 8 ? " 10-bit" : " 8-bit";
     state.SetLabel(label);
 }
 
-BENCHMARK(BM_GradedFrameStage)->ArgsProduct({{0, 1, 2, 3}, {8, 10}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradedFrameStage)->ArgsProduct({{0, 1, 2, 3}, {8, 10, 422}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

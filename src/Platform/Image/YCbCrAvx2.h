@@ -79,6 +79,11 @@ TW_YCBCR_AVX2_INLINE __m256 lookup(const Table8& table, __m256 x, __m256& inside
 // A fused PowerTransfer over eight lanes, operation for operation its operator().
 struct Power8 {
     __m256 split, slope, preScale, preOffset, postOffset, lowOctaves, highOctaves;
+    // The lower eight octave factors placed by the float's biased exponent:
+    // a permute reads only an index's low three bits, so for lanes known to
+    // lie in the lower octaves the exponent picks its factor with no
+    // subtraction of the table's first exponent.
+    __m256 lowOctavesByExponent;
     __m256 polynomial[PowerTransfer::kDegree + 1];
     __m256i exponentBase;
 };
@@ -94,6 +99,9 @@ TW_YCBCR_AVX2 inline Power8 loadPower(const PowerTransfer& curve) {
     r.highOctaves = _mm256_loadu_ps(curve.octaves.data() + 8);
     for (std::size_t k = 0; k < curve.polynomial.size(); ++k) r.polynomial[k] = _mm256_set1_ps(curve.polynomial[k]);
     r.exponentBase = _mm256_set1_epi32(127 + curve.minExponent);
+    alignas(32) float byExponent[8];
+    for (int k = 0; k < 8; ++k) byExponent[(k + 127 + curve.minExponent) & 7] = curve.octaves[static_cast<std::size_t>(k)];
+    r.lowOctavesByExponent = _mm256_load_ps(byExponent);
     return r;
 }
 
@@ -119,25 +127,28 @@ TW_YCBCR_AVX2_INLINE __m256 mantissaPower(const Power8& r, __m256 u) {
 // no blend): the same floats, for less work. `ScalesInput`: as
 // PowerTransfer::scalesInput(); without it the multiply and add by 1 and 0 are
 // left out, which gives the same floats.
-template <bool Checked, bool ScalesInput>
+// `Signed`: x may carry a sign bit; without it every lane is +0 or above,
+// so |x| is x and no sign is put back, which gives the same floats.
+template <bool Checked, bool ScalesInput, bool Signed = true>
 TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
-    const __m256 sign = _mm256_and_ps(x, signMask);
-    const __m256 a = _mm256_andnot_ps(signMask, x);
+    const __m256 sign = Signed ? _mm256_and_ps(x, signMask) : _mm256_setzero_ps();
+    const __m256 a = Signed ? _mm256_andnot_ps(signMask, x) : x;
     const __m256 yf = ScalesInput ? _mm256_fmadd_ps(a, r.preScale, r.preOffset) : a;
     const __m256i y = _mm256_castps_si256(yf);
-    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
     const __m256 m = _mm256_castsi256_ps(
         _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
     const __m256 p = mantissaPower(r, _mm256_sub_ps(m, _mm256_set1_ps(1.5f)));
     __m256 scale;
+    __m256i octave;
     if constexpr (Checked) {
+        octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
         const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
         const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
         scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
                                  _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
     } else {
-        scale = _mm256_permutevar8x32_ps(r.lowOctaves, octave);
+        scale = _mm256_permutevar8x32_ps(r.lowOctavesByExponent, _mm256_srli_epi32(y, 23));
     }
     const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
     const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
@@ -146,7 +157,8 @@ TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
                                                  _mm256_cmpgt_epi32(octave, _mm256_set1_epi32(-1)));
         fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, _mm256_castsi256_ps(inTable))) & 0xFF;
     }
-    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), sign);
+    const __m256 v = _mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below);
+    return Signed ? _mm256_or_ps(v, sign) : v;
 }
 
 template <bool ScalesInput = true>
@@ -158,6 +170,23 @@ template <bool ScalesInput = true>
 TW_YCBCR_AVX2_INLINE __m256 powerInLowOctaves(const Power8& r, __m256 x) {
     int none = 0;
     return powerLanes<false, ScalesInput>(r, x, none);
+}
+
+// For lanes known to be +0 or above as well.
+template <bool ScalesInput = true>
+TW_YCBCR_AVX2_INLINE __m256 powerOfUnsignedInLowOctaves(const Power8& r, __m256 x) {
+    int none = 0;
+    return powerLanes<false, ScalesInput, false>(r, x, none);
+}
+
+// Whether every lane of the three is +0 or above and at most `highest`, a
+// finite float that is +0 or above: as unsigned integers their bits keep
+// that order, and every negative float (-0 too), NaN and +infinity lie above it.
+TW_YCBCR_AVX2_INLINE bool allUnsignedAtMost(__m256i highest, __m256 r, __m256 g, __m256 b) {
+    const __m256i most = _mm256_max_epu32(_mm256_max_epu32(_mm256_castps_si256(r), _mm256_castps_si256(g)),
+                                          _mm256_castps_si256(b));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_max_epu32(most, highest), highest))) ==
+           0xFF;
 }
 
 // Whether every lane of the three lies below `limit` in magnitude (NaN does not).

@@ -90,6 +90,17 @@ YCbCrDecoder::YCbCrDecoder(VideoColorEncoding encoding, int bitDepth)
                                         std::fabs(yn + cbToB_ * cb)});
         powerInLowOctaves_ = largest < power_->lowOctavesLimit();
     }
+    if (power_ && !gamut_ && bitDepth_ == 8) {
+        // 128 K curve evaluations once per decoder; a 1080p frame takes 4 M.
+        constexpr std::size_t codes = 256;
+        redBlueByCodes_.resize(2 * codes * codes);
+        for (std::size_t c = 0; c < codes; ++c) {
+            for (std::size_t y = 0; y < codes; ++y) {
+                redBlueByCodes_[c * codes + y] = powerCurve(luma_[y] + crToR_ * chroma_[c]);
+                redBlueByCodes_[codes * codes + c * codes + y] = powerCurve(luma_[y] + cbToB_ * chroma_[c]);
+            }
+        }
+    }
     hlgWeights_ = color::luminanceWeights(ycbcr::chromaticities(encoding.primaries));
     if (encoding.transfer == VideoTransfer::hlg) {
         hlgGainNear_.emplace(hlgGamma, 0.0f, kGainNearEnd, kGainSegments);
@@ -97,16 +108,17 @@ YCbCrDecoder::YCbCrDecoder(VideoColorEncoding encoding, int bitDepth)
     }
 }
 
+float YCbCrDecoder::powerCurve(float v) const {
+    bool answered = true;
+    const float l = (*power_)(v, answered);
+    return answered ? l : ycbcr::decodeTransfer(encoding_.transfer, v);
+}
+
 Float3 YCbCrDecoder::linearise(float r, float g, float b) const {
     if (power_) {
-        const auto curve = [&](float v) {
-            bool answered = true;
-            const float l = (*power_)(v, answered);
-            return answered ? l : ycbcr::decodeTransfer(encoding_.transfer, v);
-        };
-        r = curve(r);
-        g = curve(g);
-        b = curve(b);
+        r = powerCurve(r);
+        g = powerCurve(g);
+        b = powerCurve(b);
     } else if (transfer_) {
         const auto& t = *transfer_;
         const auto curve = [&](float v) { return v >= kTableLow ? t(v) : ycbcr::decodeTransfer(encoding_.transfer, v); };
@@ -353,11 +365,28 @@ private:
 
     TW_YCBCR_AVX2 static int rows(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out,
                                   int firstRow, int endRow) {
-        return d.powerInLowOctaves_ ? rowsOf<true>(d, planes, out, firstRow, endRow)
-                                    : rowsOf<false>(d, planes, out, firstRow, endRow);
+        const bool tables = !d.redBlueByCodes_.empty();
+        if (d.powerInLowOctaves_)
+            return tables ? rowsOf<true, true>(d, planes, out, firstRow, endRow)
+                          : rowsOf<true, false>(d, planes, out, firstRow, endRow);
+        return tables ? rowsOf<false, true>(d, planes, out, firstRow, endRow)
+                      : rowsOf<false, false>(d, planes, out, firstRow, endRow);
     }
 
-    template <bool LowOctaves>
+    // The decoder's R and B of eight 8-bit pixels from its code tables: what
+    // the curve gives them, read instead of evaluated.
+    TW_YCBCR_AVX2_INLINE static void redBlueByCodes(const YCbCrDecoder& d, __m256i yCode, __m256i cbCode,
+                                                    __m256i crCode, __m256& r, __m256& b) {
+        const float* table = d.redBlueByCodes_.data();
+        const __m256i redAt = _mm256_or_si256(_mm256_slli_epi32(crCode, 8), yCode);
+        const __m256i blueAt = _mm256_or_si256(_mm256_slli_epi32(_mm256_add_epi32(cbCode, _mm256_set1_epi32(256)), 8), yCode);
+        r = _mm256_i32gather_ps(table, redAt, 4);
+        b = _mm256_i32gather_ps(table, blueAt, 4);
+    }
+
+    // `CodeTables`: R and B come from the decoder's tables, only G' goes
+    // through the curve (no gamut change and no HLG then).
+    template <bool LowOctaves, bool CodeTables>
     TW_YCBCR_AVX2 static int rowsOf(const YCbCrDecoder& d, const YCbCrPlanes& planes, const MutableFloatRows& out,
                                     int firstRow, int endRow) {
         const YCbCrLayout& layout = planes.layout;
@@ -388,11 +417,17 @@ private:
                 const __m256 yn = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(yCode), lumaOffset), lumaStep);
                 const __m256 cb = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(cbCode), chromaOffset), chromaStep);
                 const __m256 cr = _mm256_mul_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(crCode), chromaOffset), chromaStep);
-                __m256 r = _mm256_add_ps(yn, _mm256_mul_ps(crToR, cr));
                 __m256 g = _mm256_add_ps(_mm256_add_ps(yn, _mm256_mul_ps(cbToG, cb)), _mm256_mul_ps(crToG, cr));
-                __m256 b = _mm256_add_ps(yn, _mm256_mul_ps(cbToB, cb));
+                __m256 r, b;
                 int fix = 0;
-                linearise<LowOctaves>(d, curves, r, g, b, fix);
+                if constexpr (CodeTables) {
+                    redBlueByCodes(d, yCode, cbCode, crCode, r, b);
+                    g = LowOctaves ? lanes::powerInLowOctaves(curves.power, g) : lanes::power(curves.power, g, fix);
+                } else {
+                    r = _mm256_add_ps(yn, _mm256_mul_ps(crToR, cr));
+                    b = _mm256_add_ps(yn, _mm256_mul_ps(cbToB, cb));
+                    linearise<LowOctaves>(d, curves, r, g, b, fix);
+                }
                 float* pixel = out.pixel(static_cast<int>(x), y);
                 lanes::storeRgba(pixel, r, g, b);
                 if (fix) patch(d, fix, yCode, cbCode, crCode, pixel);

@@ -60,6 +60,8 @@ private:
                       int firstColumn) const;
     Float3 decodePixel(int y, int cb, int cr) const;
     Float3 linearise(float r, float g, float b) const;
+    // One channel through the power curve, the exact curve answering where it cannot.
+    float powerCurve(float v) const;
 
     VideoColorEncoding encoding_;
     int bitDepth_;
@@ -69,6 +71,12 @@ private:
     std::optional<ycbcr::PowerTransfer> power_; // BT.709, sRGB
     // Every code triple's R'G'B' lies below the power curve's low-octave limit.
     bool powerInLowOctaves_ = false;
+    // 8-bit codes through a power curve with no gamut change: linear R for
+    // each Cr and Y' code (at Cr * 256 + Y') and then linear B for each Cb and
+    // Y' (at 65536 + Cb * 256 + Y'), the floats decodePixel gives. R' and B'
+    // each come from two codes, so the vector rows look them up where they
+    // would evaluate two of the three curves; G' needs all three codes.
+    std::vector<float> redBlueByCodes_;
     std::optional<color::SegmentTable> transfer_; // PQ, HLG
     // HLG's Ys^0.2, finer near black where the curve is steep.
     std::optional<color::SegmentTable> hlgGainNear_;

@@ -7,6 +7,7 @@
 #include "Platform/Image/YCbCrMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,8 @@ struct Curve8 {
     bool usePower;
     // Magnitudes below this need no range check (none when 0).
     __m256 lowOctavesLimit;
+    // The largest float below that limit, as bits (0 when there is none).
+    __m256i highestInLowOctaves;
 };
 
 // One channel of eight pixels through the curve; lanes it cannot answer are
@@ -88,7 +91,12 @@ template <bool ScalesInput>
 TW_YCBCR_AVX2_INLINE lanes::Rgb8 signal8(const Curve8& c, const lanes::Matrix8* gamut, lanes::Rgb8 v, int& fix) {
     if (gamut) v = lanes::apply(*gamut, v);
     // Graded pixels almost always lie in the curve's lower octaves, where no
-    // lane can fail the check: the same floats for less work.
+    // lane can fail the check, and nearly all of them at or above +0, which
+    // need no sign: the same floats for less work.
+    if (c.usePower && lanes::allUnsignedAtMost(c.highestInLowOctaves, v.r, v.g, v.b))
+        return {lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, v.r),
+                lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, v.g),
+                lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, v.b)};
     if (c.usePower && lanes::allBelow(c.lowOctavesLimit, v.r, v.g, v.b))
         return {lanes::powerInLowOctaves<ScalesInput>(c.power, v.r), lanes::powerInLowOctaves<ScalesInput>(c.power, v.g),
                 lanes::powerInLowOctaves<ScalesInput>(c.power, v.b)};
@@ -119,7 +127,11 @@ TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encode
     const Curve8 c{f.power ? lanes::loadPower(*f.power) : lanes::Power8{},
                    t ? lanes::loadTable(t->segments(), t->low(), t->high(), t->inverseStep(), t->lastSegment())
                      : lanes::Table8{},
-                   f.power != nullptr, _mm256_set1_ps(f.lowOctavesLimit)};
+                   f.power != nullptr, _mm256_set1_ps(f.lowOctavesLimit),
+                   // With no limit, only +0 would pass, which the other rows answer alike.
+                   _mm256_set1_epi32(f.lowOctavesLimit > 0.0f
+                                         ? static_cast<int>(std::bit_cast<std::uint32_t>(f.lowOctavesLimit) - 1)
+                                         : 0)};
     lanes::Matrix8 matrix;
     if (f.gamut) matrix = lanes::loadMatrix(f.gamut);
     const lanes::Matrix8* gamut = f.gamut ? &matrix : nullptr;

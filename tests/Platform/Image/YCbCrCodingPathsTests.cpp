@@ -53,15 +53,23 @@ struct Planes {
 };
 
 // Ramps and noise across -0.3...2.5, with the curves' edges and the values no
-// table holds scattered through, some inside a group of eight and some in the tail.
+// table holds scattered through, some inside a group of eight and some in the
+// tail; the last two rows (below every edge) hold graded-like pixels, none
+// negative and few bright, whose groups take the rows' unsigned shortcut.
 PixelBuffer testPixels(int width, int height) {
     PixelBuffer pixels(width, height);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-0.3f, 2.5f);
     std::uniform_real_distribution<float> dark(-0.02f, 0.02f);
+    std::uniform_real_distribution<float> graded(0.0f, 0.45f);
+    std::uniform_real_distribution<float> shadow(0.0f, 0.02f);
+    const std::size_t gradedFrom = pixels.pixelCount() - 2 * std::size_t(width);
     for (std::size_t i = 0; i < pixels.pixelCount(); ++i) {
         float* p = pixels.rgba.data() + 4 * i;
-        for (int c = 0; c < 3; ++c) p[c] = (i + std::size_t(c)) % 3 == 0 ? dark(random) : spread(random);
+        for (int c = 0; c < 3; ++c) {
+            const bool dim = (i + std::size_t(c)) % 3 == 0;
+            p[c] = i >= gradedFrom ? (dim ? shadow(random) : graded(random)) : dim ? dark(random) : spread(random);
+        }
         p[3] = 1;
     }
     const float inf = std::numeric_limits<float>::infinity();
@@ -124,10 +132,10 @@ TEST_P(YCbCrEncoderPaths, FastRowsWriteThePortableCodesBitForBit) {
     };
     // 70 wide: 35 chroma columns, two groups of sixteen (four of eight) and
     // three left to the portable rows.
-    const PixelBuffer pixels = testPixels(70, 6);
+    const PixelBuffer pixels = testPixels(70, 8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const YCbCrLayout layout{70, 6, c.bitDepth, c.highBits, c.sampling, c.arrangement};
+        const YCbCrLayout layout{70, 8, c.bitDepth, c.highBits, c.sampling, c.arrangement};
         const YCbCrEncoder encoder(c.encoding, c.bitDepth);
         Planes fast(layout), portable(layout);
         ASSERT_TRUE(encoder.encode(pixels, fast.view, 0, *path).has_value());
