@@ -88,6 +88,10 @@ private:
         int readers = 0;                      // units still to read this one's output
         PixelBuffer* out = nullptr;
         std::unique_ptr<PixelBuffer> owned;
+        // The output kept as halves instead of `out` (assignHalfOutputs).
+        bool halfOut = false;
+        HalfPixelBuffer* halves = nullptr;
+        std::unique_ptr<HalfPixelBuffer> ownedHalves;
     };
     struct Band {
         int unit, first, end;
@@ -107,6 +111,10 @@ private:
     void assignFollowers();
     void assignRowWindows();
     void assignPassReads();
+    void assignHalfOutputs();
+    bool readsAsHalves(const Unit& reader, int input) const;
+    FusedProgram::OutRows outRowsOf(const Unit& unit) const;
+    FusedProgram::Leaf leafOf(int unit) const;
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
