@@ -98,13 +98,15 @@ TEST(Executor, resultsRoundedToHalvesAreKeptAsHalvesWhenEveryReaderTakesThem) {
     const Case cases[] = {
         {"a sharpen's input", filters::sharpenLuminance(exposed, 0.8f, 1.0f), PixelFormat::rgba16Float, 8},
         {"in float", filters::sharpenLuminance(exposed, 0.8f, 1.0f), PixelFormat::rgba32Float, 16},
-        // The blur's first pass reads floats only, and keeps its own result in float.
-        {"a blur's input", filters::gaussianBlur(exposed, 1.5f), PixelFormat::rgba16Float, 16 + 16},
-        // The point input read by both stays float; the sharpen, read by a point
-        // pass, is halves (the pass runs on the blur's bands, which keep no buffer).
+        // The blur's first pass keeps its result in float for the second.
+        {"a blur's input", filters::gaussianBlur(exposed, 1.5f), PixelFormat::rgba16Float, 8 + 16},
+        // A Lanczos scale reads floats only.
+        {"a Lanczos scale's input", filters::lanczosScale(exposed, 0.5f, 1.0f), PixelFormat::rgba16Float, 16},
+        // The point input read by both is halves, and so is the sharpen, read by
+        // a point pass (which runs on the blur's bands: they keep no buffer).
         {"two readers",
          filters::sourceOver(filters::sharpenLuminance(exposed, 0.8f, 1.0f), filters::gaussianBlur(exposed, 1.5f)),
-         PixelFormat::rgba16Float, 16 + 16 + 8},
+         PixelFormat::rgba16Float, 8 + 16 + 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
