@@ -495,7 +495,8 @@ void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool follo
     } else if (unit.follower >= 0 && streamsPastCaches(-1, unit.node->size)) {
         float* target = grown(bandScratch().region, floats);
         runRegion(unit, unit.views, target, first, end, followsBandAbove);
-        if (unit.halves) floatsToHalvesStreamed(target, unit.halves->pixel(0, first), floats);
+        // The halving reads the kept band rounded: coding to halves rounds it in place.
+        if (unit.halves) floatsToHalvesStreamed(target, unit.halves->pixel(0, first), floats, target);
         else roundToFormatStreamed(target, unit.out->pixel(0, first), floats / 4, PixelFormat::rgba32Float);
         endStreamedStores();
         kept = target;
@@ -557,8 +558,10 @@ void GraphExecutor::runRegion(const Unit& unit, std::span<const KernelInput> vie
         views = {&windowed, 1};
     }
     (*unit.region)(views, target, stride, region, node.size, node.params, node.payload.get());
-    roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
-                  unit.rounding);
+    // A result kept as halves is rounded as it is coded into them.
+    if (!unit.halves)
+        roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
+                      unit.rounding);
 }
 
 // The pass over rows [first, end) a few rows at a time, as many as a render
