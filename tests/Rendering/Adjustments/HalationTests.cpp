@@ -272,7 +272,8 @@ TEST(HalationPasses, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
     // In half precision a point node's result is kept as halves for the glow
     // kernels that read it; rendered apart it is a float source. The extract
     // reads a picture twice its height on the bands that write it, or one of
-    // another height as a whole; the composite reads its picture and both glows.
+    // another height as a whole, and its own result may be kept as halves; the
+    // composite reads its picture and both glows.
     registerAdjustmentKernels();
     const auto context = RenderContext::create({PixelFormat::rgba16Float, 0});
     const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
@@ -295,6 +296,12 @@ TEST(HalationPasses, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
     const Case cases[] = {
         {"extract on its input's bands",
          [&](const auto& input) { return applyKernel(kernel::halationExtract, {input(picture(67, 40))}, extract, {34, 20}); }},
+        // Kept as halves itself for the blur, from the bands that write its input.
+        {"extract read by a blur",
+         [&](const auto& input) {
+             return filters::gaussianBlur(
+                 input(applyKernel(kernel::halationExtract, {picture(67, 40)}, extract, {34, 20})), 1.5f);
+         }},
         {"extract of another height",
          [&](const auto& input) { return applyKernel(kernel::halationExtract, {input(picture(67, 41))}, extract, {34, 20}); }},
         {"composite",
