@@ -28,7 +28,8 @@ namespace tw {
 // while it streams to its buffer past the caches. A region kernel that shares
 // rows between bands (a sharpen) gets runs of bands from top to bottom.
 // Intermediate buffers come from the context's pool and go back as soon as
-// their last reader has finished. Sources made by rows (RowSource) are units
+// their last reader has finished. A result whose format rounds it to halves is
+// kept as halves when every unit that reads it takes them (assignHalfOutputs). Sources made by rows (RowSource) are units
 // of their own that read every row into a buffer.
 //
 // A graph that is one fused pass of point nodes over sources can instead be
