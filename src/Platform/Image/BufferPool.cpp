@@ -10,7 +10,7 @@ std::unique_ptr<PixelBuffer> BufferPool::acquire(ImageSize size) {
     {
         std::lock_guard lock(mutex_);
         const auto found = std::find_if(idle_.begin(), idle_.end(),
-                                        [&](const Idle& idle) { return idle.buffer->rgba.size() == floats; });
+                                        [&](const Idle& idle) { return idle.buffer && idle.buffer->rgba.size() == floats; });
         if (found != idle_.end()) {
             buffer = std::move(found->buffer);
             *found = std::move(idle_.back());
@@ -26,7 +26,32 @@ std::unique_ptr<PixelBuffer> BufferPool::acquire(ImageSize size) {
 void BufferPool::release(std::unique_ptr<PixelBuffer> buffer) {
     if (!buffer) return;
     std::lock_guard lock(mutex_);
-    idle_.push_back({std::move(buffer), renders_});
+    idle_.push_back({std::move(buffer), nullptr, renders_});
+}
+
+std::unique_ptr<HalfPixelBuffer> BufferPool::acquireHalves(ImageSize size) {
+    const std::size_t halves = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+    std::unique_ptr<HalfPixelBuffer> buffer;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(idle_.begin(), idle_.end(),
+                                        [&](const Idle& idle) { return idle.halves && idle.halves->rgba.size() == halves; });
+        if (found != idle_.end()) {
+            buffer = std::move(found->halves);
+            *found = std::move(idle_.back());
+            idle_.pop_back();
+        }
+    }
+    if (!buffer) return std::make_unique<HalfPixelBuffer>(HalfPixelBuffer::unfilled(size.width, size.height));
+    buffer->width = size.width;
+    buffer->height = size.height;
+    return buffer;
+}
+
+void BufferPool::release(std::unique_ptr<HalfPixelBuffer> buffer) {
+    if (!buffer) return;
+    std::lock_guard lock(mutex_);
+    idle_.push_back({nullptr, std::move(buffer), renders_});
 }
 
 void BufferPool::endRender() {
@@ -51,6 +76,14 @@ void BufferPool::clear() {
 std::size_t BufferPool::idleCount() const {
     std::lock_guard lock(mutex_);
     return idle_.size();
+}
+
+std::size_t BufferPool::idleBytes() const {
+    std::lock_guard lock(mutex_);
+    std::size_t bytes = 0;
+    for (const Idle& idle : idle_)
+        bytes += idle.buffer ? idle.buffer->rgba.size() * sizeof(float) : idle.halves->rgba.size() * sizeof(std::uint16_t);
+    return bytes;
 }
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/PixelBuffer.h"
 
@@ -21,6 +22,10 @@ public:
     // A buffer of `size`, reused when one of the same pixel count is idle.
     std::unique_ptr<PixelBuffer> acquire(ImageSize size);
     void release(std::unique_ptr<PixelBuffer> buffer);
+    // The same for results kept as halves; a half buffer is never handed out
+    // for a float one or the other way round.
+    std::unique_ptr<HalfPixelBuffer> acquireHalves(ImageSize size);
+    void release(std::unique_ptr<HalfPixelBuffer> buffer);
 
     // Called once per finished render: buffers nobody took for the last few
     // renders (a crop, a resize, a tool switched off) are freed.
@@ -28,10 +33,13 @@ public:
     void clear();
 
     std::size_t idleCount() const;
+    // What the idle buffers' pixels take.
+    std::size_t idleBytes() const;
 
 private:
     struct Idle {
-        std::unique_ptr<PixelBuffer> buffer;
+        std::unique_ptr<PixelBuffer> buffer; // one of the two
+        std::unique_ptr<HalfPixelBuffer> halves;
         std::uint64_t releasedAt = 0;
     };
     static constexpr std::uint64_t kMaxIdleRenders = 2;

@@ -3,6 +3,7 @@
 #include "Platform/Image/PixelBuffer.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tw {
 
@@ -24,6 +25,8 @@ struct BasicFloatRows {
 
 using FloatRows = BasicFloatRows<const float>;
 using MutableFloatRows = BasicFloatRows<float>;
+// The same rows kept as IEEE halves (HalfPixelBuffer), `stride` halves a row.
+using MutableHalfRows = BasicFloatRows<std::uint16_t>;
 
 inline FloatRows rowsOf(const PixelBuffer& buffer) {
     return {buffer.rgba.data(), 4 * static_cast<std::size_t>(buffer.width), 0};

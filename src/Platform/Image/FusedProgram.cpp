@@ -68,20 +68,27 @@ const float* leafSpan(const FusedProgram::LeafRows& leaf, float* scratch, int x,
 
 } // namespace
 
-void FusedProgram::runBand(PixelBuffer& out, int firstRow, int endRow, bool streamOut) const {
-    std::vector<LeafRows>& views = threadScratch().leaves;
-    views.clear();
-    for (const PixelBuffer* leaf : leaves) views.push_back({rowsOf(*leaf), {leaf->width, leaf->height}});
-    runRows(views.data(), rowsOf(out), out.width, firstRow, endRow, streamOut);
+FusedProgram::LeafRows FusedProgram::rowsOfLeaf(const Leaf& leaf) {
+    if (leaf.halves) return {{}, {leaf.halves->width, leaf.halves->height}, leaf.halves->rgba.data()};
+    return {rowsOf(*leaf.pixels), {leaf.pixels->width, leaf.pixels->height}};
 }
 
-void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow,
+void FusedProgram::runBand(const OutRows& out, int width, int firstRow, int endRow, bool streamOut) const {
+    std::vector<LeafRows>& views = threadScratch().leaves;
+    views.clear();
+    for (const Leaf& leaf : leaves) views.push_back(rowsOfLeaf(leaf));
+    runRows(views.data(), out, width, firstRow, endRow, streamOut);
+}
+
+void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int width, int firstRow,
                            int endRow, bool streamOut, const MutableFloatRows* keep) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
     const auto opSpans = static_cast<std::size_t>(spanCount);
-    scratch.prepare(leafCount + opSpans + (streamOut ? 1 : 0), leafCount + ops.size(), inputRefs.size());
-    float* const rootSpan = streamOut ? scratch.span(leafCount + opSpans) : nullptr;
+    const bool toHalves = out.halves.data != nullptr;
+    const bool rootInScratch = streamOut || toHalves;
+    scratch.prepare(leafCount + opSpans + (rootInScratch ? 1 : 0), leafCount + ops.size(), inputRefs.size());
+    float* const rootSpan = rootInScratch ? scratch.span(leafCount + opSpans) : nullptr;
     const std::size_t rootIndex = ops.size() - 1;
 
     for (int y = firstRow; y < endRow; ++y) {
@@ -91,9 +98,9 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                float* target = o != rootIndex ? scratch.span(leafCount + static_cast<std::size_t>(opSpans_[o]))
-                                : streamOut    ? rootSpan
-                                               : out.pixel(x, y);
+                float* target = o != rootIndex  ? scratch.span(leafCount + static_cast<std::size_t>(opSpans_[o]))
+                                : rootInScratch ? rootSpan
+                                                : out.floats.pixel(x, y);
                 const float** in = scratch.inputs.data() + op.firstInput;
                 for (int k = 0; k < op.inputCount; ++k) {
                     const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
@@ -102,19 +109,35 @@ void FusedProgram::runRows(const LeafRows* leafRows, const MutableFloatRows& out
                 }
                 const ImageSize size = op.node->size;
                 const int valid = validCount(size.width, size.height, x, y, count);
-                // A streamed root is rounded on its way out of scratch.
-                const bool streamed = o == rootIndex && streamOut;
+                // A root in scratch is rounded on its way out of it.
+                const bool fromScratch = o == rootIndex && rootInScratch;
                 if (valid > 0) {
                     (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
-                    if (streamed) {
-                        roundToFormatStreamed(target, out.pixel(x, y), static_cast<std::size_t>(valid), op.rounding,
-                                              keep ? keep->pixel(x, y) : nullptr);
+                    float* const kept = fromScratch && keep ? keep->pixel(x, y) : nullptr;
+                    const auto floats = static_cast<std::size_t>(valid) * 4;
+                    if (fromScratch && toHalves) {
+                        // Coding to halves is the root's rounding (its format is half).
+                        if (streamOut) {
+                            floatsToHalvesStreamed(target, out.halves.pixel(x, y), floats, kept);
+                        } else {
+                            floatsToHalves(target, out.halves.pixel(x, y), floats);
+                            if (kept) halvesToFloats(out.halves.pixel(x, y), kept, floats);
+                        }
+                    } else if (fromScratch) {
+                        roundToFormatStreamed(target, out.floats.pixel(x, y), static_cast<std::size_t>(valid),
+                                              op.rounding, kept);
                     } else {
                         roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
                     }
                 }
-                if (streamed && keep) zeroTail(keep->pixel(x, y), valid, count);
-                zeroTail(streamed ? out.pixel(x, y) : target, valid, count);
+                if (fromScratch && keep) zeroTail(keep->pixel(x, y), valid, count);
+                if (fromScratch && toHalves) {
+                    if (valid < count)
+                        std::memset(out.halves.pixel(x + valid, y), 0,
+                                    static_cast<std::size_t>(count - valid) * 4 * sizeof(std::uint16_t));
+                } else {
+                    zeroTail(fromScratch ? out.floats.pixel(x, y) : target, valid, count);
+                }
                 scratch.slots[leafCount + o] = target;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/FloatRows.h"
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/KernelRegistry.h"
 
@@ -24,7 +25,12 @@ struct FusedProgram {
         int inputCount = 0;
         PixelFormat rounding = PixelFormat::rgba32Float;
     };
-    std::vector<const PixelBuffer*> leaves;
+    // A leaf's rendered pixels: floats, or halves (a result kept as halves).
+    struct Leaf {
+        const PixelBuffer* pixels = nullptr;
+        const HalfPixelBuffer* halves = nullptr;
+    };
+    std::vector<Leaf> leaves;
     std::vector<Op> ops;        // topological order; the last one is the root
     std::vector<int> inputRefs; // >= 0: an op; < 0: leaf (-1 - ref)
     int spanCount = 0;          // scratch spans the ops share (assignSpans)
@@ -42,11 +48,22 @@ struct FusedProgram {
         ImageSize size;
         const std::uint16_t* halves = nullptr;
     };
+    static LeafRows rowsOfLeaf(const Leaf& leaf);
+
+    // Where the root's rows go: floats, or halves (`halves.data` set), which
+    // only a root whose format rounds to halves writes; each span is then
+    // computed in scratch and coded to halves on its way out.
+    struct OutRows {
+        MutableFloatRows floats;
+        MutableHalfRows halves;
+        OutRows(const MutableFloatRows& f) : floats(f) {}
+        OutRows(const MutableHalfRows& h) : halves(h) {}
+    };
 
     // Renders the root over rows [firstRow, endRow) of `out` (the root's size).
     // `streamOut`: the rows are not read again while they would still be in
     // cache, so they are written past it (see runRows).
-    void runBand(PixelBuffer& out, int firstRow, int endRow, bool streamOut = false) const;
+    void runBand(const OutRows& out, int width, int firstRow, int endRow, bool streamOut = false) const;
     // The same with each leaf read from `leafRows` (one per leaf, holding at
     // least the band's rows of it) and the root's rows written to `out`, which
     // may hold only the band: a pass over sources made a band at a time.
@@ -58,7 +75,7 @@ struct FusedProgram {
     // which may be where a leaf's rows lie (each span is written there after
     // every op has read it): a band a later pass reads at once stays in cache
     // while the output still goes past it.
-    void runRows(const LeafRows* leafRows, const MutableFloatRows& out, int width, int firstRow, int endRow,
+    void runRows(const LeafRows* leafRows, const OutRows& out, int width, int firstRow, int endRow,
                  bool streamOut = false, const MutableFloatRows* keep = nullptr) const;
 
 private:

@@ -37,6 +37,7 @@ struct BandScratch {
     std::vector<FusedProgram::LeafRows> views;
     std::vector<float> out;
     std::vector<float> region;                     // a region's band that a point pass reads next
+    std::vector<float> halved;                     // a halving's band on its way to halves
     std::vector<FusedProgram::LeafRows> epilogue; // that pass's leaves
     std::vector<float> window;                     // a source's rows that a region's band reads
     std::vector<std::pair<int, int>> windowRuns;   // which they are
@@ -74,7 +75,10 @@ bool streamsPastCaches(int follower, ImageSize size) {
 
 GraphExecutor::~GraphExecutor() {
     if (!pool_ || units_.empty()) return; // renders that needed no buffers do not age the pool's
-    for (Unit& unit : units_) pool_->release(std::move(unit.owned));
+    for (Unit& unit : units_) {
+        pool_->release(std::move(unit.owned));
+        pool_->release(std::move(unit.ownedHalves));
+    }
     pool_->endRender();
 }
 
@@ -114,7 +118,7 @@ struct GraphExecutor::ProgramBuilder {
         int ref = 0;
         if (!executor.isPoint(node)) {
             const int leafUnit = executor.plan(node);
-            program.leaves.push_back(leafUnit < 0 ? node.pixels.get() : nullptr);
+            program.leaves.push_back({leafUnit < 0 ? node.pixels.get() : nullptr, nullptr});
             unit.leafUnits.push_back(leafUnit);
             executor.addDependency(unit, leafUnit);
             ref = -static_cast<int>(program.leaves.size());
@@ -213,6 +217,7 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     assignEpilogues();
     assignPassReads();
     assignFollowers();
+    assignHalfOutputs();
     std::vector<std::vector<int>> waves;
     for (std::size_t u = 0; u < units_.size(); ++u) {
         const auto level = static_cast<std::size_t>(units_[u].level);
@@ -322,6 +327,54 @@ void GraphExecutor::assignPassReads() {
     }
 }
 
+// Whether `reader` takes its input unit `input` as halves: a fused pass turns
+// each span it reads into floats itself; a region kernel must say it takes
+// them; a halving that reads its writer's band kept in scratch reads floats
+// there, not the buffer.
+bool GraphExecutor::readsAsHalves(const Unit& reader, int input) const {
+    if (reader.fused) return true;
+    const Unit& written = units_[static_cast<std::size_t>(input)];
+    const Unit* writer = &written;
+    if (written.isEpilogue)
+        writer = &*std::find_if(units_.begin(), units_.end(), [&](const Unit& unit) { return unit.epilogue == input; });
+    if (reader.isFollower && writer->follower >= 0 && &units_[static_cast<std::size_t>(writer->follower)] == &reader) {
+        const ImageSize size = written.node->size;
+        if (!writer->fused && streamsPastCaches(-1, size)) return true;
+    }
+    return reader.region && entryFor(*reader.node).readsHalves && !reader.window;
+}
+
+// A unit whose every value is a half already (its format rounds to half) keeps
+// its result as halves when each of its readers takes them: 8 bytes a pixel
+// written and read back instead of 16, and the same floats for every reader.
+// The render's own output, sources and the first pass of a two-pass kernel
+// (kept in float for its second) stay float.
+void GraphExecutor::assignHalfOutputs() {
+    for (std::size_t u = 0; u < units_.size(); ++u) {
+        Unit& unit = units_[u];
+        if (unit.out || unit.rowSource || unit.epilogue >= 0 || unit.readers == 0) continue;
+        const PixelFormat rounding = unit.fused ? unit.program.ops.back().rounding : unit.rounding;
+        if (rounding != PixelFormat::rgba16Float) continue;
+        const int index = static_cast<int>(u);
+        const bool taken = std::all_of(units_.begin(), units_.end(), [&](const Unit& reader) {
+            const bool reads = std::find(reader.dependencies.begin(), reader.dependencies.end(), index) !=
+                               reader.dependencies.end();
+            return !reads || readsAsHalves(reader, index);
+        });
+        unit.halfOut = taken;
+    }
+}
+
+FusedProgram::OutRows GraphExecutor::outRowsOf(const Unit& unit) const {
+    if (unit.halves) return MutableHalfRows{unit.halves->rgba.data(), 4 * static_cast<std::size_t>(unit.halves->width), 0};
+    return rowsOf(*unit.out);
+}
+
+FusedProgram::Leaf GraphExecutor::leafOf(int index) const {
+    const Unit& unit = units_[static_cast<std::size_t>(index)];
+    return {unit.out, unit.halves};
+}
+
 void GraphExecutor::runWave(const std::vector<int>& wave) {
     const int threads = bandThreads(maxThreads_);
     std::vector<Band> bands;
@@ -370,7 +423,12 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
 
 // Gives the unit its output buffer and points it at its finished inputs.
 void GraphExecutor::bind(Unit& unit) {
-    if (!unit.out && unit.epilogue < 0) {
+    if (unit.halfOut && !unit.halves) {
+        const ImageSize size = unit.node->size;
+        unit.ownedHalves = pool_ ? pool_->acquireHalves(size)
+                                 : std::make_unique<HalfPixelBuffer>(HalfPixelBuffer::unfilled(size.width, size.height));
+        unit.halves = unit.ownedHalves.get();
+    } else if (!unit.halfOut && !unit.out && unit.epilogue < 0) {
         const ImageSize size = unit.node->size;
         unit.owned = pool_ ? pool_->acquire(size)
                            : std::make_unique<PixelBuffer>(PixelBuffer::unfilled(size.width, size.height));
@@ -379,7 +437,7 @@ void GraphExecutor::bind(Unit& unit) {
     auto outputOf = [&](int index) -> const PixelBuffer* { return units_[static_cast<std::size_t>(index)].out; };
     if (unit.fused) {
         for (std::size_t l = 0; l < unit.leafUnits.size(); ++l)
-            if (unit.leafUnits[l] >= 0) unit.program.leaves[l] = outputOf(unit.leafUnits[l]);
+            if (unit.leafUnits[l] >= 0) unit.program.leaves[l] = leafOf(unit.leafUnits[l]);
         return;
     }
     unit.views.clear();
@@ -387,6 +445,12 @@ void GraphExecutor::bind(Unit& unit) {
         if (unit.inputUnits[i] >= 0 && units_[static_cast<std::size_t>(unit.inputUnits[i])].readByWindows) {
             const ImageSize size = units_[static_cast<std::size_t>(unit.inputUnits[i])].node->size;
             unit.views.push_back({nullptr, size.width, size.height, static_cast<std::size_t>(size.width) * 4});
+            continue;
+        }
+        if (unit.inputUnits[i] >= 0 && units_[static_cast<std::size_t>(unit.inputUnits[i])].halves) {
+            const HalfPixelBuffer& halves = *units_[static_cast<std::size_t>(unit.inputUnits[i])].halves;
+            unit.views.push_back({nullptr, halves.width, halves.height, static_cast<std::size_t>(halves.width) * 4,
+                                  halves.rgba.data()});
             continue;
         }
         const PixelBuffer& buffer = unit.inputUnits[i] >= 0 ? *outputOf(unit.inputUnits[i]) : *unit.inputs[i];
@@ -415,7 +479,7 @@ void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool follo
         // A halving that follows reads the band at once: it stays in cache then.
         const bool streamOut = streamsPastCaches(unit.follower, unit.node->size);
         if (unit.readsRowsInPasses) runFusedOverRows(unit, first, end, streamOut);
-        else unit.program.runBand(*unit.out, first, end, streamOut);
+        else unit.program.runBand(outRowsOf(unit), unit.node->size.width, first, end, streamOut);
     } else if (unit.rowSource) {
         unit.rowSource->readRows(first, end, rowsOf(*unit.out));
     } else if (unit.epilogue >= 0) {
@@ -431,25 +495,41 @@ void GraphExecutor::runBandPart(const Unit& unit, int first, int end, bool follo
     } else if (unit.follower >= 0 && streamsPastCaches(-1, unit.node->size)) {
         float* target = grown(bandScratch().region, floats);
         runRegion(unit, unit.views, target, first, end, followsBandAbove);
-        roundToFormatStreamed(target, unit.out->pixel(0, first), floats / 4, PixelFormat::rgba32Float);
+        // The halving reads the kept band rounded: coding to halves rounds it in place.
+        if (unit.halves) floatsToHalvesStreamed(target, unit.halves->pixel(0, first), floats, target);
+        else roundToFormatStreamed(target, unit.out->pixel(0, first), floats / 4, PixelFormat::rgba32Float);
         endStreamedStores();
         kept = target;
+    } else if (unit.halves) {
+        // Rounded to halves in the band's scratch, then coded into the buffer.
+        float* target = grown(bandScratch().region, floats);
+        runRegion(unit, unit.views, target, first, end, followsBandAbove);
+        if (streamsPastCaches(unit.follower, unit.node->size)) {
+            floatsToHalvesStreamed(target, unit.halves->pixel(0, first), floats);
+            endStreamedStores();
+        } else {
+            floatsToHalves(target, unit.halves->pixel(0, first), floats);
+        }
     } else {
         runRegion(unit, unit.views, unit.out->pixel(0, first), first, end, followsBandAbove);
     }
     if (unit.follower >= 0) {
         const Unit& follower = units_[static_cast<std::size_t>(unit.follower)];
-        float* target = follower.out->pixel(0, first / 2);
+        const std::size_t followerFloats = static_cast<std::size_t>(follower.node->size.width) * 4 *
+                                           static_cast<std::size_t>(end / 2 - first / 2);
+        float* target = follower.halves ? grown(bandScratch().halved, followerFloats) : follower.out->pixel(0, first / 2);
         if (!kept) {
             runRegion(follower, follower.views, target, first / 2, end / 2);
-            return;
+        } else {
+            // The follower reads its input's rows [first, end) only: they are the
+            // kept band, addressed as rows of the whole input.
+            KernelInput band = follower.views.front();
+            band.halves = nullptr;
+            band.rgba = reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(kept) -
+                                                       static_cast<std::uintptr_t>(first) * band.rowStride * sizeof(float));
+            runRegion(follower, {&band, 1}, target, first / 2, end / 2);
         }
-        // The follower reads its input's rows [first, end) only: they are the
-        // kept band, addressed as rows of the whole input.
-        KernelInput band = follower.views.front();
-        band.rgba = reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(kept) -
-                                                   static_cast<std::uintptr_t>(first) * band.rowStride * sizeof(float));
-        runRegion(follower, {&band, 1}, target, first / 2, end / 2);
+        if (follower.halves) floatsToHalves(target, follower.halves->pixel(0, first / 2), followerFloats);
     }
 }
 
@@ -478,8 +558,10 @@ void GraphExecutor::runRegion(const Unit& unit, std::span<const KernelInput> vie
         views = {&windowed, 1};
     }
     (*unit.region)(views, target, stride, region, node.size, node.params, node.payload.get());
-    roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
-                  unit.rounding);
+    // A result kept as halves is rounded as it is coded into them.
+    if (!unit.halves)
+        roundToFormat(target, static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height),
+                      unit.rounding);
 }
 
 // The pass over rows [first, end) a few rows at a time, as many as a render
@@ -489,7 +571,7 @@ void GraphExecutor::runFusedOverRows(const Unit& unit, int first, int end, bool 
     for (int part = first; part < end; part += rows) {
         const int partEnd = std::min(end, part + rows);
         const FusedProgram::LeafRows* leaves = leafRowsFor(unit, part, partEnd, false);
-        unit.program.runRows(leaves, rowsOf(*unit.out), unit.node->size.width, part, partEnd, streamOut);
+        unit.program.runRows(leaves, outRowsOf(unit), unit.node->size.width, part, partEnd, streamOut);
     }
 }
 
@@ -504,8 +586,7 @@ const FusedProgram::LeafRows* GraphExecutor::leafRowsFor(const Unit& unit, int f
         const int leafUnit = unit.leafUnits[l];
         const Unit* source = leafUnit >= 0 ? &units_[static_cast<std::size_t>(leafUnit)] : nullptr;
         if (!source || !source->rowSource || !(allRowSources || source->readByPasses)) {
-            const PixelBuffer& pixels = *program.leaves[l];
-            scratch.views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
+            scratch.views.push_back(FusedProgram::rowsOfLeaf(program.leaves[l]));
             continue;
         }
         const ImageSize size = source->rowSource->size();
@@ -533,11 +614,10 @@ void GraphExecutor::runEpilogue(const Unit& region, FloatRows band, int first, i
             views.push_back({band, region.node->size});
             continue;
         }
-        const PixelBuffer& pixels = *program.leaves[l];
-        views.push_back({rowsOf(pixels), {pixels.width, pixels.height}});
+        views.push_back(FusedProgram::rowsOfLeaf(program.leaves[l]));
     }
     const MutableFloatRows kept{keep, band.stride, first};
-    program.runRows(views.data(), rowsOf(*epilogue.out), epilogue.node->size.width, first, end,
+    program.runRows(views.data(), outRowsOf(epilogue), epilogue.node->size.width, first, end,
                     keep || streamsPastCaches(region.follower, epilogue.node->size), keep ? &kept : nullptr);
 }
 
@@ -548,6 +628,10 @@ void GraphExecutor::finish(const Unit& unit) {
         if (--input.readers == 0 && input.owned && pool_) {
             input.out = nullptr;
             pool_->release(std::move(input.owned));
+        }
+        if (input.readers == 0 && input.ownedHalves && pool_) {
+            input.halves = nullptr;
+            pool_->release(std::move(input.ownedHalves));
         }
     }
 }

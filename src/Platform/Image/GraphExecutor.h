@@ -28,7 +28,8 @@ namespace tw {
 // while it streams to its buffer past the caches. A region kernel that shares
 // rows between bands (a sharpen) gets runs of bands from top to bottom.
 // Intermediate buffers come from the context's pool and go back as soon as
-// their last reader has finished. Sources made by rows (RowSource) are units
+// their last reader has finished. A result whose format rounds it to halves is
+// kept as halves when every unit that reads it takes them (assignHalfOutputs). Sources made by rows (RowSource) are units
 // of their own that read every row into a buffer.
 //
 // A graph that is one fused pass of point nodes over sources can instead be
@@ -88,6 +89,10 @@ private:
         int readers = 0;                      // units still to read this one's output
         PixelBuffer* out = nullptr;
         std::unique_ptr<PixelBuffer> owned;
+        // The output kept as halves instead of `out` (assignHalfOutputs).
+        bool halfOut = false;
+        HalfPixelBuffer* halves = nullptr;
+        std::unique_ptr<HalfPixelBuffer> ownedHalves;
     };
     struct Band {
         int unit, first, end;
@@ -107,6 +112,10 @@ private:
     void assignFollowers();
     void assignRowWindows();
     void assignPassReads();
+    void assignHalfOutputs();
+    bool readsAsHalves(const Unit& reader, int input) const;
+    FusedProgram::OutRows outRowsOf(const Unit& unit) const;
+    FusedProgram::Leaf leafOf(int unit) const;
     void runWave(const std::vector<int>& wave);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;

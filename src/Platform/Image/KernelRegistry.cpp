@@ -45,24 +45,26 @@ void KernelRegistry::registerPointKernel(const std::string& name, PointKernel ke
     add(name, Entry{std::move(kernel), {}, {}});
 }
 
-void KernelRegistry::registerRegionKernel(const std::string& name, RegionKernel kernel) {
-    add(name, Entry{{}, std::move(kernel), {}});
+void KernelRegistry::registerRegionKernel(const std::string& name, RegionKernel kernel, InputPixels inputs) {
+    add(name, Entry{{}, std::move(kernel), {}, false, false, {}, inputs == InputPixels::floatsOrHalves});
 }
 
-void KernelRegistry::registerHalvingRegionKernel(const std::string& name, RegionKernel kernel) {
-    add(name, Entry{{}, std::move(kernel), {}, true});
+void KernelRegistry::registerHalvingRegionKernel(const std::string& name, RegionKernel kernel, InputPixels inputs) {
+    add(name, Entry{{}, std::move(kernel), {}, true, false, {}, inputs == InputPixels::floatsOrHalves});
 }
 
-void KernelRegistry::registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel) {
-    add(name, Entry{{}, std::move(kernel), {}, false, true});
+void KernelRegistry::registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel, InputPixels inputs) {
+    add(name, Entry{{}, std::move(kernel), {}, false, true, {}, inputs == InputPixels::floatsOrHalves});
 }
 
-void KernelRegistry::registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window) {
-    add(name, Entry{{}, std::move(kernel), {}, false, false, std::move(window)});
+void KernelRegistry::registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window,
+                                                   InputPixels inputs) {
+    add(name, Entry{{}, std::move(kernel), {}, false, false, std::move(window), inputs == InputPixels::floatsOrHalves});
 }
 
-void KernelRegistry::registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel) {
-    add(name, Entry{{}, std::move(kernel), std::move(firstPass)});
+void KernelRegistry::registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel,
+                                                 InputPixels inputs) {
+    add(name, Entry{{}, std::move(kernel), std::move(firstPass), false, false, {}, inputs == InputPixels::floatsOrHalves});
 }
 
 bool KernelRegistry::contains(const std::string& name) const {

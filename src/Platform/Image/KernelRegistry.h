@@ -2,6 +2,7 @@
 
 #include "Platform/Image/ImageTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -12,12 +13,22 @@ namespace tw {
 
 // Read access to one rendered input of a kernel: float RGBA, non-premultiplied,
 // with clamped and bilinear sampling helpers (implemented by the executor).
+// Only a kernel registered as reading halves (InputPixels::floatsOrHalves) is
+// ever given an input kept as IEEE halves: `halves` is set and `rgba` null,
+// with the same layout (`rowStride` then counts halves); rowPixels
+// (KernelSampling.h) reads either as floats.
 struct KernelInput {
     const float* rgba = nullptr; // row-major, 4 floats a pixel
     int width = 0;
     int height = 0;
     std::size_t rowStride = 0; // in floats
+    const std::uint16_t* halves = nullptr;
 };
+
+// What a region kernel's inputs may be given as. A node whose format rounds
+// every value to a half can keep its result as halves, half the bytes to
+// write and read back, when every kernel that reads it takes them.
+enum class InputPixels { floats, floatsOrHalves };
 
 // What a kernel is asked to produce: a rectangle of its output.
 struct KernelRegion {
@@ -106,29 +117,34 @@ public:
     static KernelRegistry& shared();
 
     void registerPointKernel(const std::string& name, PointKernel kernel);
-    void registerRegionKernel(const std::string& name, RegionKernel kernel);
+    void registerRegionKernel(const std::string& name, RegionKernel kernel,
+                            InputPixels inputs = InputPixels::floats);
     // A region kernel done in two passes over whole images: `firstPass` writes an
     // intermediate the size of the output from the node's inputs (band by band,
     // kept in float), and `kernel` then reads that intermediate as its only
     // input. A separable filter is the case: its second direction needs the
     // first direction's result over neighbouring rows, which a single banded
     // pass would recompute for every band.
-    void registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel);
+    void registerTwoPassRegionKernel(const std::string& name, RegionKernel firstPass, RegionKernel kernel,
+                                     InputPixels inputs = InputPixels::floats);
     // A region kernel of one input that, when the input is exactly twice the
     // output's height, reads for output row y only input rows 2y and 2y + 1 (a
     // glow's extract at half size): the executor may then run it on each band
     // of its input right after the band was written, while it is in cache.
-    void registerHalvingRegionKernel(const std::string& name, RegionKernel kernel);
+    void registerHalvingRegionKernel(const std::string& name, RegionKernel kernel,
+                            InputPixels inputs = InputPixels::floats);
     // A region kernel that reads rows beyond its band (a neighbourhood) and can
     // keep what it worked out for the rows it shares with the band below
     // (KernelRegion::followsBandAbove): the executor then gives each thread a
     // run of bands from top to bottom instead of bands one by one.
-    void registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel);
+    void registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel,
+                            InputPixels inputs = InputPixels::floats);
     // A region kernel of one input that reads only the input rows `window`
     // gives for each band (a resampling): when that input is a source made by
     // rows, the executor may then make just those rows of each band in
     // per-thread scratch right before the band, and the input never exists whole.
-    void registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window);
+    void registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window,
+                                       InputPixels inputs = InputPixels::floats);
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is
     // set; `firstPass` only beside `region`, for two-pass kernels.
@@ -139,6 +155,8 @@ public:
         bool halvesRows = false;
         bool sharesRows = false;
         RowWindow window;
+        // `region` (the first pass of a two-pass kernel, which reads the node's inputs) takes inputs as halves.
+        bool readsHalves = false;
     };
     const Entry& entry(const std::string& name) const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/PixelFormatRounding.h"
 #include "Platform/Image/SimdFloat4.h"
 
 #include <algorithm>
@@ -10,6 +11,16 @@ namespace tw {
 
 // Sampling helpers for region kernels. Coordinates are in input pixels with
 // pixel centres at integer positions.
+
+// Pixels [x, x + count) of row y as floats: the input's own, or its halves
+// converted into `scratch` (room for `count` pixels) for a kernel that takes
+// halves. The floats are the ones a float input of the same values holds.
+inline const float* rowPixels(const KernelInput& input, int x, int y, int count, float* scratch) {
+    const std::size_t offset = static_cast<std::size_t>(y) * input.rowStride + static_cast<std::size_t>(x) * 4;
+    if (!input.halves) return input.rgba + offset;
+    halvesToFloats(input.halves + offset, scratch, static_cast<std::size_t>(count) * 4);
+    return scratch;
+}
 
 // The pixel at (x, y), clamped to the input's edges (Core Image's clamped-to-extent).
 inline const float* pixelClamped(const KernelInput& input, int x, int y) {

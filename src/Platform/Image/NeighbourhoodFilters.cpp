@@ -3,12 +3,16 @@
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/NodeBuilder.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
 #include "Platform/CV/GaussianBlur.h"
 #include "Platform/CV/Resampling.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -22,11 +26,41 @@ cvops::OutputRegion regionOf(float* out, std::size_t rowStride, KernelRegion reg
     return {out, rowStride, region.x, region.y, region.width, region.height};
 }
 
+// Rows [first, end) of an input kept as halves, as floats in `rows`, viewed
+// at their image coordinates (rows outside them must not be read).
+cvops::ConstFloatImageView floatRows(const KernelInput& input, int first, int end, std::vector<float>& rows) {
+    const std::size_t floats = input.rowStride * static_cast<std::size_t>(end - first);
+    if (rows.size() < floats) rows.resize(floats);
+    halvesToFloats(input.halves + input.rowStride * static_cast<std::size_t>(first), rows.data(), floats);
+    const auto origin = reinterpret_cast<std::uintptr_t>(rows.data()) -
+                        static_cast<std::uintptr_t>(first) * input.rowStride * sizeof(float);
+    return {reinterpret_cast<const float*>(origin), input.width, input.height, input.rowStride};
+}
+
+// Pixels a blur's rows pass turns from halves into floats at a time: a few
+// rows, which stay in a core's L2 cache until they are summed.
+constexpr int kHalfRowsPixels = 16 * 1024;
+
 // The blur runs as two passes over whole images (rows, then columns), so no
 // band filters rows that a neighbouring band filters too; see gaussianBlurRows.
+// Each output row reads only its own input row, so an input kept as halves is
+// read a few rows at a time.
 void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
                     const KernelParams& params, const void*) {
-    cvops::gaussianBlurRows(viewOf(in[0]), regionOf(out, stride, region), paramOr(params, "inputRadius", 0.0f));
+    const float sigma = paramOr(params, "inputRadius", 0.0f);
+    if (!in[0].halves) {
+        cvops::gaussianBlurRows(viewOf(in[0]), regionOf(out, stride, region), sigma);
+        return;
+    }
+    thread_local std::vector<float> rows;
+    const int step = std::max(1, kHalfRowsPixels / std::max(1, in[0].width));
+    for (int y = 0; y < region.height; y += step) {
+        const int count = std::min(step, region.height - y);
+        const int first = region.y + y;
+        const cvops::OutputRegion part{out + static_cast<std::size_t>(y) * stride, stride, region.x, first, region.width,
+                                       count};
+        cvops::gaussianBlurRows(floatRows(in[0], first, first + count, rows), part, sigma);
+    }
 }
 
 void blurColumnsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
@@ -39,9 +73,29 @@ void lanczosRegion(std::span<const KernelInput> in, float* out, std::size_t stri
     cvops::resampleLanczos(viewOf(in[0]), regionOf(out, stride, region), size.width, size.height);
 }
 
+// An input kept as halves gives the band the rows it weighs, as floats.
 void bilinearRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region,
                     ImageSize size, const KernelParams&, const void*) {
-    cvops::resampleBilinear(viewOf(in[0]), regionOf(out, stride, region), size.width, size.height);
+    if (!in[0].halves || in[0].width <= 0 || in[0].height <= 0) {
+        cvops::resampleBilinear(viewOf(in[0]), regionOf(out, stride, region), size.width, size.height);
+        return;
+    }
+    thread_local std::vector<std::pair<int, int>> runs;
+    thread_local std::vector<float> rows;
+    cvops::bilinearSourceRows(in[0].height, size.height, region.y, region.height, runs);
+    if (runs.empty()) runs.emplace_back(0, 1);
+    const int low = runs.front().first, high = runs.back().second;
+    const std::size_t floats = in[0].rowStride * static_cast<std::size_t>(high - low);
+    if (rows.size() < floats) rows.resize(floats);
+    for (const auto& [first, end] : runs)
+        halvesToFloats(in[0].halves + in[0].rowStride * static_cast<std::size_t>(first),
+                       rows.data() + in[0].rowStride * static_cast<std::size_t>(first - low),
+                       in[0].rowStride * static_cast<std::size_t>(end - first));
+    const auto origin = reinterpret_cast<std::uintptr_t>(rows.data()) -
+                        static_cast<std::uintptr_t>(low) * in[0].rowStride * sizeof(float);
+    const cvops::ConstFloatImageView view{reinterpret_cast<const float*>(origin), in[0].width, in[0].height,
+                                          in[0].rowStride};
+    cvops::resampleBilinear(view, regionOf(out, stride, region), size.width, size.height);
 }
 
 void warpRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
@@ -57,14 +111,16 @@ int scaledSide(int side, double factor) {
 } // namespace
 
 void registerNeighbourhoodBuiltins(KernelRegistry& registry) {
-    registry.registerTwoPassRegionKernel(builtin::gaussianBlur, blurRowsRegion, blurColumnsRegion);
+    registry.registerTwoPassRegionKernel(builtin::gaussianBlur, blurRowsRegion, blurColumnsRegion,
+                                         InputPixels::floatsOrHalves);
     registry.registerRegionKernel(builtin::lanczosScale, lanczosRegion);
     registry.registerRowWindowRegionKernel(builtin::resample, bilinearRegion,
                                            [](int first, int end, int inputHeight, int outputHeight,
                                               std::vector<std::pair<int, int>>& runs) {
                                                cvops::bilinearSourceRows(inputHeight, outputHeight, first, end - first,
                                                                          runs);
-                                           });
+                                           },
+                                           InputPixels::floatsOrHalves);
     registry.registerRegionKernel(builtin::perspectiveWarp, warpRegion);
 }
 

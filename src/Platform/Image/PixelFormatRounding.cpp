@@ -107,6 +107,26 @@ __attribute__((target("avx,f16c"))) void halvesToFloatsF16c(const std::uint16_t*
         _mm256_storeu_ps(values + i, _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + i))));
     for (; i < count; ++i) values[i] = halfValue(halves[i]);
 }
+
+// Eight halves a store once `halves` reaches 16-byte alignment; the values
+// before and after go through the scalar coding, which gives the same bits.
+__attribute__((target("avx,f16c"))) void streamFloatsToHalvesF16c(const float* values, std::uint16_t* halves,
+                                                                  float* keep, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(halves + i) & 15) != 0; ++i) {
+        halves[i] = halfBits(values[i]);
+        if (keep) keep[i] = halfValue(halves[i]);
+    }
+    for (; i + 8 <= count; i += 8) {
+        const __m128i half = _mm256_cvtps_ph(_mm256_loadu_ps(values + i), _MM_FROUND_TO_NEAREST_INT);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(halves + i), half);
+        if (keep) _mm256_storeu_ps(keep + i, _mm256_cvtph_ps(half));
+    }
+    for (; i < count; ++i) {
+        halves[i] = halfBits(values[i]);
+        if (keep) keep[i] = halfValue(halves[i]);
+    }
+}
 #endif
 
 // The half nearest a float, as F16C codes it: NaN keeps its sign and the top
@@ -212,6 +232,17 @@ void halvesToFloats(const std::uint16_t* halves, float* values, std::size_t coun
     }
 #endif
     for (std::size_t i = 0; i < count; ++i) values[i] = halfValue(halves[i]);
+}
+
+void floatsToHalvesStreamed(const float* values, std::uint16_t* halves, std::size_t count, float* keep) {
+#if TW_HAVE_F16C_PATH
+    if (cpuHasF16c()) {
+        streamFloatsToHalvesF16c(values, halves, keep, count);
+        return;
+    }
+#endif
+    floatsToHalves(values, halves, count);
+    if (keep) halvesToFloats(halves, keep, count);
 }
 
 void endStreamedStores() {

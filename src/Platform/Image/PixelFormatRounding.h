@@ -38,6 +38,10 @@ void endStreamedStores();
 // round trip exactly. NaN stays NaN. F16C where the CPU has it.
 void floatsToHalves(const float* values, std::uint16_t* halves, std::size_t count);
 void halvesToFloats(const std::uint16_t* halves, float* values, std::size_t count);
+// floatsToHalves with streaming stores past the caches (the caller fences with
+// endStreamedStores); with `keep` the values rounded to halves also go there,
+// as floats, by plain stores (for a reader right after).
+void floatsToHalvesStreamed(const float* values, std::uint16_t* halves, std::size_t count, float* keep = nullptr);
 
 // `declared`, or `working` when `declared` is unspecified.
 inline PixelFormat effectiveFormat(PixelFormat declared, PixelFormat working) {

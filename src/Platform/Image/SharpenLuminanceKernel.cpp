@@ -2,6 +2,7 @@
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/KernelSampling.h"
 #include "Platform/Image/SharpenLuminanceKernelAvx2.h"
 #include "Platform/Image/SimdFloat4.h"
 #include "Platform/Image/ToneMath.h"
@@ -49,13 +50,16 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
     // keptFirst + keptRows) (before clamping) of which node's band.
     struct Kept {
         const SharpenPayload* sharpen = nullptr;
-        const float* source = nullptr;
+        const void* source = nullptr;
         int x = 0, width = 0, first = 0, rows = 0;
     };
-    thread_local std::vector<float> padded, horizontal, blurred;
+    thread_local std::vector<float> padded, horizontal, blurred, rowFloats;
     thread_local Kept kept;
     const int firstRow = region.y - reach;
-    const bool shares = region.followsBandAbove && kept.sharpen == &sharpen && kept.source == source.rgba &&
+    // An input kept as halves is read a row at a time into floats.
+    const void* const pixels = source.halves ? static_cast<const void*>(source.halves) : source.rgba;
+    if (source.halves) rowFloats.resize(static_cast<std::size_t>(width) * 4);
+    const bool shares = region.followsBandAbove && kept.sharpen == &sharpen && kept.source == pixels &&
                         kept.x == region.x && kept.width == region.width && kept.first + kept.rows == firstRow + 2 * reach;
     int firstToBlur = 0;
     if (shares) { // moved before the scratch is sized for this band, which may be shorter
@@ -63,14 +67,14 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
                      static_cast<std::size_t>(2 * reach) * columns * sizeof(float));
         firstToBlur = 2 * reach;
     }
-    kept = {&sharpen, source.rgba, region.x, region.width, firstRow, rows};
+    kept = {&sharpen, pixels, region.x, region.width, firstRow, rows};
     padded.resize(static_cast<std::size_t>(width + 2 * reach));
     horizontal.resize(static_cast<std::size_t>(rows) * columns);
     blurred.resize(columns);
 
     for (int r = firstToBlur; r < rows; ++r) {
         const int y = std::clamp(region.y - reach + r, 0, source.height - 1);
-        const float* p = source.rgba + static_cast<std::size_t>(y) * source.rowStride;
+        const float* p = rowPixels(source, 0, y, width, rowFloats.data());
         float* row = padded.data() + reach;
         if (avx2)
             sharpen_avx2::luminanceRow(p, row, width);
@@ -89,8 +93,7 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
     }
     for (int row = 0; row < region.height; ++row) {
         const float* column = horizontal.data() + static_cast<std::size_t>(row) * columns;
-        const float* p = source.rgba + static_cast<std::size_t>(region.y + row) * source.rowStride +
-                         static_cast<std::size_t>(region.x) * 4;
+        const float* p = rowPixels(source, region.x, region.y + row, region.width, rowFloats.data());
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         if (avx2) {
             sharpen_avx2::convolve(column, columns, sharpen.taps.data(), reach, blurred.data(), region.width);
@@ -111,7 +114,7 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
 } // namespace
 
 void registerSharpenLuminanceKernel(KernelRegistry& registry) {
-    registry.registerRowSharingRegionKernel(builtin::sharpenLuminance, sharpenRegion);
+    registry.registerRowSharingRegionKernel(builtin::sharpenLuminance, sharpenRegion, InputPixels::floatsOrHalves);
 }
 
 } // namespace tw

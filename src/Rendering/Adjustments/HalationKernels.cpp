@@ -202,8 +202,9 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
         sideBySide = sideBySideGroups(columns.data(), region.width);
     }
 #endif
+    thread_local std::vector<float> sourceRows; // the input's two rows as floats, when it is kept as halves
     for (int row = 0; row < region.height; ++row) {
-        const StretchedRow source = stretched::row(in[0], size.height, region.y + row);
+        const StretchedRow source = stretched::row(in[0], size.height, region.y + row, sourceRows);
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         int done = 0;
 #if defined(__x86_64__)
@@ -327,8 +328,8 @@ __attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& 
 
 // stretched::blendRow's lerp, eight floats at a time.
 __attribute__((target("avx2"))) const float* blendRowAvx2(const KernelInput& input, int outputHeight, int y,
-                                                          std::vector<float>& blended) {
-    const StretchedRow r = stretched::row(input, outputHeight, y);
+                                                          std::vector<float>& blended, std::vector<float>& rows) {
+    const StretchedRow r = stretched::row(input, outputHeight, y, rows);
     const auto floats = static_cast<std::size_t>(input.width) * 4;
     if (blended.size() < floats) blended.resize(floats);
     const __m256 t = _mm256_set1_ps(r.t);
@@ -362,6 +363,10 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const CompositeWeights weights{nearWeight, farWeight, intensity};
     thread_local stretched::ColumnCache nearCache, farCache;
     thread_local std::vector<float> nearScratch, farScratch;
+    // Rows of inputs kept as halves, turned into floats as they are read.
+    thread_local std::vector<float> nearRows, farRows, pictureRow;
+    if (in[0].halves && pictureRow.size() < static_cast<std::size_t>(region.width) * 4)
+        pictureRow.resize(static_cast<std::size_t>(region.width) * 4);
     const bool nearMade = nearCache.fill(in[1], size.width, region.x, region.width);
     const bool farMade = farCache.fill(in[2], size.width, region.x, region.width);
     const std::vector<StretchedColumn>& nearColumns = nearCache.columns;
@@ -378,22 +383,21 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
         const int y = region.y + row;
-        const float* p = picture.rgba + static_cast<std::size_t>(y) * picture.rowStride +
-                         static_cast<std::size_t>(region.x) * 4;
+        const float* p = rowPixels(picture, region.x, y, region.width, pictureRow.data());
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         int done = 0;
 #if defined(__x86_64__)
         if (avx2) {
-            const float* near = blendRowAvx2(in[1], size.height, y, nearScratch);
-            const float* far = blendRowAvx2(in[2], size.height, y, farScratch);
+            const float* near = blendRowAvx2(in[1], size.height, y, nearScratch, nearRows);
+            const float* far = blendRowAvx2(in[2], size.height, y, farScratch, farRows);
             done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), nearWeights.data(),
                                        farWeights.data(), aligned, p, o, region.width);
             compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
             continue;
         }
 #endif
-        const float* near = stretched::blendRow(in[1], size.height, y, nearScratch);
-        const float* far = stretched::blendRow(in[2], size.height, y, farScratch);
+        const float* near = stretched::blendRow(in[1], size.height, y, nearScratch, nearRows);
+        const float* far = stretched::blendRow(in[2], size.height, y, farScratch, farRows);
         compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
     }
 }
@@ -401,8 +405,8 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
 } // namespace
 
 void registerHalationKernels(KernelRegistry& registry) {
-    registry.registerHalvingRegionKernel(kernel::halationExtract, halationExtractRegion);
-    registry.registerRegionKernel(kernel::halationComposite, halationCompositeRegion);
+    registry.registerHalvingRegionKernel(kernel::halationExtract, halationExtractRegion, InputPixels::floatsOrHalves);
+    registry.registerRegionKernel(kernel::halationComposite, halationCompositeRegion, InputPixels::floatsOrHalves);
 }
 
 } // namespace tw

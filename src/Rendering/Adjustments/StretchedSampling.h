@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/KernelSampling.h"
 #include "Platform/Image/SimdFloat4.h"
 
 #include <algorithm>
@@ -78,16 +79,38 @@ inline StretchedRow row(const KernelInput& input, int outputHeight, int y) {
             input.rgba + static_cast<std::size_t>(upper) * input.rowStride, t};
 }
 
+// The same for an input that may be kept as halves: its two rows are turned
+// into floats in `rows` (reused scratch) first.
+inline StretchedRow row(const KernelInput& input, int outputHeight, int y, std::vector<float>& rows) {
+    if (!input.halves) return row(input, outputHeight, y);
+    int lower = 0, upper = 0;
+    float t = 0;
+    locate(y, input.height, outputHeight, lower, upper, t);
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
+    if (rows.size() < 2 * floats) rows.resize(2 * floats);
+    return {rowPixels(input, 0, lower, input.width, rows.data()), rowPixels(input, 0, upper, input.width, rows.data() + floats),
+            t};
+}
+
 // The input's row at output row y, blended vertically once for the whole row
 // into `blended` (reused scratch), so each pixel of that output row then costs
 // one horizontal lerp (sampleBlended): the same bilinear value, in the other order.
-inline const float* blendRow(const KernelInput& input, int outputHeight, int y, std::vector<float>& blended) {
-    const StretchedRow r = row(input, outputHeight, y);
-    const auto floats = static_cast<std::size_t>(input.width) * 4;
+inline const float* blendRows(const StretchedRow& r, int width, std::vector<float>& blended) {
+    const auto floats = static_cast<std::size_t>(width) * 4;
     if (blended.size() < floats) blended.resize(floats);
     for (std::size_t i = 0; i < floats; i += 4)
         simd::store(blended.data() + i, simd::lerp(simd::load(r.top + i), simd::load(r.bottom + i), r.t));
     return blended.data();
+}
+
+inline const float* blendRow(const KernelInput& input, int outputHeight, int y, std::vector<float>& blended) {
+    return blendRows(row(input, outputHeight, y), input.width, blended);
+}
+
+// The same for an input that may be kept as halves (see row above).
+inline const float* blendRow(const KernelInput& input, int outputHeight, int y, std::vector<float>& blended,
+                             std::vector<float>& rows) {
+    return blendRows(row(input, outputHeight, y, rows), input.width, blended);
 }
 
 inline simd::Float4 sampleBlended(const float* blendedRow, const StretchedColumn& c) {

@@ -1,6 +1,7 @@
 #include "Platform/Image/BufferPool.h"
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/Filters.h"
+#include "Platform/Image/GraphExecutor.h"
 #include "Platform/Image/RenderContext.h"
 
 #include "ImageTestSupport.h"
@@ -80,6 +81,40 @@ TEST(Executor, independentBranchesMatchRenderingThemSeparately) {
     const Image sharpenedAlone = Image::fromPixels(context->render(sharpened));
     const PixelBuffer apart = context->render(filters::sourceOver(filters::exposure(blurredAlone, -0.5f), sharpenedAlone));
     EXPECT_EQ(test::maxDifference(together, apart), 0.0f);
+}
+
+// A result rounded to halves is kept as halves (8 bytes a pixel) when every
+// unit that reads it takes them, and as floats (16) when one does not or when
+// the working format is float; the pool then holds what the render used.
+TEST(Executor, resultsRoundedToHalvesAreKeptAsHalvesWhenEveryReaderTakesThem) {
+    const Image chart = Image::fromPixels(test::chart(64, 48));
+    const Image exposed = filters::exposure(chart, 0.3f);
+    struct Case {
+        const char* name;
+        Image graph;
+        PixelFormat working;
+        std::size_t bytesPerPixel; // of every intermediate together
+    };
+    const Case cases[] = {
+        {"a sharpen's input", filters::sharpenLuminance(exposed, 0.8f, 1.0f), PixelFormat::rgba16Float, 8},
+        {"in float", filters::sharpenLuminance(exposed, 0.8f, 1.0f), PixelFormat::rgba32Float, 16},
+        // The blur's first pass keeps its result in float for the second.
+        {"a blur's input", filters::gaussianBlur(exposed, 1.5f), PixelFormat::rgba16Float, 8 + 16},
+        // A Lanczos scale reads floats only.
+        {"a Lanczos scale's input", filters::lanczosScale(exposed, 0.5f, 1.0f), PixelFormat::rgba16Float, 16},
+        // The point input read by both is halves, and so is the sharpen, read by
+        // a point pass (which runs on the blur's bands: they keep no buffer).
+        {"two readers",
+         filters::sourceOver(filters::sharpenLuminance(exposed, 0.8f, 1.0f), filters::gaussianBlur(exposed, 1.5f)),
+         PixelFormat::rgba16Float, 8 + 16 + 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BufferPool pool;
+        PixelBuffer out;
+        GraphExecutor(c.working, 0, &pool).render(c.graph, out);
+        EXPECT_EQ(pool.idleBytes(), c.bytesPerPixel * chart.node().pixels->pixelCount());
+    }
 }
 
 } // namespace

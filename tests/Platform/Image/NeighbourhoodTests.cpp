@@ -1,5 +1,6 @@
 #include "Platform/CV/GaussianBlur.h"
 #include "Platform/CV/SymmetricConvolution.h"
+#include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/Filters.h"
 
 #include "ImageTestSupport.h"
@@ -193,6 +194,33 @@ TEST(Neighbourhood, resamplersProduceTheirSizeAndKeepFlatAndLinearImages) {
                 ASSERT_NEAR(p[2], sy / 89.0f, 2e-3f) << x << ", " << y;
                 ASSERT_NEAR(p[3], 1.0f, 1e-5f);
             }
+    }
+}
+
+TEST(Neighbourhood, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
+    // In half precision a point pass's result is kept as halves for the blur,
+    // the bilinear resampling and the sharpen; rendered apart it is a float
+    // source. A wide input turns its rows from halves a few at a time, the
+    // last few short (one thread, so its bands are taller than that); the
+    // resampling reads only the rows each band weighs.
+    const auto context = RenderContext::create({PixelFormat::rgba16Float, 1});
+    struct Case {
+        const char* name;
+        int width, height;
+        std::function<Image(const Image&)> kernel;
+    };
+    const Case cases[] = {
+        {"blur", 4100, 67, [](const Image& in) { return filters::gaussianBlur(in, 2.5f); }},
+        {"reduced", 203, 97, [](const Image& in) { return filters::resample(in, {61, 30}); }},
+        {"enlarged", 61, 30, [](const Image& in) { return filters::resample(in, {203, 97}); }},
+        {"sharpened", 203, 97, [](const Image& in) { return filters::sharpenLuminance(in, 0.8f, 2.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image exposed = filters::exposure(Image::fromPixels(test::chart(c.width, c.height)), 0.2f);
+        const PixelBuffer together = context->render(c.kernel(exposed));
+        const PixelBuffer separately = context->render(c.kernel(Image::fromPixels(context->render(exposed))));
+        EXPECT_EQ(test::maxDifference(together, separately), 0.0f);
     }
 }
 

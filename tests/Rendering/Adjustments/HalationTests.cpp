@@ -268,5 +268,57 @@ TEST(HalationPasses, theExtractGivesItsScalarFormulaBitForBitOnEveryWidth) {
         }
 }
 
+TEST(HalationPasses, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
+    // In half precision a point node's result is kept as halves for the glow
+    // kernels that read it; rendered apart it is a float source. The extract
+    // reads a picture twice its height on the bands that write it, or one of
+    // another height as a whole, and its own result may be kept as halves; the
+    // composite reads its picture and both glows.
+    registerAdjustmentKernels();
+    const auto context = RenderContext::create({PixelFormat::rgba16Float, 0});
+    const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
+    const auto same = [](const Image& image) { return image; };
+    const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -2.0f, 70000.0f};
+    const auto picture = [&](int w, int h) {
+        return filters::exposure(pixels(w, h, [&](int x, int y) {
+                                     const float v = (x * 5 + y * 3) % 13 == 0 ? odd[(x + y) % 4] : 0.13f * float((x * 7 + y * 5) % 11);
+                                     return Float4{v, 1.2f - 0.4f * v, 0.3f * v + 0.4f, 0.75f};
+                                 }),
+                                 0.1f);
+    };
+    const KernelParams extract{{"kneeCenter", 0.5f}, {"kneeWidth", 0.2f}, {"crossBlend", Float2{0.3f, 0.2f}}};
+    const KernelParams composite{{"intensity", 0.8f}, {"tailMix", Float4{0.5f, 0.25f, 0.1f, 0}}, {"gain", 2.4f},
+                                 {"channelReturn", Float4{1.0f, 0.38f, 0.14f, 0}}};
+    struct Case {
+        const char* name;
+        std::function<Image(const std::function<Image(const Image&)>& input)> build;
+    };
+    const Case cases[] = {
+        {"extract on its input's bands",
+         [&](const auto& input) { return applyKernel(kernel::halationExtract, {input(picture(67, 40))}, extract, {34, 20}); }},
+        // Kept as halves itself for the blur, from the bands that write its input.
+        {"extract read by a blur",
+         [&](const auto& input) {
+             return filters::gaussianBlur(
+                 input(applyKernel(kernel::halationExtract, {picture(67, 40)}, extract, {34, 20})), 1.5f);
+         }},
+        {"extract of another height",
+         [&](const auto& input) { return applyKernel(kernel::halationExtract, {input(picture(67, 41))}, extract, {34, 20}); }},
+        {"composite",
+         [&](const auto& input) {
+             return applyKernel(kernel::halationComposite,
+                                {input(picture(67, 41)), input(picture(34, 21)), input(picture(9, 6))}, composite,
+                                {67, 41});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelBuffer together = context->render(c.build(same));
+        const PixelBuffer separately = context->render(c.build(apart));
+        ASSERT_EQ(together.rgba.size(), separately.rgba.size());
+        EXPECT_EQ(std::memcmp(together.rgba.data(), separately.rgba.data(), together.rgba.size() * sizeof(float)), 0);
+    }
+}
+
 } // namespace
 } // namespace tw
