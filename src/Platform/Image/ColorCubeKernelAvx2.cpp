@@ -154,8 +154,8 @@ TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, __m256& fix) {
     return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), _mm256_and_ps(x, signMask));
 }
 
-// The curve over `count` floats (RGBA). With keepAlpha every fourth value is
-// copied unchanged.
+// The curve over `count` floats (RGBA), `in` and `out` the same or apart.
+// With keepAlpha every fourth value is copied unchanged.
 template <bool PreScaled>
 TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int count, bool keepAlpha) {
     const Curve8 r = loadCurve(curve);
@@ -166,12 +166,20 @@ TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int cou
         __m256 fixLanes = _mm256_setzero_ps();
         __m256 result = curveLanes<PreScaled>(r, x, fixLanes);
         if (keepAlpha) result = _mm256_blend_ps(result, x, 0x88);
-        _mm256_storeu_ps(out + i, result);
         int fix = _mm256_movemask_ps(fixLanes) & ~alphaLanes;
-        for (; fix != 0; fix &= fix - 1) {
-            const int k = __builtin_ctz(static_cast<unsigned>(fix));
-            out[i + k] = curve.exact(in[i + k]);
+        if (fix != 0) {
+            // From the values read, not from `in`: the decoding side runs in
+            // place, and `in` already holds this vector's results there.
+            alignas(32) float values[8], results[8];
+            _mm256_store_ps(values, x);
+            _mm256_store_ps(results, result);
+            for (; fix != 0; fix &= fix - 1) {
+                const int k = __builtin_ctz(static_cast<unsigned>(fix));
+                results[k] = curve.exact(values[k]);
+            }
+            result = _mm256_load_ps(results);
         }
+        _mm256_storeu_ps(out + i, result);
     }
     for (; i < count; ++i) out[i] = (keepAlpha && (i & 3) == 3) ? in[i] : curve.exact(in[i]);
 }
