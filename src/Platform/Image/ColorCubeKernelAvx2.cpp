@@ -356,13 +356,16 @@ TW_AVX2 inline __m256i locate8(__m256 position, const Lattice& l, __m256& fracti
 //    and the fractions kept in lane order.
 // 2. Each pixel's lookup, two pixels at a time in pixel order, the table's alpha
 //    times the input's; written to `out`.
-// 3. The decoding curve on the three colour channels, in place in `out`.
+// 3. The decoding curve, in place in `out`, on the pixels as they lie: two to
+//    a register, the alpha lanes computed along and put back. Four curves on
+//    the group's four registers cost less than three on its channels between
+//    two transposes.
 // `Curves`: the cube's space has a transfer curve (it is not linear). The
 // lattice comes by value: a copy of our own, which the stores to `out` cannot
 // change, keeps its table rows in registers.
 constexpr int kChunkGroups = 8;
 
-template <bool Curves, bool EncodeEightOctaves, bool DecodeEightOctaves>
+template <bool Curves, bool EncodeEightOctaves>
 TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& decode, const float* in, float* out,
                           int groups) {
     const Curve8 encodeCurve = loadCurve(encode);
@@ -419,9 +422,24 @@ TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& dec
         }
         if constexpr (!Curves) continue;
         for (int group = 0; group < chunkGroups; ++group) {
-            Pixels8 v = avx2::loadChannels(to + 32 * group);
-            curveChannels<true, DecodeEightOctaves>(decode, decodeCurve, v.r, v.g, v.b);
-            avx2::storeChannels(to + 32 * group, v);
+            float* at = to + 32 * group;
+            const __m256 x0 = _mm256_loadu_ps(at), x1 = _mm256_loadu_ps(at + 8), x2 = _mm256_loadu_ps(at + 16),
+                         x3 = _mm256_loadu_ps(at + 24);
+            __m256 fix = _mm256_setzero_ps();
+            const __m256 d0 = curveLanes<true, 8>(decodeCurve, x0, fix);
+            const __m256 d1 = curveLanes<true, 8>(decodeCurve, x1, fix);
+            const __m256 d2 = curveLanes<true, 8>(decodeCurve, x2, fix);
+            const __m256 d3 = curveLanes<true, 8>(decodeCurve, x3, fix);
+            // Alpha lanes need no answer; a group the first eight octaves do
+            // not answer goes through the whole table and the exact curve.
+            if ((_mm256_movemask_ps(fix) & 0x77) != 0) {
+                applyCurve<true>(decode, at, at, 32, true);
+                continue;
+            }
+            _mm256_storeu_ps(at, _mm256_blend_ps(d0, x0, 0x88));
+            _mm256_storeu_ps(at + 8, _mm256_blend_ps(d1, x1, 0x88));
+            _mm256_storeu_ps(at + 16, _mm256_blend_ps(d2, x2, 0x88));
+            _mm256_storeu_ps(at + 24, _mm256_blend_ps(d3, x3, 0x88));
         }
     }
 }
@@ -446,14 +464,15 @@ TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, fl
         return;
     }
     const int groups = count / 8;
-    // Every look is BT.709, eight octaves first both ways; sRGB's decoding side
-    // has them too. Which table a curve tries first never changes a value.
+    // Every look is BT.709, eight octaves first both ways; the decoding side
+    // tries them first in sRGB too. Which table a curve tries first never
+    // changes a value.
     if (linear)
-        lookupGroups<false, true, true>(lattice, encode, decode, in, out, groups);
+        lookupGroups<false, true>(lattice, encode, decode, in, out, groups);
     else if (eightOctavesReachFour(encode))
-        lookupGroups<true, true, true>(lattice, encode, decode, in, out, groups);
+        lookupGroups<true, true>(lattice, encode, decode, in, out, groups);
     else
-        lookupGroups<true, false, true>(lattice, encode, decode, in, out, groups);
+        lookupGroups<true, false>(lattice, encode, decode, in, out, groups);
     // The last few pixels one at a time, with the same arithmetic.
     const int done = groups * 8, rest = count - done;
     if (rest == 0) return;
