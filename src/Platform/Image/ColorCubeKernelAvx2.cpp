@@ -34,19 +34,32 @@ namespace {
 // (1e-7) is closer than anything the lookup keeps: its result is rounded to
 // half floats (steps of 5e-4 relative) before any later node reads it, and
 // degree 5 takes about a third fewer operations per curve.
+//
+// The octave tables are rotated so that a value's biased exponent, unmasked,
+// is its index: a permute reads only the index's low three bits, and bit 3
+// picks the half of the sixteen. The first eight octaves have a table of their
+// own. Each table ends where its last octave does.
 struct PowerBranch {
     static constexpr int kDegree = 5;
     float preScale, preOffset, postOffset;
     int minExponent; // the octave table covers y in [2^minExponent, 2^(minExponent + 16))
-    std::array<float, 16> octaves;
+    std::array<float, 8> eightOctaves;
+    std::array<float, 16> sixteenOctaves;
+    float tableStart, eightEnd, sixteenEnd;
     std::array<float, kDegree + 1> polynomial; // highest degree first
 
     PowerBranch(double gamma, double preScaleIn, double preOffsetIn, double postScale, double postOffsetIn,
                 int minExponentIn)
         : preScale(static_cast<float>(preScaleIn)), preOffset(static_cast<float>(preOffsetIn)),
-          postOffset(static_cast<float>(postOffsetIn)), minExponent(minExponentIn) {
-        for (int j = 0; j < 16; ++j)
-            octaves[static_cast<std::size_t>(j)] = static_cast<float>(std::exp2(gamma * (minExponent + j)) * postScale);
+          postOffset(static_cast<float>(postOffsetIn)), minExponent(minExponentIn),
+          tableStart(std::ldexp(1.0f, minExponentIn)), eightEnd(std::ldexp(1.0f, minExponentIn + 8)),
+          sixteenEnd(std::ldexp(1.0f, minExponentIn + 16)) {
+        const int biased = 127 + minExponent;
+        for (int j = 0; j < 16; ++j) {
+            const auto octave = static_cast<float>(std::exp2(gamma * (minExponent + j)) * postScale);
+            if (j < 8) eightOctaves[static_cast<std::size_t>((biased + j) % 8)] = octave;
+            sixteenOctaves[static_cast<std::size_t>((biased + j) % 16)] = octave;
+        }
         const std::vector<float> coefficients = color::mantissaPowerPolynomial(gamma, kDegree);
         std::copy(coefficients.begin(), coefficients.end(), polynomial.begin());
     }
@@ -79,10 +92,7 @@ struct Curve {
     float exact(float v) const { return (encode ? transfer.encode(v) : transfer.decode(v)) * resultScale; }
 };
 
-// The constants of a Curve in registers, for eight lanes at a time. The
-// octave tables are rotated so that a value's biased exponent, unmasked, is
-// its index: the permutes read only its low three bits, and bit 3 picks the
-// half of the sixteen. `eightEnd` and `sixteenEnd` are where each table stops.
+// The constants of a Curve in registers, for eight lanes at a time.
 struct Curve8 {
     __m256 split, slope, preScale, preOffset, postOffset, eightOctaves, lowOctaves, highOctaves, eightEnd, sixteenEnd;
     __m256 polynomial[PowerBranch::kDegree + 1];
@@ -97,18 +107,11 @@ TW_AVX2 inline Curve8 loadCurve(const Curve& curve) {
     r.preScale = _mm256_set1_ps(p.preScale);
     r.preOffset = _mm256_set1_ps(p.preOffset);
     r.postOffset = _mm256_set1_ps(p.postOffset * curve.resultScale);
-    alignas(32) float eight[8], sixteen[16];
-    const int base = 127 + p.minExponent;
-    for (int j = 0; j < 16; ++j) {
-        const float octave = p.octaves[static_cast<std::size_t>(j)];
-        if (j < 8) eight[(base + j) % 8] = octave;
-        sixteen[(base + j) % 16] = octave;
-    }
-    r.eightOctaves = _mm256_mul_ps(_mm256_load_ps(eight), resultScale);
-    r.lowOctaves = _mm256_mul_ps(_mm256_load_ps(sixteen), resultScale);
-    r.highOctaves = _mm256_mul_ps(_mm256_load_ps(sixteen + 8), resultScale);
-    r.eightEnd = _mm256_set1_ps(std::ldexp(1.0f, p.minExponent + 8));
-    r.sixteenEnd = _mm256_set1_ps(std::ldexp(1.0f, p.minExponent + 16));
+    r.eightOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.eightOctaves.data()), resultScale);
+    r.lowOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.sixteenOctaves.data()), resultScale);
+    r.highOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.sixteenOctaves.data() + 8), resultScale);
+    r.eightEnd = _mm256_set1_ps(p.eightEnd);
+    r.sixteenEnd = _mm256_set1_ps(p.sixteenEnd);
     for (std::size_t k = 0; k < p.polynomial.size(); ++k) r.polynomial[k] = _mm256_set1_ps(p.polynomial[k]);
     return r;
 }
@@ -330,7 +333,7 @@ bool eightOctavesReachFour(const Curve& curve) { return curve.power.minExponent 
 // encoding's split, 0.018, against 2^-6 is the closest).
 bool tableStartsBelowSplit(const Curve& curve) {
     const PowerBranch& p = curve.power;
-    return std::fma(curve.split, p.preScale, p.preOffset) >= std::ldexp(1.0f, p.minExponent);
+    return std::fma(curve.split, p.preScale, p.preOffset) >= p.tableStart;
 }
 
 // One axis of eight pixels at once, the same arithmetic as locate(): max and
