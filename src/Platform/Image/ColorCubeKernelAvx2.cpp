@@ -298,11 +298,12 @@ TW_AVX2 __attribute__((noinline)) void curveChannelsRetried(const Curve& curve, 
     b = curveChannelWide<PreScaled>(curve, t, b);
 }
 
-// The curve over one channel of eight pixels. `EightOctaves`: from the first
-// eight octaves of the table, and the whole table only for the groups they do
-// not answer (the same floats where both answer), for curves whose eight
-// octaves reach 4, four times diffuse white: BT.709 both ways and sRGB
-// decoding, not sRGB encoding, whose split lies nine octaves below 1.
+// The curve over the red, green and blue of eight pixels, in place.
+// `EightOctaves`: from the first eight octaves of the table, and the whole
+// table only for the groups they do not answer in any of the three (the same
+// floats where both answer), for curves whose eight octaves reach 4, four
+// times diffuse white: BT.709 both ways and sRGB decoding, not sRGB encoding,
+// whose split lies nine octaves below 1.
 template <bool PreScaled, bool EightOctaves>
 TW_AVX2_INLINE void curveChannels(const Curve& curve, const Curve8& t, __m256& r, __m256& g, __m256& b) {
     if constexpr (!EightOctaves) {
