@@ -34,19 +34,32 @@ namespace {
 // (1e-7) is closer than anything the lookup keeps: its result is rounded to
 // half floats (steps of 5e-4 relative) before any later node reads it, and
 // degree 5 takes about a third fewer operations per curve.
+//
+// The octave tables are rotated so that a value's biased exponent, unmasked,
+// is its index: a permute reads only the index's low three bits, and bit 3
+// picks the half of the sixteen. The first eight octaves have a table of their
+// own. Each table ends where its last octave does.
 struct PowerBranch {
     static constexpr int kDegree = 5;
     float preScale, preOffset, postOffset;
     int minExponent; // the octave table covers y in [2^minExponent, 2^(minExponent + 16))
-    std::array<float, 16> octaves;
+    std::array<float, 8> eightOctaves;
+    std::array<float, 16> sixteenOctaves;
+    float tableStart, eightEnd, sixteenEnd;
     std::array<float, kDegree + 1> polynomial; // highest degree first
 
     PowerBranch(double gamma, double preScaleIn, double preOffsetIn, double postScale, double postOffsetIn,
                 int minExponentIn)
         : preScale(static_cast<float>(preScaleIn)), preOffset(static_cast<float>(preOffsetIn)),
-          postOffset(static_cast<float>(postOffsetIn)), minExponent(minExponentIn) {
-        for (int j = 0; j < 16; ++j)
-            octaves[static_cast<std::size_t>(j)] = static_cast<float>(std::exp2(gamma * (minExponent + j)) * postScale);
+          postOffset(static_cast<float>(postOffsetIn)), minExponent(minExponentIn),
+          tableStart(std::ldexp(1.0f, minExponentIn)), eightEnd(std::ldexp(1.0f, minExponentIn + 8)),
+          sixteenEnd(std::ldexp(1.0f, minExponentIn + 16)) {
+        const int biased = 127 + minExponent;
+        for (int j = 0; j < 16; ++j) {
+            const auto octave = static_cast<float>(std::exp2(gamma * (minExponent + j)) * postScale);
+            if (j < 8) eightOctaves[static_cast<std::size_t>((biased + j) % 8)] = octave;
+            sixteenOctaves[static_cast<std::size_t>((biased + j) % 16)] = octave;
+        }
         const std::vector<float> coefficients = color::mantissaPowerPolynomial(gamma, kDegree);
         std::copy(coefficients.begin(), coefficients.end(), polynomial.begin());
     }
@@ -81,9 +94,8 @@ struct Curve {
 
 // The constants of a Curve in registers, for eight lanes at a time.
 struct Curve8 {
-    __m256 split, slope, preScale, preOffset, postOffset, lowOctaves, highOctaves;
+    __m256 split, slope, preScale, preOffset, postOffset, eightOctaves, lowOctaves, highOctaves, eightEnd, sixteenEnd;
     __m256 polynomial[PowerBranch::kDegree + 1];
-    __m256i exponentBase;
 };
 
 TW_AVX2 inline Curve8 loadCurve(const Curve& curve) {
@@ -95,25 +107,30 @@ TW_AVX2 inline Curve8 loadCurve(const Curve& curve) {
     r.preScale = _mm256_set1_ps(p.preScale);
     r.preOffset = _mm256_set1_ps(p.preOffset);
     r.postOffset = _mm256_set1_ps(p.postOffset * curve.resultScale);
-    r.lowOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.octaves.data()), resultScale);
-    r.highOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.octaves.data() + 8), resultScale);
+    r.eightOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.eightOctaves.data()), resultScale);
+    r.lowOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.sixteenOctaves.data()), resultScale);
+    r.highOctaves = _mm256_mul_ps(_mm256_loadu_ps(p.sixteenOctaves.data() + 8), resultScale);
+    r.eightEnd = _mm256_set1_ps(p.eightEnd);
+    r.sixteenEnd = _mm256_set1_ps(p.sixteenEnd);
     for (std::size_t k = 0; k < p.polynomial.size(); ++k) r.polynomial[k] = _mm256_set1_ps(p.polynomial[k]);
-    r.exponentBase = _mm256_set1_epi32(127 + p.minExponent);
     return r;
 }
 
-// The curve over eight values; lanes it cannot answer are added to `fix`.
-// `PreScaled`: the power branch's input is preScale x + preOffset (decoding);
-// without it, x itself (encoding, where they are 1 and 0). `Octaves`: 16, or
-// 8 for the table's first half alone (one permute, no blend); both give the
-// same floats where both answer.
+// The curve over eight values; lanes it cannot answer are set in `fix` (all
+// ones). `PreScaled`: the power branch's input is preScale x + preOffset
+// (decoding); without it, x itself (encoding, where they are 1 and 0).
+// `Octaves`: 16, or 8 for the table's first half alone (one permute, no blend);
+// both give the same floats where both answer. A lane the line does not take
+// lies at or above the split, which is above the table's first octave
+// (tableStartsBelowSplit), so the table answers it exactly when it lies below
+// the table's end; NaN fails that comparison too.
 template <bool PreScaled, int Octaves = 16>
-TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, int& fix) {
+TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, __m256& fix) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
     const __m256 a = _mm256_andnot_ps(signMask, x);
     const __m256 yf = PreScaled ? _mm256_fmadd_ps(a, r.preScale, r.preOffset) : a;
     const __m256i y = _mm256_castps_si256(yf);
-    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
+    const __m256i exponent = _mm256_srli_epi32(y, 23);
     const __m256 m = _mm256_castsi256_ps(
         _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
     // Even and odd powers in two chains of m², which overlap.
@@ -126,21 +143,22 @@ TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, int& fix) {
         if (k + 1 <= degree) low = _mm256_fmadd_ps(low, m2, r.polynomial[k + 1]);
     }
     const __m256 p = degree % 2 == 0 ? _mm256_fmadd_ps(low, m, high) : _mm256_fmadd_ps(high, m, low);
-    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(Octaves - 1));
-    __m256 scale = _mm256_permutevar8x32_ps(r.lowOctaves, index);
-    if constexpr (Octaves == 16)
-        scale = _mm256_blendv_ps(scale, _mm256_permutevar8x32_ps(r.highOctaves, index),
-                                 _mm256_castsi256_ps(_mm256_slli_epi32(index, 28)));
+    __m256 scale;
+    if constexpr (Octaves == 8) {
+        scale = _mm256_permutevar8x32_ps(r.eightOctaves, exponent);
+    } else {
+        scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, exponent),
+                                 _mm256_permutevar8x32_ps(r.highOctaves, exponent),
+                                 _mm256_castsi256_ps(_mm256_slli_epi32(exponent, 28)));
+    }
     const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
     const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
-    // In the table exactly when the octave is below Octaves, that is when masking it changed nothing.
-    const __m256 inTable = _mm256_castsi256_ps(_mm256_cmpeq_epi32(index, octave));
-    fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, inTable)) & 0xFF;
+    fix = _mm256_or_ps(fix, _mm256_cmp_ps(yf, Octaves == 8 ? r.eightEnd : r.sixteenEnd, _CMP_NLT_UQ));
     return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), _mm256_and_ps(x, signMask));
 }
 
-// The curve over `count` floats (RGBA). With keepAlpha every fourth value is
-// copied unchanged.
+// The curve over `count` floats (RGBA), `in` and `out` the same or apart.
+// With keepAlpha every fourth value is copied unchanged.
 template <bool PreScaled>
 TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int count, bool keepAlpha) {
     const Curve8 r = loadCurve(curve);
@@ -148,15 +166,23 @@ TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int cou
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256 x = _mm256_loadu_ps(in + i);
-        int fix = 0;
-        __m256 result = curveLanes<PreScaled>(r, x, fix);
+        __m256 fixLanes = _mm256_setzero_ps();
+        __m256 result = curveLanes<PreScaled>(r, x, fixLanes);
         if (keepAlpha) result = _mm256_blend_ps(result, x, 0x88);
-        _mm256_storeu_ps(out + i, result);
-        fix &= ~alphaLanes;
-        for (; fix != 0; fix &= fix - 1) {
-            const int k = __builtin_ctz(static_cast<unsigned>(fix));
-            out[i + k] = curve.exact(in[i + k]);
+        int fix = _mm256_movemask_ps(fixLanes) & ~alphaLanes;
+        if (fix != 0) {
+            // From the values read, not from `in`: the decoding side runs in
+            // place, and `in` already holds this vector's results there.
+            alignas(32) float values[8], results[8];
+            _mm256_store_ps(values, x);
+            _mm256_store_ps(results, result);
+            for (; fix != 0; fix &= fix - 1) {
+                const int k = __builtin_ctz(static_cast<unsigned>(fix));
+                results[k] = curve.exact(values[k]);
+            }
+            result = _mm256_load_ps(results);
         }
+        _mm256_storeu_ps(out + i, result);
     }
     for (; i < count; ++i) out[i] = (keepAlpha && (i & 3) == 3) ? in[i] : curve.exact(in[i]);
 }
@@ -176,29 +202,41 @@ inline CubeAxis locate(float position, float scale, float lastCell, bool extrapo
     return {cell, position - static_cast<float>(cell)};
 }
 
-// The cube's lattice and the strides of its table, in floats.
+// The cube's lattice, and its table as the four rows a cell's red pairs lie
+// in (the cell's first entry, one step along green, along blue, along both),
+// so that a pixel's cell, as a byte offset, addresses each pair with one load.
+// Offsets fit an int: the largest table (129³ entries of 16 bytes) is 34 MB.
 struct Lattice {
-    const float* table;
+    const char* base;
+    const char* green;
+    const char* blue;
+    const char* greenBlue;
+    int greenBytes, blueBytes;
     float scale, lastCell;
-    std::size_t greenStride, blueStride;
     bool extrapolate;
 
     explicit Lattice(const ColorCubePayload& cube)
-        : table(cube.table->data()), scale(static_cast<float>(cube.dimension - 1)),
-          lastCell(static_cast<float>(cube.dimension - 2)), greenStride(static_cast<std::size_t>(cube.dimension) * 4),
-          blueStride(greenStride * static_cast<std::size_t>(cube.dimension)), extrapolate(cube.extrapolate) {}
+        : base(reinterpret_cast<const char*>(cube.table->data())), greenBytes(cube.dimension * 16),
+          blueBytes(greenBytes * cube.dimension), scale(static_cast<float>(cube.dimension - 1)),
+          lastCell(static_cast<float>(cube.dimension - 2)), extrapolate(cube.extrapolate) {
+        green = base + greenBytes;
+        blue = base + blueBytes;
+        greenBlue = blue + greenBytes;
+    }
 };
 
-// One pixel's lookup along green and blue from its cell's first entry `c`:
-// two neighbours along red are adjacent in the table, so each 256-bit load
-// holds a red pair and both are interpolated at once; the result holds the
-// pair's two RGBA values, left then right.
-TW_AVX2 inline __m256 redPair(const Lattice& l, const float* c, float fg, float fb) {
+TW_AVX2_INLINE __m256 loadAt(const char* row, int offset) {
+    return _mm256_loadu_ps(reinterpret_cast<const float*>(row + offset));
+}
+
+// One pixel's lookup along green and blue from its cell's byte offset: two
+// neighbours along red are adjacent in the table, so each 256-bit load holds a
+// red pair and both are interpolated at once; the result holds the pair's two
+// RGBA values, left then right.
+TW_AVX2_INLINE __m256 redPair(const Lattice& l, int offset, float fg, float fb) {
     const __m256 g = _mm256_set1_ps(fg);
-    const __m256 v0 = _mm256_loadu_ps(c);
-    const __m256 v1 = _mm256_loadu_ps(c + l.greenStride);
-    const __m256 v2 = _mm256_loadu_ps(c + l.blueStride);
-    const __m256 v3 = _mm256_loadu_ps(c + l.blueStride + l.greenStride);
+    const __m256 v0 = loadAt(l.base, offset), v1 = loadAt(l.green, offset);
+    const __m256 v2 = loadAt(l.blue, offset), v3 = loadAt(l.greenBlue, offset);
     const __m256 near = _mm256_fmadd_ps(_mm256_sub_ps(v1, v0), g, v0);
     const __m256 far = _mm256_fmadd_ps(_mm256_sub_ps(v3, v2), g, v2);
     return _mm256_fmadd_ps(_mm256_sub_ps(far, near), _mm256_set1_ps(fb), near);
@@ -206,8 +244,8 @@ TW_AVX2 inline __m256 redPair(const Lattice& l, const float* c, float fg, float 
 
 // One pixel's trilinear lookup: the red pair interpolated along red; the
 // table's alpha multiplies the input's.
-TW_AVX2 inline __m128 interpolate(const Lattice& l, const float* c, float fr, float fg, float fb, float alpha) {
-    const __m256 both = redPair(l, c, fg, fb);
+TW_AVX2 inline __m128 interpolate(const Lattice& l, int offset, float fr, float fg, float fb, float alpha) {
+    const __m256 both = redPair(l, offset, fg, fb);
     const __m128 left = _mm256_castps256_ps128(both);
     const __m128 right = _mm256_extractf128_ps(both, 1);
     const __m128 value = _mm_fmadd_ps(_mm_sub_ps(right, left), _mm_set1_ps(fr), left);
@@ -222,9 +260,8 @@ TW_AVX2 void trilinear(const Lattice& l, const float* positions, const float* in
         const CubeAxis r = locate(e[0], l.scale, l.lastCell, l.extrapolate);
         const CubeAxis g = locate(e[1], l.scale, l.lastCell, l.extrapolate);
         const CubeAxis b = locate(e[2], l.scale, l.lastCell, l.extrapolate);
-        const float* c = l.table + static_cast<std::size_t>(r.cell) * 4 + static_cast<std::size_t>(g.cell) * l.greenStride +
-                         static_cast<std::size_t>(b.cell) * l.blueStride;
-        _mm_storeu_ps(out + 4 * i, interpolate(l, c, r.fraction, g.fraction, b.fraction, in[4 * i + 3]));
+        const int offset = r.cell * 16 + g.cell * l.greenBytes + b.cell * l.blueBytes;
+        _mm_storeu_ps(out + 4 * i, interpolate(l, offset, r.fraction, g.fraction, b.fraction, in[4 * i + 3]));
     }
 }
 
@@ -238,8 +275,9 @@ using avx2::Pixels8;
 // lanes it cannot answer take the exact curve of the same input value.
 template <bool PreScaled>
 TW_AVX2_INLINE __m256 curveChannelWide(const Curve& curve, const Curve8& t, __m256 x) {
-    int fix = 0;
-    __m256 result = curveLanes<PreScaled>(t, x, fix);
+    __m256 fixLanes = _mm256_setzero_ps();
+    __m256 result = curveLanes<PreScaled>(t, x, fixLanes);
+    int fix = _mm256_movemask_ps(fixLanes);
     if (fix == 0) return result;
     alignas(32) float values[8], results[8];
     _mm256_store_ps(values, x);
@@ -253,25 +291,51 @@ TW_AVX2_INLINE __m256 curveChannelWide(const Curve& curve, const Curve8& t, __m2
 
 // The same, called for the rare groups the first eight octaves do not answer.
 template <bool PreScaled>
-TW_AVX2 __attribute__((noinline)) __m256 curveChannelRetried(const Curve& curve, const Curve8& t, __m256 x) {
-    return curveChannelWide<PreScaled>(curve, t, x);
+TW_AVX2 __attribute__((noinline)) void curveChannelsRetried(const Curve& curve, const Curve8& t, __m256& r, __m256& g,
+                                                            __m256& b) {
+    r = curveChannelWide<PreScaled>(curve, t, r);
+    g = curveChannelWide<PreScaled>(curve, t, g);
+    b = curveChannelWide<PreScaled>(curve, t, b);
 }
 
-// The curve over one channel of eight pixels. `EightOctaves`: from the first
-// eight octaves of the table, and the whole table only for the groups they do
-// not answer (the same floats where both answer), for curves whose eight
-// octaves reach 4, four times diffuse white: BT.709 both ways and sRGB
-// decoding, not sRGB encoding, whose split lies nine octaves below 1.
+// The curve over the red, green and blue of eight pixels, in place.
+// `EightOctaves`: from the first eight octaves of the table, and the whole
+// table only for the groups they do not answer in any of the three (the same
+// floats where both answer), for curves whose eight octaves reach 4, four
+// times diffuse white: BT.709 both ways and sRGB decoding, not sRGB encoding,
+// whose split lies nine octaves below 1.
 template <bool PreScaled, bool EightOctaves>
-TW_AVX2_INLINE __m256 curveChannel(const Curve& curve, const Curve8& t, __m256 x) {
-    if constexpr (!EightOctaves) return curveChannelWide<PreScaled>(curve, t, x);
-    int fix = 0;
-    const __m256 result = curveLanes<PreScaled, 8>(t, x, fix);
-    return fix == 0 ? result : curveChannelRetried<PreScaled>(curve, t, x);
+TW_AVX2_INLINE void curveChannels(const Curve& curve, const Curve8& t, __m256& r, __m256& g, __m256& b) {
+    if constexpr (!EightOctaves) {
+        r = curveChannelWide<PreScaled>(curve, t, r);
+        g = curveChannelWide<PreScaled>(curve, t, g);
+        b = curveChannelWide<PreScaled>(curve, t, b);
+    } else {
+        __m256 fix = _mm256_setzero_ps();
+        const __m256 cr = curveLanes<PreScaled, 8>(t, r, fix);
+        const __m256 cg = curveLanes<PreScaled, 8>(t, g, fix);
+        const __m256 cb = curveLanes<PreScaled, 8>(t, b, fix);
+        if (_mm256_movemask_ps(fix) != 0) {
+            curveChannelsRetried<PreScaled>(curve, t, r, g, b);
+            return;
+        }
+        r = cr;
+        g = cg;
+        b = cb;
+    }
 }
 
 // Whether a curve's first eight octaves reach 4.
 bool eightOctavesReachFour(const Curve& curve) { return curve.power.minExponent + 8 >= 2; }
+
+// Whether the power branch's input at the split (and so at every value the
+// line leaves to it) lies in the octave table's first octave or above, as
+// curveLanes assumes. All four curves have it with room to spare (the BT.709
+// encoding's split, 0.018, against 2^-6 is the closest).
+bool tableStartsBelowSplit(const Curve& curve) {
+    const PowerBranch& p = curve.power;
+    return std::fma(curve.split, p.preScale, p.preOffset) >= p.tableStart;
+}
 
 // One axis of eight pixels at once, the same arithmetic as locate(): max and
 // min return their second operand for NaN, which sends NaN to 0 as the
@@ -292,21 +356,30 @@ TW_AVX2 inline __m256i locate8(__m256 position, const Lattice& l, __m256& fracti
 // independent of one another.
 // 1. The encoding curve on red, green and blue only (alpha never goes through
 //    it), straight to lattice steps (without curves the values are scaled to
-//    them); the cells located eight at a time, their table offsets and the
-//    fractions kept in lane order.
+//    them); the cells located eight at a time, their byte offsets in the table
+//    and the fractions kept in lane order.
 // 2. Each pixel's lookup, two pixels at a time in pixel order, the table's alpha
 //    times the input's; written to `out`.
-// 3. The decoding curve on the three colour channels, in place in `out`.
+// 3. The decoding curve, in place in `out`, on the pixels as they lie: two to
+//    a register, the alpha lanes computed along and put back. Four curves on
+//    the group's four registers cost less than three on its channels between
+//    two transposes.
+// `Curves`: the cube's space has a transfer curve (it is not linear). The
+// lattice comes by value: a copy of our own, which the stores to `out` cannot
+// change, keeps its table rows in registers.
 constexpr int kChunkGroups = 8;
 
-template <bool EncodeEightOctaves, bool DecodeEightOctaves>
-TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& decode, bool curves, const float* in,
-                          float* out, int groups) {
+template <bool Curves, bool EncodeEightOctaves>
+TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& decode, const float* in, float* out,
+                          int groups) {
     const Curve8 encodeCurve = loadCurve(encode);
     const Curve8 decodeCurve = loadCurve(decode);
     const __m256 scale = _mm256_set1_ps(l.scale);
-    const __m256i greenStride = _mm256_set1_epi32(static_cast<int>(l.greenStride));
-    const __m256i blueStride = _mm256_set1_epi32(static_cast<int>(l.blueStride));
+    const __m256i greenBytes = _mm256_set1_epi32(l.greenBytes);
+    const __m256i blueBytes = _mm256_set1_epi32(l.blueBytes);
+    // Per pair of pixels p, p + 1: the lanes of their red fractions, four each.
+    const __m256i pairLanes[4] = {_mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4), _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5),
+                                  _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6), _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7)};
     alignas(32) int offsets[kChunkGroups * 8];
     alignas(32) float fractions[3][kChunkGroups * 8];
     for (int chunk = 0; chunk < groups; chunk += kChunkGroups) {
@@ -315,11 +388,9 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
         float* to = out + 32 * chunk;
         for (int group = 0; group < chunkGroups; ++group) {
             const Pixels8 c = avx2::loadChannels(from + 32 * group);
-            __m256 pr, pg, pb;
-            if (curves) {
-                pr = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.r);
-                pg = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.g);
-                pb = curveChannel<false, EncodeEightOctaves>(encode, encodeCurve, c.b);
+            __m256 pr = c.r, pg = c.g, pb = c.b;
+            if constexpr (Curves) {
+                curveChannels<false, EncodeEightOctaves>(encode, encodeCurve, pr, pg, pb);
             } else {
                 pr = _mm256_mul_ps(c.r, scale);
                 pg = _mm256_mul_ps(c.g, scale);
@@ -328,8 +399,8 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
             __m256 fr, fg, fb;
             const __m256i cr = locate8(pr, l, fr), cg = locate8(pg, l, fg), cb = locate8(pb, l, fb);
             const __m256i offset = _mm256_add_epi32(
-                _mm256_add_epi32(_mm256_slli_epi32(cr, 2), _mm256_mullo_epi32(cg, greenStride)),
-                _mm256_mullo_epi32(cb, blueStride));
+                _mm256_add_epi32(_mm256_slli_epi32(cr, 4), _mm256_mullo_epi32(cg, greenBytes)),
+                _mm256_mullo_epi32(cb, blueBytes));
             _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + 8 * group), offset);
             _mm256_store_ps(fractions[0] + 8 * group, fr);
             _mm256_store_ps(fractions[1] + 8 * group, fg);
@@ -338,28 +409,41 @@ TW_AVX2 void lookupGroups(const Lattice& l, const Curve& encode, const Curve& de
         // Two pixels' red pairs, then their lerps along red in one register.
         const __m256 one = _mm256_set1_ps(1.0f);
         for (int group = 0; group < chunkGroups; ++group) {
+            const __m256 red = _mm256_load_ps(fractions[0] + 8 * group);
 #pragma GCC unroll 4
             for (int p = 0; p < 8; p += 2) {
                 const int k = 8 * group + kLaneOf[p], next = 8 * group + kLaneOf[p + 1];
-                const __m256 first = redPair(l, l.table + offsets[k], fractions[1][k], fractions[2][k]);
-                const __m256 second = redPair(l, l.table + offsets[next], fractions[1][next], fractions[2][next]);
+                const __m256 first = redPair(l, offsets[k], fractions[1][k], fractions[2][k]);
+                const __m256 second = redPair(l, offsets[next], fractions[1][next], fractions[2][next]);
                 const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
                 const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
-                const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fractions[0][k])),
-                                                      _mm_set1_ps(fractions[0][next]), 1);
+                const __m256 t = _mm256_permutevar8x32_ps(red, pairLanes[p / 2]);
                 const __m256 looked = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
                 const std::size_t at = 4 * static_cast<std::size_t>(8 * group + p);
                 const __m256 alpha = _mm256_blend_ps(one, _mm256_loadu_ps(from + at), 0x88);
                 _mm256_storeu_ps(to + at, _mm256_mul_ps(looked, alpha));
             }
         }
-        if (!curves) continue;
+        if constexpr (!Curves) continue;
         for (int group = 0; group < chunkGroups; ++group) {
-            Pixels8 v = avx2::loadChannels(to + 32 * group);
-            v.r = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.r);
-            v.g = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.g);
-            v.b = curveChannel<true, DecodeEightOctaves>(decode, decodeCurve, v.b);
-            avx2::storeChannels(to + 32 * group, v);
+            float* at = to + 32 * group;
+            const __m256 x0 = _mm256_loadu_ps(at), x1 = _mm256_loadu_ps(at + 8), x2 = _mm256_loadu_ps(at + 16),
+                         x3 = _mm256_loadu_ps(at + 24);
+            __m256 fix = _mm256_setzero_ps();
+            const __m256 d0 = curveLanes<true, 8>(decodeCurve, x0, fix);
+            const __m256 d1 = curveLanes<true, 8>(decodeCurve, x1, fix);
+            const __m256 d2 = curveLanes<true, 8>(decodeCurve, x2, fix);
+            const __m256 d3 = curveLanes<true, 8>(decodeCurve, x3, fix);
+            // Alpha lanes need no answer; a group the first eight octaves do
+            // not answer goes through the whole table and the exact curve.
+            if ((_mm256_movemask_ps(fix) & 0x77) != 0) {
+                applyCurve<true>(decode, at, at, 32, true);
+                continue;
+            }
+            _mm256_storeu_ps(at, _mm256_blend_ps(d0, x0, 0x88));
+            _mm256_storeu_ps(at + 8, _mm256_blend_ps(d1, x1, 0x88));
+            _mm256_storeu_ps(at + 16, _mm256_blend_ps(d2, x2, 0x88));
+            _mm256_storeu_ps(at + 24, _mm256_blend_ps(d3, x3, 0x88));
         }
     }
 }
@@ -379,13 +463,20 @@ TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, fl
     const Curve encode{encodeLine.split, encodeLine.slope, powerBranch(space, true), transfer, true,
                        lattice.scale};
     const Curve decode{decodeLine.split, decodeLine.slope, powerBranch(space, false), transfer, false, 1.0f};
+    if (!tableStartsBelowSplit(encode) || !tableStartsBelowSplit(decode)) {
+        colorCubeSpanPortable(cube, in, out, count);
+        return;
+    }
     const int groups = count / 8;
-    // Every look is BT.709, eight octaves first both ways; sRGB's decoding side
-    // has them too. Which table a curve tries first never changes a value.
-    if (eightOctavesReachFour(encode))
-        lookupGroups<true, true>(lattice, encode, decode, !linear, in, out, groups);
+    // Every look is BT.709, eight octaves first both ways; the decoding side
+    // tries them first in sRGB too. Which table a curve tries first never
+    // changes a value.
+    if (linear)
+        lookupGroups<false, true>(lattice, encode, decode, in, out, groups);
+    else if (eightOctavesReachFour(encode))
+        lookupGroups<true, true>(lattice, encode, decode, in, out, groups);
     else
-        lookupGroups<false, true>(lattice, encode, decode, !linear, in, out, groups);
+        lookupGroups<true, false>(lattice, encode, decode, in, out, groups);
     // The last few pixels one at a time, with the same arithmetic.
     const int done = groups * 8, rest = count - done;
     if (rest == 0) return;

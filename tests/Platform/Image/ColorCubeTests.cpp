@@ -97,6 +97,38 @@ TEST(ColorCube, variantsAgreeOnBrightValues) {
     }
 }
 
+TEST(ColorCube, variantsAgreeOnTheLastPixelsOfASpanPastTheCurvesTables) {
+    // Spans of 8n + 2 and 8n + 5 pixels: the pixels after the last group of
+    // eight go through the curves on their own, in place on the decoding side.
+    // Values the vector curves hand to the exact ones (past their tables both
+    // ways, NaN) sit in those last pixels as well as in the groups. (Infinities
+    // are left out: where a fraction is infinite, the order of the lerps
+    // decides between infinity and NaN.)
+    const float huge[] = {1.0e9f, 3.0e10f, 5.0e8f, -2.0e9f, NAN, 0.5f};
+    for (int count : {10, 13}) {
+        const PixelBuffer input = test::makeBuffer(count, 1, [&](int x, int) {
+            return Float4{huge[x % 6], huge[(x + 1) % 6], huge[(x + 3) % 6], 1.0f};
+        });
+        for (ColorSpace space : {ColorSpace::itur709, ColorSpace::sRGB}) {
+            const ColorCubePayload payload{cubeOf(17, identity), 17, true, space};
+            PixelBuffer a(count, 1), b(count, 1);
+            colorCubeSpanPortable(payload, input.rgba.data(), a.rgba.data(), count);
+            for (const auto& [name, span] : variants()) {
+                span(payload, input.rgba.data(), b.rgba.data(), count);
+                for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+                    SCOPED_TRACE(std::string(name) + " space " + std::to_string(int(space)) + " count " +
+                                 std::to_string(count) + " value " + std::to_string(i));
+                    if (std::isnan(a.rgba[i])) {
+                        EXPECT_TRUE(std::isnan(b.rgba[i])) << b.rgba[i];
+                        continue;
+                    }
+                    EXPECT_NEAR(b.rgba[i], a.rgba[i], 1e-4f * std::max(1.0f, std::fabs(a.rgba[i])));
+                }
+            }
+        }
+    }
+}
+
 TEST(ColorCube, invertingCubeInvertsInTheCubesSpace) {
     const PixelBuffer input = unitValues();
     const auto cube = *ColorCubeFilter::make(17, cubeOf(17, invert));
