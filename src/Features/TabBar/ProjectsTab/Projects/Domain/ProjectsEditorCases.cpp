@@ -151,10 +151,6 @@ struct VideoActions {
     using batchAddClipsTapped = video_action::batchAddClipsTapped;
 };
 
-// An editor holds its picture from its first appearance until it leaves. One
-// that has already left (its screen was hidden, as closing the window does)
-// handed its project back then; leaving again would hand back the project
-// without the stills it let go of, and storing that would delete them.
 // The listed copy of a clip going to export shares the editor's stills, and
 // its preview may be a whole graded 4K frame: until the editor hands its
 // project back, the list keeps only the preview at the size a launch reads it
@@ -176,6 +172,12 @@ void releaseListedStills(State& state, StackElementID id) {
     });
 }
 
+// An editor holds its picture from its first appearance until it leaves. One
+// that has already left (its screen was hidden, as closing the window does)
+// handed its project back then; leaving again would hand back the project
+// without the stills it let go of, and storing that would delete them. A
+// clip's editor under its export screen has let go of them too; the save
+// before the export handed its project back.
 bool holdsItsPicture(const ProjectsPath::State& element) {
     return tw::visit([](const auto& editor) { return editor.state.panelState().originalImage() != nullptr; }, element);
 }
