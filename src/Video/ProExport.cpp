@@ -289,6 +289,7 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     VideoOutputSettings decoding{read, 0, 0, true};
     planned.depths = proExportStageDepths(sourceFrameBytes(planned, read));
     decoding.decoderThreads = planned.depths.decoderThreads;
+    decoding.conversionLanes = planned.depths.conversionLanes;
     auto videoOutput = session.reader->addVideoOutput(planned.videoTrack.trackID, decoding);
     if (!videoOutput) return fail(ProExportError::Code::readerFailed, videoOutput.error());
     session.videoOutput = *videoOutput;
@@ -481,10 +482,10 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
 } // namespace
 
 ProExportStageDepths proExportStageDepths(double sourceFrameBytes) {
-    // A 4K 8-bit frame (12 MB) keeps the full depths; a 4K 10-bit one (25 MB) does not.
-    constexpr double kLargeFrameBytes = 16.0 * 1024 * 1024;
+    // Frames above 1080p 10-bit (6 MB) and 1440p 8-bit (5.5 MB): 4K at either depth.
+    constexpr double kLargeFrameBytes = 8.0 * 1024 * 1024;
     if (sourceFrameBytes < kLargeFrameBytes) return {};
-    return {.decoderThreads = 2, .decodedAhead = 1, .gradedAhead = 2};
+    return {.decoderThreads = 2, .decodedAhead = 1, .gradedAhead = 2, .conversionLanes = 1};
 }
 
 std::expected<void, ProExportFailure> exportPro(std::weak_ptr<const LutLoader> loader, const Asset& asset,

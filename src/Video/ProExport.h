@@ -67,11 +67,16 @@ inline constexpr int kProExportDecoderThreads = 3;
 // so every frame held ahead of it only waits: at 4K 10-bit a frame is 25 MB,
 // and three decoder threads, three decoded and three graded frames ahead held
 // about 150 MB more than two, one and two, for no speed (the two threads still
-// decode such a clip several times faster than libx265 codes it).
+// decode such a clip several times faster than libx265 codes it). A 4K 8-bit
+// frame is 12 MB, and the reader gave it three conversion lanes of three
+// frames each: some 14 source frames, 174 MB, were alive at the peak of a 4K
+// HEVC export, where one lane copies a frame in a few milliseconds against
+// the encoder's tenth of a second or more.
 struct ProExportStageDepths {
     int decoderThreads = kProExportDecoderThreads;
     std::size_t decodedAhead = 3;
     std::size_t gradedAhead = 3;
+    int conversionLanes = 0;  // the reader's own count
 };
 ProExportStageDepths proExportStageDepths(double sourceFrameBytes);
 

@@ -5,6 +5,9 @@
 #include "Platform/Media/ClipFactory.h"
 #include "Support/TestHome.h"
 
+#include <QApplication>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +57,64 @@ INSTANTIATE_TEST_SUITE_P(Codecs, VideoExportJourney,
                                            VideoExportCase{"h264", "H.264", "h264"},
                                            VideoExportCase{"prores", "ProRes", "prores"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Back from an export the editor is whole again, though the export screen
+// took its stills and its player: it shows the clip, plays it, exports it once
+// more, and leaving it lists the project with its picture.
+TEST(VideoEditorExportJourney, BackFromAnExportTheEditorShowsTheClipPlaysAndExportsAgain) {
+    test::TestHome home;
+    test::ClipSpec recipe;
+    recipe.width = 640;
+    recipe.height = 360;
+    recipe.frameCount = 90;
+    const fs::path clip = writeClipInVideos(home, recipe, "Walk.mp4");
+    ASSERT_FALSE(clip.empty());
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({clip});
+        ASSERT_NE(driver.find(QStringLiteral("Video"), 60s), nullptr);
+        if (QWidget* pause = driver.find(QStringLiteral("Pause"), 20s)) driver.click(pause);
+        ASSERT_NE(driver.find(QStringLiteral("Play"), 10s), nullptr);
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            driver.startVideoExport(QStringLiteral("HEVC"));
+            ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 120s))
+                << driver.shownNames();
+            // The first export asks for a rating, over the export screen.
+            if (QWidget* no = round == 1 ? driver.find(QStringLiteral("Not really"), 10s) : nullptr) {
+                driver.settle(1s);
+                driver.clickThroughWindow(no->mapTo(&driver.window(), no->rect().center()));
+                ASSERT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Not really")); }, 5s));
+            }
+            driver.click(driver.find(QStringLiteral("Close")));
+
+            QWidget* video = driver.find(QStringLiteral("Video"), 30s);
+            ASSERT_NE(video, nullptr);
+            EXPECT_TRUE(driver.waitUntil([&] { return meanColor(driver.grab(video)).lightness() > 30; }, 20s))
+                << "the editor shows no picture after the export";
+            // It plays: the picture moves, until it is paused again.
+            if (QWidget* play = driver.visible(QStringLiteral("Play"))) driver.click(play);
+            ASSERT_NE(driver.find(QStringLiteral("Pause"), 10s), nullptr);
+            const QImage before = driver.grab(video);
+            EXPECT_TRUE(driver.waitUntil([&] { return difference(before, driver.grab(video)) > 2; }, 15s))
+                << "the picture stands still while playing";
+            driver.click(driver.find(QStringLiteral("Pause")));
+            ASSERT_NE(driver.find(QStringLiteral("Play"), 10s), nullptr);
+        }
+        driver.click(QStringLiteral("Back"));
+        QWidget* card = nullptr;
+        ASSERT_TRUE(driver.waitUntil([&] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->isVisible() && w->accessibleName().startsWith(QStringLiteral("Project, "))) card = w;
+            return card != nullptr;
+        })) << driver.shownNames();
+        EXPECT_TRUE(driver.waitUntil([&] {
+            return meanColor(card->grab().toImage(), QRectF(0.3, 0.3, 0.4, 0.4)).lightness() > 80;
+        }, 10s)) << "the project lost its picture";
+    });
+    EXPECT_EQ(filesIn(clip.parent_path()).size(), 3u) << "the clip and its two exports";
+}
 
 } // namespace
 } // namespace tw::journey

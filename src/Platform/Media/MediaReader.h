@@ -41,6 +41,10 @@ struct VideoOutputSettings {
     // per allowed CPU, each frame thread holding frames of its own): a reader
     // feeding an encoder far slower than it needs only a few.
     int decoderThreads = 0;
+    // At most this many conversion lanes, 0 for the reader's own count (up to
+    // three, fewer for large frames). Each lane holds frames of its own; a
+    // plain copy into the asked format needs only one to keep ahead of an encoder.
+    int conversionLanes = 0;
 };
 
 struct AudioOutputSettings {

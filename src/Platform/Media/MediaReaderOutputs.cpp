@@ -99,7 +99,9 @@ std::optional<MediaError> MediaReaderVideoOutput::start(const std::filesystem::p
     // (held back from the decoder's pool), the one it converts into and its
     // result. Counted as two, a 4K 10-bit export kept two lanes, 50 MB more than
     // one, which copies such frames far faster than any encoder codes them.
-    s.scalers.resize(conversionLanes(s.settings.pixelFormat, width, height, 3));
+    std::size_t lanes = conversionLanes(s.settings.pixelFormat, width, height, 3);
+    if (s.settings.conversionLanes > 0) lanes = std::min(lanes, static_cast<std::size_t>(s.settings.conversionLanes));
+    s.scalers.resize(lanes);
     return std::nullopt;
 }
 

@@ -151,10 +151,33 @@ struct VideoActions {
     using batchAddClipsTapped = video_action::batchAddClipsTapped;
 };
 
+// The listed copy of a clip going to export shares the editor's stills, and
+// its preview may be a whole graded 4K frame: until the editor hands its
+// project back, the list keeps only the preview at the size a launch reads it
+// for the grid. The stored files stay as the save before the export wrote them.
+constexpr double kListedPreviewSide = 400;
+
+void releaseListedStills(State& state, StackElementID id) {
+    const auto* element = state.path().find(id);
+    const auto* editor = element ? tw::get_if<ProjectsPath::videoFilterState>(element) : nullptr;
+    if (!editor) return;
+    const UUID projectID = editor->state.panelState().project().id;
+    const auto held = std::ranges::find(state.projects(), projectID, &ProjectData::id);
+    if (held == state.projects().end() || (!held->originalImage && !held->resizedImage && !held->previewImage)) return;
+    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) {
+        const auto found = std::ranges::find(projects, projectID, &ProjectData::id);
+        found->originalImage = nullptr;
+        found->resizedImage = nullptr;
+        if (found->previewImage) found->previewImage = redrawnInSRGB(BitmapImage{found->previewImage}, kListedPreviewSide).pixels;
+    });
+}
+
 // An editor holds its picture from its first appearance until it leaves. One
 // that has already left (its screen was hidden, as closing the window does)
 // handed its project back then; leaving again would hand back the project
-// without the stills it let go of, and storing that would delete them.
+// without the stills it let go of, and storing that would delete them. A
+// clip's editor under its export screen has let go of them too; the save
+// before the export handed its project back.
 bool holdsItsPicture(const ProjectsPath::State& element) {
     return tw::visit([](const auto& editor) { return editor.state.panelState().originalImage() != nullptr; }, element);
 }
@@ -225,6 +248,7 @@ Effect_ handle(State& state, const pa::path& stack) {
     const auto& clip = tw::get<ProjectsPath::videoFilterAction>(element->action);
     if (const auto* exporting = tw::get_if<video_action::navigateToExport>(&clip.action)) {
         presentExport(state, ExportState::video(exporting->inputs, *state.userDefaults));
+        releaseListedStills(state, element->id);
         return Effect_::none();
     }
     return commonEditorAction<VideoActions>(state, element->id, clip.action, true);

@@ -206,6 +206,36 @@ TEST(ProjectsEditor, ExportFromThePhotoEditorAndBack) {
     });
 }
 
+// The list shares the exporting clip's stills with its editor, and its preview
+// may be a whole graded frame: through the export the list keeps only a
+// preview of the size the grid reads at a launch.
+TEST(ProjectsEditor, TheListLetsGoOfAnExportingClipsStills) {
+    ProjectsFixture f;
+    auto clip = clipProject();
+    clip.originalImage = solidImage(1600, 900);
+    clip.resizedImage = solidImage(200, 113);
+    clip.previewImage = solidImage(1600, 900);
+    const auto other = photoProject("other.jpg");
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {clip, other});
+    initial.modify(PState::pathKey, [&](PState::Stack& stack) {
+        stack.push(ProjectsPath::videoFilterState{
+            VideoReducer::State(clip.type.url(), clip, idleEnvironment(), f.loader.loader(), f.defaults)});
+    });
+    auto store = TestStore<PState, PAction>(std::move(initial), Projects{}, f.options(false));
+    const auto editor = store.state().path().ids().back();
+    store.send(toElement(editor, video_action::navigateToExport{ExportVideoInputs{}, nullptr, nullptr}));
+    ASSERT_TRUE(store.state().exportState());
+    const ProjectData& listed = store.state().projects()[0];
+    EXPECT_FALSE(listed.originalImage);
+    EXPECT_FALSE(listed.resizedImage);
+    ASSERT_TRUE(listed.previewImage);
+    EXPECT_EQ(listed.previewImage->width, 400);
+    EXPECT_EQ(listed.previewImage->height, 225);
+    EXPECT_EQ(store.state().projects()[1].previewImage, other.previewImage) << "other projects are left alone";
+    store.skipReceivedActions();
+}
+
 TEST(ProjectsEditor, SyncSwitchedOnOnlyAsksForConfirmation) {
     ProjectsFixture f;
     const auto a = photoProject("a.jpg");

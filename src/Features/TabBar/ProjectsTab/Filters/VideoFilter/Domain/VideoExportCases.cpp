@@ -2,6 +2,8 @@
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoReducerCases.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/Domain/VideoSaveTappedRecord.h"
 #include "Features/TabBar/ProjectsTab/ExportOptions/Domain/ExportOptionPreferences.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelAnalysisEffects.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMediaClient.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/Core/ImageRedraw.h"
 #include "Video/ExportEncoderProbe.h"
@@ -67,7 +69,52 @@ ExportVideoInputs exportInputs(const State& state, const ProjectData& project, c
     return inputs;
 }
 
+// The export screen covers the editor until the movie is written, and the
+// editor's stills are of no use meanwhile: a 4K clip's first still is 133 MB
+// of floats and its look thumbnails some 50 MB more, all held through the
+// encoder's peak. The export has the project as saved and its own picture;
+// the panel makes the stills and thumbnails again when the editor returns.
+void releaseStillsForExport(State& state) {
+    state.modify(State::panelStateKey, [](PanelReducerState& p) {
+        const SharedImage still = p.originalImage();
+        p.set(PanelReducerState::originalImageKey, nullptr);
+        p.set(PanelReducerState::resizedImageKey, nullptr);
+        p.set(PanelReducerState::filterPreviewsKey, {});
+        p.currentFilteredPreview.reset();
+        const ProjectData& project = p.project();
+        const bool previewIsStill = still && project.previewImage == still;
+        if (project.originalImage || project.resizedImage || previewIsStill)
+            p.modify(PanelReducerState::projectKey, [previewIsStill](ProjectData& held) {
+                held.originalImage = nullptr;
+                held.resizedImage = nullptr;
+                // The still stood in for a missing preview; it does so again when made anew.
+                if (previewIsStill) held.previewImage = nullptr;
+            });
+    });
+    state.stillsReleasedForExport = true;
+}
+
 } // namespace
+
+void restoreStillsReleasedForExport(State& state) {
+    if (!state.stillsReleasedForExport || state.panelState().originalImage() || !state.asset()) return;
+    ImageGenerator generator(*state.asset());
+    generator.appliesPreferredTrackTransform = true;
+    auto image = dependency<PanelMediaClientKey>().copyImage(generator, MediaTime::zero);
+    if (!image || !*image) return;
+    const SharedImage still = *image;
+    const SharedImage resized = panel_effects::fittedThumbnail(still);
+    state.modify(State::panelStateKey, [&](PanelReducerState& p) {
+        p.set(PanelReducerState::originalImageKey, still);
+        p.set(PanelReducerState::resizedImageKey, resized);
+        if (p.project().originalImage || p.project().resizedImage) return;
+        p.modify(PanelReducerState::projectKey, [&](ProjectData& project) {
+            project.originalImage = still;
+            project.resizedImage = resized;
+            if (!project.previewImage) project.previewImage = still;
+        });
+    });
+}
 
 VideoEffect handle(State& state, const va::saveButtonTapped&) {
     const bool due = !state.didShowSavePresetPrompt.wrappedValue() && state.exportsStartedCount.wrappedValue() >= 2 &&
@@ -163,12 +210,14 @@ VideoEffect handle(State& state, const va::navigateToExport&) {
     state.filteredPlayer()->pause();
     state.filteredPlayer()->replaceCurrentItem(nullptr);
     state.releaseRenderResources();
+    releaseStillsForExport(state);
     return VideoEffect::none();
 }
 
 VideoEffect handle(State& state, const va::popToBack&) {
     state.filteredPlayer()->pause();
     closeExportOptions(state);
+    restoreStillsReleasedForExport(state);
     const auto& panel = state.panelState();
     ProjectData project = panel.project();
     project.previewImage = panel.projectPreviewImage();

@@ -195,6 +195,7 @@ VideoEffect handle(State& state, const va::didEnterBackground&) {
 VideoEffect handle(State& state, const va::onDisappear&) {
     state.filteredPlayer()->pause();
     state.set(State::shouldPlayKey, false);
+    restoreStillsReleasedForExport(state);
     ProjectData project = state.panelState().project();
     project.previewImage = state.panelState().projectPreviewImage();
     teardownPlayer(state);

@@ -26,6 +26,11 @@ MediaTime seekTime(double seconds);
 MediaTime clampToRange(const MediaTime& time, const MediaTimeRange& range);
 VideoEffect sendNow(Action action);
 VideoEffect sendPanel(PanelReducerAction action);
+// Makes the panel's stills again, at once, when the export screen took them
+// and the panel has not made them yet: a project handed back without them
+// would have its stored stills deleted and its preview lost. Blocks while the
+// clip's first frame is read.
+void restoreStillsReleasedForExport(State& state);
 // Seeks exactly and waits until the seek lands or is interrupted; false when stopped first.
 bool seekAndWait(VideoPlayer& player, const MediaTime& time, std::stop_token stop);
 

@@ -113,7 +113,7 @@ bool operator==(const VideoReducerState& a, const VideoReducerState& b) {
                         s.videoFormStorage_, s.aspectRatioStorage_, s.playerFrameObserver, s.videoOutput,
                         s.filteredPlayerStorage_, s.shouldPlayStorage_, s.autoplaysStorage_,
                         s.isPlayerFullScreenStorage_, s.videoPositionStorage_, s.videoDurationStorage_,
-                        s.chaseSeeker, s.appliedTrim, s.resumesAfterScan, s.isLoadingStorage_,
+                        s.chaseSeeker, s.appliedTrim, s.resumesAfterScan, s.stillsReleasedForExport, s.isLoadingStorage_,
                         s.batchSwitchFailuresStorage_, s.batchExportStillStorage_, s.isLentToBatchExportStorage_,
                         s.isRenderingHistogramStorage_, s.pendingHistogramUpdateStorage_,
                         s.availableQualitiesStorage_, s.exportOptionsStorage_, s.exportButtonTappedStorage_);

@@ -83,6 +83,9 @@ struct VideoReducerState {
     std::weak_ptr<PlayerItem> appliedTrimItem;
     std::weak_ptr<PlayerItem> scanPausedItem;
     bool resumesAfterScan = false;
+    // The stills went with the player when the export screen came up; the
+    // panel makes them again on its return.
+    bool stillsReleasedForExport = false;
     TW_TRACKED(bool, isLoading, true);
     // A session has no equality: every assignment notifies.
     TW_TRACKED_BY(NeverEqual, std::optional<BatchSession>, batchSession);

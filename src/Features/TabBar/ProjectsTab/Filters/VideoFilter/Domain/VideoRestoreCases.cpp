@@ -69,9 +69,14 @@ VideoEffect handle(State& state, const va::returnedFromExport&) {
                                                            localized("video.button.ok")}));
         return sendPanel(pa::onAppear{});
     }
+    // Without its stills the panel's appearance makes them anew and grades the
+    // new item only once the look thumbnails are in: the grade goes on at once.
+    const bool stillsToMake = state.stillsReleasedForExport && !state.panelState().originalImage();
     rebuildPlayer(state);
-    return VideoEffect::merge(sendPanel(pa::onAppear{}), sendNow(va::videoEndedBinding{}),
-                              sendNow(va::mediaServicesWereResetBinding{}), qualityEffect(state));
+    VideoEffect rebuilt = VideoEffect::merge(sendPanel(pa::onAppear{}), sendNow(va::videoEndedBinding{}),
+                                             sendNow(va::mediaServicesWereResetBinding{}), qualityEffect(state));
+    if (!stillsToMake) return rebuilt;
+    return VideoEffect::merge(std::move(rebuilt), sendPanel(pa::filter{}));
 }
 
 VideoEffect handle(State& state, const va::prepareForBatchExport&) {

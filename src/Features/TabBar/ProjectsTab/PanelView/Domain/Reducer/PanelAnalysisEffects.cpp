@@ -9,14 +9,10 @@ namespace tw::panel_effects {
 namespace A = PanelActions;
 using Action = PanelReducer::Action;
 
-namespace {
-
 SharedImage fittedThumbnail(const SharedImage& image) {
     const BitmapImage bitmap{image, 1.0, ImageOrientation::up, true};
     return aspectFitted(bitmap, kMediaThumbnailSide, kMediaThumbnailSide).pixels;
 }
-
-} // namespace
 
 PanelEffect panelOpening(const ProjectData& project, SharedImage original, SharedImage resized) {
     if (project.type.isVideo()) {

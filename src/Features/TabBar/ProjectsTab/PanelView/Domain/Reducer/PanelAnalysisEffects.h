@@ -20,6 +20,8 @@ using PanelEffect = Effect<PanelReducer::Action>;
 
 // First stills and trim posters are fitted into this box (points).
 inline constexpr double kMediaThumbnailSide = 200;
+// A first still's or trim poster's copy fitted into that box.
+SharedImage fittedThumbnail(const SharedImage& image);
 
 // `onAppear`: `loadPresets`; then for a clip `imagesCreated` from the project's
 // stills when it holds both, else `createOriginalImage`; for a photo, given

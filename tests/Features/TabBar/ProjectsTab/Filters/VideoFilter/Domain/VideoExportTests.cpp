@@ -80,6 +80,71 @@ TEST_F(VideoReducerTest, TheExportScreenGetsTheStillAtMostAWindowsSize) {
     }
 }
 
+// The panel's stills as its first still gives them: the clip's frame, its
+// copy for the looks, and the frame standing in for the missing preview.
+void showStill(VideoStore& store, const SharedImage& still) {
+    store.send(va::panel{pa::imagesCreated{still, std::make_shared<const PixelBuffer>(32, 18)}});
+    store.skipReceivedActions();
+}
+
+// The export screen covers the editor until the movie is written: its stills
+// and look thumbnails go meanwhile, while the save before the export still
+// hands them on to be stored.
+TEST_F(VideoReducerTest, TheExportTakesTheEditorsStillsAndTheSaveKeepsThem) {
+    const auto still = std::make_shared<const PixelBuffer>(64, 36);
+    auto store = makeStore(false);
+    showStill(*store, still);
+    store->send(va::panel{pa::loadedPreview{FilterData{}, std::make_shared<const PixelBuffer>(16, 9)}});
+    ASSERT_FALSE(store->state().panelState().filterPreviews().empty());
+    store->send(va::save{VideoQuality::p1080, std::nullopt});
+    store->receive<va::projectSaved>([&](const va::projectSaved& saved) {
+        return saved.value.originalImage == still && saved.value.resizedImage && saved.value.previewImage;
+    });
+    store->receive<va::navigateToExport>();
+    const auto& panel = store->state().panelState();
+    EXPECT_FALSE(panel.originalImage());
+    EXPECT_FALSE(panel.resizedImage());
+    EXPECT_TRUE(panel.filterPreviews().empty());
+    EXPECT_FALSE(panel.currentFilteredPreview.has_value());
+    EXPECT_FALSE(panel.project().originalImage);
+    EXPECT_FALSE(panel.project().resizedImage);
+    EXPECT_NE(panel.project().previewImage, still) << "the frame stood in for the preview";
+}
+
+// Back from the export the panel makes its stills again; the grade goes onto
+// the new item at once instead of after the look thumbnails. Leaving before
+// the stills are back hands on a whole project all the same: one without its
+// stills would have the stored ones deleted and the preview lost.
+TEST_F(VideoReducerTest, TheStillsComeBackAfterTheExportAndBeforeLeaving) {
+    const auto remade = std::make_shared<const PixelBuffer>(64, 36);
+    int frames = 0;
+    panelMedia().copyImage = [&](const ImageGenerator&, const MediaTime& at) -> std::expected<SharedImage, MediaError> {
+        EXPECT_EQ(at, MediaTime::zero);
+        ++frames;
+        return remade;
+    };
+    auto store = makeStore(false);
+    showStill(*store, std::make_shared<const PixelBuffer>(64, 36));
+    store->send(va::save{VideoQuality::p1080, std::nullopt});
+    store->receive<va::navigateToExport>();
+    ASSERT_FALSE(store->state().panelState().originalImage());
+
+    store->send(va::returnedFromExport{});
+    store->receive<va::panel>([](const va::panel& p) { return tw::holds_alternative<pa::filter>(p.action); });
+    store->receive<va::panel>([](const va::panel& p) { return tw::holds_alternative<pa::imagesCreated>(p.action); });
+    EXPECT_EQ(store->state().panelState().originalImage(), remade);
+    store->skipReceivedActions();
+
+    store->send(va::save{VideoQuality::p1080, std::nullopt});
+    store->receive<va::navigateToExport>();
+    frames = 0;
+    store->send(va::popToBack{});
+    EXPECT_EQ(frames, 1) << "made at once, not left to the panel's effect";
+    store->receive<va::projectSaved>([&](const va::projectSaved& saved) {
+        return saved.value.originalImage == remade && saved.value.resizedImage && saved.value.previewImage;
+    });
+}
+
 TEST_F(VideoReducerTest, ThePhotoLibraryRefusalShowsTheGenericErrorAfterSaving) {
     counters().authorised = false;
     auto store = makeStore(false);

@@ -44,6 +44,8 @@ protected:
     UserDefaults& defaults() { return defaults_; }
     TestClock& clock() { return *clock_; }
     FakeClientCounters& counters() { return *counters_; }
+    // What the stores made next get as the panel's media.
+    PanelMediaClient& panelMedia() { return panelMedia_; }
 
     // A loaded 10 s clip, optionally trimmed.
     void loadClip(std::optional<TrimRange> trim = std::nullopt) {
@@ -68,11 +70,11 @@ protected:
         return std::make_unique<VideoStore>(
             state_, VideoReducer{},
             TestStoreOptions<VideoReducerState>{.dependencies =
-                                                    [client, clock](DependencyValues& d) {
+                                                    [client, clock, media = panelMedia_](DependencyValues& d) {
                                                         d.set<VideoEditorClientKey>(client);
                                                         d.set<ClockKey>(clock);
                                                         d.set<DateKey>(DateGenerator::constant(Date::now()));
-                                                        d.set<PanelMediaClientKey>(quietPanelMedia());
+                                                        d.set<PanelMediaClientKey>(media);
                                                     },
                                                 .exhaustive = exhaustive});
     }
@@ -83,6 +85,7 @@ private:
     std::shared_ptr<MadeObjects> made_ = std::make_shared<MadeObjects>();
     std::shared_ptr<FakeClientCounters> counters_ = std::make_shared<FakeClientCounters>();
     std::shared_ptr<TestClock> clock_ = std::make_shared<TestClock>();
+    PanelMediaClient panelMedia_ = quietPanelMedia();
     UserDefaults defaults_;
     VideoReducerState state_;
 };
