@@ -86,12 +86,6 @@ const SharedImage& still(const ProjectData& project, ImageKind kind) {
 
 constexpr std::array kImageKinds{ImageKind::preview, ImageKind::original, ImageKind::resized};
 
-// The preview only ever stands for its project in lists and strips, which
-// show it at 400 pixels at most, while the file may hold a whole 4K frame:
-// read at that size, JPEG's own scaling decodes a fraction of its pixels,
-// and a library of hundreds of projects holds a few hundred kilopixels each.
-constexpr int kPreviewReadSide = 400;
-
 SharedImage readPreview(const std::filesystem::path& documents, const std::optional<std::string>& name) {
     const auto file = bareFile(documents, name);
     return file ? readListPreview(*file) : nullptr;
@@ -104,7 +98,11 @@ ProjectDataModelMapper::ProjectDataModelMapper(std::filesystem::path documentsDi
 
 SharedImage readListPreview(const std::filesystem::path& file) {
     ImageDecodeOptions options;
-    options.maxPixelSize = kPreviewReadSide;
+    // The preview only ever stands for its project in lists and strips, while
+    // the file may hold a whole 4K frame: read at their size, JPEG's own
+    // scaling decodes a fraction of its pixels, and a library of hundreds of
+    // projects holds a few hundred kilopixels each.
+    options.maxPixelSize = kListPreviewSide;
     auto decoded = decodeImage(file, options);
     if (!decoded) return nullptr;
     return std::make_shared<const PixelBuffer>(std::move(decoded->pixels));

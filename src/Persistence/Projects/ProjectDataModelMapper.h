@@ -72,8 +72,12 @@ private:
     SharedImage readStill(const std::optional<std::string>& name) const;
 };
 
-// A stored preview read at the size lists show it (400 pixels at most on the
-// longer side); null when the file is missing or not an image.
+// The longer side, in pixels, at which lists and strips show a project's
+// preview, and so the most of it a list needs to hold.
+inline constexpr int kListPreviewSide = 400;
+
+// A stored preview read at the size lists show it (kListPreviewSide at most on
+// the longer side); null when the file is missing or not an image.
 SharedImage readListPreview(const std::filesystem::path& file);
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/Core/ImageRedraw.h"
 
@@ -155,8 +156,6 @@ struct VideoActions {
 // its preview may be a whole graded 4K frame: until the editor hands its
 // project back, the list keeps only the preview at the size a launch reads it
 // for the grid. The stored files stay as the save before the export wrote them.
-constexpr double kListedPreviewSide = 400;
-
 void releaseListedStills(State& state, StackElementID id) {
     const auto* element = state.path().find(id);
     const auto* editor = element ? tw::get_if<ProjectsPath::videoFilterState>(element) : nullptr;
@@ -168,7 +167,7 @@ void releaseListedStills(State& state, StackElementID id) {
         const auto found = std::ranges::find(projects, projectID, &ProjectData::id);
         found->originalImage = nullptr;
         found->resizedImage = nullptr;
-        if (found->previewImage) found->previewImage = redrawnInSRGB(BitmapImage{found->previewImage}, kListedPreviewSide).pixels;
+        if (found->previewImage) found->previewImage = redrawnInSRGB(BitmapImage{found->previewImage}, kListPreviewSide).pixels;
     });
 }
 
