@@ -4,24 +4,29 @@
 
 namespace tw {
 
-std::unique_ptr<PixelBuffer> BufferPool::acquire(ImageSize size) {
-    const std::size_t floats = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
-    std::unique_ptr<PixelBuffer> buffer;
+// An idle buffer of `size`'s pixel count from the slot `kept` names (float or
+// half), or a new unfilled one; either way shaped to `size`.
+template <typename Buffer>
+std::unique_ptr<Buffer> BufferPool::take(std::unique_ptr<Buffer> Idle::*kept, ImageSize size) {
+    const std::size_t values = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+    std::unique_ptr<Buffer> buffer;
     {
         std::lock_guard lock(mutex_);
         const auto found = std::find_if(idle_.begin(), idle_.end(),
-                                        [&](const Idle& idle) { return idle.buffer && idle.buffer->rgba.size() == floats; });
+                                        [&](const Idle& idle) { return idle.*kept && (idle.*kept)->rgba.size() == values; });
         if (found != idle_.end()) {
-            buffer = std::move(found->buffer);
+            buffer = std::move((*found).*kept);
             *found = std::move(idle_.back());
             idle_.pop_back();
         }
     }
-    if (!buffer) return std::make_unique<PixelBuffer>(PixelBuffer::unfilled(size.width, size.height));
+    if (!buffer) return std::make_unique<Buffer>(Buffer::unfilled(size.width, size.height));
     buffer->width = size.width; // same pixel count, perhaps another shape
     buffer->height = size.height;
     return buffer;
 }
+
+std::unique_ptr<PixelBuffer> BufferPool::acquire(ImageSize size) { return take(&Idle::buffer, size); }
 
 void BufferPool::release(std::unique_ptr<PixelBuffer> buffer) {
     if (!buffer) return;
@@ -29,24 +34,7 @@ void BufferPool::release(std::unique_ptr<PixelBuffer> buffer) {
     idle_.push_back({std::move(buffer), nullptr, renders_});
 }
 
-std::unique_ptr<HalfPixelBuffer> BufferPool::acquireHalves(ImageSize size) {
-    const std::size_t halves = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
-    std::unique_ptr<HalfPixelBuffer> buffer;
-    {
-        std::lock_guard lock(mutex_);
-        const auto found = std::find_if(idle_.begin(), idle_.end(),
-                                        [&](const Idle& idle) { return idle.halves && idle.halves->rgba.size() == halves; });
-        if (found != idle_.end()) {
-            buffer = std::move(found->halves);
-            *found = std::move(idle_.back());
-            idle_.pop_back();
-        }
-    }
-    if (!buffer) return std::make_unique<HalfPixelBuffer>(HalfPixelBuffer::unfilled(size.width, size.height));
-    buffer->width = size.width;
-    buffer->height = size.height;
-    return buffer;
-}
+std::unique_ptr<HalfPixelBuffer> BufferPool::acquireHalves(ImageSize size) { return take(&Idle::halves, size); }
 
 void BufferPool::release(std::unique_ptr<HalfPixelBuffer> buffer) {
     if (!buffer) return;

@@ -44,6 +44,9 @@ private:
     };
     static constexpr std::uint64_t kMaxIdleRenders = 2;
 
+    template <typename Buffer>
+    std::unique_ptr<Buffer> take(std::unique_ptr<Buffer> Idle::*kept, ImageSize size);
+
     mutable std::mutex mutex_;
     std::vector<Idle> idle_;
     std::uint64_t renders_ = 0;

@@ -157,6 +157,20 @@ TW_AVX2_INLINE __m256 curveLanes(const Curve8& r, __m256 x, __m256& fix) {
     return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), _mm256_and_ps(x, signMask));
 }
 
+// `result` with each lane set in `fix` (bit k for lane k) replaced by the
+// exact curve of that lane's input `x`: for the few values the table cannot
+// answer.
+TW_AVX2_INLINE __m256 exactWhere(const Curve& curve, __m256 x, __m256 result, int fix) {
+    alignas(32) float values[8], results[8];
+    _mm256_store_ps(values, x);
+    _mm256_store_ps(results, result);
+    for (; fix != 0; fix &= fix - 1) {
+        const int k = __builtin_ctz(static_cast<unsigned>(fix));
+        results[k] = curve.exact(values[k]);
+    }
+    return _mm256_load_ps(results);
+}
+
 // The curve over `count` floats (RGBA), `in` and `out` the same or apart.
 // With keepAlpha every fourth value is copied unchanged.
 template <bool PreScaled>
@@ -170,18 +184,9 @@ TW_AVX2 void applyCurve(const Curve& curve, const float* in, float* out, int cou
         __m256 result = curveLanes<PreScaled>(r, x, fixLanes);
         if (keepAlpha) result = _mm256_blend_ps(result, x, 0x88);
         int fix = _mm256_movemask_ps(fixLanes) & ~alphaLanes;
-        if (fix != 0) {
-            // From the values read, not from `in`: the decoding side runs in
-            // place, and `in` already holds this vector's results there.
-            alignas(32) float values[8], results[8];
-            _mm256_store_ps(values, x);
-            _mm256_store_ps(results, result);
-            for (; fix != 0; fix &= fix - 1) {
-                const int k = __builtin_ctz(static_cast<unsigned>(fix));
-                results[k] = curve.exact(values[k]);
-            }
-            result = _mm256_load_ps(results);
-        }
+        // From the values read, not from `in`: the decoding side runs in
+        // place, and `in` already holds this vector's results there.
+        if (fix != 0) result = exactWhere(curve, x, result, fix);
         _mm256_storeu_ps(out + i, result);
     }
     for (; i < count; ++i) out[i] = (keepAlpha && (i & 3) == 3) ? in[i] : curve.exact(in[i]);
@@ -277,16 +282,8 @@ template <bool PreScaled>
 TW_AVX2_INLINE __m256 curveChannelWide(const Curve& curve, const Curve8& t, __m256 x) {
     __m256 fixLanes = _mm256_setzero_ps();
     __m256 result = curveLanes<PreScaled>(t, x, fixLanes);
-    int fix = _mm256_movemask_ps(fixLanes);
-    if (fix == 0) return result;
-    alignas(32) float values[8], results[8];
-    _mm256_store_ps(values, x);
-    _mm256_store_ps(results, result);
-    for (; fix != 0; fix &= fix - 1) {
-        const int k = __builtin_ctz(static_cast<unsigned>(fix));
-        results[k] = curve.exact(values[k]);
-    }
-    return _mm256_load_ps(results);
+    const int fix = _mm256_movemask_ps(fixLanes);
+    return fix == 0 ? result : exactWhere(curve, x, result, fix);
 }
 
 // The same, called for the rare groups the first eight octaves do not answer.

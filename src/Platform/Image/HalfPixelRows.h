@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/RowSource.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace tw {
 
@@ -19,14 +19,12 @@ public:
     // `pixels` rounded to the nearest halves, band by band over the render pool.
     explicit HalfPixelRows(const PixelBuffer& pixels);
 
-    ImageSize size() const override { return {width_, height_}; }
+    ImageSize size() const override { return {halves_.width, halves_.height}; }
     void readRows(int firstRow, int endRow, const MutableFloatRows& into) const override;
-    const std::uint16_t* halfPixels() const override { return halves_.data(); }
+    const std::uint16_t* halfPixels() const override { return halves_.rgba.data(); }
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint16_t, UnfilledAllocator<std::uint16_t>> halves_;
+    HalfPixelBuffer halves_;
 };
 
 } // namespace tw

@@ -121,8 +121,9 @@ TW_YCBCR_AVX2_INLINE __m256 mantissaPower(const Power8& r, __m256 u) {
 }
 
 // The curve itself, operation for operation PowerTransfer::operator().
-// `Checked`: lanes past the octave table (NaN and infinities too) are added to
-// `fix`. Unchecked, for lanes known to lie below PowerTransfer::lowOctavesLimit(),
+// `Checked`: lanes past the octave table (NaN and infinities too) are taken out
+// of the lane mask `answered`, which a caller running several curves a group
+// reads once. Unchecked, for lanes known to lie below PowerTransfer::lowOctavesLimit(),
 // the octave factor comes from the table's lower half alone (one permute and
 // no blend): the same floats, for less work. `ScalesInput`: as
 // PowerTransfer::scalesInput(); without it the multiply and add by 1 and 0 are
@@ -130,7 +131,7 @@ TW_YCBCR_AVX2_INLINE __m256 mantissaPower(const Power8& r, __m256 u) {
 // `Signed`: x may carry a sign bit; without it every lane is +0 or above,
 // so |x| is x and no sign is put back, which gives the same floats.
 template <bool Checked, bool ScalesInput, bool Signed = true>
-TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
+TW_YCBCR_AVX2_INLINE __m256 powerMasked(const Power8& r, __m256 x, __m256& answered) {
     const __m256 signMask = _mm256_set1_ps(-0.0f);
     const __m256 sign = Signed ? _mm256_and_ps(x, signMask) : _mm256_setzero_ps();
     const __m256 a = Signed ? _mm256_andnot_ps(signMask, x) : x;
@@ -153,12 +154,21 @@ TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
     const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
     const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
     if constexpr (Checked) {
-        const __m256i inTable = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), octave),
-                                                 _mm256_cmpgt_epi32(octave, _mm256_set1_epi32(-1)));
-        fix |= ~_mm256_movemask_ps(_mm256_or_ps(below, _mm256_castsi256_ps(inTable))) & 0xFF;
+        // 0 <= octave < 16 exactly when masking it to four bits leaves it as it is.
+        const __m256i inTable = _mm256_cmpeq_epi32(_mm256_and_si256(octave, _mm256_set1_epi32(15)), octave);
+        answered = _mm256_and_ps(answered, _mm256_or_ps(below, _mm256_castsi256_ps(inTable)));
     }
     const __m256 v = _mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below);
     return Signed ? _mm256_or_ps(v, sign) : v;
+}
+
+// The same with the lanes not answered (bit i for lane i) added to `fix`.
+template <bool Checked, bool ScalesInput, bool Signed = true>
+TW_YCBCR_AVX2_INLINE __m256 powerLanes(const Power8& r, __m256 x, int& fix) {
+    __m256 answered = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    const __m256 v = powerMasked<Checked, ScalesInput, Signed>(r, x, answered);
+    if constexpr (Checked) fix |= ~_mm256_movemask_ps(answered) & 0xFF;
+    return v;
 }
 
 template <bool ScalesInput = true>

@@ -94,23 +94,16 @@ inline StretchedRow row(const KernelInput& input, int outputHeight, int y, std::
 
 // The input's row at output row y, blended vertically once for the whole row
 // into `blended` (reused scratch), so each pixel of that output row then costs
-// one horizontal lerp (sampleBlended): the same bilinear value, in the other order.
-inline const float* blendRows(const StretchedRow& r, int width, std::vector<float>& blended) {
-    const auto floats = static_cast<std::size_t>(width) * 4;
+// one horizontal lerp (sampleBlended): the same bilinear value, in the other
+// order. `rows`: scratch for an input kept as halves (see row above).
+inline const float* blendRow(const KernelInput& input, int outputHeight, int y, std::vector<float>& blended,
+                             std::vector<float>& rows) {
+    const StretchedRow r = row(input, outputHeight, y, rows);
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
     if (blended.size() < floats) blended.resize(floats);
     for (std::size_t i = 0; i < floats; i += 4)
         simd::store(blended.data() + i, simd::lerp(simd::load(r.top + i), simd::load(r.bottom + i), r.t));
     return blended.data();
-}
-
-inline const float* blendRow(const KernelInput& input, int outputHeight, int y, std::vector<float>& blended) {
-    return blendRows(row(input, outputHeight, y), input.width, blended);
-}
-
-// The same for an input that may be kept as halves (see row above).
-inline const float* blendRow(const KernelInput& input, int outputHeight, int y, std::vector<float>& blended,
-                             std::vector<float>& rows) {
-    return blendRows(row(input, outputHeight, y, rows), input.width, blended);
 }
 
 inline simd::Float4 sampleBlended(const float* blendedRow, const StretchedColumn& c) {

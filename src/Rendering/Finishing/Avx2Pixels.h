@@ -44,48 +44,20 @@ TW_AVX2 inline SrgbCurves8 srgbCurves() {
     return {ycbcr::avx2::loadPower(encode), ycbcr::avx2::loadPower(decode)};
 }
 
-// ycbcr::avx2::powerLanes<true, ScalesInput>, the same floats, with its check
-// kept as a lane mask: `answered` loses the lanes the table cannot answer
-// (NaN, infinity, past 128 encoding or 4096 decoding). One compare and one
-// AND a curve, and the caller reads the mask once a group (answeredAll),
-// where the coders' form took a mask to a general register for every curve,
-// a tenth of a group's work in the kernels that run six.
-template <bool ScalesInput>
-TW_AVX2 __attribute__((always_inline)) inline __m256 powerAnswered(const ycbcr::avx2::Power8& r, __m256 x,
-                                                                    __m256& answered) {
-    const __m256 signMask = _mm256_set1_ps(-0.0f);
-    const __m256 sign = _mm256_and_ps(x, signMask);
-    const __m256 a = _mm256_andnot_ps(signMask, x);
-    const __m256 yf = ScalesInput ? _mm256_fmadd_ps(a, r.preScale, r.preOffset) : a;
-    const __m256i y = _mm256_castps_si256(yf);
-    const __m256i octave = _mm256_sub_epi32(_mm256_srli_epi32(y, 23), r.exponentBase);
-    const __m256 m = _mm256_castsi256_ps(
-        _mm256_or_si256(_mm256_and_si256(y, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
-    const __m256 p = ycbcr::avx2::mantissaPower(r, _mm256_sub_ps(m, _mm256_set1_ps(1.5f)));
-    const __m256i index = _mm256_and_si256(octave, _mm256_set1_epi32(15));
-    const __m256 upperHalf = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
-    const __m256 scale = _mm256_blendv_ps(_mm256_permutevar8x32_ps(r.lowOctaves, index),
-                                          _mm256_permutevar8x32_ps(r.highOctaves, index), upperHalf);
-    const __m256 powered = _mm256_fmadd_ps(scale, p, r.postOffset);
-    const __m256 below = _mm256_cmp_ps(a, r.split, _CMP_LT_OQ);
-    // 0 <= octave < 16 exactly when masking it to four bits leaves it as it is.
-    const __m256 inTable = _mm256_castsi256_ps(_mm256_cmpeq_epi32(index, octave));
-    answered = _mm256_and_ps(answered, _mm256_or_ps(below, inTable));
-    return _mm256_or_ps(_mm256_blendv_ps(powered, _mm256_mul_ps(a, r.slope), below), sign);
-}
-
-// A mask for powerAnswered to narrow: every lane answered so far.
+// A mask for the curves below to narrow: every lane answered so far. A curve
+// takes out the lanes its table cannot answer (NaN, infinity, past 128
+// encoding or 4096 decoding), and the kernel reads the mask once a group.
 TW_AVX2 inline __m256 allAnswered() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
 
 // The lanes (bit i for lane i) a mask says were not answered.
 TW_AVX2 inline int unanswered(__m256 answered) { return ~_mm256_movemask_ps(answered) & 0xFF; }
 
 TW_AVX2 inline __m256 srgbEncode(const SrgbCurves8& c, __m256 x, __m256& answered) {
-    return powerAnswered<false>(c.encode, x, answered);
+    return ycbcr::avx2::powerMasked<true, false>(c.encode, x, answered);
 }
 
 TW_AVX2 inline __m256 srgbDecode(const SrgbCurves8& c, __m256 x, __m256& answered) {
-    return powerAnswered<true>(c.decode, x, answered);
+    return ycbcr::avx2::powerMasked<true, true>(c.decode, x, answered);
 }
 
 // 1 / x to within two float steps: the estimate and one Newton step, a

@@ -200,9 +200,9 @@ TEST(HalationPasses, theCompositeGivesItsScalarFormulaBitForBitOnEveryWidth) {
         stretched::fillColumns(nearInput, width, 0, width, nearColumns);
         stretched::fillColumns(farInput, width, 0, width, farColumns);
         for (int y = 0; y < height; ++y) {
-            std::vector<float> nearRow, farRow;
-            const float* nr = stretched::blendRow(nearInput, height, y, nearRow);
-            const float* fr = stretched::blendRow(farInput, height, y, farRow);
+            std::vector<float> nearRow, farRow, unusedHalfRows; // float inputs: no rows to convert
+            const float* nr = stretched::blendRow(nearInput, height, y, nearRow, unusedHalfRows);
+            const float* fr = stretched::blendRow(farInput, height, y, farRow, unusedHalfRows);
             for (int x = 0; x < width; ++x) {
                 const simd::Float4 a = stretched::sampleBlended(nr, nearColumns[std::size_t(x)]);
                 const simd::Float4 b = stretched::sampleBlended(fr, farColumns[std::size_t(x)]);
