@@ -213,6 +213,47 @@ void GraphExecutor::render(const Image& image, PixelBuffer& into) {
     }
     const int rootUnit = plan(root);
     units_[static_cast<std::size_t>(rootUnit)].out = &into;
+    runPlanned();
+}
+
+bool GraphExecutor::renderHalves(const Image& image, HalfPixelBuffer& into) {
+    if (image.isNull()) {
+        into = HalfPixelBuffer();
+        return true;
+    }
+    const ImageSize size = checkedSize(image.size(), "RenderContext::renderHalves");
+    const ImageNode& root = resolve(image.node());
+    if (root.kind == NodeKind::source) {
+        // Only a source kept as halves is halves as it is.
+        const std::uint16_t* halves = root.rows ? root.rows->halfPixels() : nullptr;
+        if (!halves) return false;
+        prepareHalves(into, size);
+        const std::size_t rowHalves = static_cast<std::size_t>(size.width) * 4;
+        forEachBand(size, maxThreads_, [&](int first, int end) {
+            std::memcpy(into.pixel(0, first), halves + static_cast<std::size_t>(first) * rowHalves,
+                        static_cast<std::size_t>(end - first) * rowHalves * sizeof(std::uint16_t));
+        });
+        return true;
+    }
+    const int rootUnit = plan(root);
+    Unit& unit = units_[static_cast<std::size_t>(rootUnit)];
+    const PixelFormat rounding = unit.fused ? unit.program.ops.back().rounding : unit.rounding;
+    const bool halves = rounding == PixelFormat::rgba16Float;
+    if (halves) prepareHalves(into, size);
+    if (!halves || size.isEmpty()) {
+        // Nothing runs: the destructor must not age the pool's idle buffers.
+        units_.clear();
+        unitOf_.clear();
+        return halves;
+    }
+    // The last pass writes halves as an intermediate kept as halves does.
+    unit.halfOut = true;
+    unit.halves = &into;
+    runPlanned();
+    return true;
+}
+
+void GraphExecutor::runPlanned() {
     assignRowWindows();
     assignEpilogues();
     assignPassReads();

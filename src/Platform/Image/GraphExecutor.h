@@ -46,6 +46,11 @@ public:
 
     // `into` becomes the image's size (reallocated only when it differs).
     void render(const Image& image, PixelBuffer& into);
+    // The pixels render() gives, as halves, when every one of them is a half
+    // already (the last node rounds to halves): the last pass codes its rows
+    // into `into` (8 bytes a pixel) and no float frame exists. False, with
+    // nothing planned or written, when they are not.
+    bool renderHalves(const Image& image, HalfPixelBuffer& into);
     // Renders by bands into `sink` (of the image's size) when the graph allows
     // it; false, and nothing written, when some node needs whole buffers (a
     // blur, a resampling, a warp) or the sizes differ. Each executor renders once.
@@ -130,6 +135,7 @@ private:
     // `keep`: where the epilogue's rows also go (the band's own scratch), for a halving that follows.
     void runEpilogue(const Unit& region, FloatRows band, int first, int end, float* keep) const;
     void finish(const Unit& unit);
+    void runPlanned();
     void copySource(const ImageNode& node, PixelBuffer& out);
     bool isBandPass(int rootUnit) const;
     void renderBandInto(const Unit& root, int first, int end, RowSink& sink) const;

@@ -34,4 +34,10 @@ void prepareBuffer(PixelBuffer& buffer, ImageSize size) {
     buffer = PixelBuffer::unfilled(size.width, size.height);
 }
 
+void prepareHalves(HalfPixelBuffer& buffer, ImageSize size) {
+    if (buffer.width == size.width && buffer.height == size.height && buffer.rgba.size() == buffer.pixelCount() * 4)
+        return;
+    buffer = HalfPixelBuffer::unfilled(size.width, size.height);
+}
+
 } // namespace tw

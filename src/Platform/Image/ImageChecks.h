@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/ImageTypes.h"
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/PixelBuffer.h"
 
 #include <string_view>
@@ -23,5 +24,6 @@ void checkPixelBuffer(const PixelBuffer& buffer, std::string_view what);
 // Makes `buffer` `size` big, reallocating only when its size differs; the
 // pixels are left unset for a render that writes them all.
 void prepareBuffer(PixelBuffer& buffer, ImageSize size);
+void prepareHalves(HalfPixelBuffer& buffer, ImageSize size);
 
 } // namespace tw

@@ -27,6 +27,10 @@ public:
         GraphExecutor(options_.workingFormat, options_.threadCount, &pool_).render(image, into);
     }
 
+    bool renderHalves(const Image& image, HalfPixelBuffer& into) override {
+        return GraphExecutor(options_.workingFormat, options_.threadCount, &pool_).renderHalves(image, into);
+    }
+
     bool renderRows(const Image& image, RowSink& sink) override {
         return GraphExecutor(options_.workingFormat, options_.threadCount, &pool_).renderRows(image, sink);
     }

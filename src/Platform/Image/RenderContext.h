@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/RowSink.h"
@@ -28,6 +29,15 @@ public:
     virtual PixelBuffer render(const Image& image) = 0;
     // Renders into a caller-owned buffer of the image's size (no allocation per frame).
     virtual void render(const Image& image, PixelBuffer& into) = 0;
+    // The pixels render() gives, each as its IEEE half (8 bytes a pixel; read
+    // back, the same floats bit for bit), when they are halves already: the
+    // last node rounds to halves, as every node does in the default half
+    // working format. The last pass codes its rows straight into `into`
+    // (reallocated only when its size differs); no float frame exists. False,
+    // and `into` untouched, when they are not (a float working format, a last
+    // node declared in another format, a bare source given as floats): the
+    // caller renders floats then.
+    virtual bool renderHalves(const Image& image, HalfPixelBuffer& into) = 0;
     // Renders into `sink` band by band, with no whole-image buffer, when the
     // image is one fused pass of per-pixel nodes over its sources; false, and
     // nothing written, when it needs whole buffers (then render() it instead).

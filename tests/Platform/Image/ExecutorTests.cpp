@@ -1,6 +1,7 @@
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/ColorCubeFilter.h"
 #include "Platform/Image/Filters.h"
+#include "Platform/Image/HalfPixelRows.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/KernelSampling.h"
@@ -272,6 +273,87 @@ TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
             EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << int(working);
         }
     }
+}
+
+// The render into halves is the float render's pixels as halves, which read
+// back as those same floats, whichever pass writes the last node: a fused pass
+// over floats or over halves kept by rows (widths off the spans' eight pixels,
+// one too large for the caches, streamed), a region alone, a blur's second
+// pass, a point pass on a sharpen's bands, a halving on its writer's bands.
+TEST(Executor, renderIntoHalvesGivesTheFloatRenderAsHalvesBitForBit) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool halfSource;
+        std::function<Image(const Image&)> build;
+    };
+    const auto look = [](const Image& c) { return lookStage(c, 0.6f); };
+    const Case cases[] = {
+        {"a fused pass", 1100, 5, false, look},
+        {"a narrow fused pass", 13, 7, false, look},
+        {"a fused pass over halves", 1099, 6, true, look},
+        {"a pass past the caches", 1283, 900, false, look},
+        {"a region", 203, 61, false, [](const Image& c) { return filters::sharpenLuminance(c, 0.8f, 1.0f); }},
+        {"a blur", 203, 61, true, [](const Image& c) { return filters::gaussianBlur(filters::exposure(c, 0.2f), 1.5f); }},
+        {"a point pass on a region's bands", 203, 61, false,
+         [](const Image& c) { return filters::exposure(filters::sharpenLuminance(c, 0.8f, 1.0f), -0.2f); }},
+        {"a halving", 203, 98, false, [](const Image& c) { return halved(filters::exposure(c, 0.3f)); }},
+    };
+    const auto context = RenderContext::create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelBuffer pixels = test::chart(c.width, c.height);
+        const Image source = c.halfSource ? Image::fromRows(std::make_shared<const HalfPixelRows>(pixels), false)
+                                          : Image::fromPixels(pixels);
+        const Image graph = c.build(source);
+        const PixelBuffer floats = context->render(graph);
+        HalfPixelBuffer halves;
+        ASSERT_TRUE(context->renderHalves(graph, halves));
+        ASSERT_EQ(halves.width, floats.width);
+        ASSERT_EQ(halves.height, floats.height);
+        std::vector<std::uint16_t> expected(floats.rgba.size());
+        floatsToHalves(floats.rgba.data(), expected.data(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), halves.rgba.begin()));
+        std::vector<float> back(floats.rgba.size());
+        halvesToFloats(halves.rgba.data(), back.data(), back.size());
+        EXPECT_EQ(std::memcmp(back.data(), floats.rgba.data(), back.size() * sizeof(float)), 0);
+    }
+}
+
+// Pixels that are not all halves are declined and the buffer left as it was;
+// a source kept as halves is its own halves, and a null image no pixels.
+TEST(Executor, renderIntoHalvesDeclinesPixelsThatAreNotHalves) {
+    const Image chart = chartImage(9, 4);
+    const Image eightBit = coreImageStep(std::vector<Image>{filters::exposure(chart, 0.2f)}, {9, 4},
+                                         PixelFormat::rgba8Unorm, ColorSpace::extendedLinearSRGB,
+                                         AlphaType::nonPremultiplied,
+                                         [](std::span<const Image> in) { return std::optional<Image>(in[0]); });
+    struct Case {
+        const char* name;
+        PixelFormat working;
+        Image graph;
+    };
+    const Case declined[] = {
+        {"a float working format", PixelFormat::rgba32Float, filters::exposure(chart, 0.2f)},
+        {"a last node of eight bits", PixelFormat::rgba16Float, eightBit},
+        {"a source of floats", PixelFormat::rgba16Float, chart},
+    };
+    for (const Case& c : declined) {
+        SCOPED_TRACE(c.name);
+        HalfPixelBuffer into = HalfPixelBuffer::unfilled(2, 3);
+        std::fill(into.rgba.begin(), into.rgba.end(), std::uint16_t{0x3c00});
+        EXPECT_FALSE(RenderContext::create({c.working, 0})->renderHalves(c.graph, into));
+        EXPECT_EQ(into.width, 2);
+        EXPECT_EQ(into.height, 3);
+        EXPECT_TRUE(std::all_of(into.rgba.begin(), into.rgba.end(), [](std::uint16_t h) { return h == 0x3c00; }));
+    }
+    const auto context = RenderContext::create();
+    const auto rows = std::make_shared<const HalfPixelRows>(test::chart(9, 4));
+    HalfPixelBuffer into;
+    ASSERT_TRUE(context->renderHalves(Image::fromRows(rows, false), into));
+    EXPECT_TRUE(std::equal(into.rgba.begin(), into.rgba.end(), rows->halfPixels()));
+    EXPECT_TRUE(context->renderHalves(Image(), into));
+    EXPECT_EQ(into.pixelCount(), 0u);
 }
 
 TEST(Executor, renderIntoReusesOrResizesTheCallersBuffer) {
