@@ -4,7 +4,9 @@
 // in ".16.png"), TIFF or JPEG. Prints the render time of the graph alone, decoding
 // and encoding excluded, as "render_ms=<median over N>": building the graph and
 // rendering it from the decoded still, kept as half floats as the photo exports
-// keep theirs (converted once, before the first render), into a float output.
+// keep theirs (converted once, before the first render), into halves when the
+// working format rounds the last node to them (floats otherwise), as the photo
+// exports render theirs.
 
 #include "GradeDocument/GradeDocument.h"
 #include "Platform/Image/HalfPixelRows.h"
@@ -110,7 +112,8 @@ bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void write(const std::filesystem::path& path, const PixelBuffer& pixels, bool hasAlpha) {
+template <typename Pixels>
+void write(const std::filesystem::path& path, const Pixels& pixels, bool hasAlpha) {
     std::string name = path.filename().string();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     std::expected<void, ImageIOErrorInfo> written;
@@ -142,21 +145,31 @@ int main(int argc, char** argv) {
     decoded->pixels = PixelBuffer();
     // The crop decides the output size; the graph knows it before rendering.
     const ImageSize outputSize = buildGraph(loader, source, *grade, look).size();
-    PixelBuffer output(outputSize.width, outputSize.height);
+    // Written once before the first render, as every later render finds it.
+    HalfPixelBuffer halves = HalfPixelBuffer::unfilled(outputSize.width, outputSize.height);
+    std::fill(halves.rgba.begin(), halves.rgba.end(), std::uint16_t{0});
+    PixelBuffer floats;
+    bool asHalves = true;
 
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(args.repeat));
     for (int i = 0; i < args.repeat; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const Image graded = buildGraph(loader, source, *grade, look);
-        context->render(graded, output);
+        if (asHalves && !context->renderHalves(graded, halves)) {
+            asHalves = false;
+            halves = HalfPixelBuffer();
+            floats = PixelBuffer(outputSize.width, outputSize.height);
+        }
+        if (!asHalves) context->render(graded, floats);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     const double median = times.size() % 2 ? times[times.size() / 2]
                                            : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
 
-    write(args.output, output, decoded->hasAlpha);
+    if (asHalves) write(args.output, halves, decoded->hasAlpha);
+    else write(args.output, floats, decoded->hasAlpha);
     std::printf("render_ms=%.3f\n", median);
     return 0;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "Platform/Image/IO/SRGBTransfer.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
 namespace tw {
 
@@ -24,19 +26,77 @@ void quantize(const PixelBuffer& pixels, int channels, float scale, std::vector<
     }
 }
 
+// Every half's colour and alpha sample, made by quantize itself from the
+// half's float: a buffer of halves gives the samples of the same values as
+// floats, bit for bit, at a look-up a value instead of a power.
+template <typename Sample>
+struct HalfSamples {
+    std::vector<Sample> colour, alpha;
+
+    explicit HalfSamples(float scale)
+    {
+        constexpr std::size_t count = 1 << 16;
+        std::vector<std::uint16_t> halves(count * 4);
+        for (std::size_t h = 0; h < count; ++h)
+            std::fill_n(halves.begin() + static_cast<std::ptrdiff_t>(4 * h), 4, static_cast<std::uint16_t>(h));
+        PixelBuffer values = PixelBuffer::unfilled(static_cast<int>(count), 1);
+        halvesToFloats(halves.data(), values.rgba.data(), halves.size());
+        std::vector<Sample> samples;
+        quantize(values, 4, scale, samples);
+        colour.resize(count);
+        alpha.resize(count);
+        for (std::size_t h = 0; h < count; ++h) {
+            colour[h] = samples[4 * h];
+            alpha[h] = samples[4 * h + 3];
+        }
+    }
+};
+
+template <typename Sample>
+void quantize(const HalfPixelBuffer& pixels, int channels, const HalfSamples<Sample>& table, std::vector<Sample>& out)
+{
+    out.resize(pixels.pixelCount() * static_cast<std::size_t>(channels));
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c)
+            out[o++] = table.colour[pixels.rgba[i + c]];
+        if (channels == 4)
+            out[o++] = table.alpha[pixels.rgba[i + 3]];
+    }
+}
+
+EncodedSamples emptySamples(int width, int height, int bitDepth, bool includeAlpha)
+{
+    EncodedSamples result;
+    result.width = width;
+    result.height = height;
+    result.channels = includeAlpha ? 4 : 3;
+    result.bitDepth = bitDepth == 16 ? 16 : 8;
+    return result;
+}
+
 } // namespace
 
 EncodedSamples quantizeToSRGB(const PixelBuffer& pixels, int bitDepth, bool includeAlpha)
 {
-    EncodedSamples result;
-    result.width = pixels.width;
-    result.height = pixels.height;
-    result.channels = includeAlpha ? 4 : 3;
-    result.bitDepth = bitDepth == 16 ? 16 : 8;
+    EncodedSamples result = emptySamples(pixels.width, pixels.height, bitDepth, includeAlpha);
     if (result.bitDepth == 16)
         quantize(pixels, result.channels, 65535.0f, result.samples16);
     else
         quantize(pixels, result.channels, 255.0f, result.samples8);
+    return result;
+}
+
+EncodedSamples quantizeToSRGB(const HalfPixelBuffer& pixels, int bitDepth, bool includeAlpha)
+{
+    EncodedSamples result = emptySamples(pixels.width, pixels.height, bitDepth, includeAlpha);
+    if (result.bitDepth == 16) {
+        static const HalfSamples<std::uint16_t> table(65535.0f);
+        quantize(pixels, result.channels, table, result.samples16);
+    } else {
+        static const HalfSamples<std::uint8_t> table(255.0f);
+        quantize(pixels, result.channels, table, result.samples8);
+    }
     return result;
 }
 

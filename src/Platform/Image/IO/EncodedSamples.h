@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/PixelBuffer.h"
 
 namespace tw {
@@ -23,5 +24,7 @@ struct EncodedSamples {
 
 // Clamps linear sRGB to 0...1, applies the sRGB transfer and rounds; alpha is linear.
 EncodedSamples quantizeToSRGB(const PixelBuffer& pixels, int bitDepth, bool includeAlpha);
+// The same from halves: the samples of the same values given as floats.
+EncodedSamples quantizeToSRGB(const HalfPixelBuffer& pixels, int bitDepth, bool includeAlpha);
 
 } // namespace tw

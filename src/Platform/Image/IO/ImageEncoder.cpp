@@ -26,7 +26,8 @@ struct EncodeFailure {
 using Attempt = std::expected<std::vector<std::uint8_t>, EncodeFailure>;
 using Codec = std::expected<std::vector<std::uint8_t>, std::string> (*)(const EncodedSamples&, std::span<const std::uint8_t>);
 
-std::optional<EncodeFailure> checkPixels(const PixelBuffer& pixels)
+template <typename Pixels>
+std::optional<EncodeFailure> checkPixels(const Pixels& pixels)
 {
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != pixels.pixelCount() * 4)
         return EncodeFailure {ImageIOError::writeFailed, "empty or malformed pixel buffer"};
@@ -48,7 +49,8 @@ int libjpegQuality(double quality)
     return std::clamp(static_cast<int>(std::lround(q * 100.0)), 1, 100);
 }
 
-Attempt attemptJPEG(const PixelBuffer& pixels, const JPEGEncodeOptions& options)
+template <typename Pixels>
+Attempt attemptJPEG(const Pixels& pixels, const JPEGEncodeOptions& options)
 {
     if (auto failure = checkPixels(pixels))
         return std::unexpected(*failure);
@@ -56,7 +58,8 @@ Attempt attemptJPEG(const PixelBuffer& pixels, const JPEGEncodeOptions& options)
     return fromCodec(encodeJPEGSamples(samples, libjpegQuality(options.quality), options.quality < 0.9, srgbICCProfile()));
 }
 
-Attempt attemptLossless(Codec codec, const PixelBuffer& pixels, const LosslessEncodeOptions& options)
+template <typename Pixels>
+Attempt attemptLossless(Codec codec, const Pixels& pixels, const LosslessEncodeOptions& options)
 {
     if (auto failure = checkPixels(pixels))
         return std::unexpected(*failure);
@@ -104,6 +107,33 @@ std::expected<void, ImageIOErrorInfo> writePNG(const std::filesystem::path& path
 }
 
 std::expected<void, ImageIOErrorInfo> writeTIFF(const std::filesystem::path& path, const PixelBuffer& pixels, const LosslessEncodeOptions& options)
+{
+    return toFile(path, attemptLossless(encodeTIFFSamples, pixels, options));
+}
+
+Encoded encodeJPEG(const HalfPixelBuffer& pixels, const JPEGEncodeOptions& options) { return inMemory(attemptJPEG(pixels, options)); }
+
+Encoded encodePNG(const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options)
+{
+    return inMemory(attemptLossless(encodePNGSamples, pixels, options));
+}
+
+Encoded encodeTIFF(const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options)
+{
+    return inMemory(attemptLossless(encodeTIFFSamples, pixels, options));
+}
+
+std::expected<void, ImageIOErrorInfo> writeJPEG(const std::filesystem::path& path, const HalfPixelBuffer& pixels, const JPEGEncodeOptions& options)
+{
+    return toFile(path, attemptJPEG(pixels, options));
+}
+
+std::expected<void, ImageIOErrorInfo> writePNG(const std::filesystem::path& path, const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options)
+{
+    return toFile(path, attemptLossless(encodePNGSamples, pixels, options));
+}
+
+std::expected<void, ImageIOErrorInfo> writeTIFF(const std::filesystem::path& path, const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options)
 {
     return toFile(path, attemptLossless(encodeTIFFSamples, pixels, options));
 }

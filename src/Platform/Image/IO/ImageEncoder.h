@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/PixelBuffer.h"
 #include "Platform/Image/IO/ImageIOError.h"
 
@@ -34,5 +35,13 @@ std::expected<std::vector<std::uint8_t>, ImageIOErrorInfo> encodeTIFF(const Pixe
 std::expected<void, ImageIOErrorInfo> writeJPEG(const std::filesystem::path& path, const PixelBuffer& pixels, const JPEGEncodeOptions& options = {});
 std::expected<void, ImageIOErrorInfo> writePNG(const std::filesystem::path& path, const PixelBuffer& pixels, const LosslessEncodeOptions& options = {});
 std::expected<void, ImageIOErrorInfo> writeTIFF(const std::filesystem::path& path, const PixelBuffer& pixels, const LosslessEncodeOptions& options = {});
+
+// The same from halves (a render kept as halves): the bytes the same values given as floats give.
+std::expected<std::vector<std::uint8_t>, ImageIOErrorInfo> encodeJPEG(const HalfPixelBuffer& pixels, const JPEGEncodeOptions& options = {});
+std::expected<std::vector<std::uint8_t>, ImageIOErrorInfo> encodePNG(const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options = {});
+std::expected<std::vector<std::uint8_t>, ImageIOErrorInfo> encodeTIFF(const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options = {});
+std::expected<void, ImageIOErrorInfo> writeJPEG(const std::filesystem::path& path, const HalfPixelBuffer& pixels, const JPEGEncodeOptions& options = {});
+std::expected<void, ImageIOErrorInfo> writePNG(const std::filesystem::path& path, const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options = {});
+std::expected<void, ImageIOErrorInfo> writeTIFF(const std::filesystem::path& path, const HalfPixelBuffer& pixels, const LosslessEncodeOptions& options = {});
 
 } // namespace tw

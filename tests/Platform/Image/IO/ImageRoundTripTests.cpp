@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "ImageFixtures.h"
 #include "Platform/Image/IO/ImageDecoder.h"
+#include "Platform/Image/IO/FileBytes.h"
 #include "Platform/Image/IO/ImageEncoder.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
 namespace tw {
 namespace {
@@ -112,9 +115,64 @@ TEST(ImageEncoder, jpegDropsAlphaWithoutCompositing)
     EXPECT_FLOAT_EQ(topLeft[3], 1.0f);
 }
 
+// Every half value in every channel (NaN, infinities and subnormals among
+// them): each writer gives the same file from the halves as from their floats.
+TEST(ImageEncoder, halvesGiveTheFilesTheirFloatsGive)
+{
+    HalfPixelBuffer halves = HalfPixelBuffer::unfilled(256, 256);
+    for (std::size_t i = 0; i < halves.pixelCount(); ++i) {
+        std::uint16_t* pixel = halves.rgba.data() + 4 * i;
+        pixel[0] = static_cast<std::uint16_t>(i);
+        pixel[1] = static_cast<std::uint16_t>(i + 0x5555);
+        pixel[2] = static_cast<std::uint16_t>(i * 7);
+        pixel[3] = static_cast<std::uint16_t>(i * 3 + 0xaaaa);
+    }
+    PixelBuffer floats = PixelBuffer::unfilled(256, 256);
+    halvesToFloats(halves.rgba.data(), floats.rgba.data(), floats.rgba.size());
+    struct Case {
+        const char* name;
+        std::function<std::expected<void, ImageIOErrorInfo>(const std::filesystem::path&, const PixelBuffer&)> fromFloats;
+        std::function<std::expected<void, ImageIOErrorInfo>(const std::filesystem::path&, const HalfPixelBuffer&)> fromHalves;
+    };
+    const auto lossless = [](auto write, int bits, bool alpha) {
+        return [write, bits, alpha](const std::filesystem::path& path, const auto& pixels) {
+            return write(path, pixels, LosslessEncodeOptions {.bitsPerChannel = bits, .includeAlpha = alpha});
+        };
+    };
+    const auto png = [](const std::filesystem::path& p, const auto& px, const LosslessEncodeOptions& o) { return writePNG(p, px, o); };
+    const auto tiff = [](const std::filesystem::path& p, const auto& px, const LosslessEncodeOptions& o) { return writeTIFF(p, px, o); };
+    const auto jpeg = [](double quality) {
+        return [quality](const std::filesystem::path& path, const auto& pixels) { return writeJPEG(path, pixels, {.quality = quality}); };
+    };
+    const Case cases[] = {
+        {"PNG 8", lossless(png, 8, false), lossless(png, 8, false)},
+        {"PNG 16 with alpha", lossless(png, 16, true), lossless(png, 16, true)},
+        {"TIFF 8 with alpha", lossless(tiff, 8, true), lossless(tiff, 8, true)},
+        {"TIFF 16", lossless(tiff, 16, false), lossless(tiff, 16, false)},
+        {"JPEG", jpeg(0.95), jpeg(0.95)},
+        {"JPEG subsampled", jpeg(0.5), jpeg(0.5)},
+    };
+    TemporaryDirectory folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.fromFloats(folder / "floats", floats));
+        ASSERT_TRUE(c.fromHalves(folder / "halves", halves));
+        const auto expected = readFileBytes(folder / "floats");
+        const auto written = readFileBytes(folder / "halves");
+        ASSERT_TRUE(expected && written);
+        EXPECT_TRUE(*expected == *written);
+    }
+    // In memory too.
+    const auto fromHalves = encodeJPEG(halves, {.quality = 0.95});
+    const auto fromFloats = encodeJPEG(floats, {.quality = 0.95});
+    ASSERT_TRUE(fromHalves && fromFloats);
+    EXPECT_TRUE(*fromHalves == *fromFloats);
+}
+
 TEST(ImageEncoder, refusesEmptyBuffersAndOddBitDepths)
 {
     EXPECT_EQ(encodePNG(PixelBuffer {}).error().error, ImageIOError::writeFailed);
+    EXPECT_EQ(encodeJPEG(HalfPixelBuffer {}).error().error, ImageIOError::writeFailed);
     EXPECT_EQ(encodeTIFF(test::ramps(4, 4), {.bitsPerChannel = 12}).error().error, ImageIOError::writeFailed);
 }
 
