@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,16 +16,27 @@ namespace {
 
 using namespace tw;
 
-// Renders the look over `still` through a loader's own context, frame after frame.
-void renderLook(benchmark::State& state, const Image& still) {
+// Renders the look over `still` through a loader's own context, frame after
+// frame, into floats or (`halves`) into halves, as tintwell-render does.
+void renderLook(benchmark::State& state, const Image& still, bool halves = false) {
     LutLoader loader;
     const auto context = loader.sharedContext();
     const FilterData look = LutLoader::makeFilterData(bench::curvedLook(33));
     const double intensity = static_cast<double>(state.range(0));
     PixelBuffer output(still.width(), still.height());
+    HalfPixelBuffer halfOutput = HalfPixelBuffer::unfilled(halves ? still.width() : 0, halves ? still.height() : 0);
+    std::fill(halfOutput.rgba.begin(), halfOutput.rgba.end(), std::uint16_t{0});
+    if (halves) output = PixelBuffer();
     for (auto _ : state) {
-        context->render(LutLoader::applyCoreImageLUT(still, look, intensity), output);
-        benchmark::DoNotOptimize(output.rgba.data());
+        const Image graded = LutLoader::applyCoreImageLUT(still, look, intensity);
+        if (!halves) {
+            context->render(graded, output);
+            benchmark::DoNotOptimize(output.rgba.data());
+        } else if (!context->renderHalves(graded, halfOutput)) {
+            state.SkipWithError("the look's pixels are not halves");
+            break;
+        }
+        benchmark::DoNotOptimize(halfOutput.rgba.data());
     }
     state.counters["MP/s"] = benchmark::Counter(double(still.width()) * still.height() / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
@@ -40,6 +52,14 @@ void BM_LookStageHalfSource4K(benchmark::State& state) {
     renderLook(state, Image::fromRows(std::make_shared<const HalfPixelRows>(*floats.node().pixels), true));
 }
 BENCHMARK(BM_LookStageHalfSource4K)->Arg(100)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same into halves, as tintwell-render writes them: 8 bytes a pixel read
+// and 8 written, where a float output writes 16.
+void BM_LookStageHalfSourceIntoHalves4K(benchmark::State& state) {
+    const Image floats = bench::gradientStill(3840, 2160);
+    renderLook(state, Image::fromRows(std::make_shared<const HalfPixelRows>(*floats.node().pixels), true), true);
+}
+BENCHMARK(BM_LookStageHalfSourceIntoHalves4K)->Arg(100)->Arg(65)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bound of a float RGBA pass on this machine: a 4K frame copied band by
 // band over the render pool, as a pass reads one frame and writes another.
