@@ -1,7 +1,6 @@
 #include "UI/ImageCanvas.h"
 
 #include "UI/BitmapImageConversion.h"
-#include "UI/Core/RenderedImage.h"
 
 #include <QPainter>
 
@@ -13,8 +12,8 @@ void ImageCanvas::setImage(std::optional<Image> image, Completion completion) {
     std::optional<ImageDrawError> error;
     picture_ = {};
     if (image) {
-        if (const auto rendered = makeBitmapImage(*image)) picture_ = qImage(*rendered);
-        else error = ImageDrawError::renderFailed;
+        picture_ = renderedQImage(*image);
+        if (picture_.isNull()) error = ImageDrawError::renderFailed;
     }
     update();
     if (completion) completion(error);

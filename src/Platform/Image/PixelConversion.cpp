@@ -3,10 +3,13 @@
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/ImageChecks.h"
 #include "Platform/Image/ParallelTiles.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tw {
 
@@ -99,6 +102,48 @@ std::expected<std::vector<T>, PixelConversionError> pack(const PixelBuffer& pixe
     return out;
 }
 
+// Every half's colour and alpha code, made by packRow itself from the half's
+// float: halves pack to the codes of the same values given as floats, at a
+// look-up a value instead of the transfer curve's arithmetic.
+struct HalfCodes8 {
+    std::vector<std::uint8_t> colour, alpha;
+};
+
+const HalfCodes8& halfCodes8() {
+    static const HalfCodes8 codes = [] {
+        constexpr std::size_t count = std::size_t{1} << 16;
+        std::vector<std::uint16_t> halves(count * 4);
+        for (std::size_t h = 0; h < count; ++h)
+            std::fill_n(halves.begin() + static_cast<std::ptrdiff_t>(4 * h), 4, static_cast<std::uint16_t>(h));
+        std::vector<float> values(halves.size());
+        halvesToFloats(halves.data(), values.data(), values.size());
+        std::vector<std::uint8_t> packed(halves.size());
+        packRow(values.data(), packed.data(), static_cast<int>(count), 4);
+        HalfCodes8 table{std::vector<std::uint8_t>(count), std::vector<std::uint8_t>(count)};
+        for (std::size_t h = 0; h < count; ++h) {
+            table.colour[h] = packed[4 * h];
+            table.alpha[h] = packed[4 * h + 3];
+        }
+        return table;
+    }();
+    return codes;
+}
+
+void packHalfRow(const std::uint16_t* in, std::uint8_t* out, int width, int channels, std::vector<float>& floats) {
+    if (channels <= 2) {
+        // Grey mixes the channels first: through floats.
+        floats.resize(static_cast<std::size_t>(width) * 4);
+        halvesToFloats(in, floats.data(), floats.size());
+        packRow(floats.data(), out, width, channels);
+        return;
+    }
+    const HalfCodes8& codes = halfCodes8();
+    for (int x = 0; x < width; ++x, in += 4, out += channels) {
+        for (int c = 0; c < 3; ++c) out[c] = codes.colour[in[c]];
+        if (channels == 4) out[3] = codes.alpha[in[3]];
+    }
+}
+
 } // namespace
 
 std::expected<PixelBuffer, PixelConversionError> pixelBufferFromSRGB8(std::span<const std::uint8_t> data,
@@ -116,6 +161,22 @@ std::expected<PixelBuffer, PixelConversionError> pixelBufferFromSRGB16(std::span
 std::expected<std::vector<std::uint8_t>, PixelConversionError> srgb8FromPixelBuffer(const PixelBuffer& pixels,
                                                                                     int channels) {
     return pack<std::uint8_t>(pixels, channels);
+}
+
+std::expected<std::vector<std::uint8_t>, PixelConversionError> srgb8FromHalfPixelBuffer(const HalfPixelBuffer& pixels,
+                                                                                        int channels) {
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != pixels.pixelCount() * 4)
+        return std::unexpected(PixelConversionError::invalidSize);
+    if (channels < 1 || channels > 4) return std::unexpected(PixelConversionError::invalidChannelCount);
+    const std::size_t row = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(channels);
+    std::vector<std::uint8_t> out(row * static_cast<std::size_t>(pixels.height));
+    (void)halfCodes8(); // built once, before the bands
+    forEachBand({pixels.width, pixels.height}, 0, [&](int first, int end) {
+        std::vector<float> floats;
+        for (int y = first; y < end; ++y)
+            packHalfRow(pixels.pixel(0, y), out.data() + row * static_cast<std::size_t>(y), pixels.width, channels, floats);
+    });
+    return out;
 }
 
 std::expected<std::vector<std::uint16_t>, PixelConversionError> srgb16FromPixelBuffer(const PixelBuffer& pixels,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/PixelBuffer.h"
 
 #include <cstddef>
@@ -42,5 +43,8 @@ std::expected<std::vector<std::uint8_t>, PixelConversionError> srgb8FromPixelBuf
                                                                                     int channels = 4);
 std::expected<std::vector<std::uint16_t>, PixelConversionError> srgb16FromPixelBuffer(const PixelBuffer& pixels,
                                                                                       int channels = 4);
+// The same 8-bit codes from halves (a render kept as halves): those of the same values given as floats.
+std::expected<std::vector<std::uint8_t>, PixelConversionError> srgb8FromHalfPixelBuffer(const HalfPixelBuffer& pixels,
+                                                                                        int channels = 4);
 
 } // namespace tw

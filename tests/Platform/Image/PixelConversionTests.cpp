@@ -1,5 +1,6 @@
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/PixelConversion.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,30 @@ TEST(PixelConversion, greyReadsIntoAllChannelsAndOutOfRangeValuesClamp) {
     PixelBuffer wide(1, 1);
     wide.rgba = {-1.0f, 2.0f, 0.5f, 3.0f};
     EXPECT_EQ(srgb8FromPixelBuffer(wide, 4).value(), (std::vector<std::uint8_t>{0, 255, 188, 255}));
+}
+
+// Every half value in every channel (NaN, infinities and subnormals among
+// them), for each channel layout: halves pack to the codes of their floats.
+TEST(PixelConversion, halvesPackToTheCodesOfTheirFloats) {
+    HalfPixelBuffer halves = HalfPixelBuffer::unfilled(512, 128);
+    for (std::size_t i = 0; i < halves.pixelCount(); ++i) {
+        std::uint16_t* pixel = halves.rgba.data() + 4 * i;
+        pixel[0] = static_cast<std::uint16_t>(i);
+        pixel[1] = static_cast<std::uint16_t>(i + 0x5555);
+        pixel[2] = static_cast<std::uint16_t>(i * 7);
+        pixel[3] = static_cast<std::uint16_t>(i * 3 + 0xaaaa);
+    }
+    PixelBuffer floats = PixelBuffer::unfilled(512, 128);
+    halvesToFloats(halves.rgba.data(), floats.rgba.data(), floats.rgba.size());
+    for (int channels = 1; channels <= 4; ++channels) {
+        SCOPED_TRACE(channels);
+        const auto expected = srgb8FromPixelBuffer(floats, channels);
+        const auto packed = srgb8FromHalfPixelBuffer(halves, channels);
+        ASSERT_TRUE(expected && packed);
+        EXPECT_TRUE(*packed == *expected);
+    }
+    EXPECT_EQ(srgb8FromHalfPixelBuffer(HalfPixelBuffer{}).error(), PixelConversionError::invalidSize);
+    EXPECT_EQ(srgb8FromHalfPixelBuffer(halves, 5).error(), PixelConversionError::invalidChannelCount);
 }
 
 TEST(PixelConversion, badLayoutsAreRefused) {
