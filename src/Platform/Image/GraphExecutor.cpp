@@ -388,7 +388,8 @@ bool GraphExecutor::readsAsHalves(const Unit& reader, int input) const {
 // A unit whose every value is a half already (its format rounds to half) keeps
 // its result as halves when each of its readers takes them: 8 bytes a pixel
 // written and read back instead of 16, and the same floats for every reader.
-// The render's own output, sources and the first pass of a two-pass kernel
+// The render's own output is what the caller asked for (floats from render,
+// halves from renderHalves); sources and the first pass of a two-pass kernel
 // (kept in float for its second) stay float.
 void GraphExecutor::assignHalfOutputs() {
     for (std::size_t u = 0; u < units_.size(); ++u) {
