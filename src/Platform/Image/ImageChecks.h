@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/HalfPixelBuffer.h"
+#include "Platform/Image/ImageTypes.h"
 #include "Platform/Image/PixelBuffer.h"
 
 #include <string_view>
