@@ -20,7 +20,7 @@ std::optional<std::filesystem::path> writeShareFile(const BitmapImage& image,
     const auto folder = makeTemporaryFolder(paths);
     if (!folder) return std::nullopt;
     const std::filesystem::path file = *folder / sharedPhotoFileName;
-    if (writeJPEG(OrientedImage{*image.pixels, 1}, metadataSourceURL, file, 0.95)) return file;
+    if (writeJPEG(OrientedImage{image.pixels, 1}, metadataSourceURL, file, 0.95)) return file;
     removeContainingFolder(file, paths);
     return std::nullopt;
 }

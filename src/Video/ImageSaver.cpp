@@ -20,8 +20,10 @@ std::string ImageSaverError::description() const {
 }
 
 std::expected<PhotoAsset, PhotoLibraryError> ImageSaver::saveWithoutFile(const OrientedImage& image) const {
+    if (!image.pixels)
+        return std::unexpected(PhotoLibraryError::make(PhotoLibraryErrorCode::writeFailed, {}, "The photo has no pixels"));
     // Nothing carries the orientation here, so the pixels are turned upright first.
-    const PixelBuffer upright = applyExifOrientation(image.pixels, image.orientation);
+    const PixelBuffer upright = applyExifOrientation(*image.pixels, image.orientation);
     auto bytes = encodeJPEG(upright, JPEGEncodeOptions{jpegQuality});
     if (!bytes) return std::unexpected(PhotoLibraryError::make(PhotoLibraryErrorCode::writeFailed, {}, bytes.error().message));
     return library_->createAsset(PhotoMediaType::image, *bytes, "Photo.jpg");

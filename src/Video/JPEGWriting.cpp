@@ -7,7 +7,8 @@ namespace tw {
 
 bool writeJPEG(const OrientedImage& image, const std::optional<std::filesystem::path>& sourceURL,
                const std::filesystem::path& destination, double quality) {
-    const PixelBuffer& pixels = image.pixels;
+    if (!image.pixels) return false;
+    const PixelBuffer& pixels = *image.pixels;
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != pixels.pixelCount() * 4) return false;
     if (!writeJPEG(destination, pixels, JPEGEncodeOptions{quality})) return false;
     const int orientation = image.orientation >= 1 && image.orientation <= 8 ? image.orientation : 1;

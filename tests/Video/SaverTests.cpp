@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 OrientedImage picture(int width, int height, int orientation = 1) {
     PixelBuffer pixels(width, height);
     for (std::size_t i = 0; i < pixels.rgba.size(); ++i) pixels.rgba[i] = (i % 4 == 3) ? 1.0f : 0.5f;
-    return {std::move(pixels), orientation};
+    return {std::make_shared<const PixelBuffer>(std::move(pixels)), orientation};
 }
 
 class SaverTest : public ::testing::Test {
@@ -48,7 +48,7 @@ protected:
 TEST_F(SaverTest, PhotoKeepsItsSourceMetadataWithTheNewOrientationAndSize) {
     setStatus(PhotoAuthorizationStatus::limited);  // limited access is enough to add
     const fs::path source = outside("Source.jpg");
-    ASSERT_TRUE(writeJPEG(source, picture(40, 30).pixels));
+    ASSERT_TRUE(writeJPEG(source, *picture(40, 30).pixels));
     ASSERT_TRUE(setPhotoMetadata(source, {{"Exif.Image.Orientation", "6"},
                                           {"Exif.GPSInfo.GPSLatitudeRef", "N"},
                                           {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 0/1"},

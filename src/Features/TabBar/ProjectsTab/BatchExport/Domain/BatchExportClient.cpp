@@ -56,7 +56,7 @@ std::optional<BatchSaveError> liveSaveVideo(const std::filesystem::path& file) {
 
 std::optional<BatchSaveError> liveSavePhoto(const BitmapImage& image, const std::optional<std::filesystem::path>& source) {
     if (image.isNull()) return ImageSaverError{ImageSaverError::Code::libraryChangeFailed, std::nullopt};
-    auto saved = ImageSaver().save({*image.pixels, exifOrientation(image.orientation)}, source);
+    auto saved = ImageSaver().save({image.pixels, exifOrientation(image.orientation)}, source);
     if (!saved) return saved.error();
     return std::nullopt;
 }

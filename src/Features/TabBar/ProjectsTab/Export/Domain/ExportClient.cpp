@@ -77,7 +77,7 @@ std::optional<ExportError> liveRenderPro(const VideoRenderJob& job, const ProExp
 
 std::optional<ExportError> liveSavePhoto(const BitmapImage& image, const std::optional<std::filesystem::path>& source) {
     if (image.isNull()) return ExportError{"ImageSaver", -1, "The photo has no pixels", false};
-    const OrientedImage oriented{*image.pixels, exifOrientation(image.orientation)};
+    const OrientedImage oriented{image.pixels, exifOrientation(image.orientation)};
     auto saved = ImageSaver().save(oriented, source);
     if (!saved) return fromSaver("ImageSaver", saved.error());
     return std::nullopt;
