@@ -40,7 +40,16 @@ struct ColorCurvesPayload {
     // For linear light, each channel's entries i and i + 1 side by side for
     // i = 0 ... n - 2, so a vector lookup reads both ends of its step in one load.
     std::vector<float> steps[3];
+    // The AVX2 folded lookup's own result for every half float from +0 to 2
+    // (kHalvesAnswered entries a channel, indexed by the half's bits), filled
+    // where the CPU runs that path: a render hands each kernel values rounded
+    // to halves, and one load then answers what the square root, the cell's
+    // index and its two loads took, with the same float.
+    std::vector<float> byHalf;
 };
+
+// Halves 0x0000 (+0) ... 0x4000 (2.0).
+constexpr int kHalvesAnswered = 0x4001;
 
 inline float lookup(const ColorCurvesPayload& curves, float v, int channel) {
     const float last = static_cast<float>(curves.entries - 1);
@@ -192,7 +201,7 @@ bool avx2Available() {
 
 // Eight values of one channel (lanes of one RGBA register pair, gathered by
 // `stride`): the folded lookup, NaN lanes taking nanValue.
-TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m256 v) {
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m256 v) {
     const __m256 clamped =
         _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(curves.foldedLow)), _mm256_set1_ps(curves.foldedHigh));
     const __m256 signMask = _mm256_set1_ps(-0.0f);
@@ -212,6 +221,54 @@ TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m
     loadPairs(curves.folded[channel].data(), j, base, slope);
     const __m256 value = _mm256_fmadd_ps(f, slope, base);
     return _mm256_blendv_ps(value, _mm256_set1_ps(curves.nanValue[channel]), _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+}
+
+#define TW_AVX2_F16C __attribute__((target("avx2,fma,f16c")))
+
+bool f16cAvailable() {
+    static const bool available = avx2Available() && __builtin_cpu_supports("f16c");
+    return available;
+}
+
+TW_AVX2_F16C void fillByHalf(ColorCurvesPayload& curves) {
+    if (!f16cAvailable()) return;
+    // Rounded up to whole groups of eight; the entries past 2.0 are never read.
+    const std::size_t stride = (kHalvesAnswered + 7) / 8 * 8;
+    curves.byHalf.resize(3 * stride);
+    for (int c = 0; c < 3; ++c)
+        for (std::size_t h = 0; h < stride; h += 8) {
+            const __m128i bits = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(h)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+            _mm256_storeu_ps(curves.byHalf.data() + c * stride + h, folded8(curves, c, _mm256_cvtph_ps(bits)));
+        }
+}
+
+// folded8 through the table by halves when every lane holds a half from +0 to
+// 2 (the bits of its half then index the table); otherwise folded8 itself.
+TW_AVX2_F16C inline __m256 foldedByHalf8(const ColorCurvesPayload& curves, const float* table, int channel, __m256 v) {
+    const __m128i bits = _mm256_cvtps_ph(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256i index = _mm256_cvtepu16_epi32(bits);
+    // NaN compares unequal; -0 and the negative halves have the sign bit, past the table.
+    const __m256 exact = _mm256_cmp_ps(_mm256_cvtph_ps(bits), v, _CMP_EQ_OQ);
+    const __m256i past = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(kHalvesAnswered - 1));
+    if (_mm256_movemask_ps(_mm256_andnot_ps(_mm256_castsi256_ps(past), exact)) != 0xFF) return folded8(curves, channel, v);
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    return _mm256_setr_ps(table[at[0]], table[at[1]], table[at[2]], table[at[3]], table[at[4]], table[at[5]],
+                          table[at[6]], table[at[7]]);
+}
+
+TW_AVX2_F16C void foldedByHalfSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
+    const std::size_t stride = curves.byHalf.size() / 3;
+    const float* tables[3] = {curves.byHalf.data(), curves.byHalf.data() + stride, curves.byHalf.data() + 2 * stride};
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        avx2::Pixels8 p = avx2::loadChannels(in + 4 * i);
+        p.r = foldedByHalf8(curves, tables[0], 0, p.r);
+        p.g = foldedByHalf8(curves, tables[1], 1, p.g);
+        p.b = foldedByHalf8(curves, tables[2], 2, p.b);
+        avx2::storeChannels(out + 4 * i, p);
+    }
+    foldedSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
 }
 
 // Eight pixels as two halves of four: channels gathered out of the RGBA layout
@@ -266,6 +323,8 @@ __attribute__((target("avx2"))) void linearSpanAvx2(const ColorCurvesPayload& cu
     }
     linearSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
 }
+#else
+void fillByHalf(ColorCurvesPayload&) {}
 #endif
 
 void colorCurvesSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
@@ -282,6 +341,10 @@ void colorCurvesSpan(const float* const* in, float* out, int count, int, int, Im
         return;
     }
 #if defined(__x86_64__)
+    if (!curves.byHalf.empty()) {
+        foldedByHalfSpanAvx2(curves, in[0], out, count);
+        return;
+    }
     if (avx2Available()) {
         foldedSpanAvx2(curves, in[0], out, count);
         return;
@@ -321,9 +384,10 @@ std::shared_ptr<const ColorCurvesPayload> preparedCurves(std::span<const float> 
     payload->low = low;
     payload->scale = scale;
     payload->colorSpace = space;
-    if (space != ColorSpace::extendedLinearSRGB)
+    if (space != ColorSpace::extendedLinearSRGB) {
         foldCurves(*payload);
-    else
+        fillByHalf(*payload);
+    } else
         fillSteps(*payload);
     std::lock_guard guard(mutex);
     last = payload;
