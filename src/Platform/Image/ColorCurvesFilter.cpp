@@ -242,33 +242,47 @@ TW_AVX2_F16C void fillByHalf(ColorCurvesPayload& curves) {
         }
 }
 
-// folded8 through the table by halves when every lane holds a half from +0 to
-// 2 (the bits of its half then index the table); otherwise folded8 itself.
-TW_AVX2_F16C inline __m256 foldedByHalf8(const ColorCurvesPayload& curves, const float* table, int channel, __m256 v) {
-    const __m128i bits = _mm256_cvtps_ph(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256i index = _mm256_cvtepu16_epi32(bits);
-    // NaN compares unequal; -0 and the negative halves have the sign bit, past the table.
-    const __m256 exact = _mm256_cmp_ps(_mm256_cvtph_ps(bits), v, _CMP_EQ_OQ);
-    const __m256i past = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(kHalvesAnswered - 1));
-    if (_mm256_movemask_ps(_mm256_andnot_ps(_mm256_castsi256_ps(past), exact)) != 0xFF) return folded8(curves, channel, v);
+// Eight halves' entries of a channel's table.
+TW_AVX2_F16C inline __m256 byHalf8(const float* table, __m256i index) {
     alignas(32) std::int32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     return _mm256_setr_ps(table[at[0]], table[at[1]], table[at[2]], table[at[3]], table[at[4]], table[at[5]],
                           table[at[6]], table[at[7]]);
 }
 
+TW_AVX2 void foldedSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count);
+
+// Groups whose every value is a half from +0 to 2 through the tables (the
+// half's bits index them); a group with a value past them through folded8.
+// Values that are no halves (a source read as floats) send the rest of the
+// span to foldedSpanAvx2, which such a span then runs as before, unchecked.
 TW_AVX2_F16C void foldedByHalfSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
     const std::size_t stride = curves.byHalf.size() / 3;
     const float* tables[3] = {curves.byHalf.data(), curves.byHalf.data() + stride, curves.byHalf.data() + 2 * stride};
+    const __m256i last = _mm256_set1_epi32(kHalvesAnswered - 1);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         avx2::Pixels8 p = avx2::loadChannels(in + 4 * i);
-        p.r = foldedByHalf8(curves, tables[0], 0, p.r);
-        p.g = foldedByHalf8(curves, tables[1], 1, p.g);
-        p.b = foldedByHalf8(curves, tables[2], 2, p.b);
+        __m256 * const channels[3] = {&p.r, &p.g, &p.b};
+        __m256i index[3];
+        __m256 exact = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        __m256i past = _mm256_setzero_si256();
+        for (int c = 0; c < 3; ++c) {
+            const __m128i bits = _mm256_cvtps_ph(*channels[c], _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            index[c] = _mm256_cvtepu16_epi32(bits);
+            // NaN compares unequal; -0 and the negative halves have the sign bit, past the table.
+            exact = _mm256_and_ps(exact, _mm256_cmp_ps(_mm256_cvtph_ps(bits), *channels[c], _CMP_EQ_OQ));
+            past = _mm256_or_si256(past, _mm256_cmpgt_epi32(index[c], last));
+        }
+        if (_mm256_movemask_ps(exact) != 0xFF) break;
+        if (_mm256_testz_si256(past, past)) {
+            for (int c = 0; c < 3; ++c) *channels[c] = byHalf8(tables[c], index[c]);
+        } else {
+            for (int c = 0; c < 3; ++c) *channels[c] = folded8(curves, c, *channels[c]);
+        }
         avx2::storeChannels(out + 4 * i, p);
     }
-    foldedSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
+    foldedSpanAvx2(curves, in + 4 * i, out + 4 * i, count - i);
 }
 
 // Eight pixels as two halves of four: channels gathered out of the RGBA layout
