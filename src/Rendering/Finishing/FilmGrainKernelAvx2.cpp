@@ -98,8 +98,10 @@ TW_AVX2 void fillLayerColumns(float scaleU, float offsetU, int plateWidth, float
 }
 
 // Eight taps of a layer as plate signal, in the lanes loadPixels uses, from
-// columns x ... x + 7 of the tables.
-TW_AVX2 Pixels8 sampleLayer(const float* blend, const std::int32_t* offset, const float* t) {
+// columns x ... x + 7 of the tables. Inlined: called, it handed its four
+// registers back through memory, twice a group.
+__attribute__((target("avx2,fma"), always_inline)) inline Pixels8 sampleLayer(const float* blend,
+                                                                             const std::int32_t* offset, const float* t) {
     const __m256 tx = _mm256_loadu_ps(t);
     // Taps i and i + 1 in the two halves of a register, as loadPixels reads
     // pairs of pixels: each tap's left and right pixels are one load.
