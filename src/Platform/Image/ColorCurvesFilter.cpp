@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -44,8 +45,11 @@ struct ColorCurvesPayload {
     // (kHalvesAnswered entries a channel, indexed by the half's bits), filled
     // where the CPU runs that path: a render hands each kernel values rounded
     // to halves, and one load then answers what the square root, the cell's
-    // index and its two loads took, with the same float.
+    // index and its two loads took, with the same float. Channels with the
+    // same table (a curve on all three alike, the usual edit) share one, so
+    // the lookups keep a third of the cache lines warm.
     std::vector<float> byHalf;
+    std::size_t byHalfStart[3] = {0, 0, 0}; // where each channel's table begins
 };
 
 // Halves 0x0000 (+0) ... 0x4000 (2.0).
@@ -234,12 +238,21 @@ TW_AVX2_F16C void fillByHalf(ColorCurvesPayload& curves) {
     if (!f16cAvailable()) return;
     // Rounded up to whole groups of eight; the entries past 2.0 are never read.
     const std::size_t stride = (kHalvesAnswered + 7) / 8 * 8;
-    curves.byHalf.resize(3 * stride);
-    for (int c = 0; c < 3; ++c)
+    std::vector<float> table(stride);
+    for (int c = 0; c < 3; ++c) {
         for (std::size_t h = 0; h < stride; h += 8) {
             const __m128i bits = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(h)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-            _mm256_storeu_ps(curves.byHalf.data() + c * stride + h, folded8(curves, c, _mm256_cvtph_ps(bits)));
+            _mm256_storeu_ps(table.data() + h, folded8(curves, c, _mm256_cvtph_ps(bits)));
         }
+        // Bit for bit, so a table is shared only where every answer is the same float.
+        auto sameAs = [&](std::size_t start) {
+            return std::memcmp(curves.byHalf.data() + start, table.data(), stride * sizeof(float)) == 0;
+        };
+        std::size_t start = 0;
+        while (start < curves.byHalf.size() && !sameAs(start)) start += stride;
+        if (start == curves.byHalf.size()) curves.byHalf.insert(curves.byHalf.end(), table.begin(), table.end());
+        curves.byHalfStart[c] = start;
+    }
 }
 
 // Eight halves' entries of a channel's table.
@@ -257,8 +270,8 @@ TW_AVX2 void foldedSpanAvx2(const ColorCurvesPayload& curves, const float* in, f
 // Values that are no halves (a source read as floats) send the rest of the
 // span to foldedSpanAvx2, which such a span then runs as before, unchecked.
 TW_AVX2_F16C void foldedByHalfSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
-    const std::size_t stride = curves.byHalf.size() / 3;
-    const float* tables[3] = {curves.byHalf.data(), curves.byHalf.data() + stride, curves.byHalf.data() + 2 * stride};
+    const float* tables[3] = {curves.byHalf.data() + curves.byHalfStart[0], curves.byHalf.data() + curves.byHalfStart[1],
+                              curves.byHalf.data() + curves.byHalfStart[2]};
     const __m256i last = _mm256_set1_epi32(kHalvesAnswered - 1);
     int i = 0;
     for (; i + 8 <= count; i += 8) {

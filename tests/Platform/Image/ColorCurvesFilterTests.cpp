@@ -158,9 +158,10 @@ float halfValue(int bits) {
 // a table of halves: every half from 0 to 2 must give the same floats as where
 // the lookup is computed (a row whose every other value is no half), and follow
 // the chain as any value does; values past 2 and below 0 still follow it.
-// (Smooth curves: at a steep corner the folded lookup's own error is larger.)
+// Red and blue share a curve, green has its own. (Smooth curves: at a steep
+// corner the folded lookup's own error is larger.)
 TEST(ColorCurvesFilter, FoldedLookupGivesHalvesTheirOwnValue) {
-    const std::vector<float> data = tables(256, sCurve, invert, half);
+    const std::vector<float> data = tables(256, sCurve, invert, sCurve);
     const int halves = 0x4001, width = halves + 64;
     auto channelValue = [&](int x, int channel) {
         if (x >= halves) return halfValue(0x4000 + 64 * (x - halves) + channel) * (channel == 2 ? -0.25f : 1.0f);
