@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,19 @@ struct ColorCurvesPayload {
     // For linear light, each channel's entries i and i + 1 side by side for
     // i = 0 ... n - 2, so a vector lookup reads both ends of its step in one load.
     std::vector<float> steps[3];
+    // The AVX2 folded lookup's own result for every half float from +0 to 2
+    // (kHalvesAnswered entries a channel, indexed by the half's bits), filled
+    // where the CPU runs that path: a render hands each kernel values rounded
+    // to halves, and one load then answers what the square root, the cell's
+    // index and its two loads took, with the same float. Channels with the
+    // same table (a curve on all three alike, the usual edit) share one, so
+    // the lookups keep a third of the cache lines warm.
+    std::vector<float> byHalf;
+    std::size_t byHalfStart[3] = {0, 0, 0}; // where each channel's table begins
 };
+
+// Halves 0x0000 (+0) ... 0x4000 (2.0).
+constexpr int kHalvesAnswered = 0x4001;
 
 inline float lookup(const ColorCurvesPayload& curves, float v, int channel) {
     const float last = static_cast<float>(curves.entries - 1);
@@ -192,7 +205,7 @@ bool avx2Available() {
 
 // Eight values of one channel (lanes of one RGBA register pair, gathered by
 // `stride`): the folded lookup, NaN lanes taking nanValue.
-TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m256 v) {
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m256 v) {
     const __m256 clamped =
         _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(curves.foldedLow)), _mm256_set1_ps(curves.foldedHigh));
     const __m256 signMask = _mm256_set1_ps(-0.0f);
@@ -212,6 +225,77 @@ TW_AVX2 inline __m256 folded8(const ColorCurvesPayload& curves, int channel, __m
     loadPairs(curves.folded[channel].data(), j, base, slope);
     const __m256 value = _mm256_fmadd_ps(f, slope, base);
     return _mm256_blendv_ps(value, _mm256_set1_ps(curves.nanValue[channel]), _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+}
+
+#define TW_AVX2_F16C __attribute__((target("avx2,fma,f16c")))
+
+bool f16cAvailable() {
+    static const bool available = avx2Available() && __builtin_cpu_supports("f16c");
+    return available;
+}
+
+TW_AVX2_F16C void fillByHalf(ColorCurvesPayload& curves) {
+    if (!f16cAvailable()) return;
+    // Rounded up to whole groups of eight; the entries past 2.0 are never read.
+    const std::size_t stride = (kHalvesAnswered + 7) / 8 * 8;
+    std::vector<float> table(stride);
+    for (int c = 0; c < 3; ++c) {
+        for (std::size_t h = 0; h < stride; h += 8) {
+            const __m128i bits = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(h)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+            _mm256_storeu_ps(table.data() + h, folded8(curves, c, _mm256_cvtph_ps(bits)));
+        }
+        // Bit for bit, so a table is shared only where every answer is the same float.
+        auto sameAs = [&](std::size_t start) {
+            return std::memcmp(curves.byHalf.data() + start, table.data(), stride * sizeof(float)) == 0;
+        };
+        std::size_t start = 0;
+        while (start < curves.byHalf.size() && !sameAs(start)) start += stride;
+        if (start == curves.byHalf.size()) curves.byHalf.insert(curves.byHalf.end(), table.begin(), table.end());
+        curves.byHalfStart[c] = start;
+    }
+}
+
+// Eight halves' entries of a channel's table.
+TW_AVX2_F16C inline __m256 byHalf8(const float* table, __m256i index) {
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    return _mm256_setr_ps(table[at[0]], table[at[1]], table[at[2]], table[at[3]], table[at[4]], table[at[5]],
+                          table[at[6]], table[at[7]]);
+}
+
+TW_AVX2 void foldedSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count);
+
+// Groups whose every value is a half from +0 to 2 through the tables (the
+// half's bits index them); a group with a value past them through folded8.
+// Values that are no halves (a source read as floats) send the rest of the
+// span to foldedSpanAvx2, which such a span then runs as before, unchecked.
+TW_AVX2_F16C void foldedByHalfSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
+    const float* tables[3] = {curves.byHalf.data() + curves.byHalfStart[0], curves.byHalf.data() + curves.byHalfStart[1],
+                              curves.byHalf.data() + curves.byHalfStart[2]};
+    const __m256i last = _mm256_set1_epi32(kHalvesAnswered - 1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        avx2::Pixels8 p = avx2::loadChannels(in + 4 * i);
+        __m256 * const channels[3] = {&p.r, &p.g, &p.b};
+        __m256i index[3];
+        __m256 exact = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        __m256i past = _mm256_setzero_si256();
+        for (int c = 0; c < 3; ++c) {
+            const __m128i bits = _mm256_cvtps_ph(*channels[c], _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            index[c] = _mm256_cvtepu16_epi32(bits);
+            // NaN compares unequal; -0 and the negative halves have the sign bit, past the table.
+            exact = _mm256_and_ps(exact, _mm256_cmp_ps(_mm256_cvtph_ps(bits), *channels[c], _CMP_EQ_OQ));
+            past = _mm256_or_si256(past, _mm256_cmpgt_epi32(index[c], last));
+        }
+        if (_mm256_movemask_ps(exact) != 0xFF) break;
+        if (_mm256_testz_si256(past, past)) {
+            for (int c = 0; c < 3; ++c) *channels[c] = byHalf8(tables[c], index[c]);
+        } else {
+            for (int c = 0; c < 3; ++c) *channels[c] = folded8(curves, c, *channels[c]);
+        }
+        avx2::storeChannels(out + 4 * i, p);
+    }
+    foldedSpanAvx2(curves, in + 4 * i, out + 4 * i, count - i);
 }
 
 // Eight pixels as two halves of four: channels gathered out of the RGBA layout
@@ -266,6 +350,8 @@ __attribute__((target("avx2"))) void linearSpanAvx2(const ColorCurvesPayload& cu
     }
     linearSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
 }
+#else
+void fillByHalf(ColorCurvesPayload&) {}
 #endif
 
 void colorCurvesSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
@@ -282,6 +368,10 @@ void colorCurvesSpan(const float* const* in, float* out, int count, int, int, Im
         return;
     }
 #if defined(__x86_64__)
+    if (!curves.byHalf.empty()) {
+        foldedByHalfSpanAvx2(curves, in[0], out, count);
+        return;
+    }
     if (avx2Available()) {
         foldedSpanAvx2(curves, in[0], out, count);
         return;
@@ -321,9 +411,10 @@ std::shared_ptr<const ColorCurvesPayload> preparedCurves(std::span<const float> 
     payload->low = low;
     payload->scale = scale;
     payload->colorSpace = space;
-    if (space != ColorSpace::extendedLinearSRGB)
+    if (space != ColorSpace::extendedLinearSRGB) {
         foldCurves(*payload);
-    else
+        fillByHalf(*payload);
+    } else
         fillSteps(*payload);
     std::lock_guard guard(mutex);
     last = payload;

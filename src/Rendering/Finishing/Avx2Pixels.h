@@ -36,12 +36,16 @@ TW_AVX2 inline __m256 clamp01(__m256 v) {
 // curve (within 1e-7) is longer than that tolerance needs.
 struct SrgbCurves8 {
     ycbcr::avx2::Power8 encode, decode;
+    // Below this magnitude the decoding curve's octave falls in its table's
+    // lower half (about 16, four times past white; ycbcr::PowerTransfer::lowOctavesLimit).
+    __m256 decodeLowOctavesLimit;
 };
 
 TW_AVX2 inline SrgbCurves8 srgbCurves() {
     static const ycbcr::PowerTransfer encode = *ycbcr::encodingPowerTransfer(VideoTransfer::sRGB);
     static const ycbcr::PowerTransfer decode = *ycbcr::decodingPowerTransfer(VideoTransfer::sRGB);
-    return {ycbcr::avx2::loadPower(encode), ycbcr::avx2::loadPower(decode)};
+    static const float decodeLimit = decode.lowOctavesLimit();
+    return {ycbcr::avx2::loadPower(encode), ycbcr::avx2::loadPower(decode), _mm256_set1_ps(decodeLimit)};
 }
 
 // A mask for the curves below to narrow: every lane answered so far. A curve
@@ -58,6 +62,21 @@ TW_AVX2 inline __m256 srgbEncode(const SrgbCurves8& c, __m256 x, __m256& answere
 
 TW_AVX2 inline __m256 srgbDecode(const SrgbCurves8& c, __m256 x, __m256& answered) {
     return ycbcr::avx2::powerMasked<true, true>(c.decode, x, answered);
+}
+
+// Whether every lane of the three lies below the decoding curve's low-octave
+// limit in magnitude (NaN does not): then srgbDecodeInLowOctaves answers them.
+TW_AVX2 inline bool decodableInLowOctaves(const SrgbCurves8& c, __m256 r, __m256 g, __m256 b) {
+    return ycbcr::avx2::allBelow(c.decodeLowOctavesLimit, r, g, b);
+}
+
+// srgbDecode for lanes below that limit: the same floats without the table's
+// upper half or its check (one permute where the checked curve takes two, a
+// blend and the mask's arithmetic), which a kernel decoding three channels a
+// group mostly in [0, 1] then saves three times.
+TW_AVX2 inline __m256 srgbDecodeInLowOctaves(const SrgbCurves8& c, __m256 x) {
+    __m256 unused = allAnswered();
+    return ycbcr::avx2::powerMasked<false, true>(c.decode, x, unused);
 }
 
 // 1 / x to within two float steps: the estimate and one Newton step, a

@@ -34,15 +34,19 @@ TW_AVX2 inline __m256 cubeRoot(__m256 x, __m256& answered) {
     const __m256 two = _mm256_set1_ps(2.0f);
     // The first step's quotient needs only the bare reciprocal estimate: its
     // 4e-4 joins the guess's 5 % error, which the second step cubes away. The
-    // second takes the Newton-refined reciprocal (two float steps). Six
-    // divisions a group were a third of the grade's time.
+    // second is written as y + y (a - y³) / (2 y³ + a): its quotient is a
+    // correction of a few 1e-4, so the bare estimate's 4e-4 of it is below a
+    // float step of y, and no Newton step is needed for the reciprocal there
+    // either. Six divisions a group were a third of the grade's time.
     {
         const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
         y = _mm256_mul_ps(_mm256_mul_ps(y, _mm256_fmadd_ps(two, a, y3)), _mm256_rcp_ps(_mm256_fmadd_ps(two, y3, a)));
     }
     {
-        const __m256 y3 = _mm256_mul_ps(_mm256_mul_ps(y, y), y);
-        y = _mm256_mul_ps(_mm256_mul_ps(y, _mm256_fmadd_ps(two, a, y3)), reciprocal(_mm256_fmadd_ps(two, y3, a)));
+        const __m256 y2 = _mm256_mul_ps(y, y);
+        const __m256 excess = _mm256_fnmadd_ps(y2, y, a); // a - y³, with one rounding fewer
+        const __m256 denominator = _mm256_fmadd_ps(two, _mm256_mul_ps(y2, y), a);
+        y = _mm256_fmadd_ps(_mm256_mul_ps(y, excess), _mm256_rcp_ps(denominator), y);
     }
     return _mm256_or_ps(_mm256_andnot_ps(tiny, y), _mm256_and_ps(x, signMask));
 }

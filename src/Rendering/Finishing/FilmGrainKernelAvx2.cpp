@@ -98,8 +98,10 @@ TW_AVX2 void fillLayerColumns(float scaleU, float offsetU, int plateWidth, float
 }
 
 // Eight taps of a layer as plate signal, in the lanes loadPixels uses, from
-// columns x ... x + 7 of the tables.
-TW_AVX2 Pixels8 sampleLayer(const float* blend, const std::int32_t* offset, const float* t) {
+// columns x ... x + 7 of the tables. Inlined: called, it handed its four
+// registers back through memory, twice a group.
+__attribute__((target("avx2,fma"), always_inline)) inline Pixels8 sampleLayer(const float* blend,
+                                                                             const std::int32_t* offset, const float* t) {
     const __m256 tx = _mm256_loadu_ps(t);
     // Taps i and i + 1 in the two halves of a register, as loadPixels reads
     // pairs of pixels: each tap's left and right pixels are one load.
@@ -169,13 +171,19 @@ TW_AVX2 bool grain8(const Constants& k, const GrainTables& tables, const SrgbCur
     const __m256 mean = _mm256_mul_ps(sum, _mm256_set1_ps(1.0f / 3.0f));
     const __m256 chroma = _mm256_mul_ps(_mm256_fmadd_ps(k.chromaShadow, _mm256_sub_ps(one, luma), k.chromaBase),
                                         _mm256_set1_ps(1.22474487f));
-    __m256 decoded = allAnswered();
-    auto channel = [&](__m256 layer, __m256 e) TW_AVX2 {
+    auto grained = [&](__m256 layer, __m256 e) TW_AVX2 {
         const __m256 grain = _mm256_fmadd_ps(chroma, _mm256_sub_ps(layer, mean), mono);
         const __m256 texture = _mm256_fmadd_ps(k.scaled, clamp01(e), k.flat);
-        return srgbDecode(srgb, _mm256_fmadd_ps(_mm256_mul_ps(k.amplitude, grain), texture, e), decoded);
+        return _mm256_fmadd_ps(_mm256_mul_ps(k.amplitude, grain), texture, e);
     };
-    const Pixels8 o{channel(lr, er), channel(lg, eg), channel(lb, eb), p.a};
+    const __m256 gr = grained(lr, er), gg = grained(lg, eg), gb = grained(lb, eb);
+    if (decodableInLowOctaves(srgb, gr, gg, gb)) {
+        storePixels(out, {srgbDecodeInLowOctaves(srgb, gr), srgbDecodeInLowOctaves(srgb, gg),
+                          srgbDecodeInLowOctaves(srgb, gb), p.a});
+        return true;
+    }
+    __m256 decoded = allAnswered();
+    const Pixels8 o{srgbDecode(srgb, gr, decoded), srgbDecode(srgb, gg, decoded), srgbDecode(srgb, gb, decoded), p.a};
     if (unanswered(decoded)) return false;
     storePixels(out, o);
     return true;

@@ -119,12 +119,19 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbC
     const __m256 a2 = _mm256_mul_ps(s2, _mm256_min_ps(l2, _mm256_sub_ps(one, l2)));
     const __m256 hOver30 = _mm256_mul_ps(h2, _mm256_set1_ps(1.0f / 30.0f));
 
-    __m256 decoded = allAnswered();
-    auto channel = [&](float n, __m256 value, __m256 clamped, __m256 original) TW_AVX2 {
-        const __m256 shifted = _mm256_sub_ps(_mm256_add_ps(value, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
-        return select(changed, srgbDecode(srgb, shifted, decoded), original);
+    auto shifted = [&](float n, __m256 value, __m256 clamped) TW_AVX2 {
+        return _mm256_sub_ps(_mm256_add_ps(value, hslChannel(_mm256_set1_ps(n), hOver30, a2, l2)), clamped);
     };
-    const Pixels8 o{channel(0.0f, er, r, p.r), channel(8.0f, eg, g, p.g), channel(4.0f, eb, b, p.b), p.a};
+    const __m256 sr = shifted(0.0f, er, r), sg = shifted(8.0f, eg, g), sb = shifted(4.0f, eb, b);
+    if (decodableInLowOctaves(srgb, sr, sg, sb)) {
+        storePixels(out, {select(changed, srgbDecodeInLowOctaves(srgb, sr), p.r),
+                          select(changed, srgbDecodeInLowOctaves(srgb, sg), p.g),
+                          select(changed, srgbDecodeInLowOctaves(srgb, sb), p.b), p.a});
+        return true;
+    }
+    __m256 decoded = allAnswered();
+    const Pixels8 o{select(changed, srgbDecode(srgb, sr, decoded), p.r), select(changed, srgbDecode(srgb, sg, decoded), p.g),
+                    select(changed, srgbDecode(srgb, sb, decoded), p.b), p.a};
     if (unanswered(decoded) & changedLanes) return false;
     storePixels(out, o);
     return true;

@@ -147,5 +147,48 @@ TEST(ColorCurvesFilter, FoldedLookupFollowsTheEncodedChain) {
     test::expectPixel(fromNaN, 0, 0, {0, color::bt709Decode(0.1f), 0, 1}, 1e-5f);
 }
 
+// The value of a half float's bits, for the non-negative finite ones.
+float halfValue(int bits) {
+    const int exponent = bits >> 10, mantissa = bits & 0x3FF;
+    return exponent == 0 ? std::ldexp(static_cast<float>(mantissa), -24)
+                         : std::ldexp(static_cast<float>(1024 + mantissa), exponent - 25);
+}
+
+// A render hands the kernel values rounded to halves, which it may answer from
+// a table of halves: every half from 0 to 2 must give the same floats as where
+// the lookup is computed (a row whose every other value is no half), and follow
+// the chain as any value does; values past 2 and below 0 still follow it.
+// Red and blue share a curve, green has its own. (Smooth curves: at a steep
+// corner the folded lookup's own error is larger.)
+TEST(ColorCurvesFilter, FoldedLookupGivesHalvesTheirOwnValue) {
+    const std::vector<float> data = tables(256, sCurve, invert, sCurve);
+    const int halves = 0x4001, width = halves + 64;
+    auto channelValue = [&](int x, int channel) {
+        if (x >= halves) return halfValue(0x4000 + 64 * (x - halves) + channel) * (channel == 2 ? -0.25f : 1.0f);
+        return halfValue(channel == 0 ? x : channel == 1 ? halves - 1 - x : (x * 7) % halves);
+    };
+    const Image ramp = Image::fromPixels(test::makeBuffer(width, 2, [&](int x, int y) {
+        Float4 p{channelValue(x, 0), channelValue(x, 1), channelValue(x, 2), 1};
+        if (y == 1 && x % 2 == 1)
+            for (int c = 0; c < 3; ++c) p[c] = std::nextafter(p[c], 3.0f);
+        return p;
+    }));
+    const auto& transfer = color::FastTransfer::forSpace(ColorSpace::sRGB);
+    const PixelBuffer out = test::exactContext()->render(filters::colorCurves(ramp, data, {0, 1}, ColorSpace::sRGB));
+    std::size_t differing = 0;
+    float worst = 0;
+    for (int x = 0; x < width; ++x)
+        for (int channel = 0; channel < 3; ++channel) {
+            if (x % 2 == 0 && out.pixel(x, 0)[channel] != out.pixel(x, 1)[channel]) ++differing;
+            const float t = std::clamp(transfer.encode(channelValue(x, channel)), 0.0f, 1.0f) * 255;
+            const int i = std::min(static_cast<int>(t), 254);
+            const float* entry = data.data() + 3 * i + channel;
+            const float expected = transfer.decode(entry[0] + (t - i) * (entry[3] - entry[0]));
+            worst = std::max(worst, std::fabs(out.pixel(x, 0)[channel] - expected));
+        }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_LT(worst, 1e-5f);
+}
+
 } // namespace
 } // namespace tw
