@@ -53,7 +53,17 @@ const float* rowOf(ConstFloatImageView source, int y) {
 struct Lines {
     std::vector<float> padded; // a padded row, or a strip's rows
     std::vector<float> colour; // a line's red, green and blue sums
+    std::vector<float> group;  // a row group turned on its side
 };
+
+// Lines that start on a cache line: `floats` holds kLineAlignFloats more
+// than they need.
+constexpr std::size_t kLineAlignFloats = 64 / sizeof(float);
+
+float* alignedLine(std::vector<float>& floats) {
+    const auto address = reinterpret_cast<std::uintptr_t>(floats.data());
+    return floats.data() + ((64 - address % 64) % 64) / sizeof(float);
+}
 
 Lines& threadLines() {
     thread_local Lines lines;
@@ -152,15 +162,41 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
     const TapLines colourTaps{colourPadded + colourPad + static_cast<std::size_t>(region.x) * 3, 3};
     float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a row, and its blur
     bool known = false;
-    for (int row = 0; row < region.height; ++row) {
+    const auto blurredAlphaOf = [&](float alpha) {
+        if (!known || bitsOf(shared) != bitsOf(alpha)) {
+            shared = alpha;
+            blurredAlpha = blurredConstant(shared, weights);
+            known = true;
+        }
+        return blurredAlpha;
+    };
+    // Eight rows at a time where they share one alpha (symmetricConvolveColourRowGroup).
+    const std::size_t groupFloats = rowGroupLineFloats(width, radius) + kLineAlignFloats;
+    if (edges == EdgeMode::clamp && region.height >= kRowGroup && lines.group.size() < groupFloats)
+        lines.group.resize(groupFloats);
+    int singlesEnd = 0; // rows of a group that did not share one alpha go one by one
+    for (int row = 0; row < region.height;) {
+        if (edges == EdgeMode::clamp && row >= singlesEnd && row + kRowGroup <= region.height) {
+            const float* group[kRowGroup];
+            float* outs[kRowGroup];
+            for (int k = 0; k < kRowGroup; ++k) {
+                group[k] = rowOf(source, region.y + row + k);
+                outs[k] = region.data + static_cast<std::size_t>(row + k) * region.rowStride;
+            }
+            const float alpha = group[0][3];
+            if (symmetricConvolveColourRowGroup(group, width, weights.data(), radius, bitsOf(alpha), blurredAlphaOf(alpha),
+                                                static_cast<std::size_t>(region.x), count, outs,
+                                                alignedLine(lines.group))) {
+                row += kRowGroup;
+                continue;
+            }
+            singlesEnd = row + kRowGroup;
+        }
         const float* in = rowOf(source, region.y + row);
         float* out = region.data + static_cast<std::size_t>(row) * region.rowStride;
+        ++row;
         if (edges == EdgeMode::clamp && padColourRow(in, width, colourPad, bitsOf(in[3]), colourPadded)) {
-            if (!known || bitsOf(shared) != bitsOf(in[3])) {
-                shared = in[3];
-                blurredAlpha = blurredConstant(shared, weights);
-                known = true;
-            }
+            blurredAlphaOf(in[3]);
             symmetricConvolveColourLine(colourTaps, weights.data(), radius, blurredAlpha,
                                         lines.colour.data(), out, count);
             continue;
@@ -192,6 +228,11 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
 constexpr int kColumnStrip = 16;
 constexpr std::size_t kStripRowFloats = kColumnStrip * 4 + 16;
 constexpr std::size_t kColourStripRowFloats = kColumnStrip * 3;
+// The strip starts on a cache line (alignedLine), and its rows are whole
+// lines apart, so no load of a row's eight floats straddles two lines (a
+// 16-byte aligned start split half of them, and a split load takes two of the
+// core's load slots).
+static_assert(kStripRowFloats % kLineAlignFloats == 0 && kColourStripRowFloats % kLineAlignFloats == 0);
 
 // A strip's rows as colour, when every pixel holds the alpha of the first.
 bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to) {
@@ -221,12 +262,13 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
     const std::size_t rows = static_cast<std::size_t>(region.height) + 2 * static_cast<std::size_t>(radius);
     Lines& lines = threadLines();
     // Room for either copy; the colour copy writes up to two floats past its last row.
-    const std::size_t room = rows * kStripRowFloats + 2;
+    const std::size_t room = rows * kStripRowFloats + 2 + kLineAlignFloats;
     if (lines.padded.size() < room) lines.padded.resize(room);
+    float* strip = alignedLine(lines.padded);
     if (lines.colour.size() < kColourStripRowFloats + 2) lines.colour.resize(kColourStripRowFloats + 2);
     // Output row `row` is centred on the strip's row radius + row.
     const auto centred = [&](int row, std::size_t rowFloats) {
-        return TapLines{lines.padded.data() + (static_cast<std::size_t>(radius + row)) * rowFloats,
+        return TapLines{strip + (static_cast<std::size_t>(radius + row)) * rowFloats,
                         static_cast<std::ptrdiff_t>(rowFloats)};
     };
     float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a strip, and its blur
@@ -235,7 +277,7 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
         const int width = std::min(kColumnStrip, region.width - x);
         const std::size_t offset = static_cast<std::size_t>(region.x + x) * 4;
         float* out = region.data + static_cast<std::size_t>(x) * 4;
-        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, lines.padded.data())) {
+        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, strip)) {
             const float alpha = rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3];
             if (!known || bitsOf(shared) != bitsOf(alpha)) {
                 shared = alpha;
@@ -257,7 +299,7 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
             continue;
         }
         const std::size_t floats = static_cast<std::size_t>(width) * 4;
-        copyStrip(source, top, rows, offset, floats, edges, lines.padded.data());
+        copyStrip(source, top, rows, offset, floats, edges, strip);
         for (int row = 0; row < region.height; ++row)
             symmetricConvolveLine(centred(row, kStripRowFloats), weights.data(), radius,
                                   out + static_cast<std::size_t>(row) * region.rowStride, floats);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tw {
@@ -133,6 +134,35 @@ TEST(Neighbourhood, anOpaqueImageBlursToTheFloatsOfTheFourChannelSums) {
                         ASSERT_EQ(std::memcmp(&opaque.pixel(x, y)[c], &mixed.pixel(x, y)[c], sizeof(float)), 0)
                             << x << ", " << y << " channel " << c;
         }
+}
+
+// The rows pass sums eight rows at once where they share one alpha, and a
+// row alone otherwise: a band of whole rows must give, float for float, what
+// the same rows give one at a time, at every width (a pair of pixels a step,
+// and an odd one left), for a band of columns inside the rows, for groups
+// broken by a row of another alpha, and for rows left over after the groups.
+TEST(Neighbourhood, rowsPassGivesEachRowsFloatsWhetherItSumsEightRowsAtOnceOrOne) {
+    const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -3.0e38f, 65504.0f};
+    for (int w : {2, 3, 17, 40})
+        for (int h : {8, 21})
+            for (float sigma : {0.8f, 6.0f})
+                for (bool brokenGroup : {false, true}) {
+                    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(sigma) +
+                                 (brokenGroup ? ", row 3 of another alpha" : ""));
+                    const PixelBuffer input = test::makeBuffer(w, h, [&](int x, int y) {
+                        const float v = (x * 7 + y * 3) % 23 == 0 ? odd[(x + y) % 4] : std::sin(x * 0.9f + y * 1.7f) * 2.0f;
+                        return Float4{v, float(x % 5) * 0.3f - 0.2f, float(y % 7) * 0.5f, brokenGroup && y == 3 ? 0.5f : 1.0f};
+                    });
+                    const cvops::ConstFloatImageView view{input.rgba.data(), w, h, std::size_t(w) * 4};
+                    const int x0 = w > 4 ? 3 : 0, columns = w > 4 ? w - 5 : w;
+                    PixelBuffer banded(w, h), single(w, h);
+                    std::fill(banded.rgba.begin(), banded.rgba.end(), -7.0f); // columns outside the band stay so
+                    std::fill(single.rgba.begin(), single.rgba.end(), -7.0f);
+                    cvops::gaussianBlurRows(view, {banded.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h}, sigma);
+                    for (int y = 0; y < h; ++y)
+                        cvops::gaussianBlurRows(view, {single.pixel(x0, y), std::size_t(w) * 4, x0, y, columns, 1}, sigma);
+                    ASSERT_EQ(std::memcmp(banded.rgba.data(), single.rgba.data(), banded.rgba.size() * sizeof(float)), 0);
+                }
 }
 
 // Every float of a line, whatever its length and wherever its taps start, takes
