@@ -237,9 +237,18 @@ static_assert(kStripRowFloats % kLineAlignFloats == 0 && kColourStripRowFloats %
 // A strip's rows as colour, when every pixel holds the alpha of the first.
 bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to) {
     const std::uint32_t alpha = bitsOf(rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3]);
+    // The next strip's pixels of each row, asked of the memory as this strip's
+    // are read: the rows lie a whole first-pass row apart (a half-size 4K
+    // glow's 30 KiB), which no hardware prefetcher follows, so each strip's copy
+    // otherwise waited on every row's lines in turn.
+    const std::size_t next = offset + kColumnStrip * 4, rowEnd = static_cast<std::size_t>(source.width) * 4;
+    const bool ahead = next + kColumnStrip * 4 <= rowEnd;
     for (std::size_t k = 0; k < rows; ++k) {
-        const float* in = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1)) + offset;
-        if (!packColour(in, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha)) return false;
+        const float* row = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1));
+        if (ahead)
+            for (std::size_t line = 0; line < kColumnStrip * 4; line += 16) __builtin_prefetch(row + next + line, 0, 2);
+        if (!packColour(row + offset, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha))
+            return false;
     }
     return true;
 }
