@@ -1,4 +1,5 @@
 #include "Platform/CV/GaussianBlur.h"
+#include "Platform/CV/Resampling.h"
 #include "Platform/CV/SymmetricConvolution.h"
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/Filters.h"
@@ -193,6 +194,75 @@ TEST(Neighbourhood, symmetricLineTakesTheSameSumsForEveryFloat) {
                 }
                 EXPECT_EQ(out[count], -7.0f); // nothing past the line
             }
+}
+
+// The bilinear resampler's floats, worked out as its taps are: per axis the
+// triangle's weights over [ceil(c - 1), floor(c + 1)] normalised in double;
+// each row's sums start at zero and add every tap in order, then each column's
+// add the rows' sums whose weight is not zero. The vector rows (two outputs a
+// register, sixteen floats down) must give these bit for bit: shrinking by a
+// whole and an uneven factor (outputs with different counts of taps side by
+// side), enlarging, and a band of columns that starts on an odd one.
+TEST(Neighbourhood, bilinearResamplingGivesItsTapsSumsBitForBit) {
+    struct Axis {
+        std::vector<int> index;
+        std::vector<float> weight;
+        std::vector<int> start;
+    };
+    const auto axis = [](int from, int to) {
+        Axis a;
+        const double scale = double(to) / from;
+        for (int o = 0; o < to; ++o) {
+            const double centre = (o + 0.5) / scale - 0.5;
+            const int first = int(std::ceil(centre - 1.0)), last = std::min(int(std::floor(centre + 1.0)), first + 2);
+            double sum = 0;
+            for (int j = first; j <= last; ++j) sum += std::max(0.0, 1.0 - std::abs(j - centre));
+            a.start.push_back(int(a.index.size()));
+            for (int j = first; j <= last; ++j) {
+                a.index.push_back(std::clamp(j, 0, from - 1));
+                a.weight.push_back(float(float(std::max(0.0, 1.0 - std::abs(j - centre))) / sum));
+            }
+        }
+        a.start.push_back(int(a.index.size()));
+        return a;
+    };
+    const float odd[] = {std::numeric_limits<float>::infinity(), 65504.0f, -3.0e38f};
+    for (const auto& [from, to] : {std::pair{ImageSize{34, 20}, ImageSize{17, 10}}, std::pair{ImageSize{37, 23}, ImageSize{15, 9}},
+                                   std::pair{ImageSize{9, 6}, ImageSize{20, 13}}})
+        for (int x0 : {0, 3}) {
+            SCOPED_TRACE(std::to_string(from.width) + "x" + std::to_string(from.height) + " to " + std::to_string(to.width) +
+                         "x" + std::to_string(to.height) + " from column " + std::to_string(x0));
+            const PixelBuffer input = test::makeBuffer(from.width, from.height, [&](int x, int y) {
+                const float v = (x * 5 + y * 3) % 17 == 0 ? odd[(x + y) % 3] : std::sin(x * 0.8f + y * 0.3f) * 4.0f;
+                return Float4{v, float(x % 4) * 0.25f, float(y) * 0.1f - 1.0f, 0.5f + float(x % 3)};
+            });
+            const Axis across = axis(from.width, to.width), down = axis(from.height, to.height);
+            const int columns = to.width - x0;
+            PixelBuffer out(columns, to.height);
+            cvops::resampleBilinear({input.rgba.data(), from.width, from.height, std::size_t(from.width) * 4},
+                                    {out.rgba.data(), std::size_t(columns) * 4, x0, 0, columns, to.height}, to.width,
+                                    to.height);
+            for (int y = 0; y < to.height; ++y)
+                for (int x = 0; x < columns; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const auto rowSum = [&](int sy) {
+                            float sum = 0.0f;
+                            for (int k = across.start[x0 + x]; k < across.start[x0 + x + 1]; ++k) {
+                                const volatile float term = input.pixel(across.index[k], sy)[c] * across.weight[k];
+                                sum = sum + term;
+                            }
+                            return sum;
+                        };
+                        float expected = 0.0f;
+                        for (int k = down.start[y]; k < down.start[y + 1]; ++k) {
+                            if (down.weight[k] == 0.0f) continue;
+                            const volatile float term = rowSum(down.index[k]) * down.weight[k];
+                            expected = expected + term;
+                        }
+                        ASSERT_EQ(std::memcmp(&out.pixel(x, y)[c], &expected, sizeof expected), 0)
+                            << x << ", " << y << " channel " << c << ": " << out.pixel(x, y)[c] << " expected " << expected;
+                    }
+        }
 }
 
 TEST(Neighbourhood, resamplersProduceTheirSizeAndKeepFlatAndLinearImages) {
