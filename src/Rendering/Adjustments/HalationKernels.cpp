@@ -125,9 +125,60 @@ __attribute__((target("avx2"), always_inline)) inline __m256 sampleSideBySide(co
     return _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), rowT));
 }
 
-__attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
-                                                      const StretchedColumn* columns, const float* weights,
-                                                      SideBySideGroups sideBySide, float* o, int count) {
+bool cpuHasF16cConversions() {
+    static const bool has = __builtin_cpu_supports("f16c");
+    return has;
+}
+
+// The same from an input kept as halves (`top`, `bottom`: the two rows'),
+// each row's four pixels turned into floats by the instruction halvesToFloats
+// uses, so the samples are the converted rows'.
+__attribute__((target("avx2,f16c"), always_inline)) inline __m256 sampleSideBySideHalves(const std::uint16_t* top,
+                                                                                        const std::uint16_t* bottom,
+                                                                                        std::uint32_t left, __m256 t,
+                                                                                        __m256 rowT) {
+    auto rowPair = [&](const std::uint16_t* row) __attribute__((target("avx2,f16c"), always_inline)) {
+        const __m256 a = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + left)));
+        const __m256 b = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + left + 8)));
+        const __m256 l = _mm256_permute2f128_ps(a, b, 0x20), rr = _mm256_permute2f128_ps(a, b, 0x31);
+        return _mm256_add_ps(l, _mm256_mul_ps(_mm256_sub_ps(rr, l), t));
+    };
+    const __m256 upper = rowPair(top), lower = rowPair(bottom);
+    return _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), rowT));
+}
+
+// The input's two rows as halves, for the side-by-side groups of an input kept so.
+struct HalfRows {
+    const std::uint16_t* top = nullptr;
+    const std::uint16_t* bottom = nullptr;
+};
+
+// The two rows as floats in `rows` (room for both) for the columns outside
+// the side-by-side groups only, which the vector groups and the portable tail
+// sample there; the groups read the halves themselves, so a 4K picture's rows
+// are no longer converted whole into floats first.
+StretchedRow floatsOutsideGroups(const KernelInput& input, HalfRows half, float t, const StretchedColumn* columns,
+                                 SideBySideGroups sideBySide, int count, std::vector<float>& rows) {
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
+    if (rows.size() < 2 * floats) rows.resize(2 * floats);
+    const auto convert = [&](int first, int end) {
+        if (first >= end) return;
+        const std::size_t from = columns[static_cast<std::size_t>(first)].left;
+        const std::size_t to = columns[static_cast<std::size_t>(end - 1)].right + 4;
+        halvesToFloats(half.top + from, rows.data() + from, to - from);
+        halvesToFloats(half.bottom + from, rows.data() + floats + from, to - from);
+    };
+    convert(0, 8 * sideBySide.first);
+    convert(8 * sideBySide.end, count);
+    return {rows.data(), rows.data() + floats, t};
+}
+
+// `halves`: the side-by-side groups read `half` (the other columns `source`).
+template <bool halves>
+__attribute__((target("avx2,f16c"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
+                                                           HalfRows half, const StretchedColumn* columns,
+                                                           const float* weights, SideBySideGroups sideBySide, float* o,
+                                                           int count) {
     const __m256 lumaR = _mm256_set1_ps(tone::kLumaR), lumaG = _mm256_set1_ps(tone::kLumaG);
     const __m256 lumaB = _mm256_set1_ps(tone::kLumaB);
     const __m256 crossA = _mm256_set1_ps(e.cross[0]), crossB = _mm256_set1_ps(e.cross[1]);
@@ -140,7 +191,11 @@ __attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, 
         if (group >= sideBySide.first && group < sideBySide.end) {
             for (int k = 0; k < 4; ++k) {
                 const auto c = static_cast<std::size_t>(col + 2 * k);
-                pairs[k] = sampleSideBySide(source, columns[c].left, _mm256_loadu_ps(weights + 4 * c), rowT);
+                if constexpr (halves)
+                    pairs[k] = sampleSideBySideHalves(half.top, half.bottom, columns[c].left,
+                                                      _mm256_loadu_ps(weights + 4 * c), rowT);
+                else
+                    pairs[k] = sampleSideBySide(source, columns[c].left, _mm256_loadu_ps(weights + 4 * c), rowT);
             }
         } else {
             for (int k = 0; k < 4; ++k) {
@@ -204,11 +259,27 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
 #endif
     thread_local std::vector<float> sourceRows; // the input's two rows as floats, when it is kept as halves
     for (int row = 0; row < region.height; ++row) {
-        const StretchedRow source = stretched::row(in[0], size.height, region.y + row, sourceRows);
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         int done = 0;
+        StretchedRow source;
 #if defined(__x86_64__)
-        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), weights.data(), sideBySide, o, region.width);
+        if (avx2 && in[0].halves && cpuHasF16cConversions()) {
+            int lower = 0, upper = 0;
+            float t = 0;
+            stretched::locate(region.y + row, in[0].height, size.height, lower, upper, t);
+            const HalfRows half{in[0].halves + static_cast<std::size_t>(lower) * in[0].rowStride,
+                                in[0].halves + static_cast<std::size_t>(upper) * in[0].rowStride};
+            source = floatsOutsideGroups(in[0], half, t, columns.data(), sideBySide, region.width, sourceRows);
+            done = extractPixelsAvx2<true>(settings, source, half, columns.data(), weights.data(), sideBySide, o,
+                                           region.width);
+        } else {
+            source = stretched::row(in[0], size.height, region.y + row, sourceRows);
+            if (avx2)
+                done = extractPixelsAvx2<false>(settings, source, {}, columns.data(), weights.data(), sideBySide, o,
+                                                region.width);
+        }
+#else
+        source = stretched::row(in[0], size.height, region.y + row, sourceRows);
 #endif
         extractPixels(settings, source, columns.data(), o, done, region.width);
     }
@@ -337,11 +408,6 @@ __attribute__((target("avx2,f16c"))) int compositePixelsAvx2(const CompositeWeig
     compositePairsAvx2<false, halves>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, ph, o,
                                       2 * aligned.end, pairsEnd);
     return pairsEnd;
-}
-
-bool cpuHasF16cConversions() {
-    static const bool has = __builtin_cpu_supports("f16c");
-    return has;
 }
 
 // A glow kept as halves, its two rows blended as they are read: eight halves
