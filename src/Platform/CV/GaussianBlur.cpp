@@ -54,6 +54,7 @@ struct Lines {
     std::vector<float> padded; // a padded row, or a strip's rows
     std::vector<float> colour; // a line's red, green and blue sums
     std::vector<float> group;  // a row group turned on its side
+    std::vector<std::uint32_t> litBefore; // a strip's lit rows above each of its rows
 };
 
 // Lines that start on a cache line: `floats` holds kLineAlignFloats more
@@ -253,6 +254,22 @@ bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std:
     return true;
 }
 
+// Whether a strip row's colour (`width` pixels, three floats each) holds any bit but +0's.
+bool colourIsLit(const float* colour, int width) {
+    std::uint32_t any = 0;
+    for (std::size_t i = 0; i < 3 * static_cast<std::size_t>(width); ++i) any |= bitsOf(colour[i]);
+    return any != 0;
+}
+
+// `width` pixels of +0 colour and alpha `alpha`.
+void darkPixels(float* rgba, int width, float alpha) {
+    for (int p = 0; p < width; ++p) {
+        float* pixel = rgba + 4 * static_cast<std::size_t>(p);
+        pixel[0] = pixel[1] = pixel[2] = 0.0f;
+        pixel[3] = alpha;
+    }
+}
+
 void copyStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, std::size_t floats,
                EdgeMode edges, float* to) {
     for (std::size_t k = 0; k < rows; ++k) {
@@ -293,18 +310,39 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
                 blurredAlpha = blurredConstant(shared, weights);
                 known = true;
             }
+            // The strip's lit rows counted from its top: an output row whose
+            // taps are all +0 sums to +0 (see symmetricConvolveColourRowGroup),
+            // and is written so without its sums.
+            if (lines.litBefore.size() < rows + 1) lines.litBefore.resize(rows + 1);
+            lines.litBefore[0] = 0;
+            for (std::size_t k = 0; k < rows; ++k)
+                lines.litBefore[k + 1] =
+                    lines.litBefore[k] + static_cast<std::uint32_t>(colourIsLit(strip + k * kColourStripRowFloats, width));
+            const auto dark = [&](int row, int outputs) {
+                return lines.litBefore[static_cast<std::size_t>(row + outputs + 2 * radius)] ==
+                       lines.litBefore[static_cast<std::size_t>(row)];
+            };
             // Rows in pairs: the taps the two share are read once (symmetricConvolveColourLinePair).
             int row = 0;
             for (; row + 2 <= region.height; row += 2) {
                 float* first = out + static_cast<std::size_t>(row) * region.rowStride;
+                if (dark(row, 2)) {
+                    darkPixels(first, width, blurredAlpha);
+                    darkPixels(first + region.rowStride, width, blurredAlpha);
+                    continue;
+                }
                 symmetricConvolveColourLinePair(centred(row, kColourStripRowFloats), weights.data(), radius,
                                                 blurredAlpha, lines.colour.data(), first, first + region.rowStride,
                                                 static_cast<std::size_t>(width));
             }
-            if (row < region.height)
-                symmetricConvolveColourLine(centred(row, kColourStripRowFloats), weights.data(), radius, blurredAlpha,
-                                            lines.colour.data(), out + static_cast<std::size_t>(row) * region.rowStride,
-                                            static_cast<std::size_t>(width));
+            if (row < region.height) {
+                float* last = out + static_cast<std::size_t>(row) * region.rowStride;
+                if (dark(row, 1))
+                    darkPixels(last, width, blurredAlpha);
+                else
+                    symmetricConvolveColourLine(centred(row, kColourStripRowFloats), weights.data(), radius,
+                                                blurredAlpha, lines.colour.data(), last, static_cast<std::size_t>(width));
+            }
             continue;
         }
         const std::size_t floats = static_cast<std::size_t>(width) * 4;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -259,16 +260,45 @@ __attribute__((target("avx2,fma"), always_inline)) inline void turnBackAvx2(cons
     rows[3] = _mm256_shuffle_ps(rg23, ba23, 0xEE);
 }
 
+// Whether a turned line holds any colour bit but +0's.
+__attribute__((target("avx2,fma"), always_inline)) inline bool lineIsLit(const float* line) {
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_castps_si256(_mm256_load_ps(line)),
+                                                        _mm256_castps_si256(_mm256_load_ps(line + 8))),
+                                        _mm256_castps_si256(_mm256_load_ps(line + 16)));
+    return !_mm256_testz_si256(any, any);
+}
+
+// litBefore[l + 1] - litBefore[l] = whether line l is lit, for lines [first, end), from litBefore[first] = 0.
+__attribute__((target("avx2,fma"))) void countLitLinesAvx2(const float* lines, std::size_t first, std::size_t end,
+                                                           std::uint32_t* litBefore) {
+    litBefore[first] = 0;
+    for (std::size_t l = first; l < end; ++l)
+        litBefore[l + 1] = litBefore[l] + static_cast<std::uint32_t>(lineIsLit(lines + l * 3 * kRowGroup));
+}
+
 // The group's sums, two pixels a step (symmetricSumPairs over the turned
-// lines, 24 floats apart), turned back into the rows' pixels.
-__attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines, const float* weights, int radius,
-                                                              float alpha, std::size_t count,
-                                                              float* const (&out)[kRowGroup]) {
+// lines, 24 floats apart), turned back into the rows' pixels. `litBefore[i]`
+// counts the lit lines before line i (from the first output's on; it reaches
+// back `radius` lines): an output whose taps are all +0 sums to +0 (+0 times
+// a weight, and +0 plus +0, are +0), so a glow's dark stretches are written
+// as +0 without their sums.
+__attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines, const std::uint32_t* litBefore,
+                                                              const float* weights, int radius, float alpha,
+                                                              std::size_t count, float* const (&out)[kRowGroup]) {
     const __m256 alphas = _mm256_set1_ps(alpha);
+    const auto dark = [&](std::size_t i, std::size_t outputs) {
+        const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(i) - radius;
+        const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(i + outputs) + radius;
+        return litBefore[to] == litBefore[from];
+    };
     std::size_t i = 0;
     for (; i + 2 <= count; i += 2) {
         __m256 s[3], t[3];
-        symmetricSumPairs({lines + 24 * i, 24}, weights, radius, 0, s, t);
+        if (dark(i, 2)) {
+            for (int c = 0; c < 3; ++c) s[c] = t[c] = _mm256_setzero_ps();
+        } else {
+            symmetricSumPairs({lines + 24 * i, 24}, weights, radius, 0, s, t);
+        }
         __m256 a[4], b[4];
         turnBackAvx2(s, alphas, a);
         turnBackAvx2(t, alphas, b);
@@ -279,7 +309,11 @@ __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines
     }
     if (i < count) {
         __m256 s[3];
-        symmetricSums({lines + 24 * i, 24}, weights, radius, 0, s);
+        if (dark(i, 1)) {
+            for (int c = 0; c < 3; ++c) s[c] = _mm256_setzero_ps();
+        } else {
+            symmetricSums({lines + 24 * i, 24}, weights, radius, 0, s);
+        }
         __m256 a[4];
         turnBackAvx2(s, alphas, a);
         for (int k = 0; k < 4; ++k) {
@@ -306,7 +340,12 @@ bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std:
         std::memcpy(lines + p * line, lines + pad * line, line * sizeof(float));
         std::memcpy(lines + (pad + width + p) * line, lines + (pad + width - 1) * line, line * sizeof(float));
     }
-    convolveRowGroupAvx2(lines + (pad + first) * line, weights, radius, alpha, count, out);
+    // Lit lines counted from the first tap of the first output to the last of the last.
+    const std::size_t firstLine = first, endLine = pad + first + count + pad;
+    thread_local std::vector<std::uint32_t> litBefore;
+    if (litBefore.size() < width + 2 * pad + 1) litBefore.resize(width + 2 * pad + 1);
+    countLitLinesAvx2(lines, firstLine, endLine, litBefore.data());
+    convolveRowGroupAvx2(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha, count, out);
     return true;
 #else
     (void)rows, (void)width, (void)weights, (void)radius, (void)alphaBits, (void)alpha, (void)first, (void)count,

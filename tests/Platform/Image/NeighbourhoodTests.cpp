@@ -109,16 +109,21 @@ TEST(Neighbourhood, gaussianBlurIsTheNormalisedSumOverItsEdges) {
 // An image whose alpha is one value everywhere has its colour blurred alone and
 // its alpha taken once; the floats must be those of the four-channel sums,
 // which the same image takes once one pixel's alpha differs: every colour
-// float, and every alpha out of that pixel's reach.
+// float, and every alpha out of that pixel's reach. A dark top half (a glow's
+// unlit rows, whose outputs are written as +0 without their sums) must give
+// the sums' floats too.
 TEST(Neighbourhood, anOpaqueImageBlursToTheFloatsOfTheFourChannelSums) {
     for (ImageSize size : {ImageSize{61, 40}, ImageSize{19, 7}})
-        for (float sigma : {0.8f, 3.0f, 12.0f}) {
-            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma));
+        for (float sigma : {0.8f, 3.0f, 12.0f})
+            for (bool darkTop : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma) +
+                         (darkTop ? ", dark top half" : ""));
             const int w = size.width, h = size.height;
             const auto picture = [&](float oddAlpha) {
                 return test::makeBuffer(w, h, [=](int x, int y) {
-                    return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5) * 0.3f, float(y % 7) - 2.0f,
-                                  x == 0 && y == 0 ? oddAlpha : 1.0f};
+                    const float a = x == 0 && y == 0 ? oddAlpha : 1.0f;
+                    if (darkTop && y < h / 2) return Float4{0, 0, 0, a};
+                    return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5) * 0.3f, float(y % 7) - 2.0f, a};
                 });
             };
             const auto blurred = [&](const PixelBuffer& input) {
@@ -141,16 +146,19 @@ TEST(Neighbourhood, anOpaqueImageBlursToTheFloatsOfTheFourChannelSums) {
 // row alone otherwise: a band of whole rows must give, float for float, what
 // the same rows give one at a time, at every width (a pair of pixels a step,
 // and an odd one left), for a band of columns inside the rows, for groups
-// broken by a row of another alpha, and for rows left over after the groups.
+// broken by a row of another alpha, for rows left over after the groups, and
+// for dark stretches (the left two thirds +0, written without their sums).
 TEST(Neighbourhood, rowsPassGivesEachRowsFloatsWhetherItSumsEightRowsAtOnceOrOne) {
     const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -3.0e38f, 65504.0f};
     for (int w : {2, 3, 17, 40})
         for (int h : {8, 21})
             for (float sigma : {0.8f, 6.0f})
-                for (bool brokenGroup : {false, true}) {
+                for (bool brokenGroup : {false, true})
+                    for (bool darkLeft : {false, true}) {
                     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(sigma) +
-                                 (brokenGroup ? ", row 3 of another alpha" : ""));
+                                 (brokenGroup ? ", row 3 of another alpha" : "") + (darkLeft ? ", dark left" : ""));
                     const PixelBuffer input = test::makeBuffer(w, h, [&](int x, int y) {
+                        if (darkLeft && 3 * x < 2 * w) return Float4{0, 0, 0, brokenGroup && y == 3 ? 0.5f : 1.0f};
                         const float v = (x * 7 + y * 3) % 23 == 0 ? odd[(x + y) % 4] : std::sin(x * 0.9f + y * 1.7f) * 2.0f;
                         return Float4{v, float(x % 5) * 0.3f - 0.2f, float(y % 7) * 0.5f, brokenGroup && y == 3 ? 0.5f : 1.0f};
                     });
