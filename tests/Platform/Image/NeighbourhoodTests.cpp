@@ -116,30 +116,30 @@ TEST(Neighbourhood, anOpaqueImageBlursToTheFloatsOfTheFourChannelSums) {
     for (ImageSize size : {ImageSize{61, 40}, ImageSize{19, 7}})
         for (float sigma : {0.8f, 3.0f, 12.0f})
             for (bool darkTop : {false, true}) {
-            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma) +
-                         (darkTop ? ", dark top half" : ""));
-            const int w = size.width, h = size.height;
-            const auto picture = [&](float oddAlpha) {
-                return test::makeBuffer(w, h, [=](int x, int y) {
-                    const float a = x == 0 && y == 0 ? oddAlpha : 1.0f;
-                    if (darkTop && y < h / 2) return Float4{0, 0, 0, a};
-                    return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5) * 0.3f, float(y % 7) - 2.0f, a};
-                });
-            };
-            const auto blurred = [&](const PixelBuffer& input) {
-                PixelBuffer out(w, h);
-                cvops::gaussianBlur({input.rgba.data(), w, h, std::size_t(w) * 4},
-                                    {out.rgba.data(), std::size_t(w) * 4, 0, 0, w, h}, sigma);
-                return out;
-            };
-            const PixelBuffer opaque = blurred(picture(1.0f)), mixed = blurred(picture(0.25f));
-            const int reach = (static_cast<int>(std::lround(sigma * 8 + 1)) | 1) / 2;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    for (int c = 0; c < (x > reach || y > reach ? 4 : 3); ++c)
-                        ASSERT_EQ(std::memcmp(&opaque.pixel(x, y)[c], &mixed.pixel(x, y)[c], sizeof(float)), 0)
-                            << x << ", " << y << " channel " << c;
-        }
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma) +
+                             (darkTop ? ", dark top half" : ""));
+                const int w = size.width, h = size.height;
+                const auto picture = [&](float oddAlpha) {
+                    return test::makeBuffer(w, h, [=](int x, int y) {
+                        const float a = x == 0 && y == 0 ? oddAlpha : 1.0f;
+                        if (darkTop && y < h / 2) return Float4{0, 0, 0, a};
+                        return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5) * 0.3f, float(y % 7) - 2.0f, a};
+                    });
+                };
+                const auto blurred = [&](const PixelBuffer& input) {
+                    PixelBuffer out(w, h);
+                    cvops::gaussianBlur({input.rgba.data(), w, h, std::size_t(w) * 4},
+                                        {out.rgba.data(), std::size_t(w) * 4, 0, 0, w, h}, sigma);
+                    return out;
+                };
+                const PixelBuffer opaque = blurred(picture(1.0f)), mixed = blurred(picture(0.25f));
+                const int reach = (static_cast<int>(std::lround(sigma * 8 + 1)) | 1) / 2;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        for (int c = 0; c < (x > reach || y > reach ? 4 : 3); ++c)
+                            ASSERT_EQ(std::memcmp(&opaque.pixel(x, y)[c], &mixed.pixel(x, y)[c], sizeof(float)), 0)
+                                << x << ", " << y << " channel " << c;
+            }
 }
 
 // The rows pass sums eight rows at once where they share one alpha, and a
@@ -155,23 +155,23 @@ TEST(Neighbourhood, rowsPassGivesEachRowsFloatsWhetherItSumsEightRowsAtOnceOrOne
             for (float sigma : {0.8f, 6.0f})
                 for (bool brokenGroup : {false, true})
                     for (bool darkLeft : {false, true}) {
-                    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(sigma) +
-                                 (brokenGroup ? ", row 3 of another alpha" : "") + (darkLeft ? ", dark left" : ""));
-                    const PixelBuffer input = test::makeBuffer(w, h, [&](int x, int y) {
-                        if (darkLeft && 3 * x < 2 * w) return Float4{0, 0, 0, brokenGroup && y == 3 ? 0.5f : 1.0f};
-                        const float v = (x * 7 + y * 3) % 23 == 0 ? odd[(x + y) % 4] : std::sin(x * 0.9f + y * 1.7f) * 2.0f;
-                        return Float4{v, float(x % 5) * 0.3f - 0.2f, float(y % 7) * 0.5f, brokenGroup && y == 3 ? 0.5f : 1.0f};
-                    });
-                    const cvops::ConstFloatImageView view{input.rgba.data(), w, h, std::size_t(w) * 4};
-                    const int x0 = w > 4 ? 3 : 0, columns = w > 4 ? w - 5 : w;
-                    PixelBuffer banded(w, h), single(w, h);
-                    std::fill(banded.rgba.begin(), banded.rgba.end(), -7.0f); // columns outside the band stay so
-                    std::fill(single.rgba.begin(), single.rgba.end(), -7.0f);
-                    cvops::gaussianBlurRows(view, {banded.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h}, sigma);
-                    for (int y = 0; y < h; ++y)
-                        cvops::gaussianBlurRows(view, {single.pixel(x0, y), std::size_t(w) * 4, x0, y, columns, 1}, sigma);
-                    ASSERT_EQ(std::memcmp(banded.rgba.data(), single.rgba.data(), banded.rgba.size() * sizeof(float)), 0);
-                }
+                        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(sigma) +
+                                     (brokenGroup ? ", row 3 of another alpha" : "") + (darkLeft ? ", dark left" : ""));
+                        const PixelBuffer input = test::makeBuffer(w, h, [&](int x, int y) {
+                            if (darkLeft && 3 * x < 2 * w) return Float4{0, 0, 0, brokenGroup && y == 3 ? 0.5f : 1.0f};
+                            const float v = (x * 7 + y * 3) % 23 == 0 ? odd[(x + y) % 4] : std::sin(x * 0.9f + y * 1.7f) * 2.0f;
+                            return Float4{v, float(x % 5) * 0.3f - 0.2f, float(y % 7) * 0.5f, brokenGroup && y == 3 ? 0.5f : 1.0f};
+                        });
+                        const cvops::ConstFloatImageView view{input.rgba.data(), w, h, std::size_t(w) * 4};
+                        const int x0 = w > 4 ? 3 : 0, columns = w > 4 ? w - 5 : w;
+                        PixelBuffer banded(w, h), single(w, h);
+                        std::fill(banded.rgba.begin(), banded.rgba.end(), -7.0f); // columns outside the band stay so
+                        std::fill(single.rgba.begin(), single.rgba.end(), -7.0f);
+                        cvops::gaussianBlurRows(view, {banded.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h}, sigma);
+                        for (int y = 0; y < h; ++y)
+                            cvops::gaussianBlurRows(view, {single.pixel(x0, y), std::size_t(w) * 4, x0, y, columns, 1}, sigma);
+                        ASSERT_EQ(std::memcmp(banded.rgba.data(), single.rgba.data(), banded.rgba.size() * sizeof(float)), 0);
+                    }
 }
 
 // Every float of a line, whatever its length and wherever its taps start, takes
