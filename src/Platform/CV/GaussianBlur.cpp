@@ -98,36 +98,45 @@ bool hasAvx2() {
 
 // Two pixels a register: [r0 g0 b0 a0 r1 g1 b1 a1] to [r0 g0 b0 r1 g1 b1 a0 a1];
 // only shuffles, so the floats are the portable loop's.
+// `lit` gathers the colour bits, as packColour's.
 __attribute__((target("avx2"))) std::size_t packColourAvx2(const float* rgba, float* rgb, std::size_t pixels,
-                                                           std::uint32_t alpha, std::uint32_t& differs) {
+                                                           std::uint32_t alpha, std::uint32_t& differs,
+                                                           std::uint32_t& lit) {
     const __m256i order = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     const __m256i alphas = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
     const __m256i expected = _mm256_set1_epi32(static_cast<int>(alpha));
-    __m256i off = _mm256_setzero_si256();
+    __m256i off = _mm256_setzero_si256(), colour = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 2 <= pixels; i += 2) {
         const __m256 two = _mm256_loadu_ps(rgba + 4 * i);
         off = _mm256_or_si256(off, _mm256_and_si256(_mm256_xor_si256(_mm256_castps_si256(two), expected), alphas));
+        colour = _mm256_or_si256(colour, _mm256_andnot_si256(alphas, _mm256_castps_si256(two)));
         _mm256_storeu_ps(rgb + 3 * i, _mm256_permutevar8x32_ps(two, order));
     }
     differs |= static_cast<std::uint32_t>(!_mm256_testz_si256(off, off));
+    lit |= static_cast<std::uint32_t>(!_mm256_testz_si256(colour, colour));
     return i;
 }
 
 #endif
 
 // `pixels` RGBA pixels' colour as three floats each, and whether they all hold
-// `alpha`, bit for bit. Writes up to two floats past the last pixel's blue.
-bool packColour(const float* rgba, float* rgb, std::size_t pixels, std::uint32_t alpha) {
-    std::uint32_t differs = 0;
+// `alpha`, bit for bit; `lit` (when given) is set when any colour bit is not
+// a +0's. Writes up to two floats past the last pixel's blue.
+bool packColour(const float* rgba, float* rgb, std::size_t pixels, std::uint32_t alpha, bool* lit = nullptr) {
+    std::uint32_t differs = 0, colour = 0;
     std::size_t i = 0;
 #if defined(__x86_64__)
-    if (hasAvx2()) i = packColourAvx2(rgba, rgb, pixels, alpha, differs);
+    if (hasAvx2()) i = packColourAvx2(rgba, rgb, pixels, alpha, differs, colour);
 #endif
     for (; i < pixels; ++i) {
-        for (std::size_t c = 0; c < 3; ++c) rgb[3 * i + c] = rgba[4 * i + c];
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgb[3 * i + c] = rgba[4 * i + c];
+            colour |= bitsOf(rgba[4 * i + c]);
+        }
         differs |= bitsOf(rgba[4 * i + 3]) ^ alpha;
     }
+    if (lit) *lit = colour != 0;
     return differs == 0;
 }
 
@@ -235,8 +244,10 @@ constexpr std::size_t kColourStripRowFloats = kColumnStrip * 3;
 // core's load slots).
 static_assert(kStripRowFloats % kLineAlignFloats == 0 && kColourStripRowFloats % kLineAlignFloats == 0);
 
-// A strip's rows as colour, when every pixel holds the alpha of the first.
-bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to) {
+// A strip's rows as colour, when every pixel holds the alpha of the first;
+// litBefore[k] counts the rows above row k whose colour is not all +0.
+bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to,
+                     std::uint32_t* litBefore) {
     const std::uint32_t alpha = bitsOf(rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3]);
     // The next strip's pixels of each row, asked of the memory as this strip's
     // are read: the rows lie a whole first-pass row apart (a half-size 4K
@@ -244,21 +255,17 @@ bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std:
     // otherwise waited on every row's lines in turn.
     const std::size_t next = offset + kColumnStrip * 4, rowEnd = static_cast<std::size_t>(source.width) * 4;
     const bool ahead = next + kColumnStrip * 4 <= rowEnd;
+    litBefore[0] = 0;
     for (std::size_t k = 0; k < rows; ++k) {
         const float* row = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1));
         if (ahead)
             for (std::size_t line = 0; line < kColumnStrip * 4; line += 16) __builtin_prefetch(row + next + line, 0, 2);
-        if (!packColour(row + offset, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha))
+        bool lit = false;
+        if (!packColour(row + offset, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha, &lit))
             return false;
+        litBefore[k + 1] = litBefore[k] + static_cast<std::uint32_t>(lit);
     }
     return true;
-}
-
-// Whether a strip row's colour (`width` pixels, three floats each) holds any bit but +0's.
-bool colourIsLit(const float* colour, int width) {
-    std::uint32_t any = 0;
-    for (std::size_t i = 0; i < 3 * static_cast<std::size_t>(width); ++i) any |= bitsOf(colour[i]);
-    return any != 0;
 }
 
 // `width` pixels of +0 colour and alpha `alpha`.
@@ -292,6 +299,7 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
     if (lines.padded.size() < room) lines.padded.resize(room);
     float* strip = alignedLine(lines.padded);
     if (lines.colour.size() < kColourStripRowFloats + 2) lines.colour.resize(kColourStripRowFloats + 2);
+    if (lines.litBefore.size() < rows + 1) lines.litBefore.resize(rows + 1);
     // Output row `row` is centred on the strip's row radius + row.
     const auto centred = [&](int row, std::size_t rowFloats) {
         return TapLines{strip + (static_cast<std::size_t>(radius + row)) * rowFloats,
@@ -303,21 +311,15 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
         const int width = std::min(kColumnStrip, region.width - x);
         const std::size_t offset = static_cast<std::size_t>(region.x + x) * 4;
         float* out = region.data + static_cast<std::size_t>(x) * 4;
-        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, strip)) {
+        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, strip, lines.litBefore.data())) {
             const float alpha = rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3];
             if (!known || bitsOf(shared) != bitsOf(alpha)) {
                 shared = alpha;
                 blurredAlpha = blurredConstant(shared, weights);
                 known = true;
             }
-            // The strip's lit rows counted from its top: an output row whose
-            // taps are all +0 sums to +0 (see symmetricConvolveColourRowGroup),
-            // and is written so without its sums.
-            if (lines.litBefore.size() < rows + 1) lines.litBefore.resize(rows + 1);
-            lines.litBefore[0] = 0;
-            for (std::size_t k = 0; k < rows; ++k)
-                lines.litBefore[k + 1] =
-                    lines.litBefore[k] + static_cast<std::uint32_t>(colourIsLit(strip + k * kColourStripRowFloats, width));
+            // An output row whose taps are all +0 sums to +0 (see
+            // symmetricConvolveColourRowGroup), and is written so without its sums.
             const auto dark = [&](int row, int outputs) {
                 return lines.litBefore[static_cast<std::size_t>(row + outputs + 2 * radius)] ==
                        lines.litBefore[static_cast<std::size_t>(row)];
