@@ -53,7 +53,18 @@ const float* rowOf(ConstFloatImageView source, int y) {
 struct Lines {
     std::vector<float> padded; // a padded row, or a strip's rows
     std::vector<float> colour; // a line's red, green and blue sums
+    std::vector<float> group;  // a row group turned on its side
+    std::vector<std::uint32_t> litBefore; // a strip's lit rows above each of its rows
 };
+
+// Lines that start on a cache line: `floats` holds kLineAlignFloats more
+// than they need.
+constexpr std::size_t kLineAlignFloats = 64 / sizeof(float);
+
+float* alignedLine(std::vector<float>& floats) {
+    const auto address = reinterpret_cast<std::uintptr_t>(floats.data());
+    return floats.data() + ((64 - address % 64) % 64) / sizeof(float);
+}
 
 Lines& threadLines() {
     thread_local Lines lines;
@@ -87,36 +98,45 @@ bool hasAvx2() {
 
 // Two pixels a register: [r0 g0 b0 a0 r1 g1 b1 a1] to [r0 g0 b0 r1 g1 b1 a0 a1];
 // only shuffles, so the floats are the portable loop's.
+// `lit` gathers the colour bits, as packColour's.
 __attribute__((target("avx2"))) std::size_t packColourAvx2(const float* rgba, float* rgb, std::size_t pixels,
-                                                           std::uint32_t alpha, std::uint32_t& differs) {
+                                                           std::uint32_t alpha, std::uint32_t& differs,
+                                                           std::uint32_t& lit) {
     const __m256i order = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     const __m256i alphas = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
     const __m256i expected = _mm256_set1_epi32(static_cast<int>(alpha));
-    __m256i off = _mm256_setzero_si256();
+    __m256i off = _mm256_setzero_si256(), colour = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 2 <= pixels; i += 2) {
         const __m256 two = _mm256_loadu_ps(rgba + 4 * i);
         off = _mm256_or_si256(off, _mm256_and_si256(_mm256_xor_si256(_mm256_castps_si256(two), expected), alphas));
+        colour = _mm256_or_si256(colour, _mm256_andnot_si256(alphas, _mm256_castps_si256(two)));
         _mm256_storeu_ps(rgb + 3 * i, _mm256_permutevar8x32_ps(two, order));
     }
     differs |= static_cast<std::uint32_t>(!_mm256_testz_si256(off, off));
+    lit |= static_cast<std::uint32_t>(!_mm256_testz_si256(colour, colour));
     return i;
 }
 
 #endif
 
 // `pixels` RGBA pixels' colour as three floats each, and whether they all hold
-// `alpha`, bit for bit. Writes up to two floats past the last pixel's blue.
-bool packColour(const float* rgba, float* rgb, std::size_t pixels, std::uint32_t alpha) {
-    std::uint32_t differs = 0;
+// `alpha`, bit for bit; `lit` (when given) is set when any colour bit is not
+// a +0's. Writes up to two floats past the last pixel's blue.
+bool packColour(const float* rgba, float* rgb, std::size_t pixels, std::uint32_t alpha, bool* lit = nullptr) {
+    std::uint32_t differs = 0, colour = 0;
     std::size_t i = 0;
 #if defined(__x86_64__)
-    if (hasAvx2()) i = packColourAvx2(rgba, rgb, pixels, alpha, differs);
+    if (hasAvx2()) i = packColourAvx2(rgba, rgb, pixels, alpha, differs, colour);
 #endif
     for (; i < pixels; ++i) {
-        for (std::size_t c = 0; c < 3; ++c) rgb[3 * i + c] = rgba[4 * i + c];
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgb[3 * i + c] = rgba[4 * i + c];
+            colour |= bitsOf(rgba[4 * i + c]);
+        }
         differs |= bitsOf(rgba[4 * i + 3]) ^ alpha;
     }
+    if (lit) *lit = colour != 0;
     return differs == 0;
 }
 
@@ -152,15 +172,41 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
     const TapLines colourTaps{colourPadded + colourPad + static_cast<std::size_t>(region.x) * 3, 3};
     float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a row, and its blur
     bool known = false;
-    for (int row = 0; row < region.height; ++row) {
+    const auto blurredAlphaOf = [&](float alpha) {
+        if (!known || bitsOf(shared) != bitsOf(alpha)) {
+            shared = alpha;
+            blurredAlpha = blurredConstant(shared, weights);
+            known = true;
+        }
+        return blurredAlpha;
+    };
+    // Eight rows at a time where they share one alpha (symmetricConvolveColourRowGroup).
+    const std::size_t groupFloats = rowGroupLineFloats(width, radius) + kLineAlignFloats;
+    if (edges == EdgeMode::clamp && region.height >= kRowGroup && lines.group.size() < groupFloats)
+        lines.group.resize(groupFloats);
+    int singlesEnd = 0; // rows of a group that did not share one alpha go one by one
+    for (int row = 0; row < region.height;) {
+        if (edges == EdgeMode::clamp && row >= singlesEnd && row + kRowGroup <= region.height) {
+            const float* group[kRowGroup];
+            float* outs[kRowGroup];
+            for (int k = 0; k < kRowGroup; ++k) {
+                group[k] = rowOf(source, region.y + row + k);
+                outs[k] = region.data + static_cast<std::size_t>(row + k) * region.rowStride;
+            }
+            const float alpha = group[0][3];
+            if (symmetricConvolveColourRowGroup(group, width, weights.data(), radius, bitsOf(alpha), blurredAlphaOf(alpha),
+                                                static_cast<std::size_t>(region.x), count, outs,
+                                                alignedLine(lines.group))) {
+                row += kRowGroup;
+                continue;
+            }
+            singlesEnd = row + kRowGroup;
+        }
         const float* in = rowOf(source, region.y + row);
         float* out = region.data + static_cast<std::size_t>(row) * region.rowStride;
+        ++row;
         if (edges == EdgeMode::clamp && padColourRow(in, width, colourPad, bitsOf(in[3]), colourPadded)) {
-            if (!known || bitsOf(shared) != bitsOf(in[3])) {
-                shared = in[3];
-                blurredAlpha = blurredConstant(shared, weights);
-                known = true;
-            }
+            blurredAlphaOf(in[3]);
             symmetricConvolveColourLine(colourTaps, weights.data(), radius, blurredAlpha,
                                         lines.colour.data(), out, count);
             continue;
@@ -192,15 +238,43 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
 constexpr int kColumnStrip = 16;
 constexpr std::size_t kStripRowFloats = kColumnStrip * 4 + 16;
 constexpr std::size_t kColourStripRowFloats = kColumnStrip * 3;
+// The strip starts on a cache line (alignedLine), and its rows are whole
+// lines apart, so no load of a row's eight floats straddles two lines (a
+// 16-byte aligned start split half of them, and a split load takes two of the
+// core's load slots).
+static_assert(kStripRowFloats % kLineAlignFloats == 0 && kColourStripRowFloats % kLineAlignFloats == 0);
 
-// A strip's rows as colour, when every pixel holds the alpha of the first.
-bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to) {
+// A strip's rows as colour, when every pixel holds the alpha of the first;
+// litBefore[k] counts the rows above row k whose colour is not all +0.
+bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to,
+                     std::uint32_t* litBefore) {
     const std::uint32_t alpha = bitsOf(rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3]);
+    // The next strip's pixels of each row, asked of the memory as this strip's
+    // are read: the rows lie a whole first-pass row apart (a half-size 4K
+    // glow's 30 KiB), which no hardware prefetcher follows, so each strip's copy
+    // otherwise waited on every row's lines in turn.
+    const std::size_t next = offset + kColumnStrip * 4, rowEnd = static_cast<std::size_t>(source.width) * 4;
+    const bool ahead = next + kColumnStrip * 4 <= rowEnd;
+    litBefore[0] = 0;
     for (std::size_t k = 0; k < rows; ++k) {
-        const float* in = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1)) + offset;
-        if (!packColour(in, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha)) return false;
+        const float* row = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1));
+        if (ahead)
+            for (std::size_t line = 0; line < kColumnStrip * 4; line += 16) __builtin_prefetch(row + next + line, 0, 2);
+        bool lit = false;
+        if (!packColour(row + offset, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha, &lit))
+            return false;
+        litBefore[k + 1] = litBefore[k] + static_cast<std::uint32_t>(lit);
     }
     return true;
+}
+
+// `width` pixels of +0 colour and alpha `alpha`.
+void darkPixels(float* rgba, int width, float alpha) {
+    for (int p = 0; p < width; ++p) {
+        float* pixel = rgba + 4 * static_cast<std::size_t>(p);
+        pixel[0] = pixel[1] = pixel[2] = 0.0f;
+        pixel[3] = alpha;
+    }
 }
 
 void copyStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, std::size_t floats,
@@ -221,12 +295,14 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
     const std::size_t rows = static_cast<std::size_t>(region.height) + 2 * static_cast<std::size_t>(radius);
     Lines& lines = threadLines();
     // Room for either copy; the colour copy writes up to two floats past its last row.
-    const std::size_t room = rows * kStripRowFloats + 2;
+    const std::size_t room = rows * kStripRowFloats + 2 + kLineAlignFloats;
     if (lines.padded.size() < room) lines.padded.resize(room);
+    float* strip = alignedLine(lines.padded);
     if (lines.colour.size() < kColourStripRowFloats + 2) lines.colour.resize(kColourStripRowFloats + 2);
+    if (lines.litBefore.size() < rows + 1) lines.litBefore.resize(rows + 1);
     // Output row `row` is centred on the strip's row radius + row.
     const auto centred = [&](int row, std::size_t rowFloats) {
-        return TapLines{lines.padded.data() + (static_cast<std::size_t>(radius + row)) * rowFloats,
+        return TapLines{strip + (static_cast<std::size_t>(radius + row)) * rowFloats,
                         static_cast<std::ptrdiff_t>(rowFloats)};
     };
     float shared = 0.0f, blurredAlpha = 0.0f; // the alpha last shared by a strip, and its blur
@@ -235,29 +311,44 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
         const int width = std::min(kColumnStrip, region.width - x);
         const std::size_t offset = static_cast<std::size_t>(region.x + x) * 4;
         float* out = region.data + static_cast<std::size_t>(x) * 4;
-        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, lines.padded.data())) {
+        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, strip, lines.litBefore.data())) {
             const float alpha = rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3];
             if (!known || bitsOf(shared) != bitsOf(alpha)) {
                 shared = alpha;
                 blurredAlpha = blurredConstant(shared, weights);
                 known = true;
             }
+            // An output row whose taps are all +0 sums to +0 (see
+            // symmetricConvolveColourRowGroup), and is written so without its sums.
+            const auto dark = [&](int row, int outputs) {
+                return lines.litBefore[static_cast<std::size_t>(row + outputs + 2 * radius)] ==
+                       lines.litBefore[static_cast<std::size_t>(row)];
+            };
             // Rows in pairs: the taps the two share are read once (symmetricConvolveColourLinePair).
             int row = 0;
             for (; row + 2 <= region.height; row += 2) {
                 float* first = out + static_cast<std::size_t>(row) * region.rowStride;
+                if (dark(row, 2)) {
+                    darkPixels(first, width, blurredAlpha);
+                    darkPixels(first + region.rowStride, width, blurredAlpha);
+                    continue;
+                }
                 symmetricConvolveColourLinePair(centred(row, kColourStripRowFloats), weights.data(), radius,
                                                 blurredAlpha, lines.colour.data(), first, first + region.rowStride,
                                                 static_cast<std::size_t>(width));
             }
-            if (row < region.height)
-                symmetricConvolveColourLine(centred(row, kColourStripRowFloats), weights.data(), radius, blurredAlpha,
-                                            lines.colour.data(), out + static_cast<std::size_t>(row) * region.rowStride,
-                                            static_cast<std::size_t>(width));
+            if (row < region.height) {
+                float* last = out + static_cast<std::size_t>(row) * region.rowStride;
+                if (dark(row, 1))
+                    darkPixels(last, width, blurredAlpha);
+                else
+                    symmetricConvolveColourLine(centred(row, kColourStripRowFloats), weights.data(), radius,
+                                                blurredAlpha, lines.colour.data(), last, static_cast<std::size_t>(width));
+            }
             continue;
         }
         const std::size_t floats = static_cast<std::size_t>(width) * 4;
-        copyStrip(source, top, rows, offset, floats, edges, lines.padded.data());
+        copyStrip(source, top, rows, offset, floats, edges, strip);
         for (int row = 0; row < region.height; ++row)
             symmetricConvolveLine(centred(row, kStripRowFloats), weights.data(), radius,
                                   out + static_cast<std::size_t>(row) * region.rowStride, floats);

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw::cvops {
 
@@ -21,6 +26,9 @@ struct Taps {
     std::vector<int> count;      // taps of each output coordinate
     std::vector<int> index;      // clamped source index, maxTaps per output coordinate
     std::vector<float> weight;   // normalised weights, maxTaps per output coordinate
+    // Outputs 2p and 2p + 1's weights of tap k side by side, four lanes each,
+    // at 8 (p maxTaps + k): a pair of outputs' products in one register.
+    std::vector<float> pairWeight;
     int maxTaps = 0;
     // What they were made for: a band of the same columns takes them again.
     int kernel = -1, sourceLength = 0, outputLength = 0, start = 0, length = 0;
@@ -70,6 +78,12 @@ void makeTaps(Taps& taps, Kernel kernel, int sourceLength, int outputLength, int
         taps.first[static_cast<std::size_t>(o)] = first;
         taps.count[static_cast<std::size_t>(o)] = last - first + 1;
     }
+    taps.pairWeight.assign(static_cast<std::size_t>(length / 2 * taps.maxTaps) * 8, 0.0f);
+    for (int p = 0; p < length / 2; ++p)
+        for (int k = 0; k < taps.maxTaps; ++k)
+            for (int half = 0; half < 2; ++half)
+                std::fill_n(taps.pairWeight.begin() + 8 * (p * taps.maxTaps + k) + 4 * half, 4,
+                            taps.weight[static_cast<std::size_t>((2 * p + half) * taps.maxTaps + k)]);
     taps.kernel = static_cast<int>(kernel);
     taps.sourceLength = sourceLength;
     taps.outputLength = outputLength;
@@ -119,6 +133,63 @@ void markWeighed(const Taps& taps, int low, int high, std::vector<unsigned char>
             weighed[static_cast<std::size_t>(taps.index[i] - low)] = 1;
 }
 
+#if defined(__x86_64__)
+bool resamplerUsesAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2") && std::getenv("TINTWELL_DISABLE_AVX2") == nullptr;
+    return avx2;
+}
+
+// A row's horizontal sums two outputs a register, for each pair of outputs
+// with as many taps: lane for lane the portable loop's multiplies and adds
+// (the target has no fused multiply-add), so the same floats. A pair whose
+// outputs have different counts of taps takes them one at a time.
+__attribute__((target("avx2"))) void horizontalPairsAvx2(const Taps& columns, const float* in, float* out, int count) {
+    for (int p = 0; p < count / 2; ++p) {
+        const std::size_t o = 2 * static_cast<std::size_t>(p);
+        const int taps = columns.count[o];
+        if (columns.count[o + 1] != taps) {
+            for (std::size_t half = o; half < o + 2; ++half) {
+                const std::size_t base = half * static_cast<std::size_t>(columns.maxTaps);
+                __m128 sum = _mm_setzero_ps();
+                for (int k = 0; k < columns.count[half]; ++k)
+                    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(in + static_cast<std::size_t>(columns.index[base + static_cast<std::size_t>(k)]) * 4),
+                                                     _mm_set1_ps(columns.weight[base + static_cast<std::size_t>(k)])));
+                _mm_storeu_ps(out + half * 4, sum);
+            }
+            continue;
+        }
+        const int* first = columns.index.data() + o * static_cast<std::size_t>(columns.maxTaps);
+        const int* second = first + columns.maxTaps;
+        const float* weights = columns.pairWeight.data() + 8 * static_cast<std::size_t>(p) * static_cast<std::size_t>(columns.maxTaps);
+        __m256 sum = _mm256_setzero_ps();
+        for (int k = 0; k < taps; ++k) {
+            const __m256 pixels = _mm256_insertf128_ps(
+                _mm256_castps128_ps256(_mm_loadu_ps(in + static_cast<std::size_t>(first[k]) * 4)),
+                _mm_loadu_ps(in + static_cast<std::size_t>(second[k]) * 4), 1);
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(pixels, _mm256_loadu_ps(weights + 8 * k)));
+        }
+        _mm256_storeu_ps(out + o * 4, sum);
+    }
+}
+
+// The vertical sums sixteen floats at a time, the same way.
+__attribute__((target("avx2"))) std::size_t verticalAvx2(const float* const* tapRows, const float* tapWeights,
+                                                         std::size_t taps, float* out, std::size_t floats) {
+    std::size_t i = 0;
+    for (; i + 16 <= floats; i += 16) {
+        __m256 first = _mm256_setzero_ps(), second = _mm256_setzero_ps();
+        for (std::size_t k = 0; k < taps; ++k) {
+            const __m256 w = _mm256_set1_ps(tapWeights[k]);
+            first = _mm256_add_ps(first, _mm256_mul_ps(_mm256_loadu_ps(tapRows[k] + i), w));
+            second = _mm256_add_ps(second, _mm256_mul_ps(_mm256_loadu_ps(tapRows[k] + i + 8), w));
+        }
+        _mm256_storeu_ps(out + i, first);
+        _mm256_storeu_ps(out + i + 8, second);
+    }
+    return i;
+}
+#endif
+
 void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion region, int outputWidth,
                        int outputHeight) {
     if (region.width <= 0 || region.height <= 0) return;
@@ -143,7 +214,14 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
         if (!weighed[static_cast<std::size_t>(sy - lowRow)]) continue; // no output row reads it
         const float* in = source.data + static_cast<std::size_t>(sy) * source.rowStride;
         float* out = horizontal.data() + rowFloats * static_cast<std::size_t>(sy - lowRow);
-        for (int o = 0; o < region.width; ++o) {
+        int o = 0;
+#if defined(__x86_64__)
+        if (resamplerUsesAvx2()) {
+            horizontalPairsAvx2(columns, in, out, region.width);
+            o = region.width / 2 * 2;
+        }
+#endif
+        for (; o < region.width; ++o) {
             const std::size_t base = static_cast<std::size_t>(o * columns.maxTaps);
             Lanes4 sum{0.0f, 0.0f, 0.0f, 0.0f};
             for (int k = 0; k < columns.count[static_cast<std::size_t>(o)]; ++k)
@@ -169,6 +247,9 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
         }
         // Two pixels at a time, a register each (rows hold whole pixels).
         std::size_t i = 0;
+#if defined(__x86_64__)
+        if (resamplerUsesAvx2()) i = verticalAvx2(tapRows.data(), tapWeights.data(), taps, out, rowFloats);
+#endif
         for (; i + 8 <= rowFloats; i += 8) {
             Lanes4 first{}, second{};
             for (std::size_t k = 0; k < taps; ++k) {

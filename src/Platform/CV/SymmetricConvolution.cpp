@@ -1,6 +1,8 @@
 #include "Platform/CV/SymmetricConvolution.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -50,6 +52,33 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256 pairSum(__m256 
     return _mm256_fmadd_ps(a, _mm256_set1_ps(1.0f), b);
 }
 
+// a + b on the adders, beside pairSum: a step's pair sums are split between
+// the two (see balancedPairSum), so neither pair of ports waits on the other.
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 addedPairSum(__m256 a, __m256 b) {
+    return _mm256_add_ps(a, b);
+}
+
+// Pair `k` of a step as pairSum or as a plain add, alternately: the same float
+// either way, and a step of sums then takes as many operations on the
+// multipliers (its products, half its pair sums) as on the adders (its sums,
+// the other half), where pairSum alone would leave the adders a third idle.
+template <int k>
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 balancedPairSum(__m256 a, __m256 b) {
+    if constexpr (k % 2 == 0) return pairSum(a, b);
+    else return addedPairSum(a, b);
+}
+
+template <int Lanes, int k = 0>
+__attribute__((target("avx2,fma"), always_inline)) inline void addTaps(const float* a, const float* b, __m256 w,
+                                                                   __m256 (&sums)[Lanes]) {
+    if constexpr (k < Lanes) {
+        sums[k] = _mm256_add_ps(sums[k], _mm256_mul_ps(balancedPairSum<k>(_mm256_loadu_ps(a + 8 * k),
+                                                                          _mm256_loadu_ps(b + 8 * k)),
+                                                       w));
+        addTaps<Lanes, k + 1>(a, b, w, sums);
+    }
+}
+
 // `Lanes` vectors of sums from float `i` on: the centre tap times the first
 // weight, then each pair of taps added before its weight multiplies it.
 // Multiplies and adds are separate instructions: the portable loop's floats.
@@ -62,15 +91,12 @@ __attribute__((target("avx2,fma"), always_inline)) inline void symmetricSums(Tap
     const float* a = taps.centre + i;
     const float* b = a;
     const __m256 w0 = _mm256_set1_ps(weights[0]);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int k = 0; k < Lanes; ++k) sums[k] = _mm256_mul_ps(_mm256_loadu_ps(a + 8 * k), w0);
     for (int j = 1; j <= radius; ++j) {
         a -= taps.stride;
         b += taps.stride;
-        const __m256 w = _mm256_set1_ps(weights[j]);
-#pragma GCC unroll 4
-        for (int k = 0; k < Lanes; ++k)
-            sums[k] = _mm256_add_ps(sums[k], _mm256_mul_ps(pairSum(_mm256_loadu_ps(a + 8 * k), _mm256_loadu_ps(b + 8 * k)), w));
+        addTaps<Lanes>(a, b, _mm256_set1_ps(weights[j]), sums);
     }
 }
 
@@ -102,8 +128,9 @@ __attribute__((target("avx2,fma"), always_inline)) inline void symmetricSumPairs
 #pragma GCC unroll 4
         for (int k = 0; k < Lanes; ++k) {
             const __m256 below = _mm256_loadu_ps(low + 8 * k), above = _mm256_loadu_ps(high + 8 * k);
+            // One line's pair sums on the multipliers, the other's on the adders (see balancedPairSum).
             first[k] = _mm256_add_ps(first[k], _mm256_mul_ps(pairSum(below, upper[k]), w));
-            second[k] = _mm256_add_ps(second[k], _mm256_mul_ps(pairSum(lower[k], above), w));
+            second[k] = _mm256_add_ps(second[k], _mm256_mul_ps(addedPairSum(lower[k], above), w));
             lower[k] = below;
             upper[k] = above;
         }
@@ -145,12 +172,20 @@ __attribute__((target("avx2,fma"), always_inline)) inline void storeColourAvx2(c
     _mm256_storeu_ps(out + 24, _mm256_blend_ps(p67, alphas, 0x88));
 }
 
-// Eight pixels of colour lines (three floats a pixel) at a time, the sums of
-// convolveAvx2's, then spread to RGBA with `alpha`; answers the pixels it did.
+// Sixteen, then eight pixels of colour lines (three floats a pixel) at a
+// time, the sums of convolveAvx2's, then spread to RGBA with `alpha`; answers
+// the pixels it did. Six sums in flight cover the adds' latency, which three
+// alone (one step of three sums a cycle) would not.
 __attribute__((target("avx2,fma"))) std::size_t convolveColourAvx2(TapLines taps, const float* weights, int radius,
                                                                float alpha, float* rgba, std::size_t pixels) {
     const __m256 alphas = _mm256_set1_ps(alpha);
     std::size_t p = 0;
+    for (; p + 16 <= pixels; p += 16) {
+        __m256 s[6];
+        symmetricSums(taps, weights, radius, 3 * p, s);
+        storeColourAvx2({s[0], s[1], s[2]}, alphas, rgba + 4 * p);
+        storeColourAvx2({s[3], s[4], s[5]}, alphas, rgba + 4 * p + 32);
+    }
     for (; p + 8 <= pixels; p += 8) {
         __m256 s[3];
         symmetricSums(taps, weights, radius, 3 * p, s);
@@ -173,9 +208,151 @@ __attribute__((target("avx2,fma"))) std::size_t convolveColourPairAvx2(TapLines 
     }
     return p;
 }
+
+// A row group's lines: pixel x of the eight rows at lines + 24 x, its reds
+// (row 0 ... 7), then its greens, then its blues. Two pixels at a time, by
+// shuffles alone; `differs` gathers the alpha bits that are not `alpha`.
+__attribute__((target("avx2,fma"))) void turnRowsAvx2(const float* const (&rows)[kRowGroup], std::size_t width,
+                                                      std::uint32_t alpha, float* lines, std::uint32_t& differs) {
+    const __m256i expected = _mm256_set1_epi32(static_cast<int>(alpha));
+    __m256i off = _mm256_setzero_si256();
+    std::size_t x = 0;
+    for (; x + 2 <= width; x += 2) {
+        // Per half of four rows: [r g b a] of rows 0..3 of pixel x | the same of pixel x + 1.
+        __m256 colour[2][4];
+        for (int half = 0; half < 2; ++half) {
+            const float* const* r = rows + 4 * half;
+            const __m256 v0 = _mm256_loadu_ps(r[0] + 4 * x), v1 = _mm256_loadu_ps(r[1] + 4 * x);
+            const __m256 v2 = _mm256_loadu_ps(r[2] + 4 * x), v3 = _mm256_loadu_ps(r[3] + 4 * x);
+            const __m256 rg01 = _mm256_unpacklo_ps(v0, v1), ba01 = _mm256_unpackhi_ps(v0, v1);
+            const __m256 rg23 = _mm256_unpacklo_ps(v2, v3), ba23 = _mm256_unpackhi_ps(v2, v3);
+            colour[half][0] = _mm256_shuffle_ps(rg01, rg23, 0x44);
+            colour[half][1] = _mm256_shuffle_ps(rg01, rg23, 0xEE);
+            colour[half][2] = _mm256_shuffle_ps(ba01, ba23, 0x44);
+            colour[half][3] = _mm256_shuffle_ps(ba01, ba23, 0xEE);
+            off = _mm256_or_si256(off, _mm256_xor_si256(_mm256_castps_si256(colour[half][3]), expected));
+        }
+        float* line = lines + 24 * x;
+        for (int c = 0; c < 3; ++c) {
+            _mm256_store_ps(line + 8 * c, _mm256_permute2f128_ps(colour[0][c], colour[1][c], 0x20));
+            _mm256_store_ps(line + 24 + 8 * c, _mm256_permute2f128_ps(colour[0][c], colour[1][c], 0x31));
+        }
+    }
+    differs |= static_cast<std::uint32_t>(!_mm256_testz_si256(off, off));
+    for (; x < width; ++x)
+        for (int k = 0; k < kRowGroup; ++k) {
+            for (int c = 0; c < 3; ++c) lines[24 * x + 8 * c + k] = rows[k][4 * x + c];
+            std::uint32_t bits;
+            std::memcpy(&bits, rows[k] + 4 * x + 3, sizeof bits);
+            differs |= bits ^ alpha;
+        }
+}
+
+// One pixel's red, green, blue and alpha of the eight rows (a register each,
+// a lane a row) as the rows' RGBA pixels: rows k and k + 4 in the halves of `rows[k]`.
+__attribute__((target("avx2,fma"), always_inline)) inline void turnBackAvx2(const __m256 (&s)[3], __m256 alphas,
+                                                                        __m256 (&rows)[4]) {
+    const __m256 rg01 = _mm256_unpacklo_ps(s[0], s[1]), rg23 = _mm256_unpackhi_ps(s[0], s[1]);
+    const __m256 ba01 = _mm256_unpacklo_ps(s[2], alphas), ba23 = _mm256_unpackhi_ps(s[2], alphas);
+    rows[0] = _mm256_shuffle_ps(rg01, ba01, 0x44);
+    rows[1] = _mm256_shuffle_ps(rg01, ba01, 0xEE);
+    rows[2] = _mm256_shuffle_ps(rg23, ba23, 0x44);
+    rows[3] = _mm256_shuffle_ps(rg23, ba23, 0xEE);
+}
+
+// Whether a turned line holds any colour bit but +0's.
+__attribute__((target("avx2,fma"), always_inline)) inline bool lineIsLit(const float* line) {
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_castps_si256(_mm256_load_ps(line)),
+                                                        _mm256_castps_si256(_mm256_load_ps(line + 8))),
+                                        _mm256_castps_si256(_mm256_load_ps(line + 16)));
+    return !_mm256_testz_si256(any, any);
+}
+
+// litBefore[l + 1] - litBefore[l] = whether line l is lit, for lines [first, end), from litBefore[first] = 0.
+__attribute__((target("avx2,fma"))) void countLitLinesAvx2(const float* lines, std::size_t first, std::size_t end,
+                                                           std::uint32_t* litBefore) {
+    litBefore[first] = 0;
+    for (std::size_t l = first; l < end; ++l)
+        litBefore[l + 1] = litBefore[l] + static_cast<std::uint32_t>(lineIsLit(lines + l * 3 * kRowGroup));
+}
+
+// The group's sums, two pixels a step (symmetricSumPairs over the turned
+// lines, 24 floats apart), turned back into the rows' pixels. `litBefore[i]`
+// counts the lit lines before line i (from the first output's on; it reaches
+// back `radius` lines): an output whose taps are all +0 sums to +0 (+0 times
+// a weight, and +0 plus +0, are +0), so a glow's dark stretches are written
+// as +0 without their sums.
+__attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines, const std::uint32_t* litBefore,
+                                                              const float* weights, int radius, float alpha,
+                                                              std::size_t count, float* const (&out)[kRowGroup]) {
+    const __m256 alphas = _mm256_set1_ps(alpha);
+    const auto dark = [&](std::size_t i, std::size_t outputs) {
+        const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(i) - radius;
+        const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(i + outputs) + radius;
+        return litBefore[to] == litBefore[from];
+    };
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        __m256 s[3], t[3];
+        if (dark(i, 2)) {
+            for (int c = 0; c < 3; ++c) s[c] = t[c] = _mm256_setzero_ps();
+        } else {
+            symmetricSumPairs({lines + 24 * i, 24}, weights, radius, 0, s, t);
+        }
+        __m256 a[4], b[4];
+        turnBackAvx2(s, alphas, a);
+        turnBackAvx2(t, alphas, b);
+        for (int k = 0; k < 4; ++k) {
+            _mm256_storeu_ps(out[k] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x20));
+            _mm256_storeu_ps(out[k + 4] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x31));
+        }
+    }
+    if (i < count) {
+        __m256 s[3];
+        if (dark(i, 1)) {
+            for (int c = 0; c < 3; ++c) s[c] = _mm256_setzero_ps();
+        } else {
+            symmetricSums({lines + 24 * i, 24}, weights, radius, 0, s);
+        }
+        __m256 a[4];
+        turnBackAvx2(s, alphas, a);
+        for (int k = 0; k < 4; ++k) {
+            _mm_storeu_ps(out[k] + 4 * i, _mm256_castps256_ps128(a[k]));
+            _mm_storeu_ps(out[k + 4] + 4 * i, _mm256_extractf128_ps(a[k], 1));
+        }
+    }
+}
 #endif
 
 } // namespace
+
+bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std::size_t width, const float* weights,
+                                     int radius, std::uint32_t alphaBits, float alpha, std::size_t first,
+                                     std::size_t count, float* const (&out)[kRowGroup], float* lines) {
+#if TW_HAVE_AVX2_CONVOLUTION
+    if (!useAvx2() || width == 0) return false;
+    const std::size_t pad = static_cast<std::size_t>(radius), line = 3 * kRowGroup;
+    std::uint32_t differs = 0;
+    turnRowsAvx2(rows, width, alphaBits, lines + pad * line, differs);
+    if (differs != 0) return false;
+    // The edge pixels' lines, `radius` times before and after the row.
+    for (std::size_t p = 0; p < pad; ++p) {
+        std::memcpy(lines + p * line, lines + pad * line, line * sizeof(float));
+        std::memcpy(lines + (pad + width + p) * line, lines + (pad + width - 1) * line, line * sizeof(float));
+    }
+    // Lit lines counted from the first tap of the first output to the last of the last.
+    const std::size_t firstLine = first, endLine = pad + first + count + pad;
+    thread_local std::vector<std::uint32_t> litBefore;
+    if (litBefore.size() < width + 2 * pad + 1) litBefore.resize(width + 2 * pad + 1);
+    countLitLinesAvx2(lines, firstLine, endLine, litBefore.data());
+    convolveRowGroupAvx2(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha, count, out);
+    return true;
+#else
+    (void)rows, (void)width, (void)weights, (void)radius, (void)alphaBits, (void)alpha, (void)first, (void)count,
+        (void)out, (void)lines;
+    return false;
+#endif
+}
 
 void symmetricConvolveColourLine(TapLines taps, const float* weights, int radius, float alpha, float* scratch,
                                  float* rgba, std::size_t pixels) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tw::cvops {
 
@@ -35,5 +36,24 @@ void symmetricConvolveColourLine(TapLines taps, const float* weights, int radius
 // the outermost two serves both lines' sums, so each is read once for both.
 void symmetricConvolveColourLinePair(TapLines taps, const float* weights, int radius, float alpha, float* scratch,
                                      float* first, float* second, std::size_t pixels);
+
+// Eight rows of RGBA pixels summed along the rows at once, as colour: output
+// pixel i (0 <= i < count) of row k is pixel first + i of what
+// symmetricConvolveColourLine gives for row k's colour between `radius` copies
+// of its edge pixels, float for float, with alpha `alpha`. The rows are
+// turned on their side first (each pixel's red, green and blue of the eight
+// rows side by side), so the sums are those of a column pass: whole aligned
+// vectors, two outputs a step, where a row's sums load two vectors across
+// three-float shifts, a split cache line every other time. Only when every
+// pixel of the eight rows holds alpha bits `alphaBits` and the AVX2 path runs;
+// answers false otherwise, having written nothing. `lines` holds
+// rowGroupLineFloats(width, radius) floats and starts on 32 bytes.
+constexpr int kRowGroup = 8;
+constexpr std::size_t rowGroupLineFloats(std::size_t width, int radius) {
+    return (width + 2 * static_cast<std::size_t>(radius)) * 3 * kRowGroup;
+}
+bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std::size_t width, const float* weights,
+                                     int radius, std::uint32_t alphaBits, float alpha, std::size_t first,
+                                     std::size_t count, float* const (&out)[kRowGroup], float* lines);
 
 } // namespace tw::cvops

@@ -7,6 +7,7 @@
 
 #include "Platform/CV/GaussianBlur.h"
 #include "Platform/CV/Resampling.h"
+#include "Platform/CV/SymmetricConvolution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,9 @@ void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t str
         return;
     }
     thread_local std::vector<float> rows;
-    const int step = std::max(1, kHalfRowsPixels / std::max(1, in[0].width));
+    // Whole groups of eight rows where a step holds eight or more: the rows pass sums eight rows at once.
+    const int fit = std::max(1, kHalfRowsPixels / std::max(1, in[0].width));
+    const int step = fit >= cvops::kRowGroup ? fit / cvops::kRowGroup * cvops::kRowGroup : fit;
     for (int y = 0; y < region.height; y += step) {
         const int count = std::min(step, region.height - y);
         const int first = region.y + y;

@@ -38,9 +38,34 @@ void luminanceRow(const float* rgba, float* out, int count) {
     }
 }
 
+// Four vectors of sums at a time: one sum's chain of multiply-adds waits the
+// multiply-add's latency at every tap, so four chains in flight keep the
+// multipliers busy. Each float's sum is the one the single vectors give.
+template <int Lanes>
+__attribute__((always_inline)) inline void convolveLanes(const float* base, std::size_t stride, std::size_t far,
+                                                         const float* taps, int reach, float* out) {
+    __m256 sum[Lanes];
+    const __m256 centre = splat(taps[reach]);
+#pragma GCC unroll 4
+    for (int l = 0; l < Lanes; ++l)
+        sum[l] = _mm256_mul_ps(centre, _mm256_loadu_ps(base + 8 * l + static_cast<std::size_t>(reach) * stride));
+    for (int k = 0; k < reach; ++k) {
+        const std::size_t near = static_cast<std::size_t>(k) * stride;
+        const __m256 tap = splat(taps[k]);
+#pragma GCC unroll 4
+        for (int l = 0; l < Lanes; ++l) {
+            const __m256 pair = _mm256_add_ps(_mm256_loadu_ps(base + 8 * l + near), _mm256_loadu_ps(base + 8 * l + far - near));
+            sum[l] = _mm256_fmadd_ps(tap, pair, sum[l]);
+        }
+    }
+#pragma GCC unroll 4
+    for (int l = 0; l < Lanes; ++l) _mm256_storeu_ps(out + 8 * l, sum[l]);
+}
+
 void convolve(const float* from, std::size_t stride, const float* taps, int reach, float* out, int count) {
     int i = 0;
     const std::size_t far = static_cast<std::size_t>(2 * reach) * stride;
+    for (; i + 32 <= count; i += 32) convolveLanes<4>(from + i, stride, far, taps, reach, out + i);
     for (; i + 8 <= count; i += 8) {
         const float* base = from + i;
         __m256 sum = _mm256_mul_ps(splat(taps[reach]), _mm256_loadu_ps(base + static_cast<std::size_t>(reach) * stride));

@@ -125,9 +125,60 @@ __attribute__((target("avx2"), always_inline)) inline __m256 sampleSideBySide(co
     return _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), rowT));
 }
 
-__attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
-                                                      const StretchedColumn* columns, const float* weights,
-                                                      SideBySideGroups sideBySide, float* o, int count) {
+bool cpuHasF16cConversions() {
+    static const bool has = __builtin_cpu_supports("f16c");
+    return has;
+}
+
+// The same from an input kept as halves (`top`, `bottom`: the two rows'),
+// each row's four pixels turned into floats by the instruction halvesToFloats
+// uses, so the samples are the converted rows'.
+__attribute__((target("avx2,f16c"), always_inline)) inline __m256 sampleSideBySideHalves(const std::uint16_t* top,
+                                                                                        const std::uint16_t* bottom,
+                                                                                        std::uint32_t left, __m256 t,
+                                                                                        __m256 rowT) {
+    auto rowPair = [&](const std::uint16_t* row) __attribute__((target("avx2,f16c"), always_inline)) {
+        const __m256 a = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + left)));
+        const __m256 b = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + left + 8)));
+        const __m256 l = _mm256_permute2f128_ps(a, b, 0x20), rr = _mm256_permute2f128_ps(a, b, 0x31);
+        return _mm256_add_ps(l, _mm256_mul_ps(_mm256_sub_ps(rr, l), t));
+    };
+    const __m256 upper = rowPair(top), lower = rowPair(bottom);
+    return _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), rowT));
+}
+
+// The input's two rows as halves, for the side-by-side groups of an input kept so.
+struct HalfRows {
+    const std::uint16_t* top = nullptr;
+    const std::uint16_t* bottom = nullptr;
+};
+
+// The two rows as floats in `rows` (room for both) for the columns outside
+// the side-by-side groups only, which the vector groups and the portable tail
+// sample there; the groups read the halves themselves, so a 4K picture's rows
+// are no longer converted whole into floats first.
+StretchedRow floatsOutsideGroups(const KernelInput& input, HalfRows half, float t, const StretchedColumn* columns,
+                                 SideBySideGroups sideBySide, int count, std::vector<float>& rows) {
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
+    if (rows.size() < 2 * floats) rows.resize(2 * floats);
+    const auto convert = [&](int first, int end) {
+        if (first >= end) return;
+        const std::size_t from = columns[static_cast<std::size_t>(first)].left;
+        const std::size_t to = columns[static_cast<std::size_t>(end - 1)].right + 4;
+        halvesToFloats(half.top + from, rows.data() + from, to - from);
+        halvesToFloats(half.bottom + from, rows.data() + floats + from, to - from);
+    };
+    convert(0, 8 * sideBySide.first);
+    convert(8 * sideBySide.end, count);
+    return {rows.data(), rows.data() + floats, t};
+}
+
+// `halves`: the side-by-side groups read `half` (the other columns `source`).
+template <bool halves>
+__attribute__((target("avx2,f16c"))) int extractPixelsAvx2(const ExtractSettings& e, const StretchedRow& source,
+                                                           HalfRows half, const StretchedColumn* columns,
+                                                           const float* weights, SideBySideGroups sideBySide, float* o,
+                                                           int count) {
     const __m256 lumaR = _mm256_set1_ps(tone::kLumaR), lumaG = _mm256_set1_ps(tone::kLumaG);
     const __m256 lumaB = _mm256_set1_ps(tone::kLumaB);
     const __m256 crossA = _mm256_set1_ps(e.cross[0]), crossB = _mm256_set1_ps(e.cross[1]);
@@ -140,7 +191,11 @@ __attribute__((target("avx2"))) int extractPixelsAvx2(const ExtractSettings& e, 
         if (group >= sideBySide.first && group < sideBySide.end) {
             for (int k = 0; k < 4; ++k) {
                 const auto c = static_cast<std::size_t>(col + 2 * k);
-                pairs[k] = sampleSideBySide(source, columns[c].left, _mm256_loadu_ps(weights + 4 * c), rowT);
+                if constexpr (halves)
+                    pairs[k] = sampleSideBySideHalves(half.top, half.bottom, columns[c].left,
+                                                      _mm256_loadu_ps(weights + 4 * c), rowT);
+                else
+                    pairs[k] = sampleSideBySide(source, columns[c].left, _mm256_loadu_ps(weights + 4 * c), rowT);
             }
         } else {
             for (int k = 0; k < 4; ++k) {
@@ -204,11 +259,27 @@ void halationExtractRegion(std::span<const KernelInput> in, float* out, std::siz
 #endif
     thread_local std::vector<float> sourceRows; // the input's two rows as floats, when it is kept as halves
     for (int row = 0; row < region.height; ++row) {
-        const StretchedRow source = stretched::row(in[0], size.height, region.y + row, sourceRows);
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         int done = 0;
+        StretchedRow source;
 #if defined(__x86_64__)
-        if (avx2) done = extractPixelsAvx2(settings, source, columns.data(), weights.data(), sideBySide, o, region.width);
+        if (avx2 && in[0].halves && cpuHasF16cConversions()) {
+            int lower = 0, upper = 0;
+            float t = 0;
+            stretched::locate(region.y + row, in[0].height, size.height, lower, upper, t);
+            const HalfRows half{in[0].halves + static_cast<std::size_t>(lower) * in[0].rowStride,
+                                in[0].halves + static_cast<std::size_t>(upper) * in[0].rowStride};
+            source = floatsOutsideGroups(in[0], half, t, columns.data(), sideBySide, region.width, sourceRows);
+            done = extractPixelsAvx2<true>(settings, source, half, columns.data(), weights.data(), sideBySide, o,
+                                           region.width);
+        } else {
+            source = stretched::row(in[0], size.height, region.y + row, sourceRows);
+            if (avx2)
+                done = extractPixelsAvx2<false>(settings, source, {}, columns.data(), weights.data(), sideBySide, o,
+                                                region.width);
+        }
+#else
+        source = stretched::row(in[0], size.height, region.y + row, sourceRows);
 #endif
         extractPixels(settings, source, columns.data(), o, done, region.width);
     }
@@ -278,11 +349,20 @@ AlignedPairs alignedPairs(const StretchedColumn* near, const StretchedColumn* fa
 
 // Columns [col, end) in pairs; `aligned`: every pair there is (pairIsAligned),
 // and its samples come by single loads of the same floats.
-template <bool aligned>
-__attribute__((target("avx2"), always_inline)) inline void compositePairsAvx2(
+// The picture's pixels `c` and `c + 1`: its floats, or its halves turned into
+// floats by the instruction halvesToFloats uses (the same floats).
+template <bool halves>
+__attribute__((target("avx2,f16c"), always_inline)) inline __m256 picturePair(const float* p, const std::uint16_t* ph,
+                                                                              std::size_t c) {
+    if constexpr (halves) return _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ph + 4 * c)));
+    else return _mm256_loadu_ps(p + 4 * c);
+}
+
+template <bool aligned, bool halves>
+__attribute__((target("avx2,f16c"), always_inline)) inline void compositePairsAvx2(
     const CompositeWeights& w, const float* near, const float* far, const StretchedColumn* nearColumns,
-    const StretchedColumn* farColumns, const float* nearWeights, const float* farWeights, const float* p, float* o,
-    int col, int end) {
+    const StretchedColumn* farColumns, const float* nearWeights, const float* farWeights, const float* p,
+    const std::uint16_t* ph, float* o, int col, int end) {
     const __m256 nearWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.near));
     const __m256 farWeight = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&w.far));
     const __m256 intensity = _mm256_set1_ps(w.intensity), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
@@ -305,33 +385,69 @@ __attribute__((target("avx2"), always_inline)) inline void compositePairsAvx2(
         __m256 g = _mm256_add_ps(_mm256_mul_ps(nearWeight, nearSample), _mm256_mul_ps(farWeight, farSample));
         const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(g, zero, _CMP_GT_OQ), _mm256_cmp_ps(g, largest, _CMP_LT_OQ));
         g = _mm256_and_ps(inRange, g);
-        const __m256 pixel = _mm256_loadu_ps(p + 4 * c);
+        const __m256 pixel = picturePair<halves>(p, ph, c);
         const __m256 result =
             _mm256_add_ps(pixel, _mm256_div_ps(_mm256_mul_ps(intensity, g), _mm256_add_ps(one, g)));
         _mm256_storeu_ps(o + 4 * c, _mm256_blend_ps(result, pixel, 0x88));
     }
 }
 
-__attribute__((target("avx2"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near, const float* far,
-                                                        const StretchedColumn* nearColumns,
-                                                        const StretchedColumn* farColumns, const float* nearWeights,
-                                                        const float* farWeights, AlignedPairs aligned, const float* p,
-                                                        float* o, int count) {
+// The picture's row as floats `p`, or as halves `ph` when that is not null.
+template <bool halves>
+__attribute__((target("avx2,f16c"))) int compositePixelsAvx2(const CompositeWeights& w, const float* near,
+                                                             const float* far, const StretchedColumn* nearColumns,
+                                                             const StretchedColumn* farColumns, const float* nearWeights,
+                                                             const float* farWeights, AlignedPairs aligned,
+                                                             const float* p, const std::uint16_t* ph, float* o,
+                                                             int count) {
     const int pairsEnd = count / 2 * 2;
-    compositePairsAvx2<false>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 0, 2 * aligned.first);
-    compositePairsAvx2<true>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 2 * aligned.first,
-                             2 * aligned.end);
-    compositePairsAvx2<false>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, o, 2 * aligned.end,
-                              pairsEnd);
+    compositePairsAvx2<false, halves>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, ph, o, 0,
+                                      2 * aligned.first);
+    compositePairsAvx2<true, halves>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, ph, o,
+                                     2 * aligned.first, 2 * aligned.end);
+    compositePairsAvx2<false, halves>(w, near, far, nearColumns, farColumns, nearWeights, farWeights, p, ph, o,
+                                      2 * aligned.end, pairsEnd);
     return pairsEnd;
+}
+
+// A glow kept as halves, its two rows blended as they are read: eight halves
+// of each a step, turned into floats by the instruction halvesToFloats uses
+// (so the floats are the converted rows'), where converting both rows first
+// wrote and read them again for every output row (a half-size glow's rows
+// four times over, an eighth-size glow's sixteen).
+__attribute__((target("avx2,f16c"))) void blendHalfRowsAvx2(const KernelInput& input, int outputHeight, int y,
+                                                            float* blended) {
+    int lower = 0, upper = 0;
+    float t = 0;
+    stretched::locate(y, input.height, outputHeight, lower, upper, t);
+    const std::uint16_t* top = input.halves + static_cast<std::size_t>(lower) * input.rowStride;
+    const std::uint16_t* bottom = input.halves + static_cast<std::size_t>(upper) * input.rowStride;
+    const auto floats = static_cast<std::size_t>(input.width) * 4;
+    const __m256 weight = _mm256_set1_ps(t);
+    std::size_t i = 0;
+    for (; i + 8 <= floats; i += 8) {
+        const __m256 a = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i)));
+        const __m256 b = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i)));
+        _mm256_storeu_ps(blended + i, _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), weight)));
+    }
+    for (; i < floats; i += 4) {
+        float a[4], b[4];
+        halvesToFloats(top + i, a, 4);
+        halvesToFloats(bottom + i, b, 4);
+        simd::store(blended + i, simd::lerp(simd::load(a), simd::load(b), t));
+    }
 }
 
 // stretched::blendRow's lerp, eight floats at a time.
 __attribute__((target("avx2"))) const float* blendRowAvx2(const KernelInput& input, int outputHeight, int y,
                                                           std::vector<float>& blended, std::vector<float>& rows) {
-    const StretchedRow r = stretched::row(input, outputHeight, y, rows);
     const auto floats = static_cast<std::size_t>(input.width) * 4;
     if (blended.size() < floats) blended.resize(floats);
+    if (input.halves && cpuHasF16cConversions()) {
+        blendHalfRowsAvx2(input, outputHeight, y, blended.data());
+        return blended.data();
+    }
+    const StretchedRow r = stretched::row(input, outputHeight, y, rows);
     const __m256 t = _mm256_set1_ps(r.t);
     std::size_t i = 0;
     for (; i + 8 <= floats; i += 8) {
@@ -383,19 +499,34 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
     const KernelInput& picture = in[0];
     for (int row = 0; row < region.height; ++row) {
         const int y = region.y + row;
-        const float* p = rowPixels(picture, region.x, y, region.width, pictureRow.data());
         float* o = out + static_cast<std::size_t>(row) * outRowStride;
         int done = 0;
 #if defined(__x86_64__)
         if (avx2) {
             const float* near = blendRowAvx2(in[1], size.height, y, nearScratch, nearRows);
             const float* far = blendRowAvx2(in[2], size.height, y, farScratch, farRows);
-            done = compositePixelsAvx2(weights, near, far, nearColumns.data(), farColumns.data(), nearWeights.data(),
-                                       farWeights.data(), aligned, p, o, region.width);
+            const float* p = pictureRow.data();
+            if (picture.halves && cpuHasF16cConversions()) {
+                // Halves read as they are composited; the last odd pixel's are converted for the portable loop.
+                const std::uint16_t* ph = picture.halves + static_cast<std::size_t>(y) * picture.rowStride +
+                                          static_cast<std::size_t>(region.x) * 4;
+                done = compositePixelsAvx2<true>(weights, near, far, nearColumns.data(), farColumns.data(),
+                                                 nearWeights.data(), farWeights.data(), aligned, nullptr, ph, o,
+                                                 region.width);
+                if (done < region.width)
+                    halvesToFloats(ph + 4 * static_cast<std::size_t>(done), pictureRow.data() + 4 * static_cast<std::size_t>(done),
+                                   4 * static_cast<std::size_t>(region.width - done));
+            } else {
+                p = rowPixels(picture, region.x, y, region.width, pictureRow.data());
+                done = compositePixelsAvx2<false>(weights, near, far, nearColumns.data(), farColumns.data(),
+                                                  nearWeights.data(), farWeights.data(), aligned, p, nullptr, o,
+                                                  region.width);
+            }
             compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);
             continue;
         }
 #endif
+        const float* p = rowPixels(picture, region.x, y, region.width, pictureRow.data());
         const float* near = stretched::blendRow(in[1], size.height, y, nearScratch, nearRows);
         const float* far = stretched::blendRow(in[2], size.height, y, farScratch, farRows);
         compositePixels(weights, near, far, nearColumns.data(), farColumns.data(), p, o, done, region.width);

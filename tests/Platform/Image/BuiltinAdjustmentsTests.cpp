@@ -2,8 +2,10 @@
 #include "Platform/Image/ChromaticAdaptation.h"
 #include "Platform/Image/CoreImageFilter.h"
 #include "Platform/Image/CoreImageUnaryFilter.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/Filters.h"
 #include "Platform/Image/OutputFormat.h"
+#include "Platform/Image/SharpenLuminanceKernelAvx2.h"
 #include "Platform/Image/ToneMath.h"
 
 #include "ImageTestSupport.h"
@@ -12,6 +14,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -233,6 +237,31 @@ TEST(BuiltinAdjustments, sharpenLuminanceMatchesUnsharpMaskingByAGaussianAcrossB
             worst = std::max(worst, std::fabs(sharp.pixel(x, y)[1] - (p[1] + detail)));
         }
     EXPECT_LT(worst, 3e-3f); // the reference blur reaches 4 sigma, this one 3
+}
+
+// The vector blur takes thirty-two, then eight outputs at a time, then one:
+// every output, along a row or down a column, is the centre tap's product
+// then each symmetric pair's multiply-add in turn, whichever of them it falls in.
+TEST(BuiltinAdjustments, sharpenBlurGivesEveryOutputItsOwnSumsInTheirOrder) {
+    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "no AVX2";
+    const int reach = 4;
+    const float taps[] = {0.02f, 0.06f, 0.12f, 0.2f, 0.2f, 0.2f, 0.12f, 0.06f, 0.02f};
+    for (int count : {7, 8, 31, 32, 41, 77})
+        for (std::size_t stride : {std::size_t{1}, std::size_t(count)}) {
+            SCOPED_TRACE(std::to_string(count) + " outputs, stride " + std::to_string(stride));
+            std::vector<float> from(static_cast<std::size_t>(count) + 2 * reach * stride);
+            for (std::size_t i = 0; i < from.size(); ++i) from[i] = std::sin(float(i) * 0.61f) * (i % 5 == 0 ? 30.0f : 0.7f);
+            std::vector<float> out(static_cast<std::size_t>(count) + 1, -7.0f);
+            sharpen_avx2::convolve(from.data(), stride, taps, reach, out.data(), count);
+            for (int i = 0; i < count; ++i) {
+                const float* base = from.data() + i;
+                float sum = taps[reach] * base[reach * stride];
+                for (int k = 0; k < reach; ++k)
+                    sum = std::fma(taps[k], base[k * stride] + base[(2 * reach - k) * stride], sum);
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], sum) << "output " << i;
+            }
+            EXPECT_EQ(out.back(), -7.0f); // nothing past the outputs
+        }
 }
 
 TEST(CoreImageFilter, namedFiltersCarryCoreImageDefaultsAndTypedValues) {

@@ -1,4 +1,5 @@
 #include "Platform/CV/GaussianBlur.h"
+#include "Platform/CV/Resampling.h"
 #include "Platform/CV/SymmetricConvolution.h"
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/Filters.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tw {
@@ -107,32 +109,69 @@ TEST(Neighbourhood, gaussianBlurIsTheNormalisedSumOverItsEdges) {
 // An image whose alpha is one value everywhere has its colour blurred alone and
 // its alpha taken once; the floats must be those of the four-channel sums,
 // which the same image takes once one pixel's alpha differs: every colour
-// float, and every alpha out of that pixel's reach.
+// float, and every alpha out of that pixel's reach. A dark top half (a glow's
+// unlit rows, whose outputs are written as +0 without their sums) must give
+// the sums' floats too.
 TEST(Neighbourhood, anOpaqueImageBlursToTheFloatsOfTheFourChannelSums) {
     for (ImageSize size : {ImageSize{61, 40}, ImageSize{19, 7}})
-        for (float sigma : {0.8f, 3.0f, 12.0f}) {
-            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma));
-            const int w = size.width, h = size.height;
-            const auto picture = [&](float oddAlpha) {
-                return test::makeBuffer(w, h, [=](int x, int y) {
-                    return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5) * 0.3f, float(y % 7) - 2.0f,
-                                  x == 0 && y == 0 ? oddAlpha : 1.0f};
-                });
-            };
-            const auto blurred = [&](const PixelBuffer& input) {
-                PixelBuffer out(w, h);
-                cvops::gaussianBlur({input.rgba.data(), w, h, std::size_t(w) * 4},
-                                    {out.rgba.data(), std::size_t(w) * 4, 0, 0, w, h}, sigma);
-                return out;
-            };
-            const PixelBuffer opaque = blurred(picture(1.0f)), mixed = blurred(picture(0.25f));
-            const int reach = (static_cast<int>(std::lround(sigma * 8 + 1)) | 1) / 2;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    for (int c = 0; c < (x > reach || y > reach ? 4 : 3); ++c)
-                        ASSERT_EQ(std::memcmp(&opaque.pixel(x, y)[c], &mixed.pixel(x, y)[c], sizeof(float)), 0)
-                            << x << ", " << y << " channel " << c;
-        }
+        for (float sigma : {0.8f, 3.0f, 12.0f})
+            for (bool darkTop : {false, true}) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " sigma " + std::to_string(sigma) +
+                             (darkTop ? ", dark top half" : ""));
+                const int w = size.width, h = size.height;
+                const auto picture = [&](float oddAlpha) {
+                    return test::makeBuffer(w, h, [=](int x, int y) {
+                        const float a = x == 0 && y == 0 ? oddAlpha : 1.0f;
+                        if (darkTop && y < h / 2) return Float4{0, 0, 0, a};
+                        return Float4{std::sin(x * 0.7f + y * 0.3f) * 3.0f, float(x % 5) * 0.3f, float(y % 7) - 2.0f, a};
+                    });
+                };
+                const auto blurred = [&](const PixelBuffer& input) {
+                    PixelBuffer out(w, h);
+                    cvops::gaussianBlur({input.rgba.data(), w, h, std::size_t(w) * 4},
+                                        {out.rgba.data(), std::size_t(w) * 4, 0, 0, w, h}, sigma);
+                    return out;
+                };
+                const PixelBuffer opaque = blurred(picture(1.0f)), mixed = blurred(picture(0.25f));
+                const int reach = (static_cast<int>(std::lround(sigma * 8 + 1)) | 1) / 2;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        for (int c = 0; c < (x > reach || y > reach ? 4 : 3); ++c)
+                            ASSERT_EQ(std::memcmp(&opaque.pixel(x, y)[c], &mixed.pixel(x, y)[c], sizeof(float)), 0)
+                                << x << ", " << y << " channel " << c;
+            }
+}
+
+// The rows pass sums eight rows at once where they share one alpha, and a
+// row alone otherwise: a band of whole rows must give, float for float, what
+// the same rows give one at a time, at every width (a pair of pixels a step,
+// and an odd one left), for a band of columns inside the rows, for groups
+// broken by a row of another alpha, for rows left over after the groups, and
+// for dark stretches (the left two thirds +0, written without their sums).
+TEST(Neighbourhood, rowsPassGivesEachRowsFloatsWhetherItSumsEightRowsAtOnceOrOne) {
+    const float odd[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -3.0e38f, 65504.0f};
+    for (int w : {2, 3, 17, 40})
+        for (int h : {8, 21})
+            for (float sigma : {0.8f, 6.0f})
+                for (bool brokenGroup : {false, true})
+                    for (bool darkLeft : {false, true}) {
+                        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(sigma) +
+                                     (brokenGroup ? ", row 3 of another alpha" : "") + (darkLeft ? ", dark left" : ""));
+                        const PixelBuffer input = test::makeBuffer(w, h, [&](int x, int y) {
+                            if (darkLeft && 3 * x < 2 * w) return Float4{0, 0, 0, brokenGroup && y == 3 ? 0.5f : 1.0f};
+                            const float v = (x * 7 + y * 3) % 23 == 0 ? odd[(x + y) % 4] : std::sin(x * 0.9f + y * 1.7f) * 2.0f;
+                            return Float4{v, float(x % 5) * 0.3f - 0.2f, float(y % 7) * 0.5f, brokenGroup && y == 3 ? 0.5f : 1.0f};
+                        });
+                        const cvops::ConstFloatImageView view{input.rgba.data(), w, h, std::size_t(w) * 4};
+                        const int x0 = w > 4 ? 3 : 0, columns = w > 4 ? w - 5 : w;
+                        PixelBuffer banded(w, h), single(w, h);
+                        std::fill(banded.rgba.begin(), banded.rgba.end(), -7.0f); // columns outside the band stay so
+                        std::fill(single.rgba.begin(), single.rgba.end(), -7.0f);
+                        cvops::gaussianBlurRows(view, {banded.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h}, sigma);
+                        for (int y = 0; y < h; ++y)
+                            cvops::gaussianBlurRows(view, {single.pixel(x0, y), std::size_t(w) * 4, x0, y, columns, 1}, sigma);
+                        ASSERT_EQ(std::memcmp(banded.rgba.data(), single.rgba.data(), banded.rgba.size() * sizeof(float)), 0);
+                    }
 }
 
 // Every float of a line, whatever its length and wherever its taps start, takes
@@ -163,6 +202,75 @@ TEST(Neighbourhood, symmetricLineTakesTheSameSumsForEveryFloat) {
                 }
                 EXPECT_EQ(out[count], -7.0f); // nothing past the line
             }
+}
+
+// The bilinear resampler's floats, worked out as its taps are: per axis the
+// triangle's weights over [ceil(c - 1), floor(c + 1)] normalised in double;
+// each row's sums start at zero and add every tap in order, then each column's
+// add the rows' sums whose weight is not zero. The vector rows (two outputs a
+// register, sixteen floats down) must give these bit for bit: shrinking by a
+// whole and an uneven factor (outputs with different counts of taps side by
+// side), enlarging, and a band of columns that starts on an odd one.
+TEST(Neighbourhood, bilinearResamplingGivesItsTapsSumsBitForBit) {
+    struct Axis {
+        std::vector<int> index;
+        std::vector<float> weight;
+        std::vector<int> start;
+    };
+    const auto axis = [](int from, int to) {
+        Axis a;
+        const double scale = double(to) / from;
+        for (int o = 0; o < to; ++o) {
+            const double centre = (o + 0.5) / scale - 0.5;
+            const int first = int(std::ceil(centre - 1.0)), last = std::min(int(std::floor(centre + 1.0)), first + 2);
+            double sum = 0;
+            for (int j = first; j <= last; ++j) sum += std::max(0.0, 1.0 - std::abs(j - centre));
+            a.start.push_back(int(a.index.size()));
+            for (int j = first; j <= last; ++j) {
+                a.index.push_back(std::clamp(j, 0, from - 1));
+                a.weight.push_back(float(float(std::max(0.0, 1.0 - std::abs(j - centre))) / sum));
+            }
+        }
+        a.start.push_back(int(a.index.size()));
+        return a;
+    };
+    const float odd[] = {std::numeric_limits<float>::infinity(), 65504.0f, -3.0e38f};
+    for (const auto& [from, to] : {std::pair{ImageSize{34, 20}, ImageSize{17, 10}}, std::pair{ImageSize{37, 23}, ImageSize{15, 9}},
+                                   std::pair{ImageSize{9, 6}, ImageSize{20, 13}}})
+        for (int x0 : {0, 3}) {
+            SCOPED_TRACE(std::to_string(from.width) + "x" + std::to_string(from.height) + " to " + std::to_string(to.width) +
+                         "x" + std::to_string(to.height) + " from column " + std::to_string(x0));
+            const PixelBuffer input = test::makeBuffer(from.width, from.height, [&](int x, int y) {
+                const float v = (x * 5 + y * 3) % 17 == 0 ? odd[(x + y) % 3] : std::sin(x * 0.8f + y * 0.3f) * 4.0f;
+                return Float4{v, float(x % 4) * 0.25f, float(y) * 0.1f - 1.0f, 0.5f + float(x % 3)};
+            });
+            const Axis across = axis(from.width, to.width), down = axis(from.height, to.height);
+            const int columns = to.width - x0;
+            PixelBuffer out(columns, to.height);
+            cvops::resampleBilinear({input.rgba.data(), from.width, from.height, std::size_t(from.width) * 4},
+                                    {out.rgba.data(), std::size_t(columns) * 4, x0, 0, columns, to.height}, to.width,
+                                    to.height);
+            for (int y = 0; y < to.height; ++y)
+                for (int x = 0; x < columns; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const auto rowSum = [&](int sy) {
+                            float sum = 0.0f;
+                            for (int k = across.start[x0 + x]; k < across.start[x0 + x + 1]; ++k) {
+                                const volatile float term = input.pixel(across.index[k], sy)[c] * across.weight[k];
+                                sum = sum + term;
+                            }
+                            return sum;
+                        };
+                        float expected = 0.0f;
+                        for (int k = down.start[y]; k < down.start[y + 1]; ++k) {
+                            if (down.weight[k] == 0.0f) continue;
+                            const volatile float term = rowSum(down.index[k]) * down.weight[k];
+                            expected = expected + term;
+                        }
+                        ASSERT_EQ(std::memcmp(&out.pixel(x, y)[c], &expected, sizeof expected), 0)
+                            << x << ", " << y << " channel " << c << ": " << out.pixel(x, y)[c] << " expected " << expected;
+                    }
+        }
 }
 
 TEST(Neighbourhood, resamplersProduceTheirSizeAndKeepFlatAndLinearImages) {

@@ -302,6 +302,9 @@ TEST(HalationPasses, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
              return filters::gaussianBlur(
                  input(applyKernel(kernel::halationExtract, {picture(67, 40)}, extract, {34, 20})), 1.5f);
          }},
+        // Exactly half as wide: groups of eight columns read neighbouring pixels, beside a tail.
+        {"extract at exactly half the size",
+         [&](const auto& input) { return applyKernel(kernel::halationExtract, {input(picture(68, 40))}, extract, {34, 20}); }},
         {"extract of another height",
          [&](const auto& input) { return applyKernel(kernel::halationExtract, {input(picture(67, 41))}, extract, {34, 20}); }},
         {"composite",
