@@ -16,10 +16,17 @@ namespace {
 // The lane order of Pixels8, to read a row of plain floats alongside it.
 __m256i pixelsOrder() { return _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7); }
 
+// The last outputs of a row take the vector lanes' fused multiply-add
+// explicitly: left to the compiler, a build without contraction (a debug one)
+// would round each product apart and give those outputs other floats. The
+// builtin, not std::fma: an inline function of <cmath> compiled here with FMA
+// could be the copy the linker keeps for every other file.
 float convolveOne(const float* from, std::size_t stride, const float* taps, int reach) {
     float sum = taps[reach] * from[static_cast<std::size_t>(reach) * stride];
     for (int k = 0; k < reach; ++k)
-        sum += taps[k] * (from[static_cast<std::size_t>(k) * stride] + from[static_cast<std::size_t>(2 * reach - k) * stride]);
+        sum = __builtin_fmaf(taps[k],
+                             from[static_cast<std::size_t>(k) * stride] + from[static_cast<std::size_t>(2 * reach - k) * stride],
+                             sum);
     return sum;
 }
 
