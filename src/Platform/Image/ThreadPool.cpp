@@ -188,7 +188,16 @@ void ThreadPool::run(int taskCount, int maxThreads, const std::function<void(int
     if (taskCount <= 0) return;
     const int threads = std::min({taskCount, maxThreads > 0 ? maxThreads : concurrency(), concurrency()});
     if (threads <= 1 || tIsPoolThread) {
-        for (int i = 0; i < taskCount; ++i) task(i);
+        // As on several threads: every task runs, then the first failure is rethrown.
+        std::exception_ptr error;
+        for (int i = 0; i < taskCount; ++i) {
+            try {
+                task(i);
+            } catch (...) {
+                if (!error) error = std::current_exception();
+            }
+        }
+        if (error) std::rethrow_exception(error);
         return;
     }
     auto job = std::make_shared<pooled::Job>();
