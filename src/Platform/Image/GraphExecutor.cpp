@@ -66,6 +66,9 @@ constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
 // thread, and the rows read twice stay a small part of the sums.
 constexpr int kTallBandsPerThread = 4;
 
+// The thinnest band near a wave's end: a quarter of the wave's own bands.
+constexpr int kTailSplits = 4;
+
 // `follower`: a halving that reads the band at once, while it is in cache.
 bool streamsPastCaches(int follower, ImageSize size) {
     return follower < 0 && pixelsOf(size) * 4 * sizeof(float) >= kStreamedOutputBytes;
@@ -419,7 +422,10 @@ FusedProgram::Leaf GraphExecutor::leafOf(int index) const {
 
 void GraphExecutor::runWave(const std::vector<int>& wave) {
     const int threads = bandThreads(maxThreads_);
-    std::vector<Band> bands;
+    // Each unit's band height, then its bands, largest units first so the
+    // small ones fill in at the end.
+    std::vector<int> cutUnits;
+    std::vector<BandCut> cuts;
     for (int index : wave) {
         Unit& unit = units_[static_cast<std::size_t>(index)];
         // Bound and run with the bands they follow, or made by the bands that read them.
@@ -432,7 +438,8 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
         int rows = unit.tallBands ? (size.height + kTallBandsPerThread * threads - 1) / (kTallBandsPerThread * threads)
                                   : bandRows(size, threads);
         // Bands whose rows a halving reads next start on even rows.
-        if (unit.follower >= 0) rows += rows % 2;
+        const int alignment = unit.follower >= 0 ? 2 : 1;
+        rows += rows % alignment;
         // A kernel that shares rows between neighbouring bands (a sharpen's
         // blur reaches six rows past a 9-row band of a 1080p frame, and made
         // 2.3 times the rows it wrote) runs its bands in runs, two a thread:
@@ -442,20 +449,30 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
         unit.subRows = 0;
         if (unit.sharesRows && !unit.tallBands) {
             int run = (size.height + 2 * threads - 1) / (2 * threads);
-            if (unit.follower >= 0) run += run % 2;
+            run += run % alignment;
             if (run > rows) {
                 unit.subRows = rows;
                 rows = run;
             }
         }
-        for (int first = 0; first < size.height; first += rows)
-            bands.push_back({index, first, std::min(size.height, first + rows)});
+        // Near the wave's end the bands thin out to a quarter, so the threads
+        // finish close together; not a run of bands (each run blurs the rows
+        // it shares with the band above it again) nor a tall band (each reads
+        // the rows within the kernel's reach of it again).
+        int fewest = (rows + kTailSplits - 1) / kTailSplits;
+        if (unit.subRows > 0 || unit.tallBands) fewest = rows;
+        cutUnits.push_back(index);
+        cuts.push_back({size, rows, fewest, alignment});
     }
-    // The largest units' bands first, so the small ones fill in at the end.
-    std::stable_sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
-        return pixelsOf(units_[static_cast<std::size_t>(a.unit)].node->size) >
-               pixelsOf(units_[static_cast<std::size_t>(b.unit)].node->size);
-    });
+    std::vector<std::size_t> order(cuts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return pixelsOf(cuts[a].size) > pixelsOf(cuts[b].size); });
+    std::vector<BandCut> sorted;
+    std::vector<Band> bands;
+    for (std::size_t i : order) sorted.push_back(cuts[i]);
+    for (const RowBand& band : cutIntoBands(sorted, threads))
+        bands.push_back({cutUnits[order[static_cast<std::size_t>(band.cut)]], band.firstRow, band.endRow});
     ThreadPool::shared().run(static_cast<int>(bands.size()), threads, [&](int i) {
         const Band& band = bands[static_cast<std::size_t>(i)];
         runBand(units_[static_cast<std::size_t>(band.unit)], band.first, band.end);

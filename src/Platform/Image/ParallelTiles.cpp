@@ -32,6 +32,35 @@ int bandRows(ImageSize size, int threads) {
     return std::clamp(std::min(rows, byThreads), 1, std::max(1, size.height));
 }
 
+std::vector<RowBand> cutIntoBands(std::span<const BandCut> cuts, int threads) {
+    long long remaining = 0;
+    for (const BandCut& cut : cuts)
+        if (!cut.size.isEmpty()) remaining += static_cast<long long>(cut.size.width) * cut.size.height;
+    const long long share = 2LL * std::max(1, threads);
+    std::vector<RowBand> bands;
+    for (std::size_t c = 0; c < cuts.size(); ++c) {
+        const BandCut& cut = cuts[c];
+        if (cut.size.isEmpty()) continue;
+        const int alignment = std::max(1, cut.alignment);
+        const auto aligned = [&](long long rows) {
+            return static_cast<int>(std::max<long long>(alignment, (rows + alignment - 1) / alignment * alignment));
+        };
+        const int most = aligned(std::max(1, cut.rows));
+        // One thread waits for no other: its bands stay whole.
+        const int fewest = threads > 1 ? std::min(most, aligned(std::max(1, cut.fewestRows))) : most;
+        const long long width = cut.size.width;
+        for (int first = 0; first < cut.size.height;) {
+            const long long wanted = (remaining + share * width - 1) / (share * width);
+            const int rows = std::clamp(aligned(wanted), fewest, most);
+            const int end = std::min(cut.size.height, first + rows);
+            bands.push_back({static_cast<int>(c), first, end});
+            remaining -= width * (end - first);
+            first = end;
+        }
+    }
+    return bands;
+}
+
 int bandThreads(int maxThreads) {
     const int concurrency = ThreadPool::shared().concurrency();
     return maxThreads > 0 ? std::min(maxThreads, concurrency) : concurrency;

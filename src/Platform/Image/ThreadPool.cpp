@@ -49,6 +49,11 @@ bool spinUntil(Ready ready) {
     }
 }
 
+} // namespace
+
+// Jobs are held by the pool's state, whose type is not in the unnamed namespace either.
+namespace pooled {
+
 struct Job {
     const std::function<void(int)>* task = nullptr;
     int count = 0;
@@ -80,6 +85,15 @@ struct Job {
         finishedSignal.notify_all();
     }
 
+    // Counts this thread as one of the job's helpers if it has room for one
+    // more and tasks left to take.
+    bool join() {
+        if (next.load(std::memory_order_relaxed) >= count) return false;
+        for (int now = helpers.load(std::memory_order_relaxed); now < helperLimit;)
+            if (helpers.compare_exchange_weak(now, now + 1, std::memory_order_relaxed)) return true;
+        return false;
+    }
+
     bool isFinished() const { return finished.load(std::memory_order_acquire) == count; }
 
     void waitUntilFinished() {
@@ -89,26 +103,33 @@ struct Job {
     }
 };
 
-} // namespace
+} // namespace pooled
 
 struct ThreadPool::State {
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::shared_ptr<Job>> jobs;
+    std::deque<std::shared_ptr<pooled::Job>> jobs;
     bool stopping = false;
-    int sleepers = 0;                   // under mutex
-    std::atomic<std::uint64_t> posted{0}; // jobs ever posted; changed under mutex
+    int sleepers = 0; // under mutex
     std::vector<std::thread> workers;
+    // What a looking thread reads over and over, on a line of its own: the
+    // mutex's line changes hands with every job taken or posted.
+    // `posted`: jobs ever posted, changed under mutex. `latest`: the last one
+    // posted, which a thread that sees `posted` change joins without the
+    // mutex. Six workers that took the mutex in turn for each wave of a
+    // render, each woken from its wait by the one before, started 7 to 25 us
+    // after the job was posted; joined this way, 1 to 3 us.
+    alignas(64) std::atomic<std::uint64_t> posted{0};
+    std::atomic<std::shared_ptr<pooled::Job>> latest;
 
     // The next job a worker may join, dropping jobs that need no more hands.
-    std::shared_ptr<Job> takeJob() {
+    std::shared_ptr<pooled::Job> takeJob() {
         while (!jobs.empty()) {
             auto job = jobs.front();
-            if (job->next.load() >= job->count || job->helpers.load() >= job->helperLimit) {
+            if (!job->join()) {
                 jobs.pop_front();
                 continue;
             }
-            if (job->helpers.fetch_add(1) + 1 >= job->helperLimit) jobs.pop_front();
             return job;
         }
         return nullptr;
@@ -118,9 +139,10 @@ struct ThreadPool::State {
         tIsPoolThread = true;
         bool lookOn = true; // whether the last job this thread worked on said another follows soon
         for (;;) {
-            std::shared_ptr<Job> job;
-            std::uint64_t seen = 0;
-            {
+            // Jobs posted up to `seen` are all in `jobs` (and the last is `latest`).
+            std::uint64_t seen = posted.load(std::memory_order_acquire);
+            std::shared_ptr<pooled::Job> job = latest.load(std::memory_order_acquire);
+            if (!job || !job->join()) {
                 std::lock_guard lock(mutex);
                 if (stopping) return;
                 job = takeJob();
@@ -166,10 +188,19 @@ void ThreadPool::run(int taskCount, int maxThreads, const std::function<void(int
     if (taskCount <= 0) return;
     const int threads = std::min({taskCount, maxThreads > 0 ? maxThreads : concurrency(), concurrency()});
     if (threads <= 1 || tIsPoolThread) {
-        for (int i = 0; i < taskCount; ++i) task(i);
+        // As on several threads: every task runs, then the first failure is rethrown.
+        std::exception_ptr error;
+        for (int i = 0; i < taskCount; ++i) {
+            try {
+                task(i);
+            } catch (...) {
+                if (!error) error = std::current_exception();
+            }
+        }
+        if (error) std::rethrow_exception(error);
         return;
     }
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<pooled::Job>();
     job->task = &task;
     job->count = taskCount;
     job->helperLimit = threads - 1;
@@ -178,7 +209,8 @@ void ThreadPool::run(int taskCount, int maxThreads, const std::function<void(int
     {
         std::lock_guard lock(state_->mutex);
         state_->jobs.push_back(job);
-        state_->posted.fetch_add(1, std::memory_order_relaxed);
+        state_->latest.store(job, std::memory_order_release);
+        state_->posted.fetch_add(1, std::memory_order_release);
         sleeping = state_->sleepers;
     }
     // Spinning workers see the job without a signal.

@@ -43,6 +43,28 @@ TEST(ThreadPool, runsEveryTaskOnceAcrossBackToBackPausedAndConcurrentJobs) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// A job never has more threads than it asks for, however many idle workers
+// are looking for work when it is posted (back-to-back jobs, as a render's
+// waves come) and whether they join it with the pool's lock or without.
+TEST(ThreadPool, aJobRunsOnNoMoreThreadsThanItAsksFor) {
+    ThreadPool& pool = ThreadPool::shared();
+    for (int maxThreads : {2, 3}) {
+        std::atomic<int> running{0}, most{0};
+        for (int job = 0; job < 40; ++job)
+            pool.run(24, maxThreads, [&](int) {
+                const int now = running.fetch_add(1) + 1;
+                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                running.fetch_sub(1);
+            });
+        EXPECT_LE(most.load(), maxThreads);
+        if (pool.concurrency() >= maxThreads) {
+            EXPECT_EQ(most.load(), maxThreads) << "the threads it asks for work on it";
+        }
+    }
+}
+
 TEST(ThreadPool, rethrowsATasksExceptionOnceEveryTaskHasFinished) {
     std::atomic<int> finished{0};
     EXPECT_THROW(ThreadPool::shared().run(40, 0,
