@@ -65,16 +65,20 @@ TEST(ThreadPool, aJobRunsOnNoMoreThreadsThanItAsksFor) {
     }
 }
 
+// On one thread the job runs inline, and must end as it does on several.
 TEST(ThreadPool, rethrowsATasksExceptionOnceEveryTaskHasFinished) {
-    std::atomic<int> finished{0};
-    EXPECT_THROW(ThreadPool::shared().run(40, 0,
-                                          [&](int i) {
-                                              std::this_thread::sleep_for(std::chrono::microseconds(200));
-                                              finished.fetch_add(1);
-                                              if (i == 3) throw std::runtime_error("band failed");
-                                          }),
-                 std::runtime_error);
-    EXPECT_EQ(finished.load(), 40);
+    for (int maxThreads : {0, 1}) {
+        SCOPED_TRACE(maxThreads ? "one thread" : "every thread");
+        std::atomic<int> finished{0};
+        EXPECT_THROW(ThreadPool::shared().run(40, maxThreads,
+                                              [&](int i) {
+                                                  std::this_thread::sleep_for(std::chrono::microseconds(200));
+                                                  finished.fetch_add(1);
+                                                  if (i == 3) throw std::runtime_error("band failed");
+                                              }),
+                     std::runtime_error);
+        EXPECT_EQ(finished.load(), 40);
+    }
     // The pool keeps working after a failed job.
     std::atomic<int> runs{0};
     ThreadPool::shared().run(16, 0, [&](int) { runs.fetch_add(1); });
