@@ -5,7 +5,6 @@
 #include "Platform/Image/ParallelTiles.h"
 #include "Platform/Image/PixelFormatRounding.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -111,13 +110,10 @@ struct HalfCodes8 {
 
 const HalfCodes8& halfCodes8() {
     static const HalfCodes8 codes = [] {
-        constexpr std::size_t count = std::size_t{1} << 16;
-        std::vector<std::uint16_t> halves(count * 4);
-        for (std::size_t h = 0; h < count; ++h)
-            std::fill_n(halves.begin() + static_cast<std::ptrdiff_t>(4 * h), 4, static_cast<std::uint16_t>(h));
-        std::vector<float> values(halves.size());
-        halvesToFloats(halves.data(), values.data(), values.size());
-        std::vector<std::uint8_t> packed(halves.size());
+        constexpr std::size_t count = kHalfCount;
+        std::vector<float> values(count * 4);
+        everyHalfAsPixels(values.data());
+        std::vector<std::uint8_t> packed(values.size());
         packRow(values.data(), packed.data(), static_cast<int>(count), 4);
         HalfCodes8 table{std::vector<std::uint8_t>(count), std::vector<std::uint8_t>(count)};
         for (std::size_t h = 0; h < count; ++h) {

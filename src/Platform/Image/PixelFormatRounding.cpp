@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -232,6 +233,13 @@ void halvesToFloats(const std::uint16_t* halves, float* values, std::size_t coun
     }
 #endif
     for (std::size_t i = 0; i < count; ++i) values[i] = halfValue(halves[i]);
+}
+
+void everyHalfAsPixels(float* rgba) {
+    std::vector<std::uint16_t> halves(kHalfCount * 4);
+    for (std::size_t h = 0; h < kHalfCount; ++h)
+        std::fill_n(halves.begin() + static_cast<std::ptrdiff_t>(4 * h), 4, static_cast<std::uint16_t>(h));
+    halvesToFloats(halves.data(), rgba, halves.size());
 }
 
 void floatsToHalvesStreamed(const float* values, std::uint16_t* halves, std::size_t count, float* keep) {

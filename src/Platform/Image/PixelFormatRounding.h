@@ -38,6 +38,11 @@ void endStreamedStores();
 // round trip exactly. NaN stays NaN. F16C where the CPU has it.
 void floatsToHalves(const float* values, std::uint16_t* halves, std::size_t count);
 void halvesToFloats(const std::uint16_t* halves, float* values, std::size_t count);
+// Each of the 65,536 halves, in the order of its bits, as a pixel of four
+// equal floats: 4 * kHalfCount floats into `rgba`. What a table indexed by a
+// half's bits is made from, by running the float code over these pixels.
+inline constexpr std::size_t kHalfCount = std::size_t{1} << 16;
+void everyHalfAsPixels(float* rgba);
 // floatsToHalves with streaming stores past the caches (the caller fences with
 // endStreamedStores); with `keep` the values rounded to halves also go there,
 // as floats, by plain stores (for a reader right after).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Image/HalfPixelBuffer.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Image/RenderContext.h"
 
@@ -25,6 +26,20 @@ inline PixelBuffer chart(int width, int height) {
         const float u = (x + 0.5f) / width, v = (y + 0.5f) / height;
         return Float4{u * 1.2f - 0.1f, v, 0.5f * (u + v), 0.25f + 0.75f * v};
     });
+}
+
+// Every half value in every channel, NaN, infinities and subnormals among
+// them, each channel in its own order: 65,536 pixels or more cover them all.
+inline HalfPixelBuffer everyHalfInEveryChannel(int width, int height) {
+    HalfPixelBuffer halves = HalfPixelBuffer::unfilled(width, height);
+    for (std::size_t i = 0; i < halves.pixelCount(); ++i) {
+        std::uint16_t* pixel = halves.rgba.data() + 4 * i;
+        pixel[0] = static_cast<std::uint16_t>(i);
+        pixel[1] = static_cast<std::uint16_t>(i + 0x5555);
+        pixel[2] = static_cast<std::uint16_t>(i * 7);
+        pixel[3] = static_cast<std::uint16_t>(i * 3 + 0xaaaa);
+    }
+    return halves;
 }
 
 inline std::shared_ptr<RenderContext> exactContext(int threads = 0) {

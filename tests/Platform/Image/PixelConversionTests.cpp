@@ -1,6 +1,7 @@
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/PixelConversion.h"
 #include "Platform/Image/PixelFormatRounding.h"
+#include "ImageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,7 @@ TEST(PixelConversion, greyReadsIntoAllChannelsAndOutOfRangeValuesClamp) {
 // Every half value in every channel (NaN, infinities and subnormals among
 // them), for each channel layout: halves pack to the codes of their floats.
 TEST(PixelConversion, halvesPackToTheCodesOfTheirFloats) {
-    HalfPixelBuffer halves = HalfPixelBuffer::unfilled(512, 128);
-    for (std::size_t i = 0; i < halves.pixelCount(); ++i) {
-        std::uint16_t* pixel = halves.rgba.data() + 4 * i;
-        pixel[0] = static_cast<std::uint16_t>(i);
-        pixel[1] = static_cast<std::uint16_t>(i + 0x5555);
-        pixel[2] = static_cast<std::uint16_t>(i * 7);
-        pixel[3] = static_cast<std::uint16_t>(i * 3 + 0xaaaa);
-    }
+    const HalfPixelBuffer halves = test::everyHalfInEveryChannel(512, 128);
     PixelBuffer floats = PixelBuffer::unfilled(512, 128);
     halvesToFloats(halves.rgba.data(), floats.rgba.data(), floats.rgba.size());
     for (int channels = 1; channels <= 4; ++channels) {

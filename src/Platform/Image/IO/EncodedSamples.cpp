@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "Platform/Image/IO/SRGBTransfer.h"
 #include "Platform/Image/PixelFormatRounding.h"
@@ -35,12 +34,9 @@ struct HalfSamples {
 
     explicit HalfSamples(float scale)
     {
-        constexpr std::size_t count = 1 << 16;
-        std::vector<std::uint16_t> halves(count * 4);
-        for (std::size_t h = 0; h < count; ++h)
-            std::fill_n(halves.begin() + static_cast<std::ptrdiff_t>(4 * h), 4, static_cast<std::uint16_t>(h));
+        constexpr std::size_t count = kHalfCount;
         PixelBuffer values = PixelBuffer::unfilled(static_cast<int>(count), 1);
-        halvesToFloats(halves.data(), values.rgba.data(), halves.size());
+        everyHalfAsPixels(values.rgba.data());
         std::vector<Sample> samples;
         quantize(values, 4, scale, samples);
         colour.resize(count);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "../ImageTestSupport.h"
 #include "ImageFixtures.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/FileBytes.h"
@@ -119,14 +120,7 @@ TEST(ImageEncoder, jpegDropsAlphaWithoutCompositing)
 // them): each writer gives the same file from the halves as from their floats.
 TEST(ImageEncoder, halvesGiveTheFilesTheirFloatsGive)
 {
-    HalfPixelBuffer halves = HalfPixelBuffer::unfilled(256, 256);
-    for (std::size_t i = 0; i < halves.pixelCount(); ++i) {
-        std::uint16_t* pixel = halves.rgba.data() + 4 * i;
-        pixel[0] = static_cast<std::uint16_t>(i);
-        pixel[1] = static_cast<std::uint16_t>(i + 0x5555);
-        pixel[2] = static_cast<std::uint16_t>(i * 7);
-        pixel[3] = static_cast<std::uint16_t>(i * 3 + 0xaaaa);
-    }
+    const HalfPixelBuffer halves = test::everyHalfInEveryChannel(256, 256);
     PixelBuffer floats = PixelBuffer::unfilled(256, 256);
     halvesToFloats(halves.rgba.data(), floats.rgba.data(), floats.rgba.size());
     struct Case {
