@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducer.h"
 #include "KitApplication.h"
 #include "KitClock.h"
+#include "Persistence/Presets/PresetsRepositoryKey.h"
 #include "PanelViewTesting.h"
 #include "Platform/Architecture/AllCasePaths.h"
 #include "Platform/Architecture/ManualExecutor.h"
@@ -19,7 +20,7 @@ namespace tw::test {
 
 // A real panel store over the panel reducer, stepped by hand, with a log of
 // every action it handled. The look library holds two cinematic looks (one
-// with a folder-like name) and one imported look.
+// with a folder-like name) and one imported look; no presets.
 struct PanelStoreHarness {
     using State = PanelReducer::State;
     using Action = PanelReducer::Action;
@@ -47,7 +48,12 @@ struct PanelStoreHarness {
         });
         State state = media == Media::photo ? photoState(loader.loader(), imageProject(), 40, 30)
                                             : videoState(loader.loader());
-        store.emplace(std::move(state), std::move(logged), StoreOptions{.executor = main});
+        // Presets of its own: a preset another test of this program saved
+        // would otherwise add a category to this one's panel.
+        store.emplace(std::move(state), std::move(logged),
+                      StoreOptions{.executor = main, .dependencies = [](DependencyValues& d) {
+                                       d.set<PresetsRepositoryKey>(PresetsRepositoryKey::testValue());
+                                   }});
     }
 
     // Preview renders run at once on the GUI thread.
