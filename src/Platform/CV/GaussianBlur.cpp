@@ -43,6 +43,20 @@ std::vector<float> gaussianWeights(float sigma) {
     return weights;
 }
 
+// The weights for `sigma`, kept per thread: a band's rows pass asks for them
+// every few rows, and OpenCV's kernel takes its sums in double each time.
+const std::vector<float>& weightsFor(float sigma) {
+    thread_local float last = 0.0f;
+    thread_local bool known = false;
+    thread_local std::vector<float> weights;
+    if (!known || std::memcmp(&last, &sigma, sizeof sigma) != 0) {
+        weights = sigma > 0.01f ? gaussianWeights(sigma) : std::vector<float>();
+        last = sigma;
+        known = true;
+    }
+    return weights;
+}
+
 enum class Direction { rows, columns };
 
 const float* rowOf(ConstFloatImageView source, int y) {
@@ -117,6 +131,9 @@ __attribute__((target("avx2"))) std::size_t packColourAvx2(const float* rgba, fl
     lit |= static_cast<std::uint32_t>(!_mm256_testz_si256(colour, colour));
     return i;
 }
+
+// A half as the float F16C's conversion gives (every half is a float exactly).
+__attribute__((target("f16c"))) float halfAsFloat(std::uint16_t half) { return _cvtsh_ss(half); }
 
 #endif
 
@@ -358,7 +375,7 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
 void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges,
                       Direction direction) {
     if (region.width <= 0 || region.height <= 0) return;
-    const std::vector<float> weights = sigma > 0.01f ? gaussianWeights(sigma) : std::vector<float>();
+    const std::vector<float>& weights = weightsFor(sigma);
     // OpenCV's GaussianBlur leaves out a direction along which a replicated
     // image is a single pixel (the weights' float sum is not exactly 1), and so do we.
     const int extent = direction == Direction::rows ? source.width : source.height;
@@ -372,6 +389,33 @@ void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sig
 }
 
 } // namespace
+
+bool gaussianBlurRowGroup(ConstHalfImageView source, OutputRegion region, float sigma) {
+#if defined(__x86_64__)
+    static const bool f16c = __builtin_cpu_supports("f16c");
+    if (!f16c || region.height != kRowGroup || region.width <= 0 || source.width <= 1) return false;
+    const std::vector<float>& weights = weightsFor(sigma);
+    if (weights.size() <= 1) return false;
+    const int radius = static_cast<int>(weights.size()) - 1;
+    const std::size_t width = static_cast<std::size_t>(source.width);
+    Lines& lines = threadLines();
+    const std::size_t groupFloats = rowGroupLineFloats(width, radius) + kLineAlignFloats;
+    if (lines.group.size() < groupFloats) lines.group.resize(groupFloats);
+    const std::uint16_t* group[kRowGroup];
+    float* outs[kRowGroup];
+    for (int k = 0; k < kRowGroup; ++k) {
+        group[k] = source.data + static_cast<std::size_t>(region.y + k) * source.rowStride;
+        outs[k] = region.data + static_cast<std::size_t>(k) * region.rowStride;
+    }
+    const float alpha = halfAsFloat(group[0][3]);
+    return symmetricConvolveColourRowGroup(group, width, weights.data(), radius, bitsOf(alpha),
+                                           blurredConstant(alpha, weights), static_cast<std::size_t>(region.x),
+                                           static_cast<std::size_t>(region.width), outs, alignedLine(lines.group));
+#else
+    (void)source, (void)region, (void)sigma;
+    return false;
+#endif
+}
 
 void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
     blurOneDirection(source, region, sigma, edges, Direction::rows);

@@ -21,4 +21,12 @@ void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sig
 void gaussianBlurColumns(ConstFloatImageView source, OutputRegion region, float sigma,
                          EdgeMode edges = EdgeMode::clamp);
 
+// Eight rows of the rows pass (`region` is kRowGroup rows high, with clamped
+// edges) over a source kept as halves: the floats gaussianBlurRows gives for
+// the same halves turned into floats, read straight from the halves where the
+// rows would otherwise be turned into float rows first. Only when the eight
+// rows' pixels all hold one alpha and the vector path runs; answers false
+// otherwise, having written nothing.
+bool gaussianBlurRowGroup(ConstHalfImageView source, OutputRegion region, float sigma);
+
 } // namespace tw::cvops

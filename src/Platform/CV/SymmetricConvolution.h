@@ -55,5 +55,11 @@ constexpr std::size_t rowGroupLineFloats(std::size_t width, int radius) {
 bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std::size_t width, const float* weights,
                                      int radius, std::uint32_t alphaBits, float alpha, std::size_t first,
                                      std::size_t count, float* const (&out)[kRowGroup], float* lines);
+// The same over rows kept as IEEE halves (four a pixel): the floats the rows
+// give turned into floats first, read here without a float copy of the rows.
+bool symmetricConvolveColourRowGroup(const std::uint16_t* const (&rows)[kRowGroup], std::size_t width,
+                                     const float* weights, int radius, std::uint32_t alphaBits, float alpha,
+                                     std::size_t first, std::size_t count, float* const (&out)[kRowGroup],
+                                     float* lines);
 
 } // namespace tw::cvops

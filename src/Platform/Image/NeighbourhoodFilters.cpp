@@ -45,7 +45,8 @@ constexpr int kHalfRowsPixels = 16 * 1024;
 // The blur runs as two passes over whole images (rows, then columns), so no
 // band filters rows that a neighbouring band filters too; see gaussianBlurRows.
 // Each output row reads only its own input row, so an input kept as halves is
-// read a few rows at a time.
+// read a few rows at a time: eight rows that share one alpha (a glow's
+// extract) straight from the halves, other rows turned into floats first.
 void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
                     const KernelParams& params, const void*) {
     const float sigma = paramOr(params, "inputRadius", 0.0f);
@@ -53,11 +54,19 @@ void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t str
         cvops::gaussianBlurRows(viewOf(in[0]), regionOf(out, stride, region), sigma);
         return;
     }
+    const cvops::ConstHalfImageView halves{in[0].halves, in[0].width, in[0].height, in[0].rowStride};
+    int y = 0;
+    for (; y + cvops::kRowGroup <= region.height; y += cvops::kRowGroup) {
+        const cvops::OutputRegion group{out + static_cast<std::size_t>(y) * stride, stride, region.x, region.y + y,
+                                        region.width, cvops::kRowGroup};
+        // A group of mixed alphas: the rows from it on go as floats, which find any later groups themselves.
+        if (!cvops::gaussianBlurRowGroup(halves, group, sigma)) break;
+    }
     thread_local std::vector<float> rows;
     // Whole groups of eight rows where a step holds eight or more: the rows pass sums eight rows at once.
     const int fit = std::max(1, kHalfRowsPixels / std::max(1, in[0].width));
     const int step = fit >= cvops::kRowGroup ? fit / cvops::kRowGroup * cvops::kRowGroup : fit;
-    for (int y = 0; y < region.height; y += step) {
+    for (; y < region.height; y += step) {
         const int count = std::min(step, region.height - y);
         const int first = region.y + y;
         const cvops::OutputRegion part{out + static_cast<std::size_t>(y) * stride, stride, region.x, first, region.width,

@@ -3,6 +3,7 @@
 #include "Platform/CV/SymmetricConvolution.h"
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/Filters.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
 #include "ImageTestSupport.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -174,6 +176,60 @@ TEST(Neighbourhood, rowsPassGivesEachRowsFloatsWhetherItSumsEightRowsAtOnceOrOne
                     }
 }
 
+// Eight rows kept as halves are summed from the halves themselves: the
+// floats the rows pass gives for the same halves turned into floats first,
+// with NaN, infinities, the largest half, subnormals and -0 among them, at
+// every width and for a band of columns, and for an alpha that is one NaN
+// everywhere (the same bits: one alpha); a group where one pixel's alpha
+// differs is left to the float rows, unwritten.
+TEST(Neighbourhood, rowGroupOfHalvesGivesTheFloatsOfTheSameHalvesAsFloatRows) {
+    const std::uint16_t odd[] = {0x7E00, 0x7C00, 0xFC00, 0x7BFF, 0x0001, 0x83FF, 0x8000, 0x3C00};
+    enum class Alpha { opaque, onePixelDiffers, nan };
+    for (int w : {2, 3, 17, 40})
+        for (float sigma : {0.8f, 6.0f})
+            for (Alpha alpha : {Alpha::opaque, Alpha::onePixelDiffers, Alpha::nan})
+                for (bool darkLeft : {false, true}) {
+                    SCOPED_TRACE(std::to_string(w) + " wide, sigma " + std::to_string(sigma) + ", alpha case " +
+                                 std::to_string(int(alpha)) + (darkLeft ? ", dark left" : ""));
+                    constexpr int h = cvops::kRowGroup;
+                    std::vector<float> values(std::size_t(w) * h * 4);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            float* p = values.data() + (std::size_t(y) * w + x) * 4;
+                            const bool dark = darkLeft && 3 * x < 2 * w;
+                            for (int c = 0; c < 3; ++c) p[c] = dark ? 0.0f : std::sin(x * 0.9f + y * 1.7f + c) * 3.0f;
+                            p[3] = alpha == Alpha::nan ? std::nanf("") : 1.0f;
+                        }
+                    if (alpha == Alpha::onePixelDiffers) values[(std::size_t(5) * w + w - 1) * 4 + 3] = 0.5f;
+                    std::vector<std::uint16_t> halves(values.size());
+                    floatsToHalves(values.data(), halves.data(), values.size());
+                    for (std::size_t i = 0; i < halves.size(); i += 13)
+                        if (i % 4 != 3 && !(darkLeft && 3 * int(i / 4 % std::size_t(w)) < 2 * w)) halves[i] = odd[i % 8];
+                    halvesToFloats(halves.data(), values.data(), values.size());
+                    const int x0 = w > 4 ? 3 : 0, columns = w > 4 ? w - 5 : w;
+                    PixelBuffer fromHalves(w, h), fromFloats(w, h);
+                    std::fill(fromHalves.rgba.begin(), fromHalves.rgba.end(), -7.0f);
+                    std::fill(fromFloats.rgba.begin(), fromFloats.rgba.end(), -7.0f);
+                    const bool summed = cvops::gaussianBlurRowGroup({halves.data(), w, h, std::size_t(w) * 4},
+                                                                    {fromHalves.pixel(x0, 0), std::size_t(w) * 4, x0, 0,
+                                                                     columns, h},
+                                                                    sigma);
+                    // Only the vector path sums a group (TINTWELL_DISABLE_AVX2=1 turns it off).
+                    const bool vectors = std::getenv("TINTWELL_DISABLE_AVX2") == nullptr;
+                    ASSERT_EQ(summed, vectors && alpha != Alpha::onePixelDiffers);
+                    if (!summed) {
+                        EXPECT_TRUE(std::all_of(fromHalves.rgba.begin(), fromHalves.rgba.end(),
+                                                [](float v) { return v == -7.0f; }));
+                        continue;
+                    }
+                    cvops::gaussianBlurRows({values.data(), w, h, std::size_t(w) * 4},
+                                            {fromFloats.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h}, sigma);
+                    ASSERT_EQ(std::memcmp(fromHalves.rgba.data(), fromFloats.rgba.data(),
+                                          fromHalves.rgba.size() * sizeof(float)),
+                              0);
+                }
+}
+
 // Every float of a line, whatever its length and wherever its taps start, takes
 // the same unfused multiplies and adds in the same order, on the AVX2 path as
 // on the portable one (TINTWELL_DISABLE_AVX2=1): bit for bit.
@@ -312,20 +368,26 @@ TEST(Neighbourhood, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
     // last few short (one thread, so its bands are taller than that); the
     // resampling reads only the rows each band weighs.
     const auto context = RenderContext::create({PixelFormat::rgba16Float, 1});
+    // An opaque picture's blur sums its rows eight at a time from the halves.
     struct Case {
         const char* name;
         int width, height;
         std::function<Image(const Image&)> kernel;
+        bool opaque = false;
     };
     const Case cases[] = {
         {"blur", 4100, 67, [](const Image& in) { return filters::gaussianBlur(in, 2.5f); }},
+        {"opaque blur", 203, 67, [](const Image& in) { return filters::gaussianBlur(in, 2.5f); }, true},
         {"reduced", 203, 97, [](const Image& in) { return filters::resample(in, {61, 30}); }},
         {"enlarged", 61, 30, [](const Image& in) { return filters::resample(in, {203, 97}); }},
         {"sharpened", 203, 97, [](const Image& in) { return filters::sharpenLuminance(in, 0.8f, 2.0f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image exposed = filters::exposure(Image::fromPixels(test::chart(c.width, c.height)), 0.2f);
+        PixelBuffer picture = test::chart(c.width, c.height);
+        if (c.opaque)
+            for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 1.0f;
+        const Image exposed = filters::exposure(Image::fromPixels(picture), 0.2f);
         const PixelBuffer together = context->render(c.kernel(exposed));
         const PixelBuffer separately = context->render(c.kernel(Image::fromPixels(context->render(exposed))));
         EXPECT_EQ(test::maxDifference(together, separately), 0.0f);
