@@ -85,29 +85,15 @@ void lanczosRegion(std::span<const KernelInput> in, float* out, std::size_t stri
     cvops::resampleLanczos(viewOf(in[0]), regionOf(out, stride, region), size.width, size.height);
 }
 
-// An input kept as halves gives the band the rows it weighs, as floats.
+// An input kept as halves gives the resampling each row it weighs as floats, one at a time.
 void bilinearRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region,
                     ImageSize size, const KernelParams&, const void*) {
     if (!in[0].halves || in[0].width <= 0 || in[0].height <= 0) {
         cvops::resampleBilinear(viewOf(in[0]), regionOf(out, stride, region), size.width, size.height);
         return;
     }
-    thread_local std::vector<std::pair<int, int>> runs;
-    thread_local std::vector<float> rows;
-    cvops::bilinearSourceRows(in[0].height, size.height, region.y, region.height, runs);
-    if (runs.empty()) runs.emplace_back(0, 1);
-    const int low = runs.front().first, high = runs.back().second;
-    const std::size_t floats = in[0].rowStride * static_cast<std::size_t>(high - low);
-    if (rows.size() < floats) rows.resize(floats);
-    for (const auto& [first, end] : runs)
-        halvesToFloats(in[0].halves + in[0].rowStride * static_cast<std::size_t>(first),
-                       rows.data() + in[0].rowStride * static_cast<std::size_t>(first - low),
-                       in[0].rowStride * static_cast<std::size_t>(end - first));
-    const auto origin = reinterpret_cast<std::uintptr_t>(rows.data()) -
-                        static_cast<std::uintptr_t>(low) * in[0].rowStride * sizeof(float);
-    const cvops::ConstFloatImageView view{reinterpret_cast<const float*>(origin), in[0].width, in[0].height,
-                                          in[0].rowStride};
-    cvops::resampleBilinear(view, regionOf(out, stride, region), size.width, size.height);
+    cvops::resampleBilinear({in[0].halves, in[0].width, in[0].height, in[0].rowStride}, regionOf(out, stride, region),
+                            size.width, size.height, halvesToFloats);
 }
 
 void warpRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
