@@ -304,10 +304,13 @@ __attribute__((target("avx2,fma"))) void countLitLinesAvx2(const float* lines, s
 // counts the lit lines before line i (from the first output's on; it reaches
 // back `radius` lines): an output whose taps are all +0 sums to +0 (+0 times
 // a weight, and +0 plus +0, are +0), so a glow's dark stretches are written
-// as +0 without their sums.
+// as +0 without their sums. `Colour`: the rows are written as colour, three
+// floats a pixel (and one float past the last blue), not as RGBA.
+template <bool Colour>
 __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines, const std::uint32_t* litBefore,
                                                               const float* weights, int radius, float alpha,
                                                               std::size_t count, float* const (&out)[kRowGroup]) {
+    constexpr std::size_t step = Colour ? 3 : 4;
     const __m256 alphas = _mm256_set1_ps(alpha);
     const auto dark = [&](std::size_t i, std::size_t outputs) {
         const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(i) - radius;
@@ -326,8 +329,17 @@ __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines
         turnBackAvx2(s, alphas, a);
         turnBackAvx2(t, alphas, b);
         for (int k = 0; k < 4; ++k) {
-            _mm256_storeu_ps(out[k] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x20));
-            _mm256_storeu_ps(out[k + 4] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x31));
+            if constexpr (Colour) {
+                // Each pixel's four floats three floats on from the last's:
+                // its red overwrites the alpha before it, and no shuffle is needed.
+                _mm_storeu_ps(out[k] + 3 * i, _mm256_castps256_ps128(a[k]));
+                _mm_storeu_ps(out[k] + 3 * i + 3, _mm256_castps256_ps128(b[k]));
+                _mm_storeu_ps(out[k + 4] + 3 * i, _mm256_extractf128_ps(a[k], 1));
+                _mm_storeu_ps(out[k + 4] + 3 * i + 3, _mm256_extractf128_ps(b[k], 1));
+            } else {
+                _mm256_storeu_ps(out[k] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x20));
+                _mm256_storeu_ps(out[k + 4] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x31));
+            }
         }
     }
     if (i < count) {
@@ -340,8 +352,8 @@ __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines
         __m256 a[4];
         turnBackAvx2(s, alphas, a);
         for (int k = 0; k < 4; ++k) {
-            _mm_storeu_ps(out[k] + 4 * i, _mm256_castps256_ps128(a[k]));
-            _mm_storeu_ps(out[k + 4] + 4 * i, _mm256_extractf128_ps(a[k], 1));
+            _mm_storeu_ps(out[k] + step * i, _mm256_castps256_ps128(a[k]));
+            _mm_storeu_ps(out[k + 4] + step * i, _mm256_extractf128_ps(a[k], 1));
         }
     }
 }
@@ -354,7 +366,7 @@ namespace {
 template <typename Pixel>
 bool convolveColourRowGroup(const Pixel* const (&rows)[kRowGroup], std::size_t width, const float* weights, int radius,
                             std::uint32_t alphaBits, float alpha, std::size_t first, std::size_t count,
-                            float* const (&out)[kRowGroup], float* lines) {
+                            float* const (&out)[kRowGroup], float* lines, bool colour) {
 #if TW_HAVE_AVX2_CONVOLUTION
     if (!useAvx2() || width == 0) return false;
     const std::size_t pad = static_cast<std::size_t>(radius), line = 3 * kRowGroup;
@@ -371,11 +383,16 @@ bool convolveColourRowGroup(const Pixel* const (&rows)[kRowGroup], std::size_t w
     thread_local std::vector<std::uint32_t> litBefore;
     if (litBefore.size() < width + 2 * pad + 1) litBefore.resize(width + 2 * pad + 1);
     countLitLinesAvx2(lines, firstLine, endLine, litBefore.data());
-    convolveRowGroupAvx2(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha, count, out);
+    if (colour)
+        convolveRowGroupAvx2<true>(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha,
+                                   count, out);
+    else
+        convolveRowGroupAvx2<false>(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha,
+                                    count, out);
     return true;
 #else
     (void)rows, (void)width, (void)weights, (void)radius, (void)alphaBits, (void)alpha, (void)first, (void)count,
-        (void)out, (void)lines;
+        (void)out, (void)lines, (void)colour;
     return false;
 #endif
 }
@@ -384,15 +401,18 @@ bool convolveColourRowGroup(const Pixel* const (&rows)[kRowGroup], std::size_t w
 
 bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std::size_t width, const float* weights,
                                      int radius, std::uint32_t alphaBits, float alpha, std::size_t first,
-                                     std::size_t count, float* const (&out)[kRowGroup], float* lines) {
-    return convolveColourRowGroup(rows, width, weights, radius, alphaBits, alpha, first, count, out, lines);
+                                     std::size_t count, float* const (&out)[kRowGroup], float* lines,
+                                     RowGroupOutput output) {
+    return convolveColourRowGroup(rows, width, weights, radius, alphaBits, alpha, first, count, out, lines,
+                                  output == RowGroupOutput::colour);
 }
 
 bool symmetricConvolveColourRowGroup(const std::uint16_t* const (&rows)[kRowGroup], std::size_t width,
                                      const float* weights, int radius, std::uint32_t alphaBits, float alpha,
                                      std::size_t first, std::size_t count, float* const (&out)[kRowGroup],
-                                     float* lines) {
-    return convolveColourRowGroup(rows, width, weights, radius, alphaBits, alpha, first, count, out, lines);
+                                     float* lines, RowGroupOutput output) {
+    return convolveColourRowGroup(rows, width, weights, radius, alphaBits, alpha, first, count, out, lines,
+                                  output == RowGroupOutput::colour);
 }
 
 void symmetricConvolveColourLine(TapLines taps, const float* weights, int radius, float alpha, float* scratch,

@@ -44,6 +44,8 @@ constexpr int kHalfRowsPixels = 16 * 1024;
 
 // The blur runs as two passes over whole images (rows, then columns), so no
 // band filters rows that a neighbouring band filters too; see gaussianBlurRows.
+// The rows pass's result is read by the columns pass alone, so it is kept in
+// the passes' own form (gaussianBlurRowsForColumns).
 // Each output row reads only its own input row, so an input kept as halves is
 // read a few rows at a time: eight rows that share one alpha (a glow's
 // extract) straight from the halves, other rows turned into floats first.
@@ -51,7 +53,7 @@ void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t str
                     const KernelParams& params, const void*) {
     const float sigma = paramOr(params, "inputRadius", 0.0f);
     if (!in[0].halves) {
-        cvops::gaussianBlurRows(viewOf(in[0]), regionOf(out, stride, region), sigma);
+        cvops::gaussianBlurRowsForColumns(viewOf(in[0]), regionOf(out, stride, region), sigma);
         return;
     }
     const cvops::ConstHalfImageView halves{in[0].halves, in[0].width, in[0].height, in[0].rowStride};
@@ -71,13 +73,14 @@ void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t str
         const int first = region.y + y;
         const cvops::OutputRegion part{out + static_cast<std::size_t>(y) * stride, stride, region.x, first, region.width,
                                        count};
-        cvops::gaussianBlurRows(floatRows(in[0], first, first + count, rows), part, sigma);
+        cvops::gaussianBlurRowsForColumns(floatRows(in[0], first, first + count, rows), part, sigma);
     }
 }
 
 void blurColumnsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
                        const KernelParams& params, const void*) {
-    cvops::gaussianBlurColumns(viewOf(in[0]), regionOf(out, stride, region), paramOr(params, "inputRadius", 0.0f));
+    cvops::gaussianBlurColumnsOfRows(viewOf(in[0]), regionOf(out, stride, region),
+                                     paramOr(params, "inputRadius", 0.0f));
 }
 
 void lanczosRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region,

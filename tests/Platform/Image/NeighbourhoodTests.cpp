@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -176,21 +177,74 @@ TEST(Neighbourhood, rowsPassGivesEachRowsFloatsWhetherItSumsEightRowsAtOnceOrOne
                     }
 }
 
+// The two passes over their own intermediate (a row of one alpha kept as its
+// colour alone) give, float for float, the plain passes' pixels, both run band
+// by band: opaque pictures, a row or a pixel of another alpha, rows of a NaN
+// alpha, a signalling NaN alpha with the very bits that mark a colour row
+// (no sum gives it, and a copied single-pixel row must not be taken for one),
+// single rows and columns, pictures too narrow for a colour row, both edge modes.
+TEST(Neighbourhood, blurOverItsOwnIntermediateGivesThePlainPassesFloats) {
+    std::uint32_t markBits = 0x7F8A11CEu;
+    float mark;
+    std::memcpy(&mark, &markBits, sizeof mark);
+    enum class Alpha { opaque, oneRowDiffers, onePixelDiffers, nan, marked };
+    const std::pair<int, int> sizes[] = {{1, 9}, {3, 5}, {4, 1}, {4, 21}, {5, 2}, {17, 21}, {40, 13}};
+    for (const auto& [w, h] : sizes)
+        for (float sigma : {0.8f, 6.0f})
+            for (Alpha alpha : {Alpha::opaque, Alpha::oneRowDiffers, Alpha::onePixelDiffers, Alpha::nan, Alpha::marked})
+                for (cvops::EdgeMode edges : {cvops::EdgeMode::clamp, cvops::EdgeMode::transparent}) {
+                    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(sigma) +
+                                 " alpha case " + std::to_string(int(alpha)) +
+                                 (edges == cvops::EdgeMode::clamp ? " clamped" : " transparent"));
+                    const PixelBuffer input = test::makeBuffer(w, h, [&](int x, int y) {
+                        float a = alpha == Alpha::nan ? std::nanf("") : alpha == Alpha::marked ? mark : 1.0f;
+                        if ((alpha == Alpha::oneRowDiffers && y == h / 2) ||
+                            (alpha == Alpha::onePixelDiffers && y == h / 2 && x == w - 1))
+                            a = 0.5f;
+                        const float v = x % 4 == 1 && y % 3 == 0 ? 0.0f : std::sin(x * 0.9f + y * 1.7f) * 2.0f;
+                        return Float4{v, float(x % 5) * 0.3f - 0.2f, float(y % 7) * 0.5f, a};
+                    });
+                    const cvops::ConstFloatImageView view{input.rgba.data(), w, h, std::size_t(w) * 4};
+                    const std::size_t stride = std::size_t(w) * 4;
+                    PixelBuffer plainRows(w, h), ownRows(w, h), plain(w, h), own(w, h);
+                    // Bands as the executor cuts them: nine rows (a group of eight and a row alone) for the rows.
+                    for (int y = 0; y < h; y += 9) {
+                        const int rows = std::min(9, h - y);
+                        cvops::gaussianBlurRows(view, {plainRows.pixel(0, y), stride, 0, y, w, rows}, sigma, edges);
+                        cvops::gaussianBlurRowsForColumns(view, {ownRows.pixel(0, y), stride, 0, y, w, rows}, sigma,
+                                                          edges);
+                    }
+                    for (int y = 0; y < h; y += 3) {
+                        const int rows = std::min(3, h - y);
+                        cvops::gaussianBlurColumns({plainRows.rgba.data(), w, h, stride},
+                                                   {plain.pixel(0, y), stride, 0, y, w, rows}, sigma, edges);
+                        cvops::gaussianBlurColumnsOfRows({ownRows.rgba.data(), w, h, stride},
+                                                         {own.pixel(0, y), stride, 0, y, w, rows}, sigma, edges);
+                    }
+                    ASSERT_EQ(std::memcmp(plain.rgba.data(), own.rgba.data(), plain.rgba.size() * sizeof(float)), 0);
+                    // The whole-image blur takes the same passes.
+                    PixelBuffer whole(w, h);
+                    cvops::gaussianBlur(view, {whole.rgba.data(), stride, 0, 0, w, h}, sigma, edges);
+                    ASSERT_EQ(std::memcmp(plain.rgba.data(), whole.rgba.data(), plain.rgba.size() * sizeof(float)), 0);
+                }
+}
+
 // Eight rows kept as halves are summed from the halves themselves: the
 // floats the rows pass gives for the same halves turned into floats first,
 // with NaN, infinities, the largest half, subnormals and -0 among them, at
-// every width and for a band of columns, and for an alpha that is one NaN
-// everywhere (the same bits: one alpha); a group where one pixel's alpha
-// differs is left to the float rows, unwritten.
+// every width, for whole rows and for a band of columns, and for an alpha
+// that is one NaN everywhere (the same bits: one alpha); a group where one
+// pixel's alpha differs is left to the float rows, unwritten.
 TEST(Neighbourhood, rowGroupOfHalvesGivesTheFloatsOfTheSameHalvesAsFloatRows) {
     const std::uint16_t odd[] = {0x7E00, 0x7C00, 0xFC00, 0x7BFF, 0x0001, 0x83FF, 0x8000, 0x3C00};
     enum class Alpha { opaque, onePixelDiffers, nan };
-    for (int w : {2, 3, 17, 40})
+    for (int w : {2, 3, 4, 17, 40})
+        for (bool band : {false, true})
         for (float sigma : {0.8f, 6.0f})
             for (Alpha alpha : {Alpha::opaque, Alpha::onePixelDiffers, Alpha::nan})
                 for (bool darkLeft : {false, true}) {
                     SCOPED_TRACE(std::to_string(w) + " wide, sigma " + std::to_string(sigma) + ", alpha case " +
-                                 std::to_string(int(alpha)) + (darkLeft ? ", dark left" : ""));
+                                 std::to_string(int(alpha)) + (darkLeft ? ", dark left" : "") + (band ? ", band" : ""));
                     constexpr int h = cvops::kRowGroup;
                     std::vector<float> values(std::size_t(w) * h * 4);
                     for (int y = 0; y < h; ++y)
@@ -206,7 +260,7 @@ TEST(Neighbourhood, rowGroupOfHalvesGivesTheFloatsOfTheSameHalvesAsFloatRows) {
                     for (std::size_t i = 0; i < halves.size(); i += 13)
                         if (i % 4 != 3 && !(darkLeft && 3 * int(i / 4 % std::size_t(w)) < 2 * w)) halves[i] = odd[i % 8];
                     halvesToFloats(halves.data(), values.data(), values.size());
-                    const int x0 = w > 4 ? 3 : 0, columns = w > 4 ? w - 5 : w;
+                    const int x0 = band && w > 4 ? 3 : 0, columns = band && w > 4 ? w - 5 : w;
                     PixelBuffer fromHalves(w, h), fromFloats(w, h);
                     std::fill(fromHalves.rgba.begin(), fromHalves.rgba.end(), -7.0f);
                     std::fill(fromFloats.rgba.begin(), fromFloats.rgba.end(), -7.0f);
@@ -222,8 +276,9 @@ TEST(Neighbourhood, rowGroupOfHalvesGivesTheFloatsOfTheSameHalvesAsFloatRows) {
                                                 [](float v) { return v == -7.0f; }));
                         continue;
                     }
-                    cvops::gaussianBlurRows({values.data(), w, h, std::size_t(w) * 4},
-                                            {fromFloats.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h}, sigma);
+                    cvops::gaussianBlurRowsForColumns({values.data(), w, h, std::size_t(w) * 4},
+                                                      {fromFloats.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h},
+                                                      sigma);
                     ASSERT_EQ(std::memcmp(fromHalves.rgba.data(), fromFloats.rgba.data(),
                                           fromHalves.rgba.size() * sizeof(float)),
                               0);
