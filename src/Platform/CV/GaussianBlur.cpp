@@ -328,12 +328,41 @@ bool copyColour(const float* from, float* to, std::size_t floats) {
     return lit != 0;
 }
 
+#if defined(__x86_64__)
+// copyColourStrip's loop for a whole strip of a band whose rows are all colour
+// rows (a glow's): each row's colour is six aligned vectors of the strip.
+__attribute__((target("avx2"))) bool copyColourRowsAvx2(ConstFloatImageView source, int top, std::size_t rows,
+                                                        std::size_t first, std::uint32_t alpha, bool ahead, float* to,
+                                                        std::uint32_t* litBefore) {
+    static_assert(kColourStripRowFloats == 48);
+    const std::size_t sourceWidth = static_cast<std::size_t>(source.width);
+    for (std::size_t k = 0; k < rows; ++k) {
+        const float* row = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1));
+        if (ahead)
+            for (std::size_t line = 0; line < kColourStripRowFloats; line += 16)
+                __builtin_prefetch(row + 3 * (first + kColumnStrip) + line, 0, 2);
+        if (bitsOf(row[4 * sourceWidth - 2]) != alpha) return false;
+        const float* from = row + 3 * first;
+        float* into = to + k * kColourStripRowFloats;
+        __m256i any = _mm256_setzero_si256();
+        for (std::size_t i = 0; i < kColourStripRowFloats; i += 8) {
+            const __m256 v = _mm256_loadu_ps(from + i);
+            any = _mm256_or_si256(any, _mm256_castps_si256(v));
+            _mm256_store_ps(into + i, v);
+        }
+        litBefore[k + 1] = litBefore[k] + static_cast<std::uint32_t>(!_mm256_testz_si256(any, any));
+    }
+    return true;
+}
+#endif
+
 // A strip's rows as colour, when every pixel holds the alpha of the first;
 // litBefore[k] counts the rows above row k whose colour is not all +0. The
 // strip's pixels start at pixel `first` of each row; `colour[k]` (when
-// given): row k is a colour row, whose colour is copied as it is.
+// given): row k is a colour row, whose colour is copied as it is; `allColour`:
+// every row is.
 bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t first, int width, float* to,
-                     std::uint32_t* litBefore, const unsigned char* colourRows) {
+                     std::uint32_t* litBefore, const unsigned char* colourRows, bool allColour) {
     const std::size_t sourceWidth = static_cast<std::size_t>(source.width);
     const std::uint32_t alpha = bitsOf(alphaAt(rowOf(source, std::clamp(top, 0, source.height - 1)), sourceWidth,
                                                first, colourRows && colourRows[0]));
@@ -344,6 +373,12 @@ bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std:
     const std::size_t next = first + kColumnStrip;
     const bool ahead = next + kColumnStrip <= sourceWidth;
     litBefore[0] = 0;
+#if defined(__x86_64__)
+    if (allColour && width == kColumnStrip && hasAvx2())
+        return copyColourRowsAvx2(source, top, rows, first, alpha, ahead, to, litBefore);
+#else
+    (void)allColour;
+#endif
     for (std::size_t k = 0; k < rows; ++k) {
         const float* row = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1));
         const bool colour = colourRows && colourRows[k];
@@ -414,11 +449,15 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
     if (lines.litBefore.size() < rows + 1) lines.litBefore.resize(rows + 1);
     // Which rows are colour rows, found once for every strip of the band.
     const unsigned char* colour = nullptr;
+    bool allColour = false;
     if (colourRows) {
         if (lines.colourRows.size() < rows) lines.colourRows.resize(rows);
-        for (std::size_t k = 0; k < rows; ++k)
+        allColour = true;
+        for (std::size_t k = 0; k < rows; ++k) {
             lines.colourRows[k] = isColourRow(rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1)),
                                               static_cast<std::size_t>(source.width));
+            allColour = allColour && lines.colourRows[k];
+        }
         colour = lines.colourRows.data();
     }
     // Output row `row` is centred on the strip's row radius + row.
@@ -433,7 +472,7 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
         const std::size_t first = static_cast<std::size_t>(region.x + x);
         float* out = region.data + static_cast<std::size_t>(x) * 4;
         if (edges == EdgeMode::clamp &&
-            copyColourStrip(source, top, rows, first, width, strip, lines.litBefore.data(), colour)) {
+            copyColourStrip(source, top, rows, first, width, strip, lines.litBefore.data(), colour, allColour)) {
             const float alpha = alphaAt(rowOf(source, std::clamp(top, 0, source.height - 1)),
                                         static_cast<std::size_t>(source.width), first, colour && colour[0]);
             if (!known || bitsOf(shared) != bitsOf(alpha)) {
