@@ -231,12 +231,13 @@ TEST(Neighbourhood, blurOverItsOwnIntermediateGivesThePlainPassesFloats) {
 
 // Eight rows kept as halves are summed from the halves themselves: the
 // floats the rows pass gives for the same halves turned into floats first,
-// with NaN, infinities, the largest half, subnormals and -0 among them, at
-// every width, for whole rows and for a band of columns, and for an alpha
-// that is one NaN everywhere (the same bits: one alpha); a group where one
-// pixel's alpha differs is left to the float rows, unwritten.
+// with NaN (a signalling one too), infinities, the largest half, subnormals
+// and -0 among them, at every width, for whole rows and for a band of
+// columns, and for an alpha that is one NaN everywhere (the same bits: one
+// alpha); a group where one pixel's alpha differs is left to the float rows,
+// unwritten.
 TEST(Neighbourhood, rowGroupOfHalvesGivesTheFloatsOfTheSameHalvesAsFloatRows) {
-    const std::uint16_t odd[] = {0x7E00, 0x7C00, 0xFC00, 0x7BFF, 0x0001, 0x83FF, 0x8000, 0x3C00};
+    const std::uint16_t odd[] = {0x7E00, 0x7C00, 0xFC00, 0x7BFF, 0x0001, 0x83FF, 0x8000, 0x7D01};
     enum class Alpha { opaque, onePixelDiffers, nan };
     for (int w : {2, 3, 4, 17, 40})
         for (bool band : {false, true})
