@@ -1,12 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tw::cvops {
 
 // A view of float RGBA pixels (4 floats a pixel), row-major, `rowStride` floats a row.
 struct ConstFloatImageView {
     const float* data = nullptr;
+    int width = 0;
+    int height = 0;
+    std::size_t rowStride = 0;
+};
+
+// The same pixels kept as IEEE half floats (4 halves a pixel, `rowStride` halves a row).
+struct ConstHalfImageView {
+    const std::uint16_t* data = nullptr;
     int width = 0;
     int height = 0;
     std::size_t rowStride = 0;

@@ -43,6 +43,20 @@ std::vector<float> gaussianWeights(float sigma) {
     return weights;
 }
 
+// The weights for `sigma`, kept per thread: a band's rows pass asks for them
+// every few rows, and OpenCV's kernel takes its sums in double each time.
+const std::vector<float>& weightsFor(float sigma) {
+    thread_local float last = 0.0f;
+    thread_local bool known = false;
+    thread_local std::vector<float> weights;
+    if (!known || std::memcmp(&last, &sigma, sizeof sigma) != 0) {
+        weights = sigma > 0.01f ? gaussianWeights(sigma) : std::vector<float>();
+        last = sigma;
+        known = true;
+    }
+    return weights;
+}
+
 enum class Direction { rows, columns };
 
 const float* rowOf(ConstFloatImageView source, int y) {
@@ -55,6 +69,7 @@ struct Lines {
     std::vector<float> colour; // a line's red, green and blue sums
     std::vector<float> group;  // a row group turned on its side
     std::vector<std::uint32_t> litBefore; // a strip's lit rows above each of its rows
+    std::vector<unsigned char> colourRows; // which of a columns band's rows are colour rows
 };
 
 // Lines that start on a cache line: `floats` holds kLineAlignFloats more
@@ -81,6 +96,29 @@ std::uint32_t bitsOf(float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
+}
+
+// The rows pass's own intermediate (gaussianBlurRowsForColumns) keeps a row
+// whose pixels share one alpha as its colour alone, three floats a pixel from
+// the row's start, with that alpha and kColourRowMark in the row's last two
+// floats: a quarter fewer bytes written and read back by the columns. The mark
+// is a signalling NaN, which no sum ever gives (a NaN that arithmetic makes is
+// quiet), so a row of RGBA sums, whose last float is its last pixel's summed
+// alpha, never carries it. Rows narrower than kColourRowMinWidth pixels have no
+// room for the colour, the float that row groups write past it, and the tail.
+constexpr std::uint32_t kColourRowMark = 0x7F8A11CEu;
+constexpr std::size_t kColourRowMinWidth = 4;
+
+bool isColourRow(const float* row, std::size_t width) { return bitsOf(row[4 * width - 1]) == kColourRowMark; }
+
+void markColourRow(float* row, std::size_t width, float alpha) {
+    row[4 * width - 2] = alpha;
+    std::memcpy(row + 4 * width - 1, &kColourRowMark, sizeof kColourRowMark);
+}
+
+// Pixel `x`'s alpha of a row, a colour row or not.
+float alphaAt(const float* row, std::size_t width, std::size_t x, bool colour) {
+    return colour ? row[4 * width - 2] : row[4 * x + 3];
 }
 
 float blurredConstant(float alpha, const std::vector<float>& weights) {
@@ -117,6 +155,9 @@ __attribute__((target("avx2"))) std::size_t packColourAvx2(const float* rgba, fl
     lit |= static_cast<std::uint32_t>(!_mm256_testz_si256(colour, colour));
     return i;
 }
+
+// A half as the float F16C's conversion gives (every half is a float exactly).
+__attribute__((target("f16c"))) float halfAsFloat(std::uint16_t half) { return _cvtsh_ss(half); }
 
 #endif
 
@@ -157,10 +198,15 @@ bool padColourRow(const float* in, std::size_t width, std::size_t pad, std::uint
 // pixel itself, or transparent black), so every output pixel reads its taps
 // as one shifted view of the padded row: the edges need no code of their own.
 // With clamped edges, a row whose pixels share one alpha is summed as colour
-// only (see bitsOf), in a padded row of its own.
-void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector<float>& weights, EdgeMode edges) {
+// only (see bitsOf), in a padded row of its own. `colourRows`: such a row is
+// written as a colour row (see kColourRowMark), when the region spans whole
+// rows wide enough for one.
+void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector<float>& weights, EdgeMode edges,
+              bool colourRows) {
     const int radius = static_cast<int>(weights.size()) - 1;
     const std::size_t width = static_cast<std::size_t>(source.width);
+    colourRows = colourRows && edges == EdgeMode::clamp && region.x == 0 && region.width == source.width &&
+                 width >= kColourRowMinWidth;
     const std::size_t pad = static_cast<std::size_t>(radius) * 4, colourPad = static_cast<std::size_t>(radius) * 3;
     const std::size_t colourFloats = width * 3 + 2 * colourPad + 2, count = static_cast<std::size_t>(region.width);
     Lines& lines = threadLines();
@@ -196,7 +242,10 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
             const float alpha = group[0][3];
             if (symmetricConvolveColourRowGroup(group, width, weights.data(), radius, bitsOf(alpha), blurredAlphaOf(alpha),
                                                 static_cast<std::size_t>(region.x), count, outs,
-                                                alignedLine(lines.group))) {
+                                                alignedLine(lines.group),
+                                                colourRows ? RowGroupOutput::colour : RowGroupOutput::rgba)) {
+                if (colourRows)
+                    for (float* out : outs) markColourRow(out, width, blurredAlpha);
                 row += kRowGroup;
                 continue;
             }
@@ -207,8 +256,14 @@ void blurRows(ConstFloatImageView source, OutputRegion region, const std::vector
         ++row;
         if (edges == EdgeMode::clamp && padColourRow(in, width, colourPad, bitsOf(in[3]), colourPadded)) {
             blurredAlphaOf(in[3]);
-            symmetricConvolveColourLine(colourTaps, weights.data(), radius, blurredAlpha,
-                                        lines.colour.data(), out, count);
+            if (colourRows) {
+                // The colour floats are symmetricConvolveColourLine's: the same sums, float by float.
+                symmetricConvolveLine(colourTaps, weights.data(), radius, out, count * 3);
+                markColourRow(out, width, blurredAlpha);
+            } else {
+                symmetricConvolveColourLine(colourTaps, weights.data(), radius, blurredAlpha, lines.colour.data(), out,
+                                            count);
+            }
             continue;
         }
         const float* last = in + (width - 1) * 4;
@@ -244,25 +299,101 @@ constexpr std::size_t kColourStripRowFloats = kColumnStrip * 3;
 // core's load slots).
 static_assert(kStripRowFloats % kLineAlignFloats == 0 && kColourStripRowFloats % kLineAlignFloats == 0);
 
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) std::size_t copyColourAvx2(const float* from, float* to, std::size_t floats,
+                                                           std::uint32_t& lit) {
+    __m256i any = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 8 <= floats; i += 8) {
+        const __m256 v = _mm256_loadu_ps(from + i);
+        any = _mm256_or_si256(any, _mm256_castps_si256(v));
+        _mm256_storeu_ps(to + i, v);
+    }
+    lit |= static_cast<std::uint32_t>(!_mm256_testz_si256(any, any));
+    return i;
+}
+#endif
+
+// `floats` floats of a colour row copied; whether any bit of them is not a +0's.
+bool copyColour(const float* from, float* to, std::size_t floats) {
+    std::uint32_t lit = 0;
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    if (hasAvx2()) i = copyColourAvx2(from, to, floats, lit);
+#endif
+    for (; i < floats; ++i) {
+        to[i] = from[i];
+        lit |= bitsOf(from[i]);
+    }
+    return lit != 0;
+}
+
+#if defined(__x86_64__)
+// copyColourStrip's loop for a whole strip of a band whose rows are all colour
+// rows (a glow's): each row's colour is six aligned vectors of the strip.
+__attribute__((target("avx2"))) bool copyColourRowsAvx2(ConstFloatImageView source, int top, std::size_t rows,
+                                                        std::size_t first, std::uint32_t alpha, bool ahead, float* to,
+                                                        std::uint32_t* litBefore) {
+    static_assert(kColourStripRowFloats == 48);
+    const std::size_t sourceWidth = static_cast<std::size_t>(source.width);
+    for (std::size_t k = 0; k < rows; ++k) {
+        const float* row = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1));
+        if (ahead)
+            for (std::size_t line = 0; line < kColourStripRowFloats; line += 16)
+                __builtin_prefetch(row + 3 * (first + kColumnStrip) + line, 0, 2);
+        if (bitsOf(row[4 * sourceWidth - 2]) != alpha) return false;
+        const float* from = row + 3 * first;
+        float* into = to + k * kColourStripRowFloats;
+        __m256i any = _mm256_setzero_si256();
+        for (std::size_t i = 0; i < kColourStripRowFloats; i += 8) {
+            const __m256 v = _mm256_loadu_ps(from + i);
+            any = _mm256_or_si256(any, _mm256_castps_si256(v));
+            _mm256_store_ps(into + i, v);
+        }
+        litBefore[k + 1] = litBefore[k] + static_cast<std::uint32_t>(!_mm256_testz_si256(any, any));
+    }
+    return true;
+}
+#endif
+
 // A strip's rows as colour, when every pixel holds the alpha of the first;
-// litBefore[k] counts the rows above row k whose colour is not all +0.
-bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, int width, float* to,
-                     std::uint32_t* litBefore) {
-    const std::uint32_t alpha = bitsOf(rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3]);
+// litBefore[k] counts the rows above row k whose colour is not all +0. The
+// strip's pixels start at pixel `first` of each row; `colour[k]` (when
+// given): row k is a colour row, whose colour is copied as it is; `allColour`:
+// every row is.
+bool copyColourStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t first, int width, float* to,
+                     std::uint32_t* litBefore, const unsigned char* colourRows, bool allColour) {
+    const std::size_t sourceWidth = static_cast<std::size_t>(source.width);
+    const std::uint32_t alpha = bitsOf(alphaAt(rowOf(source, std::clamp(top, 0, source.height - 1)), sourceWidth,
+                                               first, colourRows && colourRows[0]));
     // The next strip's pixels of each row, asked of the memory as this strip's
     // are read: the rows lie a whole first-pass row apart (a half-size 4K
     // glow's 30 KiB), which no hardware prefetcher follows, so each strip's copy
     // otherwise waited on every row's lines in turn.
-    const std::size_t next = offset + kColumnStrip * 4, rowEnd = static_cast<std::size_t>(source.width) * 4;
-    const bool ahead = next + kColumnStrip * 4 <= rowEnd;
+    const std::size_t next = first + kColumnStrip;
+    const bool ahead = next + kColumnStrip <= sourceWidth;
     litBefore[0] = 0;
+#if defined(__x86_64__)
+    if (allColour && width == kColumnStrip && hasAvx2())
+        return copyColourRowsAvx2(source, top, rows, first, alpha, ahead, to, litBefore);
+#else
+    (void)allColour;
+#endif
     for (std::size_t k = 0; k < rows; ++k) {
         const float* row = rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1));
+        const bool colour = colourRows && colourRows[k];
+        const std::size_t pixelFloats = colour ? 3 : 4;
         if (ahead)
-            for (std::size_t line = 0; line < kColumnStrip * 4; line += 16) __builtin_prefetch(row + next + line, 0, 2);
+            for (std::size_t line = 0; line < kColumnStrip * pixelFloats; line += 16)
+                __builtin_prefetch(row + next * pixelFloats + line, 0, 2);
         bool lit = false;
-        if (!packColour(row + offset, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha, &lit))
+        if (colour) {
+            if (bitsOf(row[4 * sourceWidth - 2]) != alpha) return false;
+            lit = copyColour(row + 3 * first, to + k * kColourStripRowFloats, 3 * static_cast<std::size_t>(width));
+        } else if (!packColour(row + 4 * first, to + k * kColourStripRowFloats, static_cast<std::size_t>(width), alpha,
+                               &lit)) {
             return false;
+        }
         litBefore[k + 1] = litBefore[k] + static_cast<std::uint32_t>(lit);
     }
     return true;
@@ -277,19 +408,35 @@ void darkPixels(float* rgba, int width, float alpha) {
     }
 }
 
-void copyStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t offset, std::size_t floats,
-               EdgeMode edges, float* to) {
+// `width` pixels from pixel `first` of a row, a colour row or not, as RGBA.
+void rgbaPixels(const float* row, std::size_t rowWidth, std::size_t first, std::size_t width, bool colour, float* to) {
+    if (!colour) {
+        std::memcpy(to, row + 4 * first, width * 4 * sizeof(float));
+        return;
+    }
+    const float alpha = row[4 * rowWidth - 2];
+    for (std::size_t p = 0; p < width; ++p) {
+        for (std::size_t c = 0; c < 3; ++c) to[4 * p + c] = row[3 * (first + p) + c];
+        to[4 * p + 3] = alpha;
+    }
+}
+
+void copyStrip(ConstFloatImageView source, int top, std::size_t rows, std::size_t first, std::size_t width,
+               EdgeMode edges, const unsigned char* colourRows, float* to) {
     for (std::size_t k = 0; k < rows; ++k) {
         const int from = top + static_cast<int>(k);
         float* row = to + k * kStripRowFloats;
         if (edges == EdgeMode::transparent && (from < 0 || from >= source.height))
-            std::memset(row, 0, floats * sizeof(float));
+            std::memset(row, 0, width * 4 * sizeof(float));
         else
-            std::memcpy(row, rowOf(source, std::clamp(from, 0, source.height - 1)) + offset, floats * sizeof(float));
+            rgbaPixels(rowOf(source, std::clamp(from, 0, source.height - 1)), static_cast<std::size_t>(source.width),
+                       first, width, colourRows && colourRows[k], row);
     }
 }
 
-void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vector<float>& weights, EdgeMode edges) {
+// `colourRows`: the source is the rows pass's own intermediate (see kColourRowMark).
+void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vector<float>& weights, EdgeMode edges,
+                 bool colourRows) {
     const int radius = static_cast<int>(weights.size()) - 1;
     const int top = region.y - radius;
     const std::size_t rows = static_cast<std::size_t>(region.height) + 2 * static_cast<std::size_t>(radius);
@@ -300,6 +447,19 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
     float* strip = alignedLine(lines.padded);
     if (lines.colour.size() < kColourStripRowFloats + 2) lines.colour.resize(kColourStripRowFloats + 2);
     if (lines.litBefore.size() < rows + 1) lines.litBefore.resize(rows + 1);
+    // Which rows are colour rows, found once for every strip of the band.
+    const unsigned char* colour = nullptr;
+    bool allColour = false;
+    if (colourRows) {
+        if (lines.colourRows.size() < rows) lines.colourRows.resize(rows);
+        allColour = true;
+        for (std::size_t k = 0; k < rows; ++k) {
+            lines.colourRows[k] = isColourRow(rowOf(source, std::clamp(top + static_cast<int>(k), 0, source.height - 1)),
+                                              static_cast<std::size_t>(source.width));
+            allColour = allColour && lines.colourRows[k];
+        }
+        colour = lines.colourRows.data();
+    }
     // Output row `row` is centred on the strip's row radius + row.
     const auto centred = [&](int row, std::size_t rowFloats) {
         return TapLines{strip + (static_cast<std::size_t>(radius + row)) * rowFloats,
@@ -309,10 +469,12 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
     bool known = false;
     for (int x = 0; x < region.width; x += kColumnStrip) {
         const int width = std::min(kColumnStrip, region.width - x);
-        const std::size_t offset = static_cast<std::size_t>(region.x + x) * 4;
+        const std::size_t first = static_cast<std::size_t>(region.x + x);
         float* out = region.data + static_cast<std::size_t>(x) * 4;
-        if (edges == EdgeMode::clamp && copyColourStrip(source, top, rows, offset, width, strip, lines.litBefore.data())) {
-            const float alpha = rowOf(source, std::clamp(top, 0, source.height - 1))[offset + 3];
+        if (edges == EdgeMode::clamp &&
+            copyColourStrip(source, top, rows, first, width, strip, lines.litBefore.data(), colour, allColour)) {
+            const float alpha = alphaAt(rowOf(source, std::clamp(top, 0, source.height - 1)),
+                                        static_cast<std::size_t>(source.width), first, colour && colour[0]);
             if (!known || bitsOf(shared) != bitsOf(alpha)) {
                 shared = alpha;
                 blurredAlpha = blurredConstant(shared, weights);
@@ -327,15 +489,15 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
             // Rows in pairs: the taps the two share are read once (symmetricConvolveColourLinePair).
             int row = 0;
             for (; row + 2 <= region.height; row += 2) {
-                float* first = out + static_cast<std::size_t>(row) * region.rowStride;
+                float* firstRow = out + static_cast<std::size_t>(row) * region.rowStride;
                 if (dark(row, 2)) {
-                    darkPixels(first, width, blurredAlpha);
-                    darkPixels(first + region.rowStride, width, blurredAlpha);
+                    darkPixels(firstRow, width, blurredAlpha);
+                    darkPixels(firstRow + region.rowStride, width, blurredAlpha);
                     continue;
                 }
                 symmetricConvolveColourLinePair(centred(row, kColourStripRowFloats), weights.data(), radius,
-                                                blurredAlpha, lines.colour.data(), first, first + region.rowStride,
-                                                static_cast<std::size_t>(width));
+                                                blurredAlpha, lines.colour.data(), firstRow,
+                                                firstRow + region.rowStride, static_cast<std::size_t>(width));
             }
             if (row < region.height) {
                 float* last = out + static_cast<std::size_t>(row) * region.rowStride;
@@ -348,30 +510,80 @@ void blurColumns(ConstFloatImageView source, OutputRegion region, const std::vec
             continue;
         }
         const std::size_t floats = static_cast<std::size_t>(width) * 4;
-        copyStrip(source, top, rows, offset, floats, edges, strip);
+        copyStrip(source, top, rows, first, static_cast<std::size_t>(width), edges, colour, strip);
         for (int row = 0; row < region.height; ++row)
             symmetricConvolveLine(centred(row, kStripRowFloats), weights.data(), radius,
                                   out + static_cast<std::size_t>(row) * region.rowStride, floats);
     }
 }
 
+// The region as RGBA, from rows that may be colour rows (`colourRows`).
+void copyRegionOfRows(ConstFloatImageView source, OutputRegion region, bool colourRows) {
+    const std::size_t width = static_cast<std::size_t>(source.width);
+    for (int row = 0; row < region.height; ++row) {
+        const float* from = rowOf(source, region.y + row);
+        rgbaPixels(from, width, static_cast<std::size_t>(region.x), static_cast<std::size_t>(region.width),
+                   colourRows && isColourRow(from, width), region.data + static_cast<std::size_t>(row) * region.rowStride);
+    }
+}
+
+// `colourRows`: the rows pass writes, or the columns pass reads, the rows
+// pass's own intermediate (see kColourRowMark). Its rows hold colour rows only
+// where the rows pass summed rows wide enough for one with clamped edges; a
+// copied row is the source's own.
 void blurOneDirection(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges,
-                      Direction direction) {
+                      Direction direction, bool colourRows = false) {
     if (region.width <= 0 || region.height <= 0) return;
-    const std::vector<float> weights = sigma > 0.01f ? gaussianWeights(sigma) : std::vector<float>();
+    const std::vector<float>& weights = weightsFor(sigma);
+    colourRows = colourRows && edges == EdgeMode::clamp && weights.size() > 1 &&
+                 static_cast<std::size_t>(source.width) >= kColourRowMinWidth;
     // OpenCV's GaussianBlur leaves out a direction along which a replicated
     // image is a single pixel (the weights' float sum is not exactly 1), and so do we.
     const int extent = direction == Direction::rows ? source.width : source.height;
     const bool single = edges == EdgeMode::clamp && extent == 1;
     if (weights.size() <= 1 || single) {
-        copyRegion(source, region);
+        if (direction == Direction::columns) copyRegionOfRows(source, region, colourRows);
+        else copyRegion(source, region);
         return;
     }
-    if (direction == Direction::rows) blurRows(source, region, weights, edges);
-    else blurColumns(source, region, weights, edges);
+    if (direction == Direction::rows) blurRows(source, region, weights, edges, colourRows);
+    else blurColumns(source, region, weights, edges, colourRows);
 }
 
 } // namespace
+
+bool gaussianBlurRowGroup(ConstHalfImageView source, OutputRegion region, float sigma) {
+#if defined(__x86_64__)
+    static const bool f16c = __builtin_cpu_supports("f16c");
+    if (!f16c || region.height != kRowGroup || region.width <= 0 || source.width <= 1) return false;
+    const std::vector<float>& weights = weightsFor(sigma);
+    if (weights.size() <= 1) return false;
+    const int radius = static_cast<int>(weights.size()) - 1;
+    const std::size_t width = static_cast<std::size_t>(source.width);
+    const bool colourRows = region.x == 0 && region.width == source.width && width >= kColourRowMinWidth;
+    Lines& lines = threadLines();
+    const std::size_t groupFloats = rowGroupLineFloats(width, radius) + kLineAlignFloats;
+    if (lines.group.size() < groupFloats) lines.group.resize(groupFloats);
+    const std::uint16_t* group[kRowGroup];
+    float* outs[kRowGroup];
+    for (int k = 0; k < kRowGroup; ++k) {
+        group[k] = source.data + static_cast<std::size_t>(region.y + k) * source.rowStride;
+        outs[k] = region.data + static_cast<std::size_t>(k) * region.rowStride;
+    }
+    const float alpha = halfAsFloat(group[0][3]), blurredAlpha = blurredConstant(alpha, weights);
+    if (!symmetricConvolveColourRowGroup(group, width, weights.data(), radius, bitsOf(alpha), blurredAlpha,
+                                         static_cast<std::size_t>(region.x), static_cast<std::size_t>(region.width),
+                                         outs, alignedLine(lines.group),
+                                         colourRows ? RowGroupOutput::colour : RowGroupOutput::rgba))
+        return false;
+    if (colourRows)
+        for (float* out : outs) markColourRow(out, width, blurredAlpha);
+    return true;
+#else
+    (void)source, (void)region, (void)sigma;
+    return false;
+#endif
+}
 
 void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
     blurOneDirection(source, region, sigma, edges, Direction::rows);
@@ -379,6 +591,14 @@ void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sig
 
 void gaussianBlurColumns(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
     blurOneDirection(source, region, sigma, edges, Direction::columns);
+}
+
+void gaussianBlurRowsForColumns(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
+    blurOneDirection(source, region, sigma, edges, Direction::rows, true);
+}
+
+void gaussianBlurColumnsOfRows(ConstFloatImageView rows, OutputRegion region, float sigma, EdgeMode edges) {
+    blurOneDirection(rows, region, sigma, edges, Direction::columns, true);
 }
 
 // The rows of the whole source, then the region's columns over them: the same
@@ -391,8 +611,8 @@ void gaussianBlur(ConstFloatImageView source, OutputRegion region, float sigma, 
     }
     const std::size_t rowFloats = static_cast<std::size_t>(source.width) * 4;
     std::vector<float> rows(rowFloats * static_cast<std::size_t>(source.height));
-    gaussianBlurRows(source, {rows.data(), rowFloats, 0, 0, source.width, source.height}, sigma, edges);
-    gaussianBlurColumns({rows.data(), source.width, source.height, rowFloats}, region, sigma, edges);
+    gaussianBlurRowsForColumns(source, {rows.data(), rowFloats, 0, 0, source.width, source.height}, sigma, edges);
+    gaussianBlurColumnsOfRows({rows.data(), source.width, source.height, rowFloats}, region, sigma, edges);
 }
 
 } // namespace tw::cvops

@@ -21,4 +21,25 @@ void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sig
 void gaussianBlurColumns(ConstFloatImageView source, OutputRegion region, float sigma,
                          EdgeMode edges = EdgeMode::clamp);
 
+// The two passes over an intermediate of their own, for callers that keep
+// the rows pass's result only for the columns pass (with the same sigma and
+// edges): where a row's pixels share one alpha (a glow's opaque working
+// image), the row is kept as its colour alone, 12 bytes a pixel where an RGBA
+// row takes 16, so a quarter fewer bytes are written and read back. The
+// columns pass gives exactly the pixels gaussianBlurColumns gives over
+// gaussianBlurRows's rows. The intermediate is not RGBA: read it only so, and
+// write it in regions that span whole rows.
+void gaussianBlurRowsForColumns(ConstFloatImageView source, OutputRegion region, float sigma,
+                                EdgeMode edges = EdgeMode::clamp);
+void gaussianBlurColumnsOfRows(ConstFloatImageView rows, OutputRegion region, float sigma,
+                               EdgeMode edges = EdgeMode::clamp);
+
+// Eight rows of gaussianBlurRowsForColumns (`region` is kRowGroup rows high,
+// with clamped edges) over a source kept as halves: the floats it gives for
+// the same halves turned into floats, read straight from the halves where the
+// rows would otherwise be turned into float rows first. Only when the eight
+// rows' pixels all hold one alpha and the vector path runs; answers false
+// otherwise, having written nothing.
+bool gaussianBlurRowGroup(ConstHalfImageView source, OutputRegion region, float sigma);
+
 } // namespace tw::cvops

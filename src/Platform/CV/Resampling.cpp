@@ -190,7 +190,14 @@ __attribute__((target("avx2"))) std::size_t verticalAvx2(const float* const* tap
 }
 #endif
 
-void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion region, int outputWidth,
+struct SourceSize {
+    int width = 0, height = 0;
+};
+
+// `rowOf(y)` gives source row y as floats, 4 a pixel: a row of the source
+// itself, or one turned into floats for its sums just before them.
+template <typename RowOf>
+void resampleSeparable(Kernel kernel, SourceSize source, RowOf rowOf, OutputRegion region, int outputWidth,
                        int outputHeight) {
     if (region.width <= 0 || region.height <= 0) return;
     if (source.width <= 0 || source.height <= 0) return clearRegion(region);
@@ -212,7 +219,7 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
     horizontal.resize(rowFloats * static_cast<std::size_t>(highRow - lowRow + 1));
     for (int sy = lowRow; sy <= highRow; ++sy) {
         if (!weighed[static_cast<std::size_t>(sy - lowRow)]) continue; // no output row reads it
-        const float* in = source.data + static_cast<std::size_t>(sy) * source.rowStride;
+        const float* in = rowOf(sy);
         float* out = horizontal.data() + rowFloats * static_cast<std::size_t>(sy - lowRow);
         int o = 0;
 #if defined(__x86_64__)
@@ -267,6 +274,14 @@ void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion r
     }
 }
 
+void resampleSeparable(Kernel kernel, ConstFloatImageView source, OutputRegion region, int outputWidth,
+                       int outputHeight) {
+    resampleSeparable(
+        kernel, {source.width, source.height},
+        [&](int y) { return source.data + static_cast<std::size_t>(y) * source.rowStride; }, region, outputWidth,
+        outputHeight);
+}
+
 int interpolationFlag(Interpolation interpolation) {
     switch (interpolation) {
     case Interpolation::bilinear: return cv::INTER_LINEAR;
@@ -280,6 +295,23 @@ int interpolationFlag(Interpolation interpolation) {
 
 void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight) {
     resampleSeparable(Kernel::triangle, source, region, outputWidth, outputHeight);
+}
+
+// One row at a time, in a line that stays in cache: a band's rows turned into
+// floats whole (a half-size 4K glow's 33 MB for its quarter-size reduction)
+// went out to memory and back before their sums read them.
+void resampleBilinear(ConstHalfImageView source, OutputRegion region, int outputWidth, int outputHeight,
+                      HalvesToFloats toFloats) {
+    thread_local std::vector<float> row;
+    const std::size_t floats = static_cast<std::size_t>(std::max(source.width, 0)) * 4;
+    if (row.size() < floats) row.resize(floats);
+    resampleSeparable(
+        Kernel::triangle, {source.width, source.height},
+        [&](int y) {
+            toFloats(source.data + static_cast<std::size_t>(y) * source.rowStride, row.data(), floats);
+            return static_cast<const float*>(row.data());
+        },
+        region, outputWidth, outputHeight);
 }
 
 void bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int rowCount,

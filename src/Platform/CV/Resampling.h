@@ -15,6 +15,14 @@ namespace tw::cvops {
 // Bilinear interpolation (OpenCV's linear warp).
 void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight);
 
+// The same over a source kept as IEEE halves, whose rows `toFloats` turns into
+// floats (`count` halves to as many floats): the floats resampleBilinear gives
+// for the source so turned, though each row the region weighs is turned alone,
+// right before its sums, and no row it does not weigh is read.
+using HalvesToFloats = void (*)(const std::uint16_t* halves, float* floats, std::size_t count);
+void resampleBilinear(ConstHalfImageView source, OutputRegion region, int outputWidth, int outputHeight,
+                      HalvesToFloats toFloats);
+
 // The source rows that output rows [firstRow, firstRow + rowCount) of a
 // bilinear resampling from `sourceHeight` to `outputHeight` rows read, as
 // runs [first, end) from top to bottom; rows between runs are never read.

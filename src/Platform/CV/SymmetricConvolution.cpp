@@ -41,7 +41,9 @@ void spreadColourPortable(const float* rgb, float alpha, float* rgba, std::size_
 #if TW_HAVE_AVX2_CONVOLUTION
 bool useAvx2() {
     // The same switch as the kernels' AVX2 files: TINTWELL_DISABLE_AVX2=1 runs the portable loop.
-    static const bool use = __builtin_cpu_supports("avx2") && std::getenv("TINTWELL_DISABLE_AVX2") == nullptr;
+    // Every AVX2 core also has F16C, which the row groups of halves take.
+    static const bool use = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("f16c") &&
+                            std::getenv("TINTWELL_DISABLE_AVX2") == nullptr;
     return use;
 }
 
@@ -209,11 +211,31 @@ __attribute__((target("avx2,fma"))) std::size_t convolveColourPairAvx2(TapLines 
     return p;
 }
 
+// Two pixels of a row as RGBA floats: the floats themselves, or the halves
+// turned into floats by F16C's conversion (exact: every half is a float).
+__attribute__((target("avx2,fma,f16c"), always_inline)) inline __m256 twoPixels(const float* row, std::size_t x) {
+    return _mm256_loadu_ps(row + 4 * x);
+}
+__attribute__((target("avx2,fma,f16c"), always_inline)) inline __m256 twoPixels(const std::uint16_t* row,
+                                                                            std::size_t x) {
+    return _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x)));
+}
+__attribute__((target("avx2,fma,f16c"), always_inline)) inline float channelOf(const float* row, std::size_t i) {
+    return row[i];
+}
+__attribute__((target("avx2,fma,f16c"), always_inline)) inline float channelOf(const std::uint16_t* row,
+                                                                           std::size_t i) {
+    return _cvtsh_ss(row[i]);
+}
+
 // A row group's lines: pixel x of the eight rows at lines + 24 x, its reds
 // (row 0 ... 7), then its greens, then its blues. Two pixels at a time, by
 // shuffles alone; `differs` gathers the alpha bits that are not `alpha`.
-__attribute__((target("avx2,fma"))) void turnRowsAvx2(const float* const (&rows)[kRowGroup], std::size_t width,
-                                                      std::uint32_t alpha, float* lines, std::uint32_t& differs) {
+// Rows kept as halves are turned into floats as they are read, so they are
+// never written out as float rows first.
+template <typename Pixel>
+__attribute__((target("avx2,fma,f16c"))) void turnRowsAvx2(const Pixel* const (&rows)[kRowGroup], std::size_t width,
+                                                           std::uint32_t alpha, float* lines, std::uint32_t& differs) {
     const __m256i expected = _mm256_set1_epi32(static_cast<int>(alpha));
     __m256i off = _mm256_setzero_si256();
     std::size_t x = 0;
@@ -221,9 +243,9 @@ __attribute__((target("avx2,fma"))) void turnRowsAvx2(const float* const (&rows)
         // Per half of four rows: [r g b a] of rows 0..3 of pixel x | the same of pixel x + 1.
         __m256 colour[2][4];
         for (int half = 0; half < 2; ++half) {
-            const float* const* r = rows + 4 * half;
-            const __m256 v0 = _mm256_loadu_ps(r[0] + 4 * x), v1 = _mm256_loadu_ps(r[1] + 4 * x);
-            const __m256 v2 = _mm256_loadu_ps(r[2] + 4 * x), v3 = _mm256_loadu_ps(r[3] + 4 * x);
+            const Pixel* const* r = rows + 4 * half;
+            const __m256 v0 = twoPixels(r[0], x), v1 = twoPixels(r[1], x);
+            const __m256 v2 = twoPixels(r[2], x), v3 = twoPixels(r[3], x);
             const __m256 rg01 = _mm256_unpacklo_ps(v0, v1), ba01 = _mm256_unpackhi_ps(v0, v1);
             const __m256 rg23 = _mm256_unpacklo_ps(v2, v3), ba23 = _mm256_unpackhi_ps(v2, v3);
             colour[half][0] = _mm256_shuffle_ps(rg01, rg23, 0x44);
@@ -241,9 +263,10 @@ __attribute__((target("avx2,fma"))) void turnRowsAvx2(const float* const (&rows)
     differs |= static_cast<std::uint32_t>(!_mm256_testz_si256(off, off));
     for (; x < width; ++x)
         for (int k = 0; k < kRowGroup; ++k) {
-            for (int c = 0; c < 3; ++c) lines[24 * x + 8 * c + k] = rows[k][4 * x + c];
+            for (int c = 0; c < 3; ++c) lines[24 * x + 8 * c + k] = channelOf(rows[k], 4 * x + c);
+            const float a = channelOf(rows[k], 4 * x + 3);
             std::uint32_t bits;
-            std::memcpy(&bits, rows[k] + 4 * x + 3, sizeof bits);
+            std::memcpy(&bits, &a, sizeof bits);
             differs |= bits ^ alpha;
         }
 }
@@ -281,10 +304,13 @@ __attribute__((target("avx2,fma"))) void countLitLinesAvx2(const float* lines, s
 // counts the lit lines before line i (from the first output's on; it reaches
 // back `radius` lines): an output whose taps are all +0 sums to +0 (+0 times
 // a weight, and +0 plus +0, are +0), so a glow's dark stretches are written
-// as +0 without their sums.
+// as +0 without their sums. `Colour`: the rows are written as colour, three
+// floats a pixel (and one float past the last blue), not as RGBA.
+template <bool Colour>
 __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines, const std::uint32_t* litBefore,
                                                               const float* weights, int radius, float alpha,
                                                               std::size_t count, float* const (&out)[kRowGroup]) {
+    constexpr std::size_t step = Colour ? 3 : 4;
     const __m256 alphas = _mm256_set1_ps(alpha);
     const auto dark = [&](std::size_t i, std::size_t outputs) {
         const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(i) - radius;
@@ -303,8 +329,17 @@ __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines
         turnBackAvx2(s, alphas, a);
         turnBackAvx2(t, alphas, b);
         for (int k = 0; k < 4; ++k) {
-            _mm256_storeu_ps(out[k] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x20));
-            _mm256_storeu_ps(out[k + 4] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x31));
+            if constexpr (Colour) {
+                // Each pixel's four floats three floats on from the last's:
+                // its red overwrites the alpha before it, and no shuffle is needed.
+                _mm_storeu_ps(out[k] + 3 * i, _mm256_castps256_ps128(a[k]));
+                _mm_storeu_ps(out[k] + 3 * i + 3, _mm256_castps256_ps128(b[k]));
+                _mm_storeu_ps(out[k + 4] + 3 * i, _mm256_extractf128_ps(a[k], 1));
+                _mm_storeu_ps(out[k + 4] + 3 * i + 3, _mm256_extractf128_ps(b[k], 1));
+            } else {
+                _mm256_storeu_ps(out[k] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x20));
+                _mm256_storeu_ps(out[k + 4] + 4 * i, _mm256_permute2f128_ps(a[k], b[k], 0x31));
+            }
         }
     }
     if (i < count) {
@@ -317,8 +352,8 @@ __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines
         __m256 a[4];
         turnBackAvx2(s, alphas, a);
         for (int k = 0; k < 4; ++k) {
-            _mm_storeu_ps(out[k] + 4 * i, _mm256_castps256_ps128(a[k]));
-            _mm_storeu_ps(out[k + 4] + 4 * i, _mm256_extractf128_ps(a[k], 1));
+            _mm_storeu_ps(out[k] + step * i, _mm256_castps256_ps128(a[k]));
+            _mm_storeu_ps(out[k + 4] + step * i, _mm256_extractf128_ps(a[k], 1));
         }
     }
 }
@@ -326,9 +361,12 @@ __attribute__((target("avx2,fma"))) void convolveRowGroupAvx2(const float* lines
 
 } // namespace
 
-bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std::size_t width, const float* weights,
-                                     int radius, std::uint32_t alphaBits, float alpha, std::size_t first,
-                                     std::size_t count, float* const (&out)[kRowGroup], float* lines) {
+namespace {
+
+template <typename Pixel>
+bool convolveColourRowGroup(const Pixel* const (&rows)[kRowGroup], std::size_t width, const float* weights, int radius,
+                            std::uint32_t alphaBits, float alpha, std::size_t first, std::size_t count,
+                            float* const (&out)[kRowGroup], float* lines, bool colour) {
 #if TW_HAVE_AVX2_CONVOLUTION
     if (!useAvx2() || width == 0) return false;
     const std::size_t pad = static_cast<std::size_t>(radius), line = 3 * kRowGroup;
@@ -345,13 +383,36 @@ bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std:
     thread_local std::vector<std::uint32_t> litBefore;
     if (litBefore.size() < width + 2 * pad + 1) litBefore.resize(width + 2 * pad + 1);
     countLitLinesAvx2(lines, firstLine, endLine, litBefore.data());
-    convolveRowGroupAvx2(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha, count, out);
+    if (colour)
+        convolveRowGroupAvx2<true>(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha,
+                                   count, out);
+    else
+        convolveRowGroupAvx2<false>(lines + (pad + first) * line, litBefore.data() + pad + first, weights, radius, alpha,
+                                    count, out);
     return true;
 #else
     (void)rows, (void)width, (void)weights, (void)radius, (void)alphaBits, (void)alpha, (void)first, (void)count,
-        (void)out, (void)lines;
+        (void)out, (void)lines, (void)colour;
     return false;
 #endif
+}
+
+} // namespace
+
+bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std::size_t width, const float* weights,
+                                     int radius, std::uint32_t alphaBits, float alpha, std::size_t first,
+                                     std::size_t count, float* const (&out)[kRowGroup], float* lines,
+                                     RowGroupOutput output) {
+    return convolveColourRowGroup(rows, width, weights, radius, alphaBits, alpha, first, count, out, lines,
+                                  output == RowGroupOutput::colour);
+}
+
+bool symmetricConvolveColourRowGroup(const std::uint16_t* const (&rows)[kRowGroup], std::size_t width,
+                                     const float* weights, int radius, std::uint32_t alphaBits, float alpha,
+                                     std::size_t first, std::size_t count, float* const (&out)[kRowGroup],
+                                     float* lines, RowGroupOutput output) {
+    return convolveColourRowGroup(rows, width, weights, radius, alphaBits, alpha, first, count, out, lines,
+                                  output == RowGroupOutput::colour);
 }
 
 void symmetricConvolveColourLine(TapLines taps, const float* weights, int radius, float alpha, float* scratch,

@@ -47,13 +47,23 @@ void symmetricConvolveColourLinePair(TapLines taps, const float* weights, int ra
 // three-float shifts, a split cache line every other time. Only when every
 // pixel of the eight rows holds alpha bits `alphaBits` and the AVX2 path runs;
 // answers false otherwise, having written nothing. `lines` holds
-// rowGroupLineFloats(width, radius) floats and starts on 32 bytes.
+// rowGroupLineFloats(width, radius) floats and starts on 32 bytes. With
+// RowGroupOutput::colour each output row takes the colour alone, three floats
+// a pixel (the same floats), and one float past its last blue.
 constexpr int kRowGroup = 8;
+enum class RowGroupOutput { rgba, colour };
 constexpr std::size_t rowGroupLineFloats(std::size_t width, int radius) {
     return (width + 2 * static_cast<std::size_t>(radius)) * 3 * kRowGroup;
 }
 bool symmetricConvolveColourRowGroup(const float* const (&rows)[kRowGroup], std::size_t width, const float* weights,
                                      int radius, std::uint32_t alphaBits, float alpha, std::size_t first,
-                                     std::size_t count, float* const (&out)[kRowGroup], float* lines);
+                                     std::size_t count, float* const (&out)[kRowGroup], float* lines,
+                                     RowGroupOutput output = RowGroupOutput::rgba);
+// The same over rows kept as IEEE halves (four a pixel): the floats the rows
+// give turned into floats first, read here without a float copy of the rows.
+bool symmetricConvolveColourRowGroup(const std::uint16_t* const (&rows)[kRowGroup], std::size_t width,
+                                     const float* weights, int radius, std::uint32_t alphaBits, float alpha,
+                                     std::size_t first, std::size_t count, float* const (&out)[kRowGroup],
+                                     float* lines, RowGroupOutput output = RowGroupOutput::rgba);
 
 } // namespace tw::cvops

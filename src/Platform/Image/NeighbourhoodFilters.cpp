@@ -44,31 +44,43 @@ constexpr int kHalfRowsPixels = 16 * 1024;
 
 // The blur runs as two passes over whole images (rows, then columns), so no
 // band filters rows that a neighbouring band filters too; see gaussianBlurRows.
+// The rows pass's result is read by the columns pass alone, so it is kept in
+// the passes' own form (gaussianBlurRowsForColumns).
 // Each output row reads only its own input row, so an input kept as halves is
-// read a few rows at a time.
+// read a few rows at a time: eight rows that share one alpha (a glow's
+// extract) straight from the halves, other rows turned into floats first.
 void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
                     const KernelParams& params, const void*) {
     const float sigma = paramOr(params, "inputRadius", 0.0f);
     if (!in[0].halves) {
-        cvops::gaussianBlurRows(viewOf(in[0]), regionOf(out, stride, region), sigma);
+        cvops::gaussianBlurRowsForColumns(viewOf(in[0]), regionOf(out, stride, region), sigma);
         return;
+    }
+    const cvops::ConstHalfImageView halves{in[0].halves, in[0].width, in[0].height, in[0].rowStride};
+    int y = 0;
+    for (; y + cvops::kRowGroup <= region.height; y += cvops::kRowGroup) {
+        const cvops::OutputRegion group{out + static_cast<std::size_t>(y) * stride, stride, region.x, region.y + y,
+                                        region.width, cvops::kRowGroup};
+        // A group of mixed alphas: the rows from it on go as floats, which find any later groups themselves.
+        if (!cvops::gaussianBlurRowGroup(halves, group, sigma)) break;
     }
     thread_local std::vector<float> rows;
     // Whole groups of eight rows where a step holds eight or more: the rows pass sums eight rows at once.
     const int fit = std::max(1, kHalfRowsPixels / std::max(1, in[0].width));
     const int step = fit >= cvops::kRowGroup ? fit / cvops::kRowGroup * cvops::kRowGroup : fit;
-    for (int y = 0; y < region.height; y += step) {
+    for (; y < region.height; y += step) {
         const int count = std::min(step, region.height - y);
         const int first = region.y + y;
         const cvops::OutputRegion part{out + static_cast<std::size_t>(y) * stride, stride, region.x, first, region.width,
                                        count};
-        cvops::gaussianBlurRows(floatRows(in[0], first, first + count, rows), part, sigma);
+        cvops::gaussianBlurRowsForColumns(floatRows(in[0], first, first + count, rows), part, sigma);
     }
 }
 
 void blurColumnsRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,
                        const KernelParams& params, const void*) {
-    cvops::gaussianBlurColumns(viewOf(in[0]), regionOf(out, stride, region), paramOr(params, "inputRadius", 0.0f));
+    cvops::gaussianBlurColumnsOfRows(viewOf(in[0]), regionOf(out, stride, region),
+                                     paramOr(params, "inputRadius", 0.0f));
 }
 
 void lanczosRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region,
@@ -76,29 +88,15 @@ void lanczosRegion(std::span<const KernelInput> in, float* out, std::size_t stri
     cvops::resampleLanczos(viewOf(in[0]), regionOf(out, stride, region), size.width, size.height);
 }
 
-// An input kept as halves gives the band the rows it weighs, as floats.
+// An input kept as halves gives the resampling each row it weighs as floats, one at a time.
 void bilinearRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region,
                     ImageSize size, const KernelParams&, const void*) {
     if (!in[0].halves || in[0].width <= 0 || in[0].height <= 0) {
         cvops::resampleBilinear(viewOf(in[0]), regionOf(out, stride, region), size.width, size.height);
         return;
     }
-    thread_local std::vector<std::pair<int, int>> runs;
-    thread_local std::vector<float> rows;
-    cvops::bilinearSourceRows(in[0].height, size.height, region.y, region.height, runs);
-    if (runs.empty()) runs.emplace_back(0, 1);
-    const int low = runs.front().first, high = runs.back().second;
-    const std::size_t floats = in[0].rowStride * static_cast<std::size_t>(high - low);
-    if (rows.size() < floats) rows.resize(floats);
-    for (const auto& [first, end] : runs)
-        halvesToFloats(in[0].halves + in[0].rowStride * static_cast<std::size_t>(first),
-                       rows.data() + in[0].rowStride * static_cast<std::size_t>(first - low),
-                       in[0].rowStride * static_cast<std::size_t>(end - first));
-    const auto origin = reinterpret_cast<std::uintptr_t>(rows.data()) -
-                        static_cast<std::uintptr_t>(low) * in[0].rowStride * sizeof(float);
-    const cvops::ConstFloatImageView view{reinterpret_cast<const float*>(origin), in[0].width, in[0].height,
-                                          in[0].rowStride};
-    cvops::resampleBilinear(view, regionOf(out, stride, region), size.width, size.height);
+    cvops::resampleBilinear({in[0].halves, in[0].width, in[0].height, in[0].rowStride}, regionOf(out, stride, region),
+                            size.width, size.height, halvesToFloats);
 }
 
 void warpRegion(std::span<const KernelInput> in, float* out, std::size_t stride, KernelRegion region, ImageSize,

@@ -3,6 +3,7 @@
 #include "Platform/CV/SymmetricConvolution.h"
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/Filters.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
 #include "ImageTestSupport.h"
 
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -174,6 +177,115 @@ TEST(Neighbourhood, rowsPassGivesEachRowsFloatsWhetherItSumsEightRowsAtOnceOrOne
                     }
 }
 
+// The two passes over their own intermediate (a row of one alpha kept as its
+// colour alone) give, float for float, the plain passes' pixels, both run band
+// by band: opaque pictures, a row or a pixel of another alpha, rows of a NaN
+// alpha, a signalling NaN alpha with the very bits that mark a colour row
+// (no sum gives it, and a copied single-pixel row must not be taken for one),
+// single rows and columns, pictures too narrow for a colour row, both edge modes.
+TEST(Neighbourhood, blurOverItsOwnIntermediateGivesThePlainPassesFloats) {
+    std::uint32_t markBits = 0x7F8A11CEu;
+    float mark;
+    std::memcpy(&mark, &markBits, sizeof mark);
+    enum class Alpha { opaque, oneRowDiffers, onePixelDiffers, nan, marked };
+    const std::pair<int, int> sizes[] = {{1, 9}, {3, 5}, {4, 1}, {4, 21}, {5, 2}, {17, 21}, {40, 13}};
+    for (const auto& [w, h] : sizes)
+        for (float sigma : {0.8f, 6.0f})
+            for (Alpha alpha : {Alpha::opaque, Alpha::oneRowDiffers, Alpha::onePixelDiffers, Alpha::nan, Alpha::marked})
+                for (cvops::EdgeMode edges : {cvops::EdgeMode::clamp, cvops::EdgeMode::transparent}) {
+                    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " sigma " + std::to_string(sigma) +
+                                 " alpha case " + std::to_string(int(alpha)) +
+                                 (edges == cvops::EdgeMode::clamp ? " clamped" : " transparent"));
+                    const PixelBuffer input = test::makeBuffer(w, h, [&](int x, int y) {
+                        float a = alpha == Alpha::nan ? std::nanf("") : alpha == Alpha::marked ? mark : 1.0f;
+                        if ((alpha == Alpha::oneRowDiffers && y == h / 2) ||
+                            (alpha == Alpha::onePixelDiffers && y == h / 2 && x == w - 1))
+                            a = 0.5f;
+                        const float v = x % 4 == 1 && y % 3 == 0 ? 0.0f : std::sin(x * 0.9f + y * 1.7f) * 2.0f;
+                        return Float4{v, float(x % 5) * 0.3f - 0.2f, float(y % 7) * 0.5f, a};
+                    });
+                    const cvops::ConstFloatImageView view{input.rgba.data(), w, h, std::size_t(w) * 4};
+                    const std::size_t stride = std::size_t(w) * 4;
+                    PixelBuffer plainRows(w, h), ownRows(w, h), plain(w, h), own(w, h);
+                    // Bands as the executor cuts them: nine rows (a group of eight and a row alone) for the rows.
+                    for (int y = 0; y < h; y += 9) {
+                        const int rows = std::min(9, h - y);
+                        cvops::gaussianBlurRows(view, {plainRows.pixel(0, y), stride, 0, y, w, rows}, sigma, edges);
+                        cvops::gaussianBlurRowsForColumns(view, {ownRows.pixel(0, y), stride, 0, y, w, rows}, sigma,
+                                                          edges);
+                    }
+                    for (int y = 0; y < h; y += 3) {
+                        const int rows = std::min(3, h - y);
+                        cvops::gaussianBlurColumns({plainRows.rgba.data(), w, h, stride},
+                                                   {plain.pixel(0, y), stride, 0, y, w, rows}, sigma, edges);
+                        cvops::gaussianBlurColumnsOfRows({ownRows.rgba.data(), w, h, stride},
+                                                         {own.pixel(0, y), stride, 0, y, w, rows}, sigma, edges);
+                    }
+                    ASSERT_EQ(std::memcmp(plain.rgba.data(), own.rgba.data(), plain.rgba.size() * sizeof(float)), 0);
+                    // The whole-image blur takes the same passes.
+                    PixelBuffer whole(w, h);
+                    cvops::gaussianBlur(view, {whole.rgba.data(), stride, 0, 0, w, h}, sigma, edges);
+                    ASSERT_EQ(std::memcmp(plain.rgba.data(), whole.rgba.data(), plain.rgba.size() * sizeof(float)), 0);
+                }
+}
+
+// Eight rows kept as halves are summed from the halves themselves: the
+// floats the rows pass gives for the same halves turned into floats first,
+// with NaN (a signalling one too), infinities, the largest half, subnormals
+// and -0 among them, at every width, for whole rows and for a band of
+// columns, and for an alpha that is one NaN everywhere (the same bits: one
+// alpha); a group where one pixel's alpha differs is left to the float rows,
+// unwritten.
+TEST(Neighbourhood, rowGroupOfHalvesGivesTheFloatsOfTheSameHalvesAsFloatRows) {
+    const std::uint16_t odd[] = {0x7E00, 0x7C00, 0xFC00, 0x7BFF, 0x0001, 0x83FF, 0x8000, 0x7D01};
+    enum class Alpha { opaque, onePixelDiffers, nan };
+    for (int w : {2, 3, 4, 17, 40})
+        for (bool band : {false, true})
+        for (float sigma : {0.8f, 6.0f})
+            for (Alpha alpha : {Alpha::opaque, Alpha::onePixelDiffers, Alpha::nan})
+                for (bool darkLeft : {false, true}) {
+                    SCOPED_TRACE(std::to_string(w) + " wide, sigma " + std::to_string(sigma) + ", alpha case " +
+                                 std::to_string(int(alpha)) + (darkLeft ? ", dark left" : "") + (band ? ", band" : ""));
+                    constexpr int h = cvops::kRowGroup;
+                    std::vector<float> values(std::size_t(w) * h * 4);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            float* p = values.data() + (std::size_t(y) * w + x) * 4;
+                            const bool dark = darkLeft && 3 * x < 2 * w;
+                            for (int c = 0; c < 3; ++c) p[c] = dark ? 0.0f : std::sin(x * 0.9f + y * 1.7f + c) * 3.0f;
+                            p[3] = alpha == Alpha::nan ? std::nanf("") : 1.0f;
+                        }
+                    if (alpha == Alpha::onePixelDiffers) values[(std::size_t(5) * w + w - 1) * 4 + 3] = 0.5f;
+                    std::vector<std::uint16_t> halves(values.size());
+                    floatsToHalves(values.data(), halves.data(), values.size());
+                    for (std::size_t i = 0; i < halves.size(); i += 13)
+                        if (i % 4 != 3 && !(darkLeft && 3 * int(i / 4 % std::size_t(w)) < 2 * w)) halves[i] = odd[i % 8];
+                    halvesToFloats(halves.data(), values.data(), values.size());
+                    const int x0 = band && w > 4 ? 3 : 0, columns = band && w > 4 ? w - 5 : w;
+                    PixelBuffer fromHalves(w, h), fromFloats(w, h);
+                    std::fill(fromHalves.rgba.begin(), fromHalves.rgba.end(), -7.0f);
+                    std::fill(fromFloats.rgba.begin(), fromFloats.rgba.end(), -7.0f);
+                    const bool summed = cvops::gaussianBlurRowGroup({halves.data(), w, h, std::size_t(w) * 4},
+                                                                    {fromHalves.pixel(x0, 0), std::size_t(w) * 4, x0, 0,
+                                                                     columns, h},
+                                                                    sigma);
+                    // Only the vector path sums a group (TINTWELL_DISABLE_AVX2=1 turns it off).
+                    const bool vectors = std::getenv("TINTWELL_DISABLE_AVX2") == nullptr;
+                    ASSERT_EQ(summed, vectors && alpha != Alpha::onePixelDiffers);
+                    if (!summed) {
+                        EXPECT_TRUE(std::all_of(fromHalves.rgba.begin(), fromHalves.rgba.end(),
+                                                [](float v) { return v == -7.0f; }));
+                        continue;
+                    }
+                    cvops::gaussianBlurRowsForColumns({values.data(), w, h, std::size_t(w) * 4},
+                                                      {fromFloats.pixel(x0, 0), std::size_t(w) * 4, x0, 0, columns, h},
+                                                      sigma);
+                    ASSERT_EQ(std::memcmp(fromHalves.rgba.data(), fromFloats.rgba.data(),
+                                          fromHalves.rgba.size() * sizeof(float)),
+                              0);
+                }
+}
+
 // Every float of a line, whatever its length and wherever its taps start, takes
 // the same unfused multiplies and adds in the same order, on the AVX2 path as
 // on the portable one (TINTWELL_DISABLE_AVX2=1): bit for bit.
@@ -312,20 +424,26 @@ TEST(Neighbourhood, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
     // last few short (one thread, so its bands are taller than that); the
     // resampling reads only the rows each band weighs.
     const auto context = RenderContext::create({PixelFormat::rgba16Float, 1});
+    // An opaque picture's blur sums its rows eight at a time from the halves.
     struct Case {
         const char* name;
         int width, height;
         std::function<Image(const Image&)> kernel;
+        bool opaque = false;
     };
     const Case cases[] = {
         {"blur", 4100, 67, [](const Image& in) { return filters::gaussianBlur(in, 2.5f); }},
+        {"opaque blur", 203, 67, [](const Image& in) { return filters::gaussianBlur(in, 2.5f); }, true},
         {"reduced", 203, 97, [](const Image& in) { return filters::resample(in, {61, 30}); }},
         {"enlarged", 61, 30, [](const Image& in) { return filters::resample(in, {203, 97}); }},
         {"sharpened", 203, 97, [](const Image& in) { return filters::sharpenLuminance(in, 0.8f, 2.0f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image exposed = filters::exposure(Image::fromPixels(test::chart(c.width, c.height)), 0.2f);
+        PixelBuffer picture = test::chart(c.width, c.height);
+        if (c.opaque)
+            for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 1.0f;
+        const Image exposed = filters::exposure(Image::fromPixels(picture), 0.2f);
         const PixelBuffer together = context->render(c.kernel(exposed));
         const PixelBuffer separately = context->render(c.kernel(Image::fromPixels(context->render(exposed))));
         EXPECT_EQ(test::maxDifference(together, separately), 0.0f);
