@@ -270,27 +270,27 @@ TW_AVX2_F16C void foldedByHalfSpanAvx2(const ColorCurvesPayload& curves, const f
     const float* const green = curves.byHalf.data() + curves.byHalfStart[1];
     const float* const blue = curves.byHalf.data() + curves.byHalfStart[2];
     // The colour values' bits, alpha's taken out (its half is never looked up).
-    const __m256i colourBits = _mm256_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0);
-    const __m256i last = _mm256_set1_epi16(static_cast<short>(kHalvesAnswered - 1));
-    alignas(32) std::uint16_t bits[32];
+    const __m128i colourBits = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i last = _mm_set1_epi16(static_cast<short>(kHalvesAnswered - 1));
+    alignas(16) std::uint16_t bits[32];
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const float* p = in + 4 * i;
         __m256 exact = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        __m128i most = _mm_setzero_si128();
         for (int k = 0; k < 4; ++k) {
             const __m256 x = _mm256_loadu_ps(p + 8 * k);
             const __m128i h = _mm256_cvtps_ph(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
             _mm_store_si128(reinterpret_cast<__m128i*>(bits + 8 * k), h);
+            most = _mm_max_epu16(most, h);
             // NaN compares unequal; -0 and the negative halves have the sign bit, past the table.
             exact = _mm256_and_ps(exact, _mm256_cmp_ps(_mm256_cvtph_ps(h), x, _CMP_EQ_OQ));
         }
         // Lanes 3 and 7 are alpha in each of the four registers.
         if ((_mm256_movemask_ps(exact) & 0x77) != 0x77) break;
-        const __m256i most = _mm256_and_si256(_mm256_max_epu16(_mm256_load_si256(reinterpret_cast<const __m256i*>(bits)),
-                                                               _mm256_load_si256(reinterpret_cast<const __m256i*>(bits + 16))),
-                                              colourBits);
+        most = _mm_and_si128(most, colourBits);
         float* o = out + 4 * i;
-        if (!_mm256_testc_si256(_mm256_cmpeq_epi16(_mm256_max_epu16(most, last), last), _mm256_set1_epi32(-1))) {
+        if (!_mm_test_all_ones(_mm_cmpeq_epi16(_mm_max_epu16(most, last), last))) {
             avx2::Pixels8 v = avx2::loadChannels(p);
             v.r = folded8(curves, 0, v.r);
             v.g = folded8(curves, 1, v.g);
