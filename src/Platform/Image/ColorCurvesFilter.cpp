@@ -255,45 +255,56 @@ TW_AVX2_F16C void fillByHalf(ColorCurvesPayload& curves) {
     }
 }
 
-// Eight halves' entries of a channel's table.
-TW_AVX2_F16C inline __m256 byHalf8(const float* table, __m256i index) {
-    alignas(32) std::int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-    return _mm256_setr_ps(table[at[0]], table[at[1]], table[at[2]], table[at[3]], table[at[4]], table[at[5]],
-                          table[at[6]], table[at[7]]);
-}
-
 TW_AVX2 void foldedSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count);
 
-// Groups whose every value is a half from +0 to 2 through the tables (the
-// half's bits index them); a group with a value past them through folded8.
-// Values that are no halves (a source read as floats) send the rest of the
-// span to foldedSpanAvx2, which such a span then runs as before, unchecked.
+// Groups whose every colour value is a half from +0 to 2 through the tables
+// (the half's bits index them); a group with a value past them through
+// folded8. Values that are no halves (a source read as floats) send the rest of
+// the span to foldedSpanAvx2, which such a span then runs as before, unchecked.
+// The lookups stay in the pixels' own layout: each value's bits come from its
+// register of two pixels, and each answer is read and stored on its own, with
+// alpha copied; a transpose to channels and back, and answers put together
+// into registers, cost more than the reads themselves.
 TW_AVX2_F16C void foldedByHalfSpanAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
-    const float* tables[3] = {curves.byHalf.data() + curves.byHalfStart[0], curves.byHalf.data() + curves.byHalfStart[1],
-                              curves.byHalf.data() + curves.byHalfStart[2]};
-    const __m256i last = _mm256_set1_epi32(kHalvesAnswered - 1);
+    const float* const red = curves.byHalf.data() + curves.byHalfStart[0];
+    const float* const green = curves.byHalf.data() + curves.byHalfStart[1];
+    const float* const blue = curves.byHalf.data() + curves.byHalfStart[2];
+    // The colour values' bits, alpha's taken out (its half is never looked up).
+    const __m128i colourBits = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i last = _mm_set1_epi16(static_cast<short>(kHalvesAnswered - 1));
+    alignas(16) std::uint16_t bits[32];
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        avx2::Pixels8 p = avx2::loadChannels(in + 4 * i);
-        __m256 * const channels[3] = {&p.r, &p.g, &p.b};
-        __m256i index[3];
+        const float* p = in + 4 * i;
         __m256 exact = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-        __m256i past = _mm256_setzero_si256();
-        for (int c = 0; c < 3; ++c) {
-            const __m128i bits = _mm256_cvtps_ph(*channels[c], _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-            index[c] = _mm256_cvtepu16_epi32(bits);
+        __m128i most = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k) {
+            const __m256 x = _mm256_loadu_ps(p + 8 * k);
+            const __m128i h = _mm256_cvtps_ph(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            _mm_store_si128(reinterpret_cast<__m128i*>(bits + 8 * k), h);
+            most = _mm_max_epu16(most, h);
             // NaN compares unequal; -0 and the negative halves have the sign bit, past the table.
-            exact = _mm256_and_ps(exact, _mm256_cmp_ps(_mm256_cvtph_ps(bits), *channels[c], _CMP_EQ_OQ));
-            past = _mm256_or_si256(past, _mm256_cmpgt_epi32(index[c], last));
+            exact = _mm256_and_ps(exact, _mm256_cmp_ps(_mm256_cvtph_ps(h), x, _CMP_EQ_OQ));
         }
-        if (_mm256_movemask_ps(exact) != 0xFF) break;
-        if (_mm256_testz_si256(past, past)) {
-            for (int c = 0; c < 3; ++c) *channels[c] = byHalf8(tables[c], index[c]);
-        } else {
-            for (int c = 0; c < 3; ++c) *channels[c] = folded8(curves, c, *channels[c]);
+        // Lanes 3 and 7 are alpha in each of the four registers.
+        if ((_mm256_movemask_ps(exact) & 0x77) != 0x77) break;
+        most = _mm_and_si128(most, colourBits);
+        float* o = out + 4 * i;
+        if (!_mm_test_all_ones(_mm_cmpeq_epi16(_mm_max_epu16(most, last), last))) {
+            avx2::Pixels8 v = avx2::loadChannels(p);
+            v.r = folded8(curves, 0, v.r);
+            v.g = folded8(curves, 1, v.g);
+            v.b = folded8(curves, 2, v.b);
+            avx2::storeChannels(o, v);
+            continue;
         }
-        avx2::storeChannels(out + 4 * i, p);
+        for (int k = 0; k < 32; k += 4) {
+            const float alpha = p[k + 3];
+            o[k] = red[bits[k]];
+            o[k + 1] = green[bits[k + 1]];
+            o[k + 2] = blue[bits[k + 2]];
+            o[k + 3] = alpha;
+        }
     }
     foldedSpanAvx2(curves, in + 4 * i, out + 4 * i, count - i);
 }

@@ -158,8 +158,9 @@ float halfValue(int bits) {
 // a table of halves: every half from 0 to 2 must give the same floats as where
 // the lookup is computed (a row whose every other value is no half), and follow
 // the chain as any value does; values past 2 and below 0 still follow it.
-// Red and blue share a curve, green has its own. (Smooth curves: at a steep
-// corner the folded lookup's own error is larger.)
+// Red and blue share a curve, green has its own; alpha, no half here, passes
+// through as it is. (Smooth curves: at a steep corner the folded lookup's own
+// error is larger.)
 TEST(ColorCurvesFilter, FoldedLookupGivesHalvesTheirOwnValue) {
     const std::vector<float> data = tables(256, sCurve, invert, sCurve);
     const int halves = 0x4001, width = halves + 64;
@@ -167,8 +168,9 @@ TEST(ColorCurvesFilter, FoldedLookupGivesHalvesTheirOwnValue) {
         if (x >= halves) return halfValue(0x4000 + 64 * (x - halves) + channel) * (channel == 2 ? -0.25f : 1.0f);
         return halfValue(channel == 0 ? x : channel == 1 ? halves - 1 - x : (x * 7) % halves);
     };
+    auto alphaOf = [](int x) { return 0.3f + 1e-7f * static_cast<float>(x % 1000); };
     const Image ramp = Image::fromPixels(test::makeBuffer(width, 2, [&](int x, int y) {
-        Float4 p{channelValue(x, 0), channelValue(x, 1), channelValue(x, 2), 1};
+        Float4 p{channelValue(x, 0), channelValue(x, 1), channelValue(x, 2), alphaOf(x)};
         if (y == 1 && x % 2 == 1)
             for (int c = 0; c < 3; ++c) p[c] = std::nextafter(p[c], 3.0f);
         return p;
@@ -186,6 +188,11 @@ TEST(ColorCurvesFilter, FoldedLookupGivesHalvesTheirOwnValue) {
             const float expected = transfer.decode(entry[0] + (t - i) * (entry[3] - entry[0]));
             worst = std::max(worst, std::fabs(out.pixel(x, 0)[channel] - expected));
         }
+    std::size_t alphaChanged = 0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < width; ++x)
+            if (out.pixel(x, y)[3] != alphaOf(x)) ++alphaChanged;
+    EXPECT_EQ(alphaChanged, 0u);
     EXPECT_EQ(differing, 0u);
     EXPECT_LT(worst, 1e-5f);
 }
