@@ -2,6 +2,7 @@
 
 #include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Collections/KeptThreads.h"
+#include "Platform/Foundation/AllowedCpus.h"
 #include "Platform/Media/MediaPixelOrientation.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
@@ -436,7 +437,9 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
 ProExportStageDepths proExportStageDepths(double sourceFrameBytes) {
     // Frames above 1080p 10-bit (6 MB) and 1440p 8-bit (5.5 MB): 4K at either depth.
     constexpr double kLargeFrameBytes = 8.0 * 1024 * 1024;
-    if (sourceFrameBytes < kLargeFrameBytes) return {};
+    // prores_ks runs one frame thread per allowed CPU, and a burst asks for one frame per thread.
+    if (sourceFrameBytes < kLargeFrameBytes)
+        return {.gradedAhead = std::max<std::size_t>(ProExportStageDepths{}.gradedAhead, allowedCpuCount())};
     // One graded frame waiting, one being graded and one at the writer: as
     // many as when the grade ran from the coding thread two frames ahead.
     return {.decoderThreads = 2, .decodedAhead = 1, .gradedAhead = 1, .conversionLanes = 1};

@@ -76,7 +76,8 @@ inline constexpr int kProExportDecoderThreads = 3;
 // (prores_ks) takes frames in bursts of up to one per encoder thread, and the
 // burst is served at once only from frames already graded; each one missing
 // leaves an encoder thread idle for a grade. `gradedAhead` frames wait in the
-// hand-off, one more is being graded and one is at the writer.
+// hand-off (at least one per allowed CPU below 4K), one more is being graded
+// and one is at the writer.
 struct ProExportStageDepths {
     int decoderThreads = kProExportDecoderThreads;
     std::size_t decodedAhead = 3;

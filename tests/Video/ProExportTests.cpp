@@ -327,12 +327,12 @@ TEST_F(ProExportTest, TheNextFrameIsGradedWhileTheWriterTakesOne) {
 // frames are ready when it asks. (Graded from the writer's thread, at most
 // the few frames handed over before the hold were graded during it.)
 TEST_F(ProExportTest, FramesAreGradedWhileTheWriterIsHeld) {
-    const test::ClipSpec recipe = clipSpec();
-    Asset source = makeClip(recipe);
+    test::ClipSpec recipe = clipSpec();
     const std::size_t ahead = proExportStageDepths(recipe.width * recipe.height * 1.5).gradedAhead;
     // Waiting in the hand-off, one graded and waiting for room, and the one held.
     const int gradedDuringTheHold = static_cast<int>(ahead) + 2;
-    ASSERT_LT(gradedDuringTheHold, recipe.frameCount);
+    recipe.frameCount = std::max(recipe.frameCount, gradedDuringTheHold + 10);
+    Asset source = makeClip(recipe);
     struct Grades {
         std::mutex lock;
         std::condition_variable changed;
