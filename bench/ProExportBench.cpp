@@ -373,7 +373,8 @@ BENCHMARK(BM_EncoderOnGradedFrames)
 // One 1080p frame through each stage of the graded path, to tell their costs
 // apart: 0 decode into the working space, 1 grade, 2 code back into Y'CbCr,
 // and 3 the export's own transform, which runs all three per band of rows in
-// cache for a per-pixel grade like this one (compare with the sum of 0 to 2).
+// cache for a per-pixel grade like this one (compare with the sum of 0 to 2),
+// into graded frames handed back to its pool as the export's are.
 // The second argument is the depth of source and graded frames, or 422 for
 // ProRes' shape: an 8-bit 4:2:0 source graded into 10-bit 4:2:2.
 void BM_GradedFrameStage(benchmark::State& state) {
@@ -390,14 +391,20 @@ void BM_GradedFrameStage(benchmark::State& state) {
                                         ImageSize{1920, 1080}},
                                        GradedFrameRenderer::Budget::fullSize);
     PixelBuffer into; // reused, as the export's own buffers are
+    // Graded frames go back to a pool of the transform's, as the export hands them back once written.
+    const auto gradedFrames = std::make_shared<MediaFramePool>(2);
     const auto transform = makeGradedFrameTransform(
-        std::make_shared<const GradedFrameRenderer>(renderer.input(), renderer.budget()), tags, format);
+        std::make_shared<const GradedFrameRenderer>(renderer.input(), renderer.budget()), tags, format, gradedFrames);
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         if (stage == 0) benchmark::DoNotOptimize(decodeToWorkingSpace(coded, into));
         if (stage == 1) renderer.renderPixels(linear, MediaTime::make(1, 30), into);
         if (stage == 2) benchmark::DoNotOptimize(encodeFromWorkingSpace(linear, format, tags));
-        if (stage == 3) benchmark::DoNotOptimize(transform(coded, MediaTime::make(1, 30)));
+        if (stage == 3) {
+            auto graded = transform(coded, MediaTime::make(1, 30));
+            benchmark::DoNotOptimize(graded);
+            if (graded) gradedFrames->recycle(std::move(*graded));
+        }
         benchmark::ClobberMemory();
     }
     // Every thread's share: what the stage takes from the encoder running beside it.
