@@ -9,6 +9,8 @@
 // "same_pictures_ratio" and "same_pictures_cpu_ratio" divide by a bare run
 // that decodes the source just the same but hands the encoder the graded
 // pictures, rendered before the timing, so they show the grade's own cost.
+// "graded_wait_s" is the time per graded export the thread feeding the
+// encoder spent waiting for a graded frame once it had appended the first.
 // The encoder-only and per-stage benchmarks below tell the grade's costs apart
 // from the encoder's.
 // "export_peak_mb" is the highest resident size of the process during one
@@ -37,6 +39,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +192,14 @@ RunTime runBare(const VideoEncoderSettings& settings, const Asset& asset, const 
     return watch.elapsed();
 }
 
+// The time the coding side of the last graded export spent between appends,
+// from the first append on: the encoder could have taken a frame but none was
+// graded yet (plus the hand-back of the frame before, which takes microseconds).
+double& lastGradedWaitSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
 RunTime runGraded(ProExportCodec codec, const Asset& asset, const std::filesystem::path& out, bool grade = true) {
     ProExportRequest request;
     request.grade = benchGrade();
@@ -203,12 +214,24 @@ RunTime runGraded(ProExportCodec codec, const Asset& asset, const std::filesyste
         return true;
     };
     if (!grade) environment.frameTransform = [](const MediaPixelBuffer& p, const MediaTime&) { return std::optional(p); };
+    std::optional<Clock::time_point> lastAppended;
+    double waited = 0;
+    environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
+        return [&, append](const MediaPixelBuffer& pixels, const MediaTime& time) {
+            if (lastAppended) waited += std::chrono::duration<double>(Clock::now() - *lastAppended).count();
+            const bool appended = append(pixels, time);
+            lastAppended = Clock::now();
+            return appended;
+        };
+    };
     ProcessHeap::releaseFreePages();
     const Stopwatch watch;
     auto result = exportPro(GradedFrameRenderer::sharedLoader(), asset, out, request,
                             std::make_shared<ProExportHandle>(), [](float) {}, environment);
     if (!result) std::abort();
-    return watch.elapsed();
+    const RunTime run = watch.elapsed();
+    if (grade) lastGradedWaitSeconds() = waited;
+    return run;
 }
 
 // The settings the export encodes this clip with, from an untimed export
@@ -249,7 +272,7 @@ void BM_ProExportVsBareEncoder(benchmark::State& state) {
     const VideoEncoderSettings& settings = exportSettings(codec, asset);
     runBare(settings, asset, out);
     RunTime bare, graded, pipeline, bareOnGraded;
-    double peak = 0, barePeak = 0, before = 0;
+    double peak = 0, barePeak = 0, before = 0, gradedWait = 0;
     bool peakIsTheExports = true;
     for (auto _ : state) {
         ProcessHeap::releaseFreePages();
@@ -261,6 +284,7 @@ void BM_ProExportVsBareEncoder(benchmark::State& state) {
         before = bench::residentMegabytes();
         peakIsTheExports = bench::resetPeakResident() && peakIsTheExports;
         const RunTime run = runGraded(codec, asset, out);
+        gradedWait += lastGradedWaitSeconds();
         peak = std::max(peak, bench::peakResidentMegabytes());
         graded += run;
         state.SetIterationTime(run.wall);
@@ -290,6 +314,8 @@ void BM_ProExportVsBareEncoder(benchmark::State& state) {
     state.counters["same_pictures_ratio"] = graded.wall / bareOnGraded.wall;
     state.counters["same_pictures_cpu_ratio"] = graded.cpu / bareOnGraded.cpu;
     state.counters["pipeline_cpu_ratio"] = pipeline.cpu / bare.cpu;
+    // Seconds per graded export the encoder's feeder waited on the grade.
+    state.counters["graded_wait_s"] = perRun(gradedWait);
 }
 
 BENCHMARK(BM_ProExportVsBareEncoder)
@@ -347,7 +373,8 @@ BENCHMARK(BM_EncoderOnGradedFrames)
 // One 1080p frame through each stage of the graded path, to tell their costs
 // apart: 0 decode into the working space, 1 grade, 2 code back into Y'CbCr,
 // and 3 the export's own transform, which runs all three per band of rows in
-// cache for a per-pixel grade like this one (compare with the sum of 0 to 2).
+// cache for a per-pixel grade like this one (compare with the sum of 0 to 2),
+// into graded frames handed back to its pool as the export's are.
 // The second argument is the depth of source and graded frames, or 422 for
 // ProRes' shape: an 8-bit 4:2:0 source graded into 10-bit 4:2:2.
 void BM_GradedFrameStage(benchmark::State& state) {
@@ -364,14 +391,20 @@ void BM_GradedFrameStage(benchmark::State& state) {
                                         ImageSize{1920, 1080}},
                                        GradedFrameRenderer::Budget::fullSize);
     PixelBuffer into; // reused, as the export's own buffers are
+    // Graded frames go back to a pool of the transform's, as the export hands them back once written.
+    const auto gradedFrames = std::make_shared<MediaFramePool>(2);
     const auto transform = makeGradedFrameTransform(
-        std::make_shared<const GradedFrameRenderer>(renderer.input(), renderer.budget()), tags, format);
+        std::make_shared<const GradedFrameRenderer>(renderer.input(), renderer.budget()), tags, format, gradedFrames);
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         if (stage == 0) benchmark::DoNotOptimize(decodeToWorkingSpace(coded, into));
         if (stage == 1) renderer.renderPixels(linear, MediaTime::make(1, 30), into);
         if (stage == 2) benchmark::DoNotOptimize(encodeFromWorkingSpace(linear, format, tags));
-        if (stage == 3) benchmark::DoNotOptimize(transform(coded, MediaTime::make(1, 30)));
+        if (stage == 3) {
+            auto graded = transform(coded, MediaTime::make(1, 30));
+            benchmark::DoNotOptimize(graded);
+            if (graded) gradedFrames->recycle(std::move(*graded));
+        }
         benchmark::ClobberMemory();
     }
     // Every thread's share: what the stage takes from the encoder running beside it.

@@ -2,10 +2,10 @@
 
 #include "Platform/Collections/BoundedHandOff.h"
 #include "Platform/Collections/KeptThreads.h"
+#include "Platform/Foundation/AllowedCpus.h"
 #include "Platform/Media/MediaPixelOrientation.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
-#include "Rendering/SerialQueue.h"
 #include "Stabilization/StabilizationPlan.h"
 #include "Video/ExportOptions/ExportOptionRules.h"
 #include "Video/FirstMediaSegmentStart.h"
@@ -19,10 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <deque>
-#include <future>
 #include <random>
 #include <thread>
 #include <vector>
@@ -149,86 +146,6 @@ double sourceFrameBytes(const ProExportPlanned& planned, MediaPixelFormat read) 
     return pixels * (read == MediaPixelFormat::yuv420p10 ? 3.0 : 1.5);
 }
 
-// Grades a few frames ahead of the encoder, so grading and encoding overlap;
-// frames still reach the writer in order, one at a time. One frame is graded
-// at a time (each stage already runs on every core): frames graded side by
-// side would only add working buffers, 33 MB each at 1080p, all page-faulted
-// anew by each export.
-class GradingQueue {
-public:
-    using Recycle = std::function<void(MediaPixelBuffer&&)>;
-
-    // `recycle` takes each source frame back once it is graded, `recycleGraded`
-    // each graded one once the writer has it. Once `stopped` says so (a cancel),
-    // no further frame is appended, however many are graded and waiting.
-    GradingQueue(std::size_t ahead, const ProExportFrameTransform& transform, const ProExportVideoAppend& append,
-                 Recycle recycle, Recycle recycleGraded, std::function<bool()> stopped)
-        : ahead_(ahead), transform_(transform), append_(append), recycle_(std::move(recycle)),
-          recycleGraded_(std::move(recycleGraded)), stopped_(std::move(stopped)) {}
-
-    bool push(DecodedVideoFrame&& frame) {
-        auto shared = std::make_shared<DecodedVideoFrame>(std::move(frame));
-        auto graded = std::make_shared<std::optional<MediaPixelBuffer>>();
-        auto done = grader_.async([this, shared, graded] {
-            *graded = transform_(shared->pixels, shared->presentationTime);
-            recycle_(std::move(shared->pixels));
-        });
-        pending_.push_back({shared->presentationTime, std::move(done), std::move(graded)});
-        // A graded frame goes to the encoder once the frame after it is being
-        // graded, so the grade of the next one overlaps the encoder's work on
-        // this one; the queue waits on the grade only once it is full.
-        // Waiting for it to fill first held the encoder's first frame back
-        // until four were decoded; handing over every ready frame left nothing
-        // to grade while the encoder ran, and the encoder then waited on each
-        // frame's grade in turn.
-        while (pending_.size() > ahead_ || (pending_.size() > 1 && isReady(pending_.front())))
-            if (!appendOldest()) return false;
-        return true;
-    }
-
-    // The frames still being graded, appended in order.
-    bool drain() {
-        while (!pending_.empty())
-            if (!appendOldest()) return false;
-        return true;
-    }
-
-    ~GradingQueue() {
-        for (auto& p : pending_) p.done.wait();
-    }
-
-private:
-    struct Pending {
-        MediaTime time;
-        std::shared_future<void> done;
-        std::shared_ptr<std::optional<MediaPixelBuffer>> graded;
-    };
-
-    static bool isReady(const Pending& pending) {
-        return pending.done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
-
-    bool appendOldest() {
-        if (stopped_()) return false;
-        Pending oldest = std::move(pending_.front());
-        pending_.pop_front();
-        oldest.done.wait();
-        if (!*oldest.graded) return false;
-        const bool appended = append_(**oldest.graded, oldest.time);
-        recycleGraded_(std::move(**oldest.graded));
-        return appended;
-    }
-
-    std::size_t ahead_;
-    const ProExportFrameTransform& transform_;
-    const ProExportVideoAppend& append_;
-    Recycle recycle_;
-    Recycle recycleGraded_;
-    std::function<bool()> stopped_;
-    std::deque<Pending> pending_;
-    SerialQueue grader_{"proexport.grading"};
-};
-
 struct PassThroughPair {
     std::shared_ptr<MediaReaderPassThroughOutput> output;
     std::shared_ptr<MediaWriterPassThroughInput> input;
@@ -337,38 +254,73 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
     if (environment.wrapVideoAppend) append = environment.wrapVideoAppend(std::move(append));
 
     std::vector<std::jthread> threads;
-    // Decoding runs a few frames ahead on a thread of its own, so it overlaps
-    // grading and encoding instead of adding to each frame's time. The reading
-    // side is the gated pump; the coding side stops as soon as a cancel stops
-    // the gate, and marks the input finished only after every frame was read.
+    // Three stages, each on a thread of its own, joined by bounded hand-offs:
+    // decoding, grading and coding. The reading side is the gated pump; the
+    // other two stop as soon as a cancel stops the gate, and the input is
+    // marked finished only after every frame was read, graded and appended.
     auto decoded = std::make_shared<BoundedHandOff<DecodedVideoFrame>>(planned.depths.decodedAhead);
+    // Grading keeps going while the encoder holds the coding thread. A
+    // frame-threaded encoder (prores_ks) takes frames in bursts: it blocks
+    // until its oldest frame is coded, by when most of its threads have
+    // finished theirs, then takes one frame per idle thread at once. A grade
+    // driven from the coding thread stood still during the block and had
+    // only the frames already handed to it for the burst; the rest were
+    // graded one by one while the encoder's threads waited.
+    auto graded = std::make_shared<BoundedHandOff<DecodedVideoFrame>>(planned.depths.gradedAhead);
+    std::atomic<bool> gradeFailed{false};
+    auto grading = KeptThreads::shared().run([&, decoded, graded, output = session.videoOutput] {
+        // However grading ends, neither side is left waiting on it; a stream
+        // that was not read to its end is not passed on as complete.
+        struct Release {
+            BoundedHandOff<DecodedVideoFrame>& decoded;
+            BoundedHandOff<DecodedVideoFrame>& graded;
+            ~Release() {
+                if (!decoded.closed()) graded.abort();
+                graded.close();
+                decoded.abort();
+            }
+        } release{*decoded, *graded};
+        while (auto frame = decoded->take()) {
+            if (gate.isStopped()) return graded->abort();
+            auto pixels = transform(frame->pixels, frame->presentationTime);
+            output->recycle(std::move(frame->pixels));
+            if (!pixels) {
+                gradeFailed = true;
+                return graded->abort();
+            }
+            if (!graded->put({std::move(*pixels), frame->presentationTime, frame->duration})) return;
+        }
+    });
     // The coding side feeds the encoder, which allocates its frame buffers on
     // the thread that feeds it: on a kept thread they reuse the memory the
     // previous export freed, where a fresh thread would page-fault them anew
     // (at 1080p about a fifth of the time the first frames take to encode).
-    auto coding = KeptThreads::shared().run([&, decoded, output = session.videoOutput, input = session.videoInput] {
-        // However the coding side ends, the reading side is not left waiting on it.
+    auto coding = KeptThreads::shared().run([&, decoded, graded, input = session.videoInput] {
+        // However the coding side ends, the stages before it are not left waiting on it.
         struct Release {
-            BoundedHandOff<DecodedVideoFrame>& handOff;
-            ~Release() { handOff.abort(); }
-        } release{*decoded};
-        GradingQueue grading(
-            planned.depths.gradedAhead, transform, append, [output](MediaPixelBuffer&& spent) { output->recycle(std::move(spent)); },
-            [gradedFrames](MediaPixelBuffer&& spent) {
-                if (gradedFrames) gradedFrames->recycle(std::move(spent));
-            },
-            [&gate] { return gate.isStopped(); });
+            BoundedHandOff<DecodedVideoFrame>& decoded;
+            BoundedHandOff<DecodedVideoFrame>& graded;
+            ~Release() {
+                graded.abort();
+                decoded.abort();
+            }
+        } release{*decoded, *graded};
         std::int64_t coded = 0;
-        while (auto frame = decoded->take()) {
-            if (gate.isStopped() || !grading.push(std::move(*frame))) {
-                if (!gate.isStopped()) videoAppendFailed = true;
+        while (auto frame = graded->take()) {
+            if (gate.isStopped()) return;
+            if (!append(frame->pixels, frame->presentationTime)) {
+                videoAppendFailed = !gate.isStopped();
                 return;
             }
+            if (gradedFrames) gradedFrames->recycle(std::move(frame->pixels));
             progress.frameAppended(++coded);
         }
-        if (!decoded->closed() || gate.isStopped()) return;
-        if (!grading.drain()) videoAppendFailed = !gate.isStopped();
-        else if (hooks.canMarkFinished && hooks.canMarkFinished()) input->markAsFinished();
+        if (!graded->closed() || gate.isStopped()) {
+            // A frame that could not be graded ends the export as a failed append does.
+            videoAppendFailed = gradeFailed && !gate.isStopped();
+            return;
+        }
+        if (hooks.canMarkFinished && hooks.canMarkFinished()) input->markAsFinished();
     });
     threads.emplace_back([&, decoded, output = session.videoOutput] {
         PumpSource<DecodedVideoFrame> source{[output] { return output->copyNextFrame(); }, reachedEnd};
@@ -398,6 +350,7 @@ std::vector<PumpResult> runPumps(ProExportSession& session, ReaderTeardownGate& 
         });
     }
     threads.clear(); // joins
+    grading.get();
     coding.get();
     if (videoAppendFailed) results[0].end = PumpEnd::appendFailed;
     return results;
@@ -484,8 +437,12 @@ std::expected<void, ProExportFailure> exportInto(std::weak_ptr<const LutLoader> 
 ProExportStageDepths proExportStageDepths(double sourceFrameBytes) {
     // Frames above 1080p 10-bit (6 MB) and 1440p 8-bit (5.5 MB): 4K at either depth.
     constexpr double kLargeFrameBytes = 8.0 * 1024 * 1024;
-    if (sourceFrameBytes < kLargeFrameBytes) return {};
-    return {.decoderThreads = 2, .decodedAhead = 1, .gradedAhead = 2, .conversionLanes = 1};
+    // prores_ks runs one frame thread per allowed CPU, and a burst asks for one frame per thread.
+    if (sourceFrameBytes < kLargeFrameBytes)
+        return {.gradedAhead = std::max<std::size_t>(ProExportStageDepths{}.gradedAhead, allowedCpuCount())};
+    // One graded frame waiting, one being graded and one at the writer: as
+    // many as when the grade ran from the coding thread two frames ahead.
+    return {.decoderThreads = 2, .decodedAhead = 1, .gradedAhead = 1, .conversionLanes = 1};
 }
 
 std::expected<void, ProExportFailure> exportPro(std::weak_ptr<const LutLoader> loader, const Asset& asset,

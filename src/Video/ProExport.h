@@ -64,18 +64,24 @@ inline constexpr int kProExportDecoderThreads = 3;
 
 // How far the export's stages run ahead of the encoder, by the bytes of a
 // source frame as the reader hands it over. The encoder is the slowest stage,
-// so every frame held ahead of it only waits: at 4K 10-bit a frame is 25 MB,
-// and three decoder threads, three decoded and three graded frames ahead held
-// about 150 MB more than two, one and two, for no speed (the two threads still
-// decode such a clip several times faster than libx265 codes it). A 4K 8-bit
-// frame is 12 MB, and the reader gave it three conversion lanes of three
-// frames each: some 14 source frames, 174 MB, were alive at the peak of a 4K
-// HEVC export, where one lane copies a frame in a few milliseconds against
-// the encoder's tenth of a second or more.
+// so on average every frame held ahead of it only waits: at 4K 10-bit a frame
+// is 25 MB, and three decoder threads, three decoded and three graded frames
+// ahead held about 150 MB more than two, one and two, for no speed (the two
+// threads still decode such a clip several times faster than libx265 codes
+// it). A 4K 8-bit frame is 12 MB, and the reader gave it three conversion
+// lanes of three frames each: some 14 source frames, 174 MB, were alive at the
+// peak of a 4K HEVC export, where one lane copies a frame in a few
+// milliseconds against the encoder's tenth of a second or more.
+// Graded frames are the exception below 4K: a frame-threaded encoder
+// (prores_ks) takes frames in bursts of up to one per encoder thread, and the
+// burst is served at once only from frames already graded; each one missing
+// leaves an encoder thread idle for a grade. `gradedAhead` frames wait in the
+// hand-off (at least one per allowed CPU below 4K), one more is being graded
+// and one is at the writer.
 struct ProExportStageDepths {
     int decoderThreads = kProExportDecoderThreads;
     std::size_t decodedAhead = 3;
-    std::size_t gradedAhead = 3;
+    std::size_t gradedAhead = 6;
     int conversionLanes = 0;  // the reader's own count
 };
 ProExportStageDepths proExportStageDepths(double sourceFrameBytes);

@@ -322,6 +322,54 @@ TEST_F(ProExportTest, TheNextFrameIsGradedWhileTheWriterTakesOne) {
     EXPECT_EQ(aloneAtTheWriter, std::vector<int>{});
 }
 
+// A frame-threaded encoder holds the writer's thread for a long time and then
+// takes several frames at once: grading must keep going meanwhile, so those
+// frames are ready when it asks. (Graded from the writer's thread, at most
+// the few frames handed over before the hold were graded during it.)
+TEST_F(ProExportTest, FramesAreGradedWhileTheWriterIsHeld) {
+    test::ClipSpec recipe = clipSpec();
+    const std::size_t ahead = proExportStageDepths(recipe.width * recipe.height * 1.5).gradedAhead;
+    // Waiting in the hand-off, one graded and waiting for room, and the one held.
+    const int gradedDuringTheHold = static_cast<int>(ahead) + 2;
+    recipe.frameCount = std::max(recipe.frameCount, gradedDuringTheHold + 10);
+    Asset source = makeClip(recipe);
+    struct Grades {
+        std::mutex lock;
+        std::condition_variable changed;
+        int count = 0;
+    };
+    auto grades = std::make_shared<Grades>();
+    ProExportEnvironment environment = test::fastEncoders();
+    environment.frameTransform = [grades](const MediaPixelBuffer& pixels, const MediaTime&) {
+        {
+            std::lock_guard guard(grades->lock);
+            ++grades->count;
+        }
+        grades->changed.notify_all();
+        return std::optional(pixels);
+    };
+    int gradedWhileHeld = 0;
+    std::vector<MediaTime> times;
+    environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
+        return [&, append](const MediaPixelBuffer& pixels, const MediaTime& time) {
+            if (times.empty()) {
+                std::unique_lock guard(grades->lock);
+                grades->changed.wait_for(guard, std::chrono::seconds(2),
+                                         [&] { return grades->count >= gradedDuringTheHold; });
+                // Held a little longer: no grade beyond the depth may start.
+                grades->changed.wait_for(guard, std::chrono::milliseconds(50), [] { return false; });
+                gradedWhileHeld = grades->count;
+            }
+            times.push_back(time);
+            return append(pixels, time);
+        };
+    };
+    ASSERT_TRUE(run(source, request(ProExportCodec::h264, std::nullopt), environment));
+    EXPECT_EQ(gradedWhileHeld, gradedDuringTheHold);
+    ASSERT_EQ(times.size(), static_cast<std::size_t>(recipe.frameCount));
+    EXPECT_TRUE(std::ranges::is_sorted(times, [](const MediaTime& a, const MediaTime& b) { return a < b; }));
+}
+
 // A frame the export cannot decode or grade ends it: repeating the previous
 // frame in its place would pass a damaged movie for a finished one.
 TEST_F(ProExportTest, AFrameThatCannotBeGradedFailsTheExportAndLeavesNoFile) {
