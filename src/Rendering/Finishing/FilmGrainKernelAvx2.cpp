@@ -238,7 +238,7 @@ TW_AVX2 Constants constantsOf(const FilmGrainPass& g, const SrgbCurves8& srgb) {
 // overlap a group with the next (one loop doing it all took a third longer);
 // the loops' shorter ones let it run several groups at once. Their values
 // pass through a scratch in the cache, one block a group.
-constexpr int kChunk = 64; // pixels
+constexpr int kChunk = 128; // pixels, at most 32 groups (a bit each below)
 constexpr int kBlock = 64; // floats a group
 enum Slot { kRed = 0, kGreen = 8, kBlue = 16, kAlpha = 24, kFine = 32, kCoarse = 40, kChroma = 48 };
 
