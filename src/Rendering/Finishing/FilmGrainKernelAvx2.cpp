@@ -136,32 +136,36 @@ TW_AVX2 void fillLayerColumns(float scaleU, float offsetU, int plateWidth, float
 // repeating pixel k), rounded up to whole registers.
 std::size_t planeStride(int plateWidth) { return (static_cast<std::size_t>(plateWidth) + 9 + 7) / 8 * 8; }
 
-// A blended row (blendLayerRow) as three planes, red, green and blue, each
-// planeStride apart.
-TW_AVX2 void planesOf(const std::vector<float>& blend, int plateWidth, std::vector<float>& planes) {
-    const std::size_t stride = planeStride(plateWidth), pixels = static_cast<std::size_t>(plateWidth) + 2;
+// A layer's blended row (blendLayerRow's floats) as three planes, red,
+// green and blue, each planeStride apart, straight from the plate's rows.
+TW_AVX2 void blendLayerPlanes(const Layer& layer, int plateWidth, std::vector<float>& planes) {
+    const std::size_t stride = planeStride(plateWidth), width = static_cast<std::size_t>(plateWidth);
     planes.resize(3 * stride);
-    float* const r = planes.data();
-    float* const g = r + stride;
-    float* const b = g + stride;
+    float* const plane[3] = {planes.data(), planes.data() + stride, planes.data() + 2 * stride};
+    const __m256 ty = _mm256_set1_ps(layer.ty), half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(8.0f);
+    const auto blend = [&](__m256 top, __m256 bottom) TW_AVX2 {
+        return _mm256_mul_ps(_mm256_sub_ps(_mm256_fmadd_ps(ty, _mm256_sub_ps(bottom, top), top), half), scale);
+    };
     // loadPixels's lanes hold pixels 0 2 4 6 1 3 5 7; this puts them in order.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     std::size_t k = 0;
-    for (; k + 8 <= pixels; k += 8) {
-        const Pixels8 p = loadPixels(blend.data() + 4 * k);
-        _mm256_storeu_ps(r + k, _mm256_permutevar8x32_ps(p.r, order));
-        _mm256_storeu_ps(g + k, _mm256_permutevar8x32_ps(p.g, order));
-        _mm256_storeu_ps(b + k, _mm256_permutevar8x32_ps(p.b, order));
+    for (; k + 8 <= width; k += 8) {
+        const Pixels8 top = loadPixels(layer.row0 + 4 * k), bottom = loadPixels(layer.row1 + 4 * k);
+        _mm256_storeu_ps(plane[0] + 1 + k, _mm256_permutevar8x32_ps(blend(top.r, bottom.r), order));
+        _mm256_storeu_ps(plane[1] + 1 + k, _mm256_permutevar8x32_ps(blend(top.g, bottom.g), order));
+        _mm256_storeu_ps(plane[2] + 1 + k, _mm256_permutevar8x32_ps(blend(top.b, bottom.b), order));
     }
-    for (; k < pixels; ++k) {
-        r[k] = blend[4 * k];
-        g[k] = blend[4 * k + 1];
-        b[k] = blend[4 * k + 2];
+    for (; k < width; ++k) { // a plate width's last pixels past whole groups, as blendLayerRow's
+        const __m128 top = _mm_loadu_ps(layer.row0 + 4 * k), bottom = _mm_loadu_ps(layer.row1 + 4 * k);
+        alignas(16) float pixel[4];
+        _mm_store_ps(pixel, _mm_mul_ps(_mm_sub_ps(_mm_fmadd_ps(_mm256_castps256_ps128(ty), _mm_sub_ps(bottom, top), top),
+                                                  _mm256_castps256_ps128(half)),
+                                       _mm256_castps256_ps128(scale)));
+        for (int c = 0; c < 3; ++c) plane[c][1 + k] = pixel[c];
     }
-    for (; k < stride; ++k) {
-        r[k] = r[k - static_cast<std::size_t>(plateWidth)];
-        g[k] = g[k - static_cast<std::size_t>(plateWidth)];
-        b[k] = b[k - static_cast<std::size_t>(plateWidth)];
+    for (float* p : plane) {
+        p[0] = p[width];
+        for (std::size_t j = width + 1; j < stride; ++j) p[j] = p[j - width];
     }
 }
 
@@ -211,8 +215,13 @@ struct GrainTables {
     std::uint64_t serial = 0;
     int width = 0, plateWidth = 0;
     LayerColumns a, b;
-    int height = 0, row = -1;
-    std::vector<float> blendA, blendB, planesA, planesB;
+    int height = 0;
+    // A layer's row as blendLayerRow's blend or as planes, for the output
+    // row each was made for.
+    struct Rows {
+        int blendRow = -1, planesRow = -1;
+        std::vector<float> blend, planes;
+    } rowsA, rowsB;
 };
 
 struct Constants {
@@ -293,10 +302,10 @@ TW_AVX2 void weights8(const Constants& k, float* block) {
 TW_AVX2 void grain8(const Constants& k, const GrainTables& tables, bool windowedA, bool windowedB, int x, float* block) {
     const auto c = static_cast<std::size_t>(x);
     const std::size_t stride = planeStride(tables.plateWidth);
-    const Pixels8 a = windowedA ? sampleWindow(tables.planesA.data(), stride, tables.a, c / 8)
-                                : sampleLayer(tables.blendA.data(), tables.a.offset.data() + c, tables.a.t.data() + c);
-    const Pixels8 b = windowedB ? sampleWindow(tables.planesB.data(), stride, tables.b, c / 8)
-                                : sampleLayer(tables.blendB.data(), tables.b.offset.data() + c, tables.b.t.data() + c);
+    const Pixels8 a = windowedA ? sampleWindow(tables.rowsA.planes.data(), stride, tables.a, c / 8)
+                                : sampleLayer(tables.rowsA.blend.data(), tables.a.offset.data() + c, tables.a.t.data() + c);
+    const Pixels8 b = windowedB ? sampleWindow(tables.rowsB.planes.data(), stride, tables.b, c / 8)
+                                : sampleLayer(tables.rowsB.blend.data(), tables.b.offset.data() + c, tables.b.t.data() + c);
     const __m256 fine = _mm256_load_ps(block + kFine), coarse = _mm256_load_ps(block + kCoarse);
     const __m256 chroma = _mm256_load_ps(block + kChroma);
     const __m256 lr = _mm256_fmadd_ps(fine, a.r, _mm256_mul_ps(coarse, b.r));
@@ -347,27 +356,31 @@ TW_AVX2 void filmGrainSpanAvx2(const FilmGrainPass& g, const float* in, float* o
     const KernelInput plate = g.plateView();
     const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
     thread_local GrainTables tables;
-    if (tables.serial != g.serial || tables.width != size.width) {
+    if (tables.serial != g.serial || tables.width != size.width || tables.height != size.height) {
         fillLayerColumns(g.scaleAx * g.flipx, g.offsetx, plate.width, 1.0f / width, 0.5f / width, size.width, tables.a);
         fillLayerColumns(g.scaleBx * g.flipx, g.offsetx + g.shiftx, plate.width, 1.0f / width, 0.5f / width, size.width,
                          tables.b);
         tables.serial = g.serial;
         tables.width = size.width;
+        tables.height = size.height;
         tables.plateWidth = plate.width;
-        tables.row = -1;
+        tables.rowsA = tables.rowsB = {};
     }
     // Windows start at whole groups of columns.
     const bool aligned = x % 8 == 0;
     const bool windowedA = aligned && tables.a.windowed, windowedB = aligned && tables.b.windowed;
-    if (tables.row != y || tables.height != size.height) {
-        const float v = (y + 0.5f) / height;
-        blendLayerRow(layerFor(plate, v * g.scaleAy * g.flipy + g.offsety), plate.width, tables.blendA);
-        blendLayerRow(layerFor(plate, v * g.scaleBy * g.flipy + g.offsety + g.shifty), plate.width, tables.blendB);
-        if (tables.a.windowed) planesOf(tables.blendA, plate.width, tables.planesA);
-        if (tables.b.windowed) planesOf(tables.blendB, plate.width, tables.planesB);
-        tables.row = y;
-        tables.height = size.height;
-    }
+    const float v = (y + 0.5f) / height;
+    auto prepare = [&](GrainTables::Rows& rows, bool windowed, float layerV) TW_AVX2 {
+        if (windowed && rows.planesRow != y) {
+            blendLayerPlanes(layerFor(plate, layerV), plate.width, rows.planes);
+            rows.planesRow = y;
+        } else if (!windowed && rows.blendRow != y) {
+            blendLayerRow(layerFor(plate, layerV), plate.width, rows.blend);
+            rows.blendRow = y;
+        }
+    };
+    prepare(tables.rowsA, windowedA, v * g.scaleAy * g.flipy + g.offsety);
+    prepare(tables.rowsB, windowedB, v * g.scaleBy * g.flipy + g.offsety + g.shifty);
     const SrgbCurves8 srgb = srgbCurves();
     const Constants k = constantsOf(g, srgb);
     alignas(32) float scratch[kChunk / 8 * kBlock];
