@@ -3,12 +3,20 @@
 // preparation and the render through a shared context). Time is the real time
 // per frame; MP/s the frame's pixels over that time. A 30 fps preview leaves
 // 33 ms for the whole chain, so each stage here should take a few ms at most.
+#include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/PixelFormatRounding.h"
 #include "Platform/Image/RenderContext.h"
+#include "Rendering/Adjustments/AdjustmentKernels.h"
+#include "Rendering/Finishing/AssetImages.h"
+#include "Rendering/Finishing/FilmGrainPass.h"
+#include "Rendering/Finishing/FinishingKernels.h"
+#include "Rendering/Finishing/GrainLayerParameters.h"
 #include "Rendering/FinishingPass.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -139,6 +147,62 @@ void BM_MotionBlur(benchmark::State& state) {
     motion.blurRadius = 0.25f;
     runStage(state, {.edits = {motion}});
 }
+
+// A point kernel alone over a 4K frame on one thread, in the fused program's
+// spans of 1024 pixels, from one row of half-exact pixels (as a node's
+// rounded result reaches the next kernel) kept in cache: the kernel's own
+// arithmetic, without the graph, the rounding or the memory traffic around it.
+void runPointKernel(benchmark::State& state, const std::string& name, const KernelParams& params,
+                    const void* payload = nullptr) {
+    constexpr int width = 3840, height = 2160, span = 1024;
+    std::vector<float> row(4 * width), out(row.size());
+    for (int x = 0; x < width; ++x) {
+        const float u = float(x) / width;
+        float* p = row.data() + 4 * x;
+        p[0] = 1.1f * u * (0.6f + 0.4f * std::sin(3.0f * u));
+        p[1] = 0.5f + 0.5f * std::cos(11.0f * u);
+        p[2] = 0.5f + 0.5f * std::sin(float(x) * 0.013f);
+        p[3] = 1.0f;
+    }
+    roundToHalf(row.data(), row.size());
+    const PointKernel& kernel = KernelRegistry::shared().entry(name).point;
+    for (auto _ : state) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; x += span) {
+                const float* in[] = {row.data() + 4 * x};
+                kernel(in, out.data() + 4 * x, std::min(span, width - x), x, y, {width, height}, params, payload);
+            }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_GrainKernel(benchmark::State& state) {
+    const std::optional<Image> plate = grainPlate();
+    if (!plate) {
+        state.SkipWithError("no grain plate: run the benchmark where the build put it, beside its resources");
+        return;
+    }
+    finishing::registerFilmGrainKernel();
+    const KernelParams params = grainLayerParameters(7, 30, 0.5f, 0.5f, 3840, 2160, FilmGrainRecipe::standard()).kernelParams();
+    const finishing::FilmGrainPass pass = finishing::FilmGrainPass::make(params, plate->node().pixels);
+    runPointKernel(state, finishing::kFilmGrainKernel, params, &pass);
+}
+
+void BM_VignetteKernel(benchmark::State& state) {
+    registerAdjustmentKernels();
+    runPointKernel(state, kernel::vignette, {{"params", Float2{0.2f, 0.6f}}});
+}
+
+void BM_HighlightKernel(benchmark::State& state) {
+    registerAdjustmentKernels();
+    runPointKernel(state, kernel::highlightAdjust, {{"amount", 0.2f}});
+}
+
+BENCHMARK(BM_GrainKernel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VignetteKernel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HighlightKernel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // single:0 renders on all cores (the preview), single:1 on one thread.
 void perStage(benchmark::internal::Benchmark* b) {

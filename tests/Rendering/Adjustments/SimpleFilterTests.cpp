@@ -4,8 +4,13 @@
 #include "Rendering/Adjustments/TVFilter.h"
 
 #include "AdjustmentTestSupport.h"
+#include "Platform/Image/CpuFeatures.h"
+#include "Platform/Image/ToneMath.h"
+#include "Rendering/Adjustments/AdjustmentKernelsAvx2.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -190,6 +195,66 @@ TEST(SimpleFilters, pixelsBeforeTheVignetteAndHighlightEdgesKeepTheirFloats) {
         }
     EXPECT_GT(dark, w * h / 10);
     EXPECT_GT(bright, w * h / 10);
+}
+
+// The vector rows of the vignette and the highlight adjustment against their
+// formulas, pixel by pixel: a span of every pixel's own colour (so a gain
+// given to its neighbour shows) across the vignette's clear edge and the
+// highlight's quarter, groups of eight and a tail, into another buffer and
+// in place.
+TEST(SimpleFilters, vectorVignetteAndHighlightFollowTheirFormulas) {
+    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "no AVX2 on this CPU";
+    constexpr int kCount = 61, kX = 3, kY = 5;
+    const ImageSize size{64, 24};
+    std::vector<float> in;
+    for (int i = 0; i < kCount; ++i) {
+        const float u = static_cast<float>((i * 29) % kCount) / (kCount - 1), level = i % 3 == 0 ? 0.3f : 1.0f;
+        in.insert(in.end(), {level * (0.1f + 0.9f * u), level * (0.05f + 0.8f * (1 - u)), level * (0.3f + 0.5f * u * u),
+                             0.5f + 0.5f * u});
+    }
+    struct Case {
+        const char* name;
+        float amount;
+        bool vignette;
+    };
+    const float radius = 0.5f, inner = 0.75f * radius, outer = inner + 0.25f + 0.5f * (1.0f - radius);
+    const float cx = 0.5f * size.width, cy = 0.5f * size.height, invHalfDiagonal = 1.0f / std::hypot(cx, cy);
+    auto expected = [&](const Case& c, int i, int channel) {
+        const float* p = in.data() + 4 * i;
+        if (channel == 3) return p[3];
+        if (!c.vignette) {
+            const float l = tone::luminance(p);
+            const float weight = l > 0.25f ? tone::smoothstep(0.5f, 1.0f, std::sqrt(l)) : 0.0f;
+            return p[channel] * (weight > 0.0f ? tone::fastExp2(c.amount * weight) : 1.0f);
+        }
+        const float dx = (static_cast<float>(kX + i) + 0.5f - cx) * invHalfDiagonal;
+        const float dy = (static_cast<float>(kY) + 0.5f - cy) * invHalfDiagonal;
+        const float w = tone::smoothstep(inner, outer, std::sqrt(dx * dx + dy * dy));
+        if (c.amount >= 0.0f) return p[channel] * tone::fastExp2(-2.0f * c.amount * w);
+        return p[channel] < 1.0f ? p[channel] + (1.0f - p[channel]) * -0.5f * c.amount * w : p[channel];
+    };
+    for (const Case& c : {Case{"darkening vignette", 0.8f, true}, Case{"lightening vignette", -0.6f, true},
+                          Case{"highlights up", 0.7f, false}, Case{"highlights down", -0.9f, false}}) {
+        for (bool inPlace : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (inPlace ? ", in place" : ""));
+            std::vector<float> out = inPlace ? in : std::vector<float>(in.size());
+            const float* from = inPlace ? out.data() : in.data();
+            if (c.vignette)
+                adjustments_avx2::vignette({c.amount, inner, 1.0f / (outer - inner), cx, cy, invHalfDiagonal}, from,
+                                           out.data(), kCount, kX, kY);
+            else
+                adjustments_avx2::highlightAdjust(c.amount, from, out.data(), kCount);
+            int changed = 0;
+            for (int i = 0; i < kCount; ++i)
+                for (int channel = 0; channel < 4; ++channel) {
+                    const float want = expected(c, i, channel), got = out[4 * static_cast<std::size_t>(i) + channel];
+                    ASSERT_NEAR(got, want, 1e-5f * std::max(1.0f, std::fabs(want))) << "pixel " << i << ", channel " << channel;
+                    changed += got != in[4 * static_cast<std::size_t>(i) + channel];
+                }
+            EXPECT_GT(changed, kCount / 4);
+            EXPECT_LT(changed, 3 * kCount); // some pixels before each edge keep their floats
+        }
+    }
 }
 
 TEST(SimpleFilters, highlightFiltersActOnTheBrightTonesOnly) {

@@ -114,25 +114,33 @@ TEST_F(KernelPaths, ColorWheels) {
     expectSame(portable, avx2, 2e-5f);
 }
 
+// Spans from a whole group of columns (where the AVX2 rows take a layer's
+// taps from a window of the blended plate row when the plate advances at
+// most a pixel a column) and from the middle of one; the fine layer's plate
+// advancing less than a pixel a column, then more.
 TEST_F(KernelPaths, FilmGrain) {
     auto plate = std::make_shared<PixelBuffer>(37, 29);
     for (std::size_t i = 0; i < plate->rgba.size(); ++i) plate->rgba[i] = 0.5f + 0.2f * std::sin(0.7f * static_cast<float>(i));
-    const FilmGrainPass pass = FilmGrainPass::make({{"layerAUVScale", Float2{3.1f, 1.7f}},
-                                                    {"layerBUVScale", Float2{1.9f, 1.1f}},
-                                                    {"layerShift", Float2{0.37f, 0.0f}},
-                                                    {"plateOffset", Float2{0.25f, 0.5f}},
-                                                    {"plateFlip", Float2{-1, 1}},
-                                                    {"layerBWeight", 0.3f},
-                                                    {"amplitude", 0.08f},
-                                                    {"textureMix", 0.25f},
-                                                    {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
-                                                    {"chromaParams", Float2{0.2f, 0.3f}}},
-                                                   plate);
-    ASSERT_TRUE(pass.usable);
-    for (int y : {0, 17}) {
-        filmGrainSpanPortable(pass, in.data(), portable.data(), kCount, 5, y, {240, 20});
-        filmGrainSpanAvx2(pass, in.data(), avx2.data(), kCount, 5, y, {240, 20});
-        expectSame(portable, avx2, 2e-5f);
+    for (float fineScale : {3.1f, 9.7f}) {
+        const FilmGrainPass pass = FilmGrainPass::make({{"layerAUVScale", Float2{fineScale, 1.7f}},
+                                                        {"layerBUVScale", Float2{1.9f, 1.1f}},
+                                                        {"layerShift", Float2{0.37f, 0.0f}},
+                                                        {"plateOffset", Float2{0.25f, 0.5f}},
+                                                        {"plateFlip", Float2{-1, 1}},
+                                                        {"layerBWeight", 0.3f},
+                                                        {"amplitude", 0.08f},
+                                                        {"textureMix", 0.25f},
+                                                        {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
+                                                        {"chromaParams", Float2{0.2f, 0.3f}}},
+                                                       plate);
+        ASSERT_TRUE(pass.usable);
+        for (int x : {5, 8})
+            for (int y : {0, 17}) {
+                SCOPED_TRACE(testing::Message() << "scale " << fineScale << ", from " << x << ", " << y);
+                filmGrainSpanPortable(pass, in.data(), portable.data(), kCount, x, y, {240, 20});
+                filmGrainSpanAvx2(pass, in.data(), avx2.data(), kCount, x, y, {240, 20});
+                expectSame(portable, avx2, 2e-5f);
+            }
     }
 }
 
