@@ -589,6 +589,10 @@ void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sig
     blurOneDirection(source, region, sigma, edges, Direction::rows);
 }
 
+int gaussianColumnsReach(float sigma) {
+    return sigma > 0.01f ? static_cast<int>(gaussianWeights(sigma).size()) - 1 : 0;
+}
+
 void gaussianBlurColumns(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges) {
     blurOneDirection(source, region, sigma, edges, Direction::columns);
 }

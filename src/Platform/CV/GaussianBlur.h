@@ -18,6 +18,8 @@ void gaussianBlur(ConstFloatImageView source, OutputRegion region, float sigma, 
 // the rows it writes (rows) or the first pass's finished rows (columns), where
 // `gaussianBlur` filters every row of the source for any region. Regions must span whole rows for the rows pass to see its edges.
 void gaussianBlurRows(ConstFloatImageView source, OutputRegion region, float sigma, EdgeMode edges = EdgeMode::clamp);
+// The rows above and below its own that an output row of the columns pass reads.
+int gaussianColumnsReach(float sigma);
 void gaussianBlurColumns(ConstFloatImageView source, OutputRegion region, float sigma,
                          EdgeMode edges = EdgeMode::clamp);
 

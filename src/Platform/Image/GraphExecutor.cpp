@@ -7,8 +7,12 @@
 #include "Platform/Image/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace tw {
 
@@ -72,6 +76,31 @@ constexpr int kTailSplits = 4;
 // `follower`: a halving that reads the band at once, while it is in cache.
 bool streamsPastCaches(int follower, ImageSize size) {
     return follower < 0 && pixelsOf(size) * 4 * sizeof(float) >= kStreamedOutputBytes;
+}
+
+// What a band of a stage has come to: still to be written, written, or failed
+// (its error surfaces from the job; the bands that read it are skipped).
+enum : std::uint8_t { kBandPending = 0, kBandWritten = 1, kBandFailed = 2 };
+
+// Waits until a band of the same job is written (true) or has failed (false).
+// The band is already being run by another thread (bands are taken in their
+// order and read only earlier ones), usually a few microseconds from its end:
+// the wait spins, then gives up the CPU in turns, then sleeps in short naps.
+bool awaitBand(const std::atomic<std::uint8_t>& state) {
+    std::uint8_t now = state.load(std::memory_order_acquire);
+    if (now != kBandPending) return now == kBandWritten;
+    const auto start = std::chrono::steady_clock::now();
+    for (unsigned i = 1;; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        now = state.load(std::memory_order_acquire);
+        if (now != kBandPending) return now == kBandWritten;
+        if (i % 64 != 0) continue;
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (spent >= std::chrono::microseconds(200)) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        else if (spent >= std::chrono::microseconds(25)) std::this_thread::yield();
+    }
 }
 
 } // namespace
@@ -268,7 +297,99 @@ void GraphExecutor::runPlanned() {
         if (waves.size() <= level) waves.resize(level + 1);
         waves[level].push_back(static_cast<int>(u));
     }
-    for (const std::vector<int>& wave : waves) runWave(wave);
+    // Waves run in stages: a wave whose every band reads only a bounded
+    // span of rows of what the stage's earlier waves write joins their job,
+    // and each of its bands starts once those rows are written, so the
+    // threads do not all wait at each wave's end for its slowest band.
+    for (std::size_t first = 0; first < waves.size();) {
+        std::size_t end = first + 1;
+        while (end < waves.size() && joinsStage(waves[end], static_cast<int>(first))) ++end;
+        runStage({waves.begin() + static_cast<std::ptrdiff_t>(first), waves.begin() + static_cast<std::ptrdiff_t>(end)});
+        first = end;
+    }
+}
+
+// The unit whose bands write `index`'s rows (itself, or the region an epilogue
+// runs on, or the unit a halving follows), and how many of its rows make one of `index`'s.
+std::pair<int, int> GraphExecutor::writerOf(int index) const {
+    const Unit& unit = units_[static_cast<std::size_t>(index)];
+    const auto runBy = [&](auto runs) {
+        return static_cast<int>(std::find_if(units_.begin(), units_.end(), runs) - units_.begin());
+    };
+    if (unit.isEpilogue) return {runBy([&](const Unit& u) { return u.epilogue == index; }), 1};
+    if (unit.isFollower) return {runBy([&](const Unit& u) { return u.follower == index; }), 2};
+    return {index, 1};
+}
+
+bool GraphExecutor::hasBands(const Unit& unit) const {
+    return !(unit.isEpilogue || unit.isFollower || unit.readByWindows || unit.readByPasses) && !unit.node->size.isEmpty();
+}
+
+// The rows [low, high) of unit `input` that rows [first, end) of `reader`
+// read; false when the reader may read any row. A point pass reads the rows
+// it writes; a region, what its kernel declares.
+bool GraphExecutor::rowsRead(const Unit& reader, int input, int first, int end, int& low, int& high) const {
+    const int height = units_[static_cast<std::size_t>(input)].node->size.height;
+    const int own = reader.node->size.height;
+    if (reader.fused) {
+        low = std::min(first, height);
+        high = std::min(end, height);
+        return true;
+    }
+    const KernelRegistry::Entry& entry = entryFor(*reader.node);
+    const bool firstPass = reader.region == &entry.firstPass;
+    if (!firstPass && entry.window) {
+        std::vector<std::pair<int, int>> runs;
+        entry.window(first, end, height, own, runs);
+        if (runs.empty()) runs.emplace_back(0, 1); // as the band itself reads
+        low = std::clamp(runs.front().first, 0, height);
+        high = std::clamp(runs.back().second, low, height);
+        return true;
+    }
+    const RowReach& reach = firstPass ? entry.firstPassReach : entry.reach;
+    if (reach && height == own) {
+        const int rows = reach(reader.node->params, reader.node->payload.get());
+        if (rows < 0) return false;
+        low = std::clamp(first - rows, 0, height);
+        high = std::clamp(end + rows, low, height);
+        return true;
+    }
+    if (entry.halvesRows && height == 2 * own) {
+        low = 2 * first;
+        high = 2 * end;
+        return true;
+    }
+    return false;
+}
+
+// Calls `read(reader, input)` for each unit whose bands write what a band of
+// `unit` reads: its inputs and its epilogue's other leaves (a halving that
+// follows reads the band itself).
+template <class Read>
+void GraphExecutor::forEachRead(const Unit& unit, Read read) const {
+    for (int dependency : unit.dependencies) read(unit, dependency);
+    if (unit.epilogue < 0) return;
+    const Unit& epilogue = units_[static_cast<std::size_t>(unit.epilogue)];
+    for (int dependency : epilogue.dependencies)
+        if (&units_[static_cast<std::size_t>(dependency)] != &unit) read(epilogue, dependency);
+}
+
+// Whether every band of `wave` reads a bounded span of rows of each unit
+// the stage begun at wave `stage` writes.
+bool GraphExecutor::joinsStage(const std::vector<int>& wave, int stage) const {
+    for (int index : wave) {
+        const Unit& unit = units_[static_cast<std::size_t>(index)];
+        if (!hasBands(unit)) continue;
+        bool bounded = true;
+        forEachRead(unit, [&](const Unit& reader, int input) {
+            const int writer = writerOf(input).first;
+            if (units_[static_cast<std::size_t>(writer)].level < stage) return;
+            int low = 0, high = 0;
+            bounded = bounded && rowsRead(reader, input, 0, 1, low, high);
+        });
+        if (!bounded) return false;
+    }
+    return true;
 }
 
 // A fused unit whose last input to finish is a region unit of its own size,
@@ -420,8 +541,7 @@ FusedProgram::Leaf GraphExecutor::leafOf(int index) const {
     return {unit.out, unit.halves};
 }
 
-void GraphExecutor::runWave(const std::vector<int>& wave) {
-    const int threads = bandThreads(maxThreads_);
+void GraphExecutor::cutWave(const std::vector<int>& wave, int threads, std::vector<Band>& bands) {
     // Each unit's band height, then its bands, largest units first so the
     // small ones fill in at the end.
     std::vector<int> cutUnits;
@@ -469,15 +589,73 @@ void GraphExecutor::runWave(const std::vector<int>& wave) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return pixelsOf(cuts[a].size) > pixelsOf(cuts[b].size); });
     std::vector<BandCut> sorted;
-    std::vector<Band> bands;
     for (std::size_t i : order) sorted.push_back(cuts[i]);
     for (const RowBand& band : cutIntoBands(sorted, threads))
         bands.push_back({cutUnits[order[static_cast<std::size_t>(band.cut)]], band.firstRow, band.endRow});
+}
+
+// The stage's waves as one job: each wave's bands after the earlier waves',
+// each band waiting for the bands of earlier waves that write the rows it
+// reads. A band only waits for bands before it, which threads have taken
+// already (a job's bands are taken in their order), so the first band not
+// yet written is always running: the job cannot stall, on one thread or on
+// many, and a job run inline (one thread, or inside a task) meets every band
+// after the ones it reads.
+void GraphExecutor::runStage(std::span<const std::vector<int>> waves) {
+    const int threads = bandThreads(maxThreads_);
+    std::vector<Band> bands;
+    std::vector<std::pair<int, int>> waits;  // ranges of bands to wait for
+    std::vector<int> waitsOf{0};              // per band: its ranges in `waits`
+    std::vector<std::pair<int, int>> bandsOf(units_.size(), {0, 0}); // per unit: its bands in the job
+    for (const std::vector<int>& wave : waves) {
+        const std::size_t begin = bands.size();
+        cutWave(wave, threads, bands);
+        for (std::size_t b = begin; b < bands.size(); ++b) {
+            const Band& band = bands[b];
+            std::pair<int, int>& own = bandsOf[static_cast<std::size_t>(band.unit)];
+            if (own.first == own.second) own.first = static_cast<int>(b);
+            own.second = static_cast<int>(b) + 1;
+            forEachRead(units_[static_cast<std::size_t>(band.unit)], [&](const Unit& reader, int input) {
+                const auto [writer, scale] = writerOf(input);
+                const auto [from, to] = bandsOf[static_cast<std::size_t>(writer)];
+                if (from == to) return; // written by an earlier stage
+                int low = 0, high = 0;
+                if (!rowsRead(reader, input, band.first, band.end, low, high)) {
+                    low = 0;
+                    high = units_[static_cast<std::size_t>(input)].node->size.height;
+                }
+                if (low >= high) return;
+                // The writer's bands, in row order, that hold rows [low, high) of its output.
+                const auto first = bands.begin() + from, end = bands.begin() + to;
+                const auto lo = std::partition_point(first, end, [&](const Band& w) { return w.end <= low * scale; });
+                const auto hi = std::partition_point(lo, end, [&](const Band& w) { return w.first < high * scale; });
+                if (lo != hi) waits.emplace_back(static_cast<int>(lo - bands.begin()), static_cast<int>(hi - bands.begin()));
+            });
+            waitsOf.push_back(static_cast<int>(waits.size()));
+        }
+    }
+    const auto states = std::make_unique<std::atomic<std::uint8_t>[]>(bands.size());
     ThreadPool::shared().run(static_cast<int>(bands.size()), threads, [&](int i) {
-        const Band& band = bands[static_cast<std::size_t>(i)];
-        runBand(units_[static_cast<std::size_t>(band.unit)], band.first, band.end);
+        const auto b = static_cast<std::size_t>(i);
+        bool readable = true;
+        for (int w = waitsOf[b]; w < waitsOf[b + 1]; ++w)
+            for (int from = waits[static_cast<std::size_t>(w)].first; from < waits[static_cast<std::size_t>(w)].second; ++from)
+                readable = awaitBand(states[static_cast<std::size_t>(from)]) && readable;
+        if (!readable) {
+            states[b].store(kBandFailed, std::memory_order_release);
+            return;
+        }
+        try {
+            const Band& band = bands[b];
+            runBand(units_[static_cast<std::size_t>(band.unit)], band.first, band.end);
+        } catch (...) {
+            states[b].store(kBandFailed, std::memory_order_release);
+            throw;
+        }
+        states[b].store(kBandWritten, std::memory_order_release);
     });
-    for (int index : wave) finish(units_[static_cast<std::size_t>(index)]);
+    for (const std::vector<int>& wave : waves)
+        for (int index : wave) finish(units_[static_cast<std::size_t>(index)]);
 }
 
 // Gives the unit its output buffer and points it at its finished inputs.

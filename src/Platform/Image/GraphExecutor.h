@@ -20,7 +20,9 @@ namespace tw {
 // renders at most once per render however often it is used. Units run in
 // waves: every unit whose inputs are ready goes into the same job, band by
 // band, so independent branches (a glow's blurs beside the picture's
-// adjustments) share the threads instead of queueing. A fused unit that only
+// adjustments) share the threads instead of queueing. Consecutive waves whose
+// bands read a bounded span of rows of the waves before them run as one job,
+// each band starting once the rows it reads are written (runStage). A fused unit that only
 // waits for one region of its size runs on that region's bands as they are
 // written, and the region needs no buffer of its own. A region that halves
 // its one input (a glow's extract) runs on the bands that write that input,
@@ -121,7 +123,15 @@ private:
     bool readsAsHalves(const Unit& reader, int input) const;
     FusedProgram::OutRows outRowsOf(const Unit& unit) const;
     FusedProgram::Leaf leafOf(int unit) const;
-    void runWave(const std::vector<int>& wave);
+    std::pair<int, int> writerOf(int unit) const;
+    bool hasBands(const Unit& unit) const;
+    bool rowsRead(const Unit& reader, int input, int first, int end, int& low, int& high) const;
+    template <class Read>
+    void forEachRead(const Unit& unit, Read read) const;
+    bool joinsStage(const std::vector<int>& wave, int stage) const;
+    // Binds the wave's units and appends their bands.
+    void cutWave(const std::vector<int>& wave, int threads, std::vector<Band>& bands);
+    void runStage(std::span<const std::vector<int>> waves);
     void bind(Unit& unit);
     void runBand(const Unit& unit, int first, int end) const;
     void runBandPart(const Unit& unit, int first, int end, bool followsBandAbove) const;

@@ -67,6 +67,15 @@ void KernelRegistry::registerTwoPassRegionKernel(const std::string& name, Region
     add(name, Entry{{}, std::move(kernel), std::move(firstPass), false, false, {}, inputs == InputPixels::floatsOrHalves});
 }
 
+void KernelRegistry::declareRowReach(const std::string& name, RowReach reach, RowReach firstPassReach) {
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    const auto found = s.entries.find(name);
+    if (found == s.entries.end() || !found->second->region) return;
+    found->second->reach = std::move(reach);
+    if (found->second->firstPass) found->second->firstPassReach = std::move(firstPassReach);
+}
+
 bool KernelRegistry::contains(const std::string& name) const {
     auto& s = state();
     std::shared_lock lock(s.mutex);

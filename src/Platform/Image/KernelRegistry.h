@@ -59,6 +59,12 @@ using RegionKernel = std::function<void(std::span<const KernelInput> inputs, flo
 using RowWindow = std::function<void(int firstRow, int endRow, int inputHeight, int outputHeight,
                                      std::vector<std::pair<int, int>>& runs)>;
 
+// How many rows above and below its own an output row of a region kernel reads
+// of each input of the output's height, for the node's parameters and payload:
+// the executor may then start a band as soon as those rows of its inputs are
+// written, before the rest of them. Below zero: any row.
+using RowReach = std::function<int(const KernelParams& params, const void* payload)>;
+
 // The system's kernels by fragment-function name. Kernels register once per
 // process (at static-initialisation time or on first use); looking up a missing
 // name stops the program with "Failed to locate default.metallib", since that means
@@ -145,6 +151,10 @@ public:
     // per-thread scratch right before the band, and the input never exists whole.
     void registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window,
                                        InputPixels inputs = InputPixels::floats);
+    // Declares the vertical reach of a registered region kernel (and of its
+    // first pass, for a two-pass kernel). A kernel without one is taken to
+    // read any row of its inputs.
+    void declareRowReach(const std::string& name, RowReach reach, RowReach firstPassReach = {});
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is
     // set; `firstPass` only beside `region`, for two-pass kernels.
@@ -157,6 +167,8 @@ public:
         RowWindow window;
         // `region` (the first pass of a two-pass kernel, which reads the node's inputs) takes inputs as halves.
         bool readsHalves = false;
+        RowReach reach;          // of `region` (declareRowReach)
+        RowReach firstPassReach; // of `firstPass`
     };
     const Entry& entry(const std::string& name) const;
 };

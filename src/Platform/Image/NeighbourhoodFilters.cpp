@@ -114,6 +114,11 @@ int scaledSide(int side, double factor) {
 void registerNeighbourhoodBuiltins(KernelRegistry& registry) {
     registry.registerTwoPassRegionKernel(builtin::gaussianBlur, blurRowsRegion, blurColumnsRegion,
                                          InputPixels::floatsOrHalves);
+    // The rows pass reads only the row it writes; the columns pass the rows its taps reach.
+    registry.declareRowReach(
+        builtin::gaussianBlur,
+        [](const KernelParams& params, const void*) { return cvops::gaussianColumnsReach(paramOr(params, "inputRadius", 0.0f)); },
+        [](const KernelParams&, const void*) { return 0; });
     registry.registerRegionKernel(builtin::lanczosScale, lanczosRegion);
     registry.registerRowWindowRegionKernel(builtin::resample, bilinearRegion,
                                            [](int first, int end, int inputHeight, int outputHeight,

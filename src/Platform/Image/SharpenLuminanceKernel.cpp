@@ -115,6 +115,9 @@ void sharpenRegion(std::span<const KernelInput> in, float* out, std::size_t outR
 
 void registerSharpenLuminanceKernel(KernelRegistry& registry) {
     registry.registerRowSharingRegionKernel(builtin::sharpenLuminance, sharpenRegion, InputPixels::floatsOrHalves);
+    registry.declareRowReach(builtin::sharpenLuminance, [](const KernelParams&, const void* payload) {
+        return static_cast<const SharpenPayload*>(payload)->reach;
+    });
 }
 
 } // namespace tw

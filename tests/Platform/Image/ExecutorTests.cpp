@@ -6,14 +6,19 @@
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/KernelSampling.h"
 #include "Platform/Image/PixelFormatRounding.h"
+#include "Platform/Image/ThreadPool.h"
 
 #include "ImageTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 namespace tw {
 namespace {
@@ -272,6 +277,110 @@ TEST(Executor, halvingRegionsRunOnTheBandsThatWriteTheirInputAsRenderedApart) {
             const PixelBuffer separately = context->render(c.build(chart, apart));
             EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << int(working);
         }
+    }
+}
+
+// Two region kernels with a declared reach: a copy whose bands over the
+// middle rows are slow (and that fails on the row "failAt" says), and a mean
+// of the rows within three of each row. A band of the mean may start while
+// the copy's lower bands are still running, but only once the rows it reads
+// are written.
+Image slowCopy(const Image& input, int failAt = -1) {
+    static const bool registered = [] {
+        auto& registry = KernelRegistry::shared();
+        registry.registerRegionKernel("test_slow_copy_fragment", [](std::span<const KernelInput> in, float* out,
+                                                                    std::size_t stride, KernelRegion region, ImageSize size,
+                                                                    const KernelParams& params, const void*) {
+            const int failAt = paramOr(params, "failAt", std::int32_t{-1});
+            if (failAt >= region.y && failAt < region.y + region.height) throw std::runtime_error("copy failed");
+            if (region.y <= size.height / 2 && size.height / 2 < region.y + region.height)
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            for (int y = 0; y < region.height; ++y)
+                std::memcpy(out + std::size_t(y) * stride, pixelClamped(in[0], region.x, region.y + y),
+                            std::size_t(region.width) * 4 * sizeof(float));
+        });
+        registry.declareRowReach("test_slow_copy_fragment", [](const KernelParams&, const void*) { return 0; });
+        registry.registerRegionKernel("test_row_mean_fragment", [](std::span<const KernelInput> in, float* out,
+                                                                   std::size_t stride, KernelRegion region, ImageSize,
+                                                                   const KernelParams&, const void*) {
+            for (int y = 0; y < region.height; ++y)
+                for (int x = 0; x < region.width; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        float sum = 0.0f;
+                        for (int dy = -3; dy <= 3; ++dy) sum += pixelClamped(in[0], region.x + x, region.y + y + dy)[c];
+                        out[std::size_t(y) * stride + std::size_t(x) * 4 + std::size_t(c)] = sum / 7.0f;
+                    }
+        });
+        registry.declareRowReach("test_row_mean_fragment", [](const KernelParams&, const void*) { return 3; });
+        return true;
+    }();
+    (void)registered;
+    return applyKernel("test_slow_copy_fragment", {input}, {{"failAt", std::int32_t{failAt}}}, input.size());
+}
+
+Image rowMean(const Image& input) { return applyKernel("test_row_mean_fragment", {input}, {}, input.size()); }
+
+TEST(Executor, passesThatStartOnTheRowsTheyReadGiveWhatRenderingEachPassApartGives) {
+    // Each chain's passes read a bounded span of the rows before them, so a
+    // band of a later pass starts as soon as those rows are written. Rendered
+    // twice with different gains in one context, a band that read rows before
+    // they were written would see the first render's pixels in the pooled buffer.
+    struct Case {
+        const char* name;
+        std::function<Image(const Image& chart, const std::function<Image(const Image&)>& apart)> build;
+    };
+    const Case cases[] = {
+        {"a slow pass under a neighbourhood",
+         [](const Image& c, const auto& apart) { return rowMean(apart(slowCopy(apart(c)))); }},
+        {"a sharpen, a blur, a reduction and a point pass",
+         [](const Image& c, const auto& apart) {
+             const Image sharpened = apart(filters::sharpenLuminance(apart(slowCopy(c)), 0.8f, 1.5f));
+             const Image reduced = apart(filters::resample(apart(filters::gaussianBlur(sharpened, 4.0f)), {305, 97}));
+             return filters::exposure(rowMean(reduced), 0.2f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int threads : {1, 2, 3, 0}) {
+            const auto context = test::exactContext(threads);
+            const auto same = [](const Image& image) { return image; };
+            const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
+            for (float gain : {0.5f, -0.5f}) {
+                const Image chart = filters::exposure(chartImage(611, 195), gain);
+                const PixelBuffer together = context->render(c.build(chart, same));
+                const PixelBuffer separately = context->render(c.build(chart, apart));
+                EXPECT_EQ(test::maxDifference(together, separately), 0.0f) << threads << " threads, gain " << gain;
+            }
+        }
+    }
+}
+
+TEST(Executor, aFailedBandOfAnOverlappedPassSurfacesWithoutWaitingForever) {
+    // The copy fails on one band; the mean's bands that read it are skipped and
+    // the copy's error comes out of the render, on one thread, on several, and
+    // from inside tasks of the shared pool (on a worker the render runs inline).
+    const Image chart = chartImage(611, 195);
+    for (int failAt : {0, 97, 194}) {
+        const Image graph = rowMean(slowCopy(filters::exposure(chart, 0.1f), failAt));
+        for (int threads : {1, 3, 0}) {
+            const auto context = test::exactContext(threads);
+            EXPECT_THROW(context->render(graph), std::runtime_error) << failAt << " " << threads;
+            // The context renders again once the failure is gone.
+            EXPECT_EQ(test::maxDifference(context->render(rowMean(slowCopy(chart))),
+                                          test::exactContext(1)->render(rowMean(slowCopy(chart)))),
+                      0.0f);
+        }
+        int failures = 0;
+        ThreadPool::shared().run(2, 0, [&](int) {
+            try {
+                test::exactContext()->render(graph);
+            } catch (const std::runtime_error&) {
+                static std::mutex mutex;
+                std::lock_guard lock(mutex);
+                ++failures;
+            }
+        });
+        EXPECT_EQ(failures, 2) << failAt;
     }
 }
 
