@@ -70,6 +70,16 @@ constexpr std::size_t kStreamedOutputBytes = std::size_t{16} << 20;
 // thread, and the rows read twice stay a small part of the sums.
 constexpr int kTallBandsPerThread = 4;
 
+// Fewer tall bands a thread where that many would be thin beside the
+// kernel's reach: each reads `reach` rows above and below it again, and on 15
+// threads four bands a thread of a glow's half-size image (18 rows, its
+// blur reaching 35) read almost five times the rows they wrote. Bands twice
+// the reach tall read at most twice; one a thread ran the 4K frame 5 % faster.
+int tallBandsPerThread(int height, int threads, int reach) {
+    if (reach <= 0) return kTallBandsPerThread;
+    return std::clamp(height / std::max(1, threads * 2 * reach), 1, kTallBandsPerThread);
+}
+
 // The thinnest band near a wave's end: a quarter of the wave's own bands.
 constexpr int kTailSplits = 4;
 
@@ -555,8 +565,13 @@ void GraphExecutor::cutWave(const std::vector<int>& wave, int threads, std::vect
         if (unit.follower >= 0) bind(units_[static_cast<std::size_t>(unit.follower)]);
         const ImageSize size = unit.node->size;
         if (size.isEmpty()) continue;
-        int rows = unit.tallBands ? (size.height + kTallBandsPerThread * threads - 1) / (kTallBandsPerThread * threads)
-                                  : bandRows(size, threads);
+        int rows = bandRows(size, threads);
+        if (unit.tallBands) {
+            const KernelRegistry::Entry& entry = entryFor(*unit.node);
+            const int reach = entry.reach ? entry.reach(unit.node->params, unit.node->payload.get()) : 0;
+            const int perThread = tallBandsPerThread(size.height, threads, reach);
+            rows = (size.height + perThread * threads - 1) / (perThread * threads);
+        }
         // Bands whose rows a halving reads next start on even rows.
         const int alignment = unit.follower >= 0 ? 2 : 1;
         rows += rows % alignment;
