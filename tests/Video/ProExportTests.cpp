@@ -281,6 +281,25 @@ TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
     EXPECT_TRUE(strayFiles().empty());
 }
 
+// A grade that passes frames through and counts them, for tests that watch
+// how far grading runs ahead of the writer.
+struct CountedGrades {
+    std::mutex lock;
+    std::condition_variable changed;
+    int count = 0;
+
+    static ProExportFrameTransform transform(const std::shared_ptr<CountedGrades>& grades) {
+        return [grades](const MediaPixelBuffer& pixels, const MediaTime&) {
+            {
+                std::lock_guard guard(grades->lock);
+                ++grades->count;
+            }
+            grades->changed.notify_all();
+            return std::optional(pixels);
+        };
+    }
+};
+
 // The grade overlaps the encoder: every frame but the last reaches the writer
 // only once the frame after it has gone to the grade, so the encoder never
 // waits on a grade that could have run while it worked. (Handing over every
@@ -288,21 +307,9 @@ TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
 TEST_F(ProExportTest, TheNextFrameIsGradedWhileTheWriterTakesOne) {
     const test::ClipSpec recipe = clipSpec();
     Asset source = makeClip(recipe);
-    struct Grades {
-        std::mutex lock;
-        std::condition_variable begun;
-        int count = 0;
-    };
-    auto grades = std::make_shared<Grades>();
+    auto grades = std::make_shared<CountedGrades>();
     ProExportEnvironment environment = test::fastEncoders();
-    environment.frameTransform = [grades](const MediaPixelBuffer& pixels, const MediaTime&) {
-        {
-            std::lock_guard guard(grades->lock);
-            ++grades->count;
-        }
-        grades->begun.notify_all();
-        return std::optional(pixels);
-    };
+    environment.frameTransform = CountedGrades::transform(grades);
     int appended = 0;
     std::vector<int> aloneAtTheWriter; // frames appended while no later one was being graded
     environment.wrapVideoAppend = [&](ProExportVideoAppend append) {
@@ -311,7 +318,7 @@ TEST_F(ProExportTest, TheNextFrameIsGradedWhileTheWriterTakesOne) {
             std::unique_lock guard(grades->lock);
             // One miss is enough to fail; the rest are not waited for.
             const bool waits = appended < recipe.frameCount && aloneAtTheWriter.empty();
-            if (waits && !grades->begun.wait_for(guard, std::chrono::seconds(1), [&] { return grades->count > appended; }))
+            if (waits && !grades->changed.wait_for(guard, std::chrono::seconds(1), [&] { return grades->count > appended; }))
                 aloneAtTheWriter.push_back(appended);
             guard.unlock();
             return append(pixels, time);
@@ -333,21 +340,9 @@ TEST_F(ProExportTest, FramesAreGradedWhileTheWriterIsHeld) {
     const int gradedDuringTheHold = static_cast<int>(ahead) + 2;
     recipe.frameCount = std::max(recipe.frameCount, gradedDuringTheHold + 10);
     Asset source = makeClip(recipe);
-    struct Grades {
-        std::mutex lock;
-        std::condition_variable changed;
-        int count = 0;
-    };
-    auto grades = std::make_shared<Grades>();
+    auto grades = std::make_shared<CountedGrades>();
     ProExportEnvironment environment = test::fastEncoders();
-    environment.frameTransform = [grades](const MediaPixelBuffer& pixels, const MediaTime&) {
-        {
-            std::lock_guard guard(grades->lock);
-            ++grades->count;
-        }
-        grades->changed.notify_all();
-        return std::optional(pixels);
-    };
+    environment.frameTransform = CountedGrades::transform(grades);
     int gradedWhileHeld = 0;
     std::vector<MediaTime> times;
     environment.wrapVideoAppend = [&](ProExportVideoAppend append) {

@@ -323,11 +323,7 @@ void GraphExecutor::runPlanned() {
 // runs on, or the unit a halving follows), and how many of its rows make one of `index`'s.
 std::pair<int, int> GraphExecutor::writerOf(int index) const {
     const Unit& unit = units_[static_cast<std::size_t>(index)];
-    const auto runBy = [&](auto runs) {
-        return static_cast<int>(std::find_if(units_.begin(), units_.end(), runs) - units_.begin());
-    };
-    if (unit.isEpilogue) return {runBy([&](const Unit& u) { return u.epilogue == index; }), 1};
-    if (unit.isFollower) return {runBy([&](const Unit& u) { return u.follower == index; }), 2};
+    if (unit.isEpilogue || unit.isFollower) return {unit.runBy, unit.isFollower ? 2 : 1};
     return {index, 1};
 }
 
@@ -426,6 +422,7 @@ void GraphExecutor::assignEpilogues() {
             continue;
         region.epilogue = static_cast<int>(f);
         fused.isEpilogue = true;
+        fused.runBy = last;
     }
 }
 
@@ -445,17 +442,13 @@ void GraphExecutor::assignFollowers() {
         if (inputIndex < 0) continue;
         const Unit& input = units_[static_cast<std::size_t>(inputIndex)];
         if (input.node->size.height != 2 * follower.node->size.height || input.epilogue >= 0) continue;
-        int writer = inputIndex;
-        if (input.isEpilogue) {
-            const auto region = std::find_if(units_.begin(), units_.end(),
-                                             [&](const Unit& unit) { return unit.epilogue == inputIndex; });
-            writer = static_cast<int>(region - units_.begin());
-        }
+        const int writer = input.isEpilogue ? input.runBy : inputIndex;
         Unit& bands = units_[static_cast<std::size_t>(writer)];
         // A halving of a halving runs in a wave of its own: its writer has no bands.
         if (bands.tallBands || bands.rowSource || bands.isFollower || bands.follower >= 0) continue;
         bands.follower = static_cast<int>(f);
         follower.isFollower = true;
+        follower.runBy = writer;
     }
 }
 
@@ -509,9 +502,7 @@ void GraphExecutor::assignPassReads() {
 bool GraphExecutor::readsAsHalves(const Unit& reader, int input) const {
     if (reader.fused) return true;
     const Unit& written = units_[static_cast<std::size_t>(input)];
-    const Unit* writer = &written;
-    if (written.isEpilogue)
-        writer = &*std::find_if(units_.begin(), units_.end(), [&](const Unit& unit) { return unit.epilogue == input; });
+    const Unit* writer = written.isEpilogue ? &units_[static_cast<std::size_t>(written.runBy)] : &written;
     if (reader.isFollower && writer->follower >= 0 && &units_[static_cast<std::size_t>(writer->follower)] == &reader) {
         const ImageSize size = written.node->size;
         if (!writer->fused && streamsPastCaches(-1, size)) return true;

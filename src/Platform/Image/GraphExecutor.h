@@ -75,6 +75,7 @@ private:
         bool halvesRows = false; // region units: the kernel reads rows 2y and 2y + 1 of a twice-as-tall input
         int follower = -1;       // a halving region run on each band this unit writes, after its epilogue
         bool isFollower = false; // halving regions run by the bands that write their input
+        int runBy = -1;          // epilogues and followers: the unit whose bands run them
         // Region units whose kernel shares rows between bands: each job band is
         // a run of bands of `subRows` rows, from top to bottom on one thread.
         bool sharesRows = false;
