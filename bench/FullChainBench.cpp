@@ -130,6 +130,21 @@ void BM_GlowsOneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_GlowsOneThread)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same glows on every thread: what the band layouts of their small
+// images and the waits between their passes cost beside the one-thread work.
+void BM_Glows(benchmark::State& state) {
+    LutLoader loader;
+    const auto context = loader.sharedContext();
+    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Grade grade;
+    PixelBuffer output(source.width(), source.height());
+    for (auto _ : state) {
+        context->render(loader.applyHalation(source, grade.edits), output);
+        benchmark::DoNotOptimize(output.rgba.data());
+    }
+}
+BENCHMARK(BM_Glows)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The first frame of a fresh context: a new loader's context renders the graded
 // 4K still once, with an empty buffer pool, as the editor's first frame of a
 // photo or a clip does. Compare with BM_FullChain/3840/2160, a steady frame.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 namespace tw {
@@ -75,6 +76,13 @@ constexpr int kTallBandsPerThread = 4;
 // threads four bands a thread of a glow's half-size image (18 rows, its
 // blur reaching 35) read almost five times the rows they wrote. Bands twice
 // the reach tall read at most twice; one a thread ran the 4K frame 5 % faster.
+// The rows a two-pass kernel's first pass works at once, for a region unit's
+// node and kernel (1 for any other pass).
+int firstPassRowGroup(const ImageNode& node, const RegionKernel* region) {
+    const KernelRegistry::Entry& entry = entryFor(node);
+    return region == &entry.firstPass ? entry.firstPassRowGroup : 1;
+}
+
 int tallBandsPerThread(int height, int threads, int reach) {
     if (reach <= 0) return kTallBandsPerThread;
     return std::clamp(height / std::max(1, threads * 2 * reach), 1, kTallBandsPerThread);
@@ -564,8 +572,17 @@ void GraphExecutor::cutWave(const std::vector<int>& wave, int threads, std::vect
             rows = (size.height + perThread * threads - 1) / (perThread * threads);
         }
         // Bands whose rows a halving reads next start on even rows.
-        const int alignment = unit.follower >= 0 ? 2 : 1;
+        int alignment = unit.follower >= 0 ? 2 : 1;
         rows += rows % alignment;
+        // A first pass that works in groups of rows gets bands of whole groups,
+        // the nearest number of them: on 15 threads a glow's half-size rows
+        // pass had 9-row bands (and thinner ones near the wave's end), and the
+        // rows past each band's group went one by one at about three times a
+        // grouped row's cost, a half-float row converted to floats first.
+        if (const int group = unit.region ? firstPassRowGroup(*unit.node, unit.region) : 1; group > 1) {
+            rows = std::max(group, (rows + group / 2) / group * group);
+            alignment = std::lcm(alignment, group);
+        }
         // A kernel that shares rows between neighbouring bands (a sharpen's
         // blur reaches six rows past a 9-row band of a 1080p frame, and made
         // 2.3 times the rows it wrote) runs its bands in runs, two a thread:

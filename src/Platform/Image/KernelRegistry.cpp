@@ -2,6 +2,7 @@
 
 #include "Platform/Image/BuiltinKernels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -74,6 +75,14 @@ void KernelRegistry::declareRowReach(const std::string& name, RowReach reach, Ro
     if (found == s.entries.end() || !found->second->region) return;
     found->second->reach = std::move(reach);
     if (found->second->firstPass) found->second->firstPassReach = std::move(firstPassReach);
+}
+
+void KernelRegistry::declareFirstPassRowGroup(const std::string& name, int rows) {
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    const auto found = s.entries.find(name);
+    if (found == s.entries.end() || !found->second->firstPass) return;
+    found->second->firstPassRowGroup = std::max(rows, 1);
 }
 
 bool KernelRegistry::contains(const std::string& name) const {

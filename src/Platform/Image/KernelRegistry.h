@@ -157,6 +157,10 @@ public:
     // first pass, for a two-pass kernel). A kernel without one is taken to
     // read any row of its inputs.
     void declareRowReach(const std::string& name, RowReach reach, RowReach firstPassReach = {});
+    // Declares that a two-pass kernel's first pass works `rows` rows at a time
+    // where a band holds that many, and row by row (dearer) on the rest: its
+    // bands are then cut in whole groups of `rows` wherever the image's height allows.
+    void declareFirstPassRowGroup(const std::string& name, int rows);
     bool contains(const std::string& name) const;
     // Fatal when missing (see above). Exactly one of `point` and `region` is
     // set; `firstPass` only beside `region`, for two-pass kernels.
@@ -171,6 +175,7 @@ public:
         bool readsHalves = false;
         RowReach reach;          // of `region` (declareRowReach)
         RowReach firstPassReach; // of `firstPass`
+        int firstPassRowGroup = 1; // of `firstPass` (declareFirstPassRowGroup)
     };
     const Entry& entry(const std::string& name) const;
 };

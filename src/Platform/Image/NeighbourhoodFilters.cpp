@@ -119,6 +119,8 @@ void registerNeighbourhoodBuiltins(KernelRegistry& registry) {
         builtin::gaussianBlur,
         [](const KernelParams& params, const void*) { return cvops::gaussianColumnsReach(paramOr(params, "inputRadius", 0.0f)); },
         [](const KernelParams&, const void*) { return 0; });
+    // The rows pass sums eight rows at once (gaussianBlurRowGroup, the row groups of gaussianBlurRowsForColumns).
+    registry.declareFirstPassRowGroup(builtin::gaussianBlur, cvops::kRowGroup);
     registry.registerRegionKernel(builtin::lanczosScale, lanczosRegion);
     registry.registerRowWindowRegionKernel(builtin::resample, bilinearRegion,
                                            [](int first, int end, int inputHeight, int outputHeight,
