@@ -53,7 +53,7 @@ using RegionKernel = std::function<void(std::span<const KernelInput> inputs, flo
                                         KernelRegion region, ImageSize outputSize, const KernelParams& params,
                                         const void* payload)>;
 
-// The rows of a region kernel's input that rows [firstRow, endRow) of its
+// The rows of a region kernel's one input that rows [firstRow, endRow) of its
 // output read, for an input of `inputHeight` rows and an output of
 // `outputHeight`: runs [first, end) from top to bottom into `runs`.
 using RowWindow = std::function<void(int firstRow, int endRow, int inputHeight, int outputHeight,
@@ -145,12 +145,10 @@ public:
     // run of bands from top to bottom instead of bands one by one.
     void registerRowSharingRegionKernel(const std::string& name, RegionKernel kernel,
                             InputPixels inputs = InputPixels::floats);
-    // A region kernel that reads only the rows `window` gives of each input
-    // (for that input's height) for each band (a resampling): its bands may
-    // start once those rows are written, and when it has one input and that
-    // input is a source made by rows, the executor may make just those rows of
-    // each band in per-thread scratch right before the band, and the input
-    // never exists whole.
+    // A region kernel of one input that reads only the input rows `window`
+    // gives for each band (a resampling): when that input is a source made by
+    // rows, the executor may then make just those rows of each band in
+    // per-thread scratch right before the band, and the input never exists whole.
     void registerRowWindowRegionKernel(const std::string& name, RegionKernel kernel, RowWindow window,
                                        InputPixels inputs = InputPixels::floats);
     // Declares the vertical reach of a registered region kernel (and of its

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -539,23 +537,7 @@ void halationCompositeRegion(std::span<const KernelInput> in, float* out, std::s
 
 void registerHalationKernels(KernelRegistry& registry) {
     registry.registerHalvingRegionKernel(kernel::halationExtract, halationExtractRegion, InputPixels::floatsOrHalves);
-    // Output row y reads the picture's row y and each glow's two rows around
-    // y's stretched position (blendRowAvx2, stretched::row): the rows from the
-    // first row's lower one to the last row's upper one, of whichever input.
-    // Bounded so, the composite's bands start as soon as the glows' bands they
-    // read are written instead of after the whole far glow.
-    registry.registerRowWindowRegionKernel(
-        kernel::halationComposite, halationCompositeRegion,
-        [](int first, int end, int inputHeight, int outputHeight, std::vector<std::pair<int, int>>& runs) {
-            runs.clear();
-            if (first >= end || inputHeight <= 0 || outputHeight <= 0) return;
-            int low = 0, unusedUpper = 0, unusedLower = 0, high = 0;
-            float t = 0;
-            stretched::locate(first, inputHeight, outputHeight, low, unusedUpper, t);
-            stretched::locate(end - 1, inputHeight, outputHeight, unusedLower, high, t);
-            runs.emplace_back(low, high + 1);
-        },
-        InputPixels::floatsOrHalves);
+    registry.registerRegionKernel(kernel::halationComposite, halationCompositeRegion, InputPixels::floatsOrHalves);
 }
 
 } // namespace tw

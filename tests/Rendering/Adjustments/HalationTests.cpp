@@ -1,6 +1,4 @@
 #include "Platform/Image/Filters.h"
-#include "Platform/Image/KernelRegistry.h"
-#include "Platform/Image/KernelSampling.h"
 #include "Platform/Image/OutputFormat.h"
 #include "Platform/Image/ToneMath.h"
 #include "Rendering/Adjustments/AdjustmentKernels.h"
@@ -10,12 +8,9 @@
 #include "AdjustmentTestSupport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <thread>
 
 namespace tw {
 namespace {
@@ -326,74 +321,6 @@ TEST(HalationPasses, inputsKeptAsHalvesGiveWhatTheSameValuesAsFloatsGive) {
         ASSERT_EQ(together.rgba.size(), separately.rgba.size());
         EXPECT_EQ(std::memcmp(together.rgba.data(), separately.rgba.data(), together.rgba.size() * sizeof(float)), 0);
     }
-}
-
-// A copy whose band over the middle row is slow, with a declared reach, so
-// the passes that read it may start on its upper bands while it still runs.
-Image slowCopy(const Image& input) {
-    static const bool registered = [] {
-        auto& registry = KernelRegistry::shared();
-        registry.registerRegionKernel("test_halation_slow_copy_fragment",
-                                      [](std::span<const KernelInput> in, float* out, std::size_t stride,
-                                         KernelRegion region, ImageSize size, const KernelParams&, const void*) {
-                                          if (region.y <= size.height / 2 && size.height / 2 < region.y + region.height)
-                                              std::this_thread::sleep_for(std::chrono::milliseconds(3));
-                                          for (int y = 0; y < region.height; ++y)
-                                              std::memcpy(out + std::size_t(y) * stride,
-                                                          pixelClamped(in[0], region.x, region.y + y),
-                                                          std::size_t(region.width) * 4 * sizeof(float));
-                                      });
-        registry.declareRowReach("test_halation_slow_copy_fragment", [](const KernelParams&, const void*) { return 0; });
-        return true;
-    }();
-    (void)registered;
-    return applyKernel("test_halation_slow_copy_fragment", {input}, {}, input.size());
-}
-
-TEST(HalationPasses, theCompositeStartsOnTheGlowRowsItReadsAndGivesWhatRenderingItApartGives) {
-    // The composite's bands start once the rows of the picture and of the
-    // half-size and eighth-size glows they read are written, while those
-    // passes' later bands still run: the glow's own chain, and the glows
-    // behind a copy that is slow halfway down. Rendered twice with different
-    // gains in one context, a band that read rows before they were written
-    // would see the first render's pixels in the pooled buffer.
-    const auto picture = [](float gain) {
-        return filters::exposure(pixels(611, 195,
-                                        [](int x, int y) {
-                                            const float v = (x * 7 + y * 3) % 23 == 0 ? 2.5f : 0.002f * float((x + 2 * y) % 300);
-                                            return Float4{v, 0.8f * v, 0.5f * v + 0.05f, 1};
-                                        }),
-                                 gain);
-    };
-    struct Case {
-        const char* name;
-        std::function<Image(const Image& image)> glow; // a glow as the composite reads it
-    };
-    const Case cases[] = {{"the glow's chain", [](const Image& image) { return image; }},
-                          {"behind a slow pass", [](const Image& image) { return slowCopy(image); }}};
-    for (const Case& c : cases)
-        for (PixelFormat working : {PixelFormat::rgba32Float, PixelFormat::rgba16Float})
-            for (int threads : {1, 3, 0}) {
-                const auto context = RenderContext::create({working, threads});
-                const auto apart = [&](const Image& image) { return Image::fromPixels(context->render(image)); };
-                for (float gain : {0.5f, -0.5f}) {
-                    SCOPED_TRACE(testing::Message() << c.name << ", " << int(working) << ", " << threads
-                                                    << " threads, gain " << gain);
-                    const Image built = compositeHalation(picture(gain), HalationParameters::halation(0.8f, 0.4f), 0.9f);
-                    ASSERT_EQ(built.node().name, "halationCompositeFragment");
-                    const GlowGraph g = unpack(built);
-                    const Image& source = built.node().inputs.at(0);
-                    const auto composite = [&](const Image& p, const Image& near, const Image& far) {
-                        return applyKernel(kernel::halationComposite, {p, c.glow(near), c.glow(far)}, built.node().params,
-                                           built.size());
-                    };
-                    const PixelBuffer together = context->render(composite(source, g.near, g.far));
-                    const PixelBuffer separately = context->render(composite(apart(source), apart(g.near), apart(g.far)));
-                    ASSERT_EQ(together.rgba.size(), separately.rgba.size());
-                    EXPECT_EQ(std::memcmp(together.rgba.data(), separately.rgba.data(), together.rgba.size() * sizeof(float)),
-                              0);
-                }
-            }
 }
 
 } // namespace
