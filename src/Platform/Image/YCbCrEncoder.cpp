@@ -145,7 +145,6 @@ TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encode
     const __m256 lumaOffset = _mm256_set1_ps(f.scale.lumaOffset), lumaScale = _mm256_set1_ps(f.scale.lumaScale);
     const __m256 chromaOffset = _mm256_set1_ps(f.scale.chromaOffset), chromaScale = _mm256_set1_ps(f.scale.chromaScale);
     const __m256 maxCode = _mm256_set1_ps(static_cast<float>(f.scale.maxCode));
-    const __m256i maxCodeInt = _mm256_set1_epi32(f.scale.maxCode);
     const std::size_t sampleBytes = f.bytes ? 1 : 2;
     // Two short loops per run of columns instead of one that does it all: the
     // curve's constants and the coding's constants together are more than the
@@ -195,15 +194,15 @@ TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encode
                     cbSum = _mm256_add_ps(cbSum, _mm256_mul_ps(_mm256_sub_ps(so.b, lumaOdd), cbFactor));
                     crSum = _mm256_add_ps(crSum, _mm256_mul_ps(_mm256_sub_ps(so.r, lumaOdd), crFactor));
                     const __m256i luma =
-                        lanes::interleaveWords(lanes::quantise(lumaEven, lumaOffset, lumaScale, maxCode, maxCodeInt),
-                                               lanes::quantise(lumaOdd, lumaOffset, lumaScale, maxCode, maxCodeInt));
+                        lanes::interleaveWords(lanes::quantise(lumaEven, lumaOffset, lumaScale, maxCode),
+                                               lanes::quantise(lumaOdd, lumaOffset, lumaScale, maxCode));
                     std::uint8_t* lumaRow = out.data[0] + out.strides[0] * static_cast<std::size_t>(y);
                     lanes::storeWords16(lumaRow + sampleBytes * static_cast<std::size_t>(x), luma, f.bytes, f.shift);
                 }
                 const __m256i cb =
-                    lanes::quantise(_mm256_mul_ps(cbSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
+                    lanes::quantise(_mm256_mul_ps(cbSum, share), chromaOffset, chromaScale, maxCode);
                 const __m256i cr =
-                    lanes::quantise(_mm256_mul_ps(crSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
+                    lanes::quantise(_mm256_mul_ps(crSum, share), chromaOffset, chromaScale, maxCode);
                 const std::size_t cx = 8 * static_cast<std::size_t>(group);
                 if (f.semiPlanar) {
                     lanes::storeWords16(cbRow + sampleBytes * 2 * cx, lanes::interleaveWords(cb, cr), f.bytes, f.shift);
