@@ -119,6 +119,23 @@ TW_YCBCR_AVX2 void patch(lanes::Rgb8& s, int fix, const float* first, int step, 
     s = {_mm256_load_ps(r), _mm256_load_ps(g), _mm256_load_ps(b)};
 }
 
+// The signals of sixteen pixels (even ones, then odd ones, each as R', G',
+// B') in every case the curve has: kept out of the row loop, so the common
+// case's loop stays short and holds no state for the others.
+template <bool ScalesInput>
+TW_YCBCR_AVX2 __attribute__((noinline)) void signalsOfGroup(const Curve8& c, const lanes::Matrix8* gamut, const float* p,
+                                                           const YCbCrEncoder& encoder, float (*s)[8]) {
+    lanes::Rgb8 even, odd;
+    lanes::loadPairs(p, even, odd);
+    int fixEven = 0, fixOdd = 0;
+    lanes::Rgb8 se = signal8<ScalesInput>(c, gamut, even, fixEven);
+    lanes::Rgb8 so = signal8<ScalesInput>(c, gamut, odd, fixOdd);
+    if (fixEven) patch(se, fixEven, p, 2, encoder);
+    if (fixOdd) patch(so, fixOdd, p + 4, 2, encoder);
+    _mm256_store_ps(s[0], se.r), _mm256_store_ps(s[1], se.g), _mm256_store_ps(s[2], se.b);
+    _mm256_store_ps(s[3], so.r), _mm256_store_ps(s[4], so.g), _mm256_store_ps(s[5], so.b);
+}
+
 // Groups of sixteen pixels per run of columns: 256 pixels, whose signals (two
 // rows of them for 4:2:0) take 12 KB.
 constexpr int kChunkGroups = 16;
@@ -151,6 +168,9 @@ TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encode
     // sixteen registers hold, so the single loop spilled and reloaded both on
     // every group. The signals wait in a small scratch that stays in L1.
     alignas(32) float signals[2][kChunkGroups][6][8];
+    // Graded pixels: no gamut change, a power curve, and nearly every group in
+    // its lower octaves at +0 or above, which the loop takes inline.
+    const bool plain = !gamut && c.usePower;
     for (int cy = firstRow; cy < endRow; ++cy) {
         std::uint8_t* cbRow = out.data[1] + out.strides[1] * static_cast<std::size_t>(cy);
         std::uint8_t* crRow = f.semiPlanar ? cbRow : out.data[2] + out.strides[2] * static_cast<std::size_t>(cy);
@@ -161,16 +181,22 @@ TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encode
                 const int y = cy * f.blockH + dy;
                 for (int k = 0; k < chunk; ++k) {
                     const float* p = pixels.pixel(16 * (firstGroup + k), y);
-                    lanes::Rgb8 even, odd;
-                    lanes::loadPairs(p, even, odd);
-                    int fixEven = 0, fixOdd = 0;
-                    lanes::Rgb8 se = signal8<ScalesInput>(c, gamut, even, fixEven);
-                    lanes::Rgb8 so = signal8<ScalesInput>(c, gamut, odd, fixOdd);
-                    if (fixEven) patch(se, fixEven, p, 2, encoder);
-                    if (fixOdd) patch(so, fixOdd, p + 4, 2, encoder);
                     float(*s)[8] = signals[dy][k];
-                    _mm256_store_ps(s[0], se.r), _mm256_store_ps(s[1], se.g), _mm256_store_ps(s[2], se.b);
-                    _mm256_store_ps(s[3], so.r), _mm256_store_ps(s[4], so.g), _mm256_store_ps(s[5], so.b);
+                    if (plain) {
+                        lanes::Rgb8 even, odd;
+                        lanes::loadPairs(p, even, odd);
+                        if (lanes::allUnsignedAtMost(c.highestInLowOctaves, even.r, even.g, even.b) &&
+                            lanes::allUnsignedAtMost(c.highestInLowOctaves, odd.r, odd.g, odd.b)) {
+                            _mm256_store_ps(s[0], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, even.r));
+                            _mm256_store_ps(s[1], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, even.g));
+                            _mm256_store_ps(s[2], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, even.b));
+                            _mm256_store_ps(s[3], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, odd.r));
+                            _mm256_store_ps(s[4], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, odd.g));
+                            _mm256_store_ps(s[5], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, odd.b));
+                            continue;
+                        }
+                    }
+                    signalsOfGroup<ScalesInput>(c, gamut, p, encoder, s);
                 }
             }
             // Then the matrix, the block sums and the codes.
