@@ -136,8 +136,8 @@ TW_YCBCR_AVX2 __attribute__((noinline)) void signalsOfGroup(const Curve8& c, con
     _mm256_store_ps(s[3], so.r), _mm256_store_ps(s[4], so.g), _mm256_store_ps(s[5], so.b);
 }
 
-// Groups of sixteen pixels per run of columns: 256 pixels, whose signals (two
-// rows of them for 4:2:0) take 12 KB.
+// Groups of sixteen pixels per run of columns: 256 pixels, whose signals
+// take 3 KB a row (4:2:0 keeps two rows).
 constexpr int kChunkGroups = 16;
 
 template <bool ScalesInput>
