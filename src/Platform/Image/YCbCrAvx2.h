@@ -243,16 +243,14 @@ TW_YCBCR_AVX2 inline Rgb8 apply(const Matrix8& matrix, const Rgb8& v) {
 }
 
 // The portable quantiser lane by lane: normalised × scale + offset, 0 for
-// anything not above 0 (NaN too), maxCode from maxCode up, else rounded half up.
-TW_YCBCR_AVX2 inline __m256i quantise(__m256 normalised, __m256 offset, __m256 scale, __m256 maxCode,
-                                      __m256i maxCodeInt) {
+// anything not above 0 (NaN too), maxCode from maxCode up, else rounded half
+// up. Clamped first, then rounded: 0 and maxCode round to themselves (maxCode
+// + 0.5 is exact), and max_ps answers its second operand, 0, for NaN, so no
+// compare and no blend are needed for the same codes.
+TW_YCBCR_AVX2 inline __m256i quantise(__m256 normalised, __m256 offset, __m256 scale, __m256 maxCode) {
     const __m256 code = _mm256_add_ps(_mm256_mul_ps(normalised, scale), offset);
-    const __m256 positive = _mm256_cmp_ps(code, _mm256_setzero_ps(), _CMP_GT_OQ);
-    const __m256 full = _mm256_cmp_ps(code, maxCode, _CMP_GE_OQ);
-    __m256i rounded = _mm256_cvttps_epi32(_mm256_add_ps(code, _mm256_set1_ps(0.5f)));
-    rounded = _mm256_castps_si256(
-        _mm256_blendv_ps(_mm256_castsi256_ps(rounded), _mm256_castsi256_ps(maxCodeInt), full));
-    return _mm256_and_si256(rounded, _mm256_castps_si256(positive));
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(code, _mm256_setzero_ps()), maxCode);
+    return _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
 }
 
 // Sixteen codes interleaved as a0 b0 a1 b1 ... a7 b7, as 16-bit words.

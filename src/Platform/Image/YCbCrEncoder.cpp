@@ -119,6 +119,27 @@ TW_YCBCR_AVX2 void patch(lanes::Rgb8& s, int fix, const float* first, int step, 
     s = {_mm256_load_ps(r), _mm256_load_ps(g), _mm256_load_ps(b)};
 }
 
+// The signals of sixteen pixels (even ones, then odd ones, each as R', G',
+// B') in every case the curve has: kept out of the row loop, so the common
+// case's loop stays short and holds no state for the others.
+template <bool ScalesInput>
+TW_YCBCR_AVX2 __attribute__((noinline)) void signalsOfGroup(const Curve8& c, const lanes::Matrix8* gamut, const float* p,
+                                                           const YCbCrEncoder& encoder, float (*s)[8]) {
+    lanes::Rgb8 even, odd;
+    lanes::loadPairs(p, even, odd);
+    int fixEven = 0, fixOdd = 0;
+    lanes::Rgb8 se = signal8<ScalesInput>(c, gamut, even, fixEven);
+    lanes::Rgb8 so = signal8<ScalesInput>(c, gamut, odd, fixOdd);
+    if (fixEven) patch(se, fixEven, p, 2, encoder);
+    if (fixOdd) patch(so, fixOdd, p + 4, 2, encoder);
+    _mm256_store_ps(s[0], se.r), _mm256_store_ps(s[1], se.g), _mm256_store_ps(s[2], se.b);
+    _mm256_store_ps(s[3], so.r), _mm256_store_ps(s[4], so.g), _mm256_store_ps(s[5], so.b);
+}
+
+// Groups of sixteen pixels per run of columns: 256 pixels, whose signals
+// take 3 KB a row (4:2:0 keeps two rows).
+constexpr int kChunkGroups = 16;
+
 template <bool ScalesInput>
 TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encoder, const FloatRows& pixels,
                                    const MutableYCbCrPlanes& out, int firstRow, int endRow) {
@@ -141,50 +162,80 @@ TW_YCBCR_AVX2 int encodeRowsAvx2Of(const FastRows& f, const YCbCrEncoder& encode
     const __m256 lumaOffset = _mm256_set1_ps(f.scale.lumaOffset), lumaScale = _mm256_set1_ps(f.scale.lumaScale);
     const __m256 chromaOffset = _mm256_set1_ps(f.scale.chromaOffset), chromaScale = _mm256_set1_ps(f.scale.chromaScale);
     const __m256 maxCode = _mm256_set1_ps(static_cast<float>(f.scale.maxCode));
-    const __m256i maxCodeInt = _mm256_set1_epi32(f.scale.maxCode);
     const std::size_t sampleBytes = f.bytes ? 1 : 2;
+    // Two short loops per run of columns instead of one that does it all: the
+    // curve's constants and the coding's constants together are more than the
+    // sixteen registers hold, so the single loop spilled and reloaded both on
+    // every group. The signals wait in a small scratch that stays in L1.
+    alignas(32) float signals[2][kChunkGroups][6][8];
+    // Graded pixels: no gamut change, a power curve, and nearly every group in
+    // its lower octaves at +0 or above, which the loop takes inline.
+    const bool plain = !gamut && c.usePower;
     for (int cy = firstRow; cy < endRow; ++cy) {
         std::uint8_t* cbRow = out.data[1] + out.strides[1] * static_cast<std::size_t>(cy);
         std::uint8_t* crRow = f.semiPlanar ? cbRow : out.data[2] + out.strides[2] * static_cast<std::size_t>(cy);
-        for (int group = 0; group < groups; ++group) {
-            const int x = 16 * group;
-            __m256 cbSum = _mm256_setzero_ps(), crSum = _mm256_setzero_ps();
+        for (int firstGroup = 0; firstGroup < groups; firstGroup += kChunkGroups) {
+            const int chunk = std::min(kChunkGroups, groups - firstGroup);
+            // The curve, once per value: the signals of each block row's even and odd pixels.
             for (int dy = 0; dy < f.blockH; ++dy) {
                 const int y = cy * f.blockH + dy;
-                const float* p = pixels.pixel(x, y);
-                lanes::Rgb8 even, odd;
-                lanes::loadPairs(p, even, odd);
-                int fixEven = 0, fixOdd = 0;
-                lanes::Rgb8 se = signal8<ScalesInput>(c, gamut, even, fixEven);
-                lanes::Rgb8 so = signal8<ScalesInput>(c, gamut, odd, fixOdd);
-                if (fixEven) patch(se, fixEven, p, 2, encoder);
-                if (fixOdd) patch(so, fixOdd, p + 4, 2, encoder);
-                // The portable order: (kr·R' + kg·G') + kb·B', then each pixel's
-                // chroma added to the block's sum in pixel order.
-                const __m256 lumaEven =
-                    _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, se.r), _mm256_mul_ps(kg, se.g)), _mm256_mul_ps(kb, se.b));
-                const __m256 lumaOdd =
-                    _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, so.r), _mm256_mul_ps(kg, so.g)), _mm256_mul_ps(kb, so.b));
-                cbSum = _mm256_add_ps(cbSum, _mm256_mul_ps(_mm256_sub_ps(se.b, lumaEven), cbFactor));
-                crSum = _mm256_add_ps(crSum, _mm256_mul_ps(_mm256_sub_ps(se.r, lumaEven), crFactor));
-                cbSum = _mm256_add_ps(cbSum, _mm256_mul_ps(_mm256_sub_ps(so.b, lumaOdd), cbFactor));
-                crSum = _mm256_add_ps(crSum, _mm256_mul_ps(_mm256_sub_ps(so.r, lumaOdd), crFactor));
-                const __m256i luma =
-                    lanes::interleaveWords(lanes::quantise(lumaEven, lumaOffset, lumaScale, maxCode, maxCodeInt),
-                                           lanes::quantise(lumaOdd, lumaOffset, lumaScale, maxCode, maxCodeInt));
-                std::uint8_t* lumaRow = out.data[0] + out.strides[0] * static_cast<std::size_t>(y);
-                lanes::storeWords16(lumaRow + sampleBytes * static_cast<std::size_t>(x), luma, f.bytes, f.shift);
+                for (int k = 0; k < chunk; ++k) {
+                    const float* p = pixels.pixel(16 * (firstGroup + k), y);
+                    float(*s)[8] = signals[dy][k];
+                    if (plain) {
+                        lanes::Rgb8 even, odd;
+                        lanes::loadPairs(p, even, odd);
+                        if (lanes::allUnsignedAtMost(c.highestInLowOctaves, even.r, even.g, even.b) &&
+                            lanes::allUnsignedAtMost(c.highestInLowOctaves, odd.r, odd.g, odd.b)) {
+                            _mm256_store_ps(s[0], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, even.r));
+                            _mm256_store_ps(s[1], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, even.g));
+                            _mm256_store_ps(s[2], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, even.b));
+                            _mm256_store_ps(s[3], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, odd.r));
+                            _mm256_store_ps(s[4], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, odd.g));
+                            _mm256_store_ps(s[5], lanes::powerOfUnsignedInLowOctaves<ScalesInput>(c.power, odd.b));
+                            continue;
+                        }
+                    }
+                    signalsOfGroup<ScalesInput>(c, gamut, p, encoder, s);
+                }
             }
-            const __m256i cb =
-                lanes::quantise(_mm256_mul_ps(cbSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
-            const __m256i cr =
-                lanes::quantise(_mm256_mul_ps(crSum, share), chromaOffset, chromaScale, maxCode, maxCodeInt);
-            const std::size_t cx = 8 * static_cast<std::size_t>(group);
-            if (f.semiPlanar) {
-                lanes::storeWords16(cbRow + sampleBytes * 2 * cx, lanes::interleaveWords(cb, cr), f.bytes, f.shift);
-            } else {
-                lanes::storeWords8(cbRow + sampleBytes * cx, lanes::words(cb), f.bytes, f.shift);
-                lanes::storeWords8(crRow + sampleBytes * cx, lanes::words(cr), f.bytes, f.shift);
+            // Then the matrix, the block sums and the codes.
+            for (int k = 0; k < chunk; ++k) {
+                const int group = firstGroup + k;
+                const int x = 16 * group;
+                __m256 cbSum = _mm256_setzero_ps(), crSum = _mm256_setzero_ps();
+                for (int dy = 0; dy < f.blockH; ++dy) {
+                    const int y = cy * f.blockH + dy;
+                    const float(*s)[8] = signals[dy][k];
+                    const lanes::Rgb8 se{_mm256_load_ps(s[0]), _mm256_load_ps(s[1]), _mm256_load_ps(s[2])};
+                    const lanes::Rgb8 so{_mm256_load_ps(s[3]), _mm256_load_ps(s[4]), _mm256_load_ps(s[5])};
+                    // The portable order: (kr·R' + kg·G') + kb·B', then each pixel's
+                    // chroma added to the block's sum in pixel order.
+                    const __m256 lumaEven = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, se.r), _mm256_mul_ps(kg, se.g)),
+                                                          _mm256_mul_ps(kb, se.b));
+                    const __m256 lumaOdd = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kr, so.r), _mm256_mul_ps(kg, so.g)),
+                                                         _mm256_mul_ps(kb, so.b));
+                    cbSum = _mm256_add_ps(cbSum, _mm256_mul_ps(_mm256_sub_ps(se.b, lumaEven), cbFactor));
+                    crSum = _mm256_add_ps(crSum, _mm256_mul_ps(_mm256_sub_ps(se.r, lumaEven), crFactor));
+                    cbSum = _mm256_add_ps(cbSum, _mm256_mul_ps(_mm256_sub_ps(so.b, lumaOdd), cbFactor));
+                    crSum = _mm256_add_ps(crSum, _mm256_mul_ps(_mm256_sub_ps(so.r, lumaOdd), crFactor));
+                    const __m256i luma =
+                        lanes::interleaveWords(lanes::quantise(lumaEven, lumaOffset, lumaScale, maxCode),
+                                               lanes::quantise(lumaOdd, lumaOffset, lumaScale, maxCode));
+                    std::uint8_t* lumaRow = out.data[0] + out.strides[0] * static_cast<std::size_t>(y);
+                    lanes::storeWords16(lumaRow + sampleBytes * static_cast<std::size_t>(x), luma, f.bytes, f.shift);
+                }
+                const __m256i cb =
+                    lanes::quantise(_mm256_mul_ps(cbSum, share), chromaOffset, chromaScale, maxCode);
+                const __m256i cr =
+                    lanes::quantise(_mm256_mul_ps(crSum, share), chromaOffset, chromaScale, maxCode);
+                const std::size_t cx = 8 * static_cast<std::size_t>(group);
+                if (f.semiPlanar) {
+                    lanes::storeWords16(cbRow + sampleBytes * 2 * cx, lanes::interleaveWords(cb, cr), f.bytes, f.shift);
+                } else {
+                    lanes::storeWords8(cbRow + sampleBytes * cx, lanes::words(cb), f.bytes, f.shift);
+                    lanes::storeWords8(crRow + sampleBytes * cx, lanes::words(cr), f.bytes, f.shift);
+                }
             }
         }
     }

@@ -131,11 +131,13 @@ TEST_P(YCbCrEncoderPaths, FastRowsWriteThePortableCodesBitForBit) {
         {"BT.709 curve, BT.2020 primaries, 8-bit 4:2:0", bt709In2020, 8, yuv420, planar, false},
     };
     // 70 wide: 35 chroma columns, two groups of sixteen (four of eight) and
-    // three left to the portable rows.
-    const PixelBuffer pixels = testPixels(70, 8);
+    // three left to the portable rows; 550 wide: the AVX2 rows' runs of 256
+    // pixels twice and a shorter run after them.
+    for (const int width : {70, 550})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const YCbCrLayout layout{70, 8, c.bitDepth, c.highBits, c.sampling, c.arrangement};
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(width) + " wide");
+        const PixelBuffer pixels = testPixels(width, 8);
+        const YCbCrLayout layout{width, 8, c.bitDepth, c.highBits, c.sampling, c.arrangement};
         const YCbCrEncoder encoder(c.encoding, c.bitDepth);
         Planes fast(layout), portable(layout);
         ASSERT_TRUE(encoder.encode(pixels, fast.view, 0, *path).has_value());
