@@ -76,16 +76,16 @@ constexpr int kTallBandsPerThread = 4;
 // threads four bands a thread of a glow's half-size image (18 rows, its
 // blur reaching 35) read almost five times the rows they wrote. Bands twice
 // the reach tall read at most twice; one a thread ran the 4K frame 5 % faster.
+int tallBandsPerThread(int height, int threads, int reach) {
+    if (reach <= 0) return kTallBandsPerThread;
+    return std::clamp(height / std::max(1, threads * 2 * reach), 1, kTallBandsPerThread);
+}
+
 // The rows a two-pass kernel's first pass works at once, for a region unit's
 // node and kernel (1 for any other pass).
 int firstPassRowGroup(const ImageNode& node, const RegionKernel* region) {
     const KernelRegistry::Entry& entry = entryFor(node);
     return region == &entry.firstPass ? entry.firstPassRowGroup : 1;
-}
-
-int tallBandsPerThread(int height, int threads, int reach) {
-    if (reach <= 0) return kTallBandsPerThread;
-    return std::clamp(height / std::max(1, threads * 2 * reach), 1, kTallBandsPerThread);
 }
 
 // The thinnest band near a wave's end: a quarter of the wave's own bands.

@@ -291,8 +291,8 @@ Image slowCopy(const Image& input, int failAt = -1) {
         registry.registerRegionKernel("test_slow_copy_fragment", [](std::span<const KernelInput> in, float* out,
                                                                     std::size_t stride, KernelRegion region, ImageSize size,
                                                                     const KernelParams& params, const void*) {
-            const int failAt = paramOr(params, "failAt", std::int32_t{-1});
-            if (failAt >= region.y && failAt < region.y + region.height) throw std::runtime_error("copy failed");
+            const int failingRow = paramOr(params, "failAt", std::int32_t{-1});
+            if (failingRow >= region.y && failingRow < region.y + region.height) throw std::runtime_error("copy failed");
             if (region.y <= size.height / 2 && size.height / 2 < region.y + region.height)
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
             for (int y = 0; y < region.height; ++y)
