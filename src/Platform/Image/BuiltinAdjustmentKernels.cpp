@@ -223,12 +223,40 @@ void matrix3Pixels(const std::array<Float4, 3>& columns, const float* in, float*
     }
 }
 
+// The same kernels over channel blocks (PointBlockKernel): the AVX2 bodies,
+// which every parameter takes.
+bool saturationBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                      const void*) {
+    builtin_avx2::saturation(paramOr(params, "saturation", 1.0f), in[0], out, count, true);
+    return true;
+}
+
+bool contrastBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                    const void*) {
+    builtin_avx2::contrast(paramOr(params, "contrast", 1.0f), in[0], out, count, true);
+    return true;
+}
+
+bool vibranceBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                    const void*) {
+    builtin_avx2::vibrance(paramOr(params, "amount", 0.0f), in[0], out, count, true);
+    return true;
+}
+
+bool highlightShadowBlocks(const float* const* in, float* out, int count, int, int, ImageSize,
+                           const KernelParams& params, const void*) {
+    const float shadow = std::clamp(paramOr(params, "inputShadowAmount", 0.0f), -1.0f, 1.0f);
+    const float highlight = 1.0f - std::clamp(paramOr(params, "inputHighlightAmount", 1.0f), 0.0f, 1.0f);
+    builtin_avx2::highlightShadow(shadow, highlight, in[0], out, count, true);
+    return true;
+}
+
 void registerAdjustmentPointBuiltins(KernelRegistry& registry) {
-    registry.registerPointKernel(builtin::saturation, saturationSpan);
-    registry.registerPointKernel(builtin::contrast, contrastSpan);
-    registry.registerPointKernel(builtin::vibrance, vibranceSpan);
+    registry.registerPointKernel(builtin::saturation, saturationSpan, {saturationBlocks, true});
+    registry.registerPointKernel(builtin::contrast, contrastSpan, {contrastBlocks, true});
+    registry.registerPointKernel(builtin::vibrance, vibranceSpan, {vibranceBlocks, true});
     registry.registerPointKernel(builtin::screenBlend, screenBlendSpan);
-    registry.registerPointKernel(builtin::highlightShadowAdjust, highlightShadowSpan);
+    registry.registerPointKernel(builtin::highlightShadowAdjust, highlightShadowSpan, {highlightShadowBlocks, true});
     registry.registerPointKernel(builtin::hueAdjust, matrix3Span);
     registry.registerPointKernel(builtin::temperatureAndTint, matrix3Span);
 }
