@@ -9,6 +9,7 @@
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/FusedProgram.h"
 #include "Platform/Image/PixelFormatRounding.h"
+#include "Support/BlockFormChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,33 @@ TEST(FusedProgramBlocks, mixedBlockAndRgbaOpsGiveTheOneByOneFloatsBitForBit) {
     if (cpuHasAvx2Fma() && !cpuHasAvx512()) {
         EXPECT_GT(declined.load(), 0);
     }
+}
+
+TEST(FusedProgramBlocks, libraryKernelsGiveTheirRgbaFloatsOverBlocks) {
+    registerAdjustmentBuiltins();
+    const Matrix3Payload hue{{Float4{0.8f, 0.15f, 0.05f, 0}, Float4{0.1f, 0.85f, 0.05f, 0}, Float4{-0.05f, 0.2f, 0.9f, 0}}};
+    const ExposurePayload exposure{1.7f};
+    const ColorMatrixPayload matrix{{Float4{0.9f, -0.1f, 0.05f, 0.0f}, Float4{0.2f, 1.1f, -0.3f, 0.0f},
+                                     Float4{-0.05f, 0.15f, 0.8f, 0.0f}, Float4{0.0f, 0.0f, 0.0f, 0.65f}},
+                                    Float4{0.01f, -0.02f, 0.03f, 0.1f}};
+    struct Case {
+        const char* name;
+        int inputs;
+        KernelParams params;
+        const void* payload;
+    };
+    const Case cases[] = {
+        {builtin::saturation, 1, {{"saturation", 1.4f}}, nullptr},
+        {builtin::contrast, 1, {{"contrast", 0.7f}}, nullptr},
+        {builtin::vibrance, 1, {{"amount", -0.4f}}, nullptr},
+        {builtin::highlightShadowAdjust, 1, {{"inputShadowAmount", 0.6f}, {"inputHighlightAmount", 0.3f}}, nullptr},
+        {builtin::hueAdjust, 1, {}, &hue},
+        {builtin::temperatureAndTint, 1, {}, &hue},
+        {builtin::exposure, 1, {}, &exposure},
+        {builtin::colorMatrix, 1, {}, &matrix},
+        {builtin::sourceOver, 2, {}, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(test::blockFormMatches(c.name, c.inputs, c.params, c.payload));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Rendering/Finishing/HSLBands.h"
 #include "Rendering/Finishing/MTIBlurEffectFilter.h"
 #include "Platform/Image/ColorSpaceMath.h"
+#include "Support/BlockFormChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,24 @@ TEST_F(KernelPaths, BlurEffect) {
             expectSame(a, b, 1e-5f);
         }
     }
+}
+
+// The HSL and wheel kernels over channel blocks give their RGBA floats, groups
+// sent to the portable code and the last pixels of a span included; one band
+// moving alone sends most groups through the neutral copy.
+TEST(KernelBlocks, HSLAndWheelsGiveTheirRgbaFloats) {
+    registerHSLKernel();
+    registerColorWheelsKernel();
+    const HSLBands bands = HSLBands::fromParams({{"hueAdjLo", Float4{0.3f, -0.2f, 0.5f, 0.1f}},
+                                                 {"satAdjHi", Float4{0.2f, 0.3f, -0.2f, 0.4f}},
+                                                 {"lumAdjLo", Float4{0.4f, -0.3f, 0.2f, 0}}});
+    const HSLBands orange = HSLBands::fromParams({{"hueAdjLo", Float4{0, 0.3f, 0, 0}}});
+    const WheelPushes pushes = WheelPushes::fromParams({{"hues", Float4{0.4f, 2.5f, -1.4f, 1}},
+                                                        {"strength", Float4{0.6f, 0.3f, 0.8f, 0.2f}},
+                                                        {"lums", Float4{0.2f, -0.3f, 0.1f, 0.4f}}});
+    EXPECT_TRUE(test::blockFormMatches(kHSLKernel, 1, {}, &bands));
+    EXPECT_TRUE(test::blockFormMatches(kHSLKernel, 1, {}, &orange));
+    EXPECT_TRUE(test::blockFormMatches(kColorWheelsKernel, 1, {}, &pushes));
 }
 
 } // namespace
