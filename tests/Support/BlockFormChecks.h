@@ -12,6 +12,7 @@
 #include "Platform/Image/ChannelBlocks.h"
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/KernelRegistry.h"
+#include "Platform/Image/PixelFormatRounding.h"
 
 #include <gtest/gtest.h>
 
@@ -47,18 +48,22 @@ inline std::vector<float> blockFormInput(int k, int count) {
     return v;
 }
 
+// From column `x` of row 321 of a 1000 x 700 output; with `halfInputs` every
+// input value is one a half holds (as a node rounded to halves gives).
 inline ::testing::AssertionResult blockFormMatches(const std::string& name, int inputCount, const KernelParams& params,
-                                                   const void* payload, int maxCount = 41) {
+                                                   const void* payload, int x = 203, bool halfInputs = false) {
+    constexpr int maxCount = 41;
     const KernelRegistry::Entry& entry = KernelRegistry::shared().entry(name);
     if (!entry.pointBlocks.kernel) return ::testing::AssertionFailure() << name << " has no block form";
     if (!cpuHasAvx2Fma()) return ::testing::AssertionSuccess(); // blocks run only with AVX2
     const ImageSize size{1000, 700};
-    const int x = 203, y = 321; // odd, and inside: position-dependent kernels see real places
+    const int y = 321;
     for (int count = 1; count <= maxCount; ++count) {
         std::vector<std::vector<float>> rgba, blocks;
         std::vector<const float*> rgbaIn, blockIn;
         for (int k = 0; k < inputCount; ++k) {
             rgba.push_back(blockFormInput(k, count));
+            if (halfInputs) roundToHalf(rgba.back().data(), rgba.back().size());
             blocks.emplace_back(blockFloats(count));
             blocksFromPixels(rgba.back().data(), blocks.back().data(), count);
         }

@@ -173,9 +173,10 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
                                                           : out.floats.pixel(x, y);
                 float* const target = blocks && isRoot ? scratch.span(blockRootIndex) : rgbaTarget;
                 const float** in = scratch.inputs.data() + op.firstInput;
+                const int read = blocks && op.blocks->blockInputs >= 0 ? op.blocks->blockInputs : op.inputCount;
                 for (int k = 0; k < op.inputCount; ++k) {
                     const std::size_t v = valueOf(inputRefs[static_cast<std::size_t>(op.firstInput + k)]);
-                    in[k] = anyBlocks ? view(v, blocks) : scratch.slots[v];
+                    in[k] = k >= read ? nullptr : anyBlocks ? view(v, blocks) : scratch.slots[v];
                 }
                 const ImageSize size = op.node->size;
                 const int valid = validCount(size.width, size.height, x, y, count);

@@ -63,6 +63,9 @@ struct PointBlocks {
     // Both forms give every pixel the alpha of input 0, bit for bit: a value
     // already rounded to the node's format then needs no rounding again.
     bool keepsAlpha = false;
+    // How many of the first inputs the block form reads (below zero: all);
+    // the others are handed to it as null, so none is turned into blocks.
+    int blockInputs = -1;
 };
 
 // A general kernel reads its inputs anywhere (sampling, neighbourhoods) and writes

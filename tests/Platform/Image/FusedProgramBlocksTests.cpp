@@ -6,6 +6,7 @@
 #include "Platform/Image/BuiltinAdjustmentKernels.h"
 #include "Platform/Image/BuiltinAdjustments.h"
 #include "Platform/Image/BuiltinKernels.h"
+#include "Platform/Image/ColorCurvesFilter.h"
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/FusedProgram.h"
 #include "Platform/Image/PixelFormatRounding.h"
@@ -291,6 +292,25 @@ TEST(FusedProgramBlocks, libraryKernelsGiveTheirRgbaFloatsOverBlocks) {
         {builtin::sourceOver, 2, {}, nullptr},
     };
     for (const Case& c : cases) EXPECT_TRUE(test::blockFormMatches(c.name, c.inputs, c.params, c.payload));
+}
+
+// The curves in linear light, and in sRGB from floats (the folded curve) and
+// from halves (the tables by a half's bits, past them the folded curve).
+TEST(FusedProgramBlocks, colourCurvesGiveTheirRgbaFloatsOverBlocks) {
+    const Image source = Image::fromPixels(PixelBuffer(4, 4));
+    std::vector<float> table;
+    for (int i = 0; i < 17; ++i) {
+        const float t = static_cast<float>(i) / 16.0f;
+        table.insert(table.end(), {t * t, std::sqrt(t), 0.2f + 0.6f * t});
+    }
+    for (const ColorSpace space : {ColorSpace::extendedLinearSRGB, ColorSpace::sRGB}) {
+        const Image curves = filters::colorCurves(source, table, Float2{-0.1f, 1.2f}, space);
+        ASSERT_FALSE(curves.isNull());
+        const ImageNode& node = curves.node();
+        for (const bool halves : {false, true})
+            EXPECT_TRUE(test::blockFormMatches(node.name, 1, node.params, node.payload.get(), 203, halves))
+                << (space == ColorSpace::sRGB ? "sRGB" : "linear") << (halves ? " from halves" : " from floats");
+    }
 }
 
 } // namespace

@@ -187,5 +187,25 @@ TEST(KernelBlocks, HSLAndWheelsGiveTheirRgbaFloats) {
     EXPECT_TRUE(test::blockFormMatches(kColorWheelsKernel, 1, {}, &pushes));
 }
 
+// The grain from a whole group of columns (the windowed taps) and from the
+// middle of one.
+TEST(KernelBlocks, FilmGrainGivesItsRgbaFloats) {
+    registerFilmGrainKernel();
+    auto plate = std::make_shared<PixelBuffer>(37, 29);
+    for (std::size_t i = 0; i < plate->rgba.size(); ++i) plate->rgba[i] = 0.5f + 0.2f * std::sin(0.7f * static_cast<float>(i));
+    const FilmGrainPass pass = FilmGrainPass::make({{"layerAUVScale", Float2{3.1f, 1.7f}},
+                                                    {"layerBUVScale", Float2{1.9f, 1.1f}},
+                                                    {"layerShift", Float2{0.37f, 0.0f}},
+                                                    {"plateOffset", Float2{0.25f, 0.5f}},
+                                                    {"layerBWeight", 0.3f},
+                                                    {"amplitude", 0.08f},
+                                                    {"textureMix", 0.25f},
+                                                    {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
+                                                    {"chromaParams", Float2{0.2f, 0.3f}}},
+                                                   plate);
+    ASSERT_TRUE(pass.usable);
+    for (int x : {200, 203}) EXPECT_TRUE(test::blockFormMatches(kFilmGrainKernel, 1, {}, &pass, x)) << "from " << x;
+}
+
 } // namespace
 } // namespace tw::finishing
