@@ -39,6 +39,31 @@ TW_AVX2_CHANNELS void storeChannels(float* p, const Pixels8& v) {
     _mm256_storeu_ps(p + 24, _mm256_shuffle_ps(t1, t3, 0xEE));
 }
 
+// Eight pixels as a channel block holds them (ChannelBlocks.h): the four
+// registers one after another.
+TW_AVX2_CHANNELS Pixels8 loadBlock(const float* p) {
+    return {_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _mm256_loadu_ps(p + 16), _mm256_loadu_ps(p + 24)};
+}
+
+TW_AVX2_CHANNELS void storeBlock(float* p, const Pixels8& v) {
+    _mm256_storeu_ps(p, v.r);
+    _mm256_storeu_ps(p + 8, v.g);
+    _mm256_storeu_ps(p + 16, v.b);
+    _mm256_storeu_ps(p + 24, v.a);
+}
+
+// All bits set in the lanes of the pixels below `count` (0...8).
+TW_AVX2_CHANNELS __m256 lanesBelow(int count) {
+    return _mm256_cmp_ps(_mm256_setr_ps(0, 2, 4, 6, 1, 3, 5, 7), _mm256_set1_ps(static_cast<float>(count)), _CMP_LT_OQ);
+}
+
+// The pixels of a last block below `count` as they are, zeros past them.
+TW_AVX2_CHANNELS Pixels8 loadBlockZeroPadded(const float* p, int count) {
+    const __m256 lanes = lanesBelow(count);
+    const Pixels8 v = loadBlock(p);
+    return {_mm256_and_ps(lanes, v.r), _mm256_and_ps(lanes, v.g), _mm256_and_ps(lanes, v.b), _mm256_and_ps(lanes, v.a)};
+}
+
 } // namespace tw::avx2
 
 #endif

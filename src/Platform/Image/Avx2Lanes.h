@@ -50,6 +50,32 @@ inline void forEachGroup(const float* in, float* out, int count, Body&& body) {
     for (int k = 0; k < 4 * rest; ++k) out[4 * i + k] = tail[k];
 }
 
+// forEachGroup over channel blocks (ChannelBlocks.h): the same groups of the
+// same pixels, and in a last group of fewer than eight the body sees zeros
+// past `count`, as from forEachGroup's padded copy.
+template <class Body>
+inline void forEachBlock(const float* in, float* out, int count, Body&& body) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 v = loadBlock(in + 4 * i);
+        body(v, i);
+        storeBlock(out + 4 * i, v);
+    }
+    if (i == count) return;
+    Pixels8 v = loadBlockZeroPadded(in + 4 * i, count - i);
+    body(v, i);
+    storeBlock(out + 4 * i, v);
+}
+
+// One or the other, for a kernel with both forms.
+template <class Body>
+inline void forEachGroup(const float* in, float* out, int count, bool blocks, Body&& body) {
+    if (blocks)
+        forEachBlock(in, out, count, body);
+    else
+        forEachGroup(in, out, count, body);
+}
+
 inline __m256 select(__m256 mask, __m256 ifTrue, __m256 ifFalse) { return _mm256_blendv_ps(ifFalse, ifTrue, mask); }
 
 inline __m256 clamp01(__m256 x) { return _mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), splat(1.0f)); }

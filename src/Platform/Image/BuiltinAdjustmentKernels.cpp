@@ -205,6 +205,12 @@ void matrix3Span(const float* const* in, float* out, int count, int, int, ImageS
     matrix3Pixels(static_cast<const Matrix3Payload*>(payload)->columns, in[0], out, count);
 }
 
+bool matrix3BlocksSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+                       const void* payload) {
+    matrix3Blocks(static_cast<const Matrix3Payload*>(payload)->columns, in[0], out, count);
+    return true;
+}
+
 } // namespace
 
 void matrix3Pixels(const std::array<Float4, 3>& columns, const float* in, float* out, int count) {
@@ -223,14 +229,64 @@ void matrix3Pixels(const std::array<Float4, 3>& columns, const float* in, float*
     }
 }
 
+// The same kernels over channel blocks (PointBlockKernel): the AVX2 bodies,
+// which every parameter takes.
+bool saturationBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                      const void*) {
+    builtin_avx2::saturation(paramOr(params, "saturation", 1.0f), in[0], out, count, true);
+    return true;
+}
+
+bool contrastBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                    const void*) {
+    builtin_avx2::contrast(paramOr(params, "contrast", 1.0f), in[0], out, count, true);
+    return true;
+}
+
+bool vibranceBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                    const void*) {
+    builtin_avx2::vibrance(paramOr(params, "amount", 0.0f), in[0], out, count, true);
+    return true;
+}
+
+bool highlightShadowBlocks(const float* const* in, float* out, int count, int, int, ImageSize,
+                           const KernelParams& params, const void*) {
+    const float shadow = std::clamp(paramOr(params, "inputShadowAmount", 0.0f), -1.0f, 1.0f);
+    const float highlight = 1.0f - std::clamp(paramOr(params, "inputHighlightAmount", 1.0f), 0.0f, 1.0f);
+    builtin_avx2::highlightShadow(shadow, highlight, in[0], out, count, true);
+    return true;
+}
+
+#if defined(__x86_64__)
+// Each channel's products and sums in matrix3Pixels's order, and no fused
+// multiply-add (the target has none): the same floats.
+__attribute__((target("avx2"))) void matrix3Blocks(const std::array<Float4, 3>& columns, const float* in, float* out,
+                                                   int count) {
+    __m256 k[3][3]; // [input channel][output channel]
+    for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t c = 0; c < 3; ++c) k[j][c] = _mm256_set1_ps(columns[j][c]);
+    for (int i = 0; i < count; i += 8) {
+        const float* p = in + 4 * i;
+        float* o = out + 4 * i;
+        const __m256 r = _mm256_loadu_ps(p), g = _mm256_loadu_ps(p + 8), b = _mm256_loadu_ps(p + 16);
+        for (std::size_t c = 0; c < 3; ++c)
+            _mm256_storeu_ps(o + 8 * c, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k[0][c], r), _mm256_mul_ps(k[1][c], g)),
+                                                      _mm256_mul_ps(k[2][c], b)));
+        _mm256_storeu_ps(o + 24, _mm256_loadu_ps(p + 24));
+    }
+}
+#else
+void matrix3Blocks(const std::array<Float4, 3>&, const float*, float*, int) {} // never called: blocks need AVX2
+#endif
+
 void registerAdjustmentPointBuiltins(KernelRegistry& registry) {
-    registry.registerPointKernel(builtin::saturation, saturationSpan);
-    registry.registerPointKernel(builtin::contrast, contrastSpan);
-    registry.registerPointKernel(builtin::vibrance, vibranceSpan);
+    registry.registerPointKernel(builtin::saturation, saturationSpan, {saturationBlocks, true});
+    registry.registerPointKernel(builtin::contrast, contrastSpan, {contrastBlocks, true});
+    registry.registerPointKernel(builtin::vibrance, vibranceSpan, {vibranceBlocks, true});
     registry.registerPointKernel(builtin::screenBlend, screenBlendSpan);
-    registry.registerPointKernel(builtin::highlightShadowAdjust, highlightShadowSpan);
-    registry.registerPointKernel(builtin::hueAdjust, matrix3Span);
-    registry.registerPointKernel(builtin::temperatureAndTint, matrix3Span);
+    registry.registerPointKernel(builtin::highlightShadowAdjust, highlightShadowSpan, {highlightShadowBlocks, true});
+    registry.registerPointKernel(builtin::hueAdjust, matrix3Span, {matrix3BlocksSpan, true});
+    registry.registerPointKernel(builtin::temperatureAndTint, matrix3Span, {matrix3BlocksSpan, true});
 }
 
 void registerAdjustmentBuiltins() {

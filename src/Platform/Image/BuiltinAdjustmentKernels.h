@@ -18,6 +18,8 @@ struct Matrix3Payload {
 // out.rgb = columns[0] * r + columns[1] * g + columns[2] * b for `count` RGBA
 // pixels (fourth lanes of the columns 0), alpha kept: the matrix kernels' loop.
 void matrix3Pixels(const std::array<Float4, 3>& columns, const float* in, float* out, int count);
+// The same over channel blocks (ChannelBlocks.h), the same floats; only where cpuHasAvx2Fma().
+void matrix3Blocks(const std::array<Float4, 3>& columns, const float* in, float* out, int count);
 
 // The prepared Gaussian of a luminance sharpening node: taps -reach ... reach,
 // normalised, and the weight of the detail it adds (negative to soften).

@@ -21,26 +21,26 @@ void scaleAround(Pixels8& v, __m256 l, __m256 factor) {
 
 } // namespace
 
-void saturation(float saturation, const float* in, float* out, int count) {
+void saturation(float saturation, const float* in, float* out, int count, bool blocks) {
     const __m256 s = splat(saturation);
-    forEachGroup(in, out, count, [&](Pixels8& v, int) { scaleAround(v, luminance(v), s); });
+    forEachGroup(in, out, count, blocks, [&](Pixels8& v, int) { scaleAround(v, luminance(v), s); });
 }
 
-void contrast(float contrast, const float* in, float* out, int count) {
+void contrast(float contrast, const float* in, float* out, int count, bool blocks) {
     const __m256 k = splat(contrast), half = splat(0.5f);
     auto channel = [&](__m256 c) {
         return linearFromPerceptual(_mm256_fmadd_ps(_mm256_sub_ps(perceptual(c), half), k, half));
     };
-    forEachGroup(in, out, count, [&](Pixels8& v, int) {
+    forEachGroup(in, out, count, blocks, [&](Pixels8& v, int) {
         v.r = channel(v.r);
         v.g = channel(v.g);
         v.b = channel(v.b);
     });
 }
 
-void vibrance(float amount, const float* in, float* out, int count) {
+void vibrance(float amount, const float* in, float* out, int count, bool blocks) {
     const __m256 a = splat(amount), one = splat(1.0f), zero = _mm256_setzero_ps();
-    forEachGroup(in, out, count, [&](Pixels8& v, int) {
+    forEachGroup(in, out, count, blocks, [&](Pixels8& v, int) {
         const __m256 hi = _mm256_max_ps(_mm256_max_ps(v.r, v.g), v.b);
         const __m256 lo = _mm256_min_ps(_mm256_min_ps(v.r, v.g), v.b);
         const __m256 lit = _mm256_cmp_ps(hi, splat(1e-6f), _CMP_GT_OQ);
@@ -50,10 +50,10 @@ void vibrance(float amount, const float* in, float* out, int count) {
     });
 }
 
-void highlightShadow(float shadow, float highlight, const float* in, float* out, int count) {
+void highlightShadow(float shadow, float highlight, const float* in, float* out, int count, bool blocks) {
     const __m256 a = splat(0.9f * shadow), b = splat(0.9f * highlight);
     const __m256 one = splat(1.0f), zero = _mm256_setzero_ps();
-    forEachGroup(in, out, count, [&](Pixels8& v, int) {
+    forEachGroup(in, out, count, blocks, [&](Pixels8& v, int) {
         const __m256 l = luminance(v);
         const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(l, splat(1e-8f), _CMP_GT_OQ), _mm256_cmp_ps(l, one, _CMP_LT_OQ));
         const __m256 p = _mm256_sqrt_ps(_mm256_max_ps(l, zero)), q = _mm256_sub_ps(one, p);
@@ -73,10 +73,10 @@ void highlightShadow(float shadow, float highlight, const float* in, float* out,
 
 // Never called where the CPU check fails; defined so non-x86 builds link.
 namespace tw::builtin_avx2 {
-void saturation(float, const float*, float*, int) {}
-void contrast(float, const float*, float*, int) {}
-void vibrance(float, const float*, float*, int) {}
-void highlightShadow(float, float, const float*, float*, int) {}
+void saturation(float, const float*, float*, int, bool) {}
+void contrast(float, const float*, float*, int, bool) {}
+void vibrance(float, const float*, float*, int, bool) {}
+void highlightShadow(float, float, const float*, float*, int, bool) {}
 } // namespace tw::builtin_avx2
 
 #endif

@@ -1,5 +1,7 @@
 #include "Platform/Image/ColorCurvesFilter.h"
 
+#include "Platform/Image/ChannelBlocks.h"
+
 #include "Platform/Image/Avx2Channels.h"
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/KernelRegistry.h"
@@ -361,6 +363,75 @@ __attribute__((target("avx2"))) void linearSpanAvx2(const ColorCurvesPayload& cu
     }
     linearSpanPortable(curves, in + 4 * i, out + 4 * i, count - i);
 }
+
+// The same three paths over channel blocks (ChannelBlocks.h), the same floats:
+// the channels are the registers already, and the pixels of a span's last
+// group of fewer than eight go to the portable loops as RGBA.
+template <class Portable>
+__attribute__((target("avx2"))) void lastPixelsAsRgba(const float* in, float* out, int count, Portable&& portable) {
+    alignas(32) float rgbaIn[32], rgbaOut[32] = {};
+    pixelsFromBlocks(in, rgbaIn, count);
+    portable(rgbaIn, rgbaOut, count);
+    blocksFromPixels(rgbaOut, out, count);
+}
+
+__attribute__((target("avx2"))) void linearBlocksAvx2(const ColorCurvesPayload& curves, const float* in, float* out,
+                                                      int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const float* p = in + 4 * i;
+        float* o = out + 4 * i;
+        for (int c = 0; c < 3; ++c) _mm256_storeu_ps(o + 8 * c, linear8(curves, c, _mm256_loadu_ps(p + 8 * c)));
+        _mm256_storeu_ps(o + 24, _mm256_loadu_ps(p + 24));
+    }
+    if (i < count)
+        lastPixelsAsRgba(in + 4 * i, out + 4 * i, count - i,
+                         [&](const float* from, float* to, int n) { linearSpanPortable(curves, from, to, n); });
+}
+
+TW_AVX2 void foldedBlocksAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const float* p = in + 4 * i;
+        float* o = out + 4 * i;
+        for (int c = 0; c < 3; ++c) _mm256_storeu_ps(o + 8 * c, folded8(curves, c, _mm256_loadu_ps(p + 8 * c)));
+        _mm256_storeu_ps(o + 24, _mm256_loadu_ps(p + 24));
+    }
+    if (i < count)
+        lastPixelsAsRgba(in + 4 * i, out + 4 * i, count - i,
+                         [&](const float* from, float* to, int n) { foldedSpanPortable(curves, from, to, n); });
+}
+
+TW_AVX2_F16C void foldedByHalfBlocksAvx2(const ColorCurvesPayload& curves, const float* in, float* out, int count) {
+    const float* const tables[3] = {curves.byHalf.data() + curves.byHalfStart[0],
+                                    curves.byHalf.data() + curves.byHalfStart[1],
+                                    curves.byHalf.data() + curves.byHalfStart[2]};
+    const __m128i last = _mm_set1_epi16(static_cast<short>(kHalvesAnswered - 1));
+    alignas(16) std::uint16_t bits[24];
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const float* p = in + 4 * i;
+        __m256 exact = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        __m128i most = _mm_setzero_si128();
+        for (int c = 0; c < 3; ++c) {
+            const __m256 x = _mm256_loadu_ps(p + 8 * c);
+            const __m128i h = _mm256_cvtps_ph(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            _mm_store_si128(reinterpret_cast<__m128i*>(bits + 8 * c), h);
+            most = _mm_max_epu16(most, h);
+            exact = _mm256_and_ps(exact, _mm256_cmp_ps(_mm256_cvtph_ps(h), x, _CMP_EQ_OQ));
+        }
+        if (_mm256_movemask_ps(exact) != 0xFF) break;
+        float* o = out + 4 * i;
+        if (!_mm_test_all_ones(_mm_cmpeq_epi16(_mm_max_epu16(most, last), last))) {
+            for (int c = 0; c < 3; ++c) _mm256_storeu_ps(o + 8 * c, folded8(curves, c, _mm256_loadu_ps(p + 8 * c)));
+        } else {
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 8; ++k) o[8 * c + k] = tables[c][bits[8 * c + k]];
+        }
+        _mm256_storeu_ps(o + 24, _mm256_loadu_ps(p + 24));
+    }
+    foldedBlocksAvx2(curves, in + 4 * i, out + 4 * i, count - i);
+}
 #else
 void fillByHalf(ColorCurvesPayload&) {}
 #endif
@@ -391,9 +462,32 @@ void colorCurvesSpan(const float* const* in, float* out, int count, int, int, Im
     foldedSpanPortable(curves, in[0], out, count);
 }
 
+// The kernel over channel blocks, where colorCurvesSpan takes an AVX2 path.
+bool colorCurvesBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+                       const void* payload) {
+#if defined(__x86_64__)
+    const auto& curves = *static_cast<const ColorCurvesPayload*>(payload);
+    if (curves.colorSpace == ColorSpace::extendedLinearSRGB) {
+        if (!avx2Available()) return false;
+        linearBlocksAvx2(curves, in[0], out, count);
+        return true;
+    }
+    if (!curves.byHalf.empty()) {
+        foldedByHalfBlocksAvx2(curves, in[0], out, count);
+        return true;
+    }
+    if (!avx2Available()) return false;
+    foldedBlocksAvx2(curves, in[0], out, count);
+    return true;
+#else
+    (void)in, (void)out, (void)count, (void)payload;
+    return false;
+#endif
+}
+
 void registerColorCurvesKernel() {
     static const bool registered = [] {
-        KernelRegistry::shared().registerPointKernel(kColorCurves, colorCurvesSpan);
+        KernelRegistry::shared().registerPointKernel(kColorCurves, colorCurvesSpan, {colorCurvesBlocks, true});
         return true;
     }();
     (void)registered;

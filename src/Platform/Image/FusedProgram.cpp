@@ -1,5 +1,7 @@
 #include "Platform/Image/FusedProgram.h"
 
+#include "Platform/Image/ChannelBlocks.h"
+#include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/PixelFormatRounding.h"
 
 #include <algorithm>
@@ -17,12 +19,44 @@ namespace {
 constexpr int kSpan = 1024;
 constexpr std::size_t kSpanFloats = static_cast<std::size_t>(kSpan) * 4;
 
+// How far a value's alpha is known to be rounded to a half already: not
+// known, every pixel (by the vector rounding, or coming from halves), or a
+// count n > 0 whose last pixel, n - 1, was rounded as a single float (see
+// roundBlocksToHalf; that rounding keeps a NaN's payload, the vector one cuts it).
+constexpr int kAlphaUnknown = -1;
+constexpr int kAlphaRoundedAll = 0;
+
+// Whether rounding the first `count` pixels' alpha to halves leaves every one
+// as it is, for an alpha rounded as `rounded` says: the vector rounding of a
+// half again is the same half, and so is the single one of anything rounded.
+bool alphaRoundedFor(int rounded, int count) { return rounded == kAlphaRoundedAll || rounded >= count; }
+
+// Ops run over channel blocks where the CPU has AVX2 but not AVX-512 (whose
+// kernels take RGBA spans sixteen pixels at a time).
+bool blocksAvailable() {
+    static const bool available = cpuHasAvx2Fma() && !cpuHasAvx512();
+    return available;
+}
+
 // Per-thread scratch, grown once and reused by every later pass on that thread.
 struct Scratch {
     std::vector<float> floats;
     std::vector<const float*> slots;
     std::vector<const float*> inputs;
     std::vector<FusedProgram::LeafRows> leaves;
+    // Per value (leaves, then ops), with blocks: its layout, its copy in the
+    // other layout in this span, and its alpha's rounding.
+    std::vector<char> inBlocks;
+    std::vector<const float*> other;
+    std::vector<int> alphaRounded;
+
+    void prepareValues(std::size_t valueCount) {
+        if (inBlocks.size() < valueCount) {
+            inBlocks.resize(valueCount);
+            other.resize(valueCount);
+            alphaRounded.resize(valueCount);
+        }
+    }
 
     void prepare(std::size_t spanCount, std::size_t slotCount, std::size_t inputCount) {
         if (floats.size() < spanCount * kSpanFloats) floats.resize(spanCount * kSpanFloats);
@@ -84,33 +118,129 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
                            int endRow, bool streamOut, const MutableFloatRows* keep) const {
     Scratch& scratch = threadScratch();
     const std::size_t leafCount = leaves.size();
+    const std::size_t valueCount = leafCount + ops.size();
     const auto opSpans = static_cast<std::size_t>(spanCount);
     const bool toHalves = out.halves.data != nullptr;
     const bool rootInScratch = streamOut || toHalves;
-    scratch.prepare(leafCount + opSpans + (rootInScratch ? 1 : 0), leafCount + ops.size(), inputRefs.size());
-    float* const rootSpan = rootInScratch ? scratch.span(leafCount + opSpans) : nullptr;
+    const bool anyBlocks = std::find(opInBlocks_.begin(), opInBlocks_.end(), 1) != opInBlocks_.end();
+    // Spans: the leaves', the ops', the root's (in scratch), and with blocks a
+    // block root, a kernel's RGBA result where its block form declined, and
+    // each value's copy in the other layout.
+    const std::size_t rootSpanIndex = leafCount + opSpans;
+    const std::size_t blockRootIndex = rootSpanIndex + 1, declinedIndex = rootSpanIndex + 2,
+                      otherBase = rootSpanIndex + 3;
+    scratch.prepare(anyBlocks ? otherBase + valueCount : rootSpanIndex + (rootInScratch ? 1 : 0), valueCount,
+                    inputRefs.size());
+    float* const rootSpan = rootInScratch ? scratch.span(rootSpanIndex) : nullptr;
     const std::size_t rootIndex = ops.size() - 1;
-
+    if (anyBlocks) scratch.prepareValues(valueCount);
+    // Per value: whether its span holds blocks, and how far its alpha is known
+    // to be rounded to a half already (alphaRoundedFor). Leaves are RGBA.
+    if (anyBlocks) {
+        for (std::size_t l = 0; l < leafCount; ++l) {
+            scratch.inBlocks[l] = 0;
+            scratch.alphaRounded[l] = leafRows[l].halves ? kAlphaRoundedAll : kAlphaUnknown;
+        }
+    }
+    const auto valueOf = [&](int ref) {
+        return ref >= 0 ? leafCount + static_cast<std::size_t>(ref) : static_cast<std::size_t>(-1 - ref);
+    };
     for (int y = firstRow; y < endRow; ++y) {
         for (int x = 0; x < width; x += kSpan) {
             const int count = std::min(kSpan, width - x);
             for (std::size_t l = 0; l < leafCount; ++l)
                 scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
+            if (anyBlocks) std::fill_n(scratch.other.begin(), valueCount, nullptr);
+            // A value's span in the layout asked for, converted once a span.
+            const auto view = [&](std::size_t v, bool blocks) -> const float* {
+                if (static_cast<bool>(scratch.inBlocks[v]) == blocks) return scratch.slots[v];
+                if (!scratch.other[v]) {
+                    float* to = scratch.span(otherBase + v);
+                    if (blocks)
+                        blocksFromPixels(scratch.slots[v], to, count);
+                    else
+                        pixelsFromBlocks(scratch.slots[v], to, count);
+                    scratch.other[v] = to;
+                }
+                return scratch.other[v];
+            };
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                float* target = o != rootIndex  ? scratch.span(leafCount + static_cast<std::size_t>(opSpans_[o]))
-                                : rootInScratch ? rootSpan
-                                                : out.floats.pixel(x, y);
+                const bool blocks = anyBlocks && opInBlocks_[o];
+                const bool isRoot = o == rootIndex;
+                float* const rgbaTarget = !isRoot       ? scratch.span(leafCount + static_cast<std::size_t>(opSpans_[o]))
+                                          : rootInScratch ? rootSpan
+                                                          : out.floats.pixel(x, y);
+                float* const target = blocks && isRoot ? scratch.span(blockRootIndex) : rgbaTarget;
                 const float** in = scratch.inputs.data() + op.firstInput;
+                const int read = blocks && op.blocks->blockInputs >= 0 ? op.blocks->blockInputs : op.inputCount;
                 for (int k = 0; k < op.inputCount; ++k) {
-                    const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
-                    in[k] = ref >= 0 ? scratch.slots[leafCount + static_cast<std::size_t>(ref)]
-                                     : scratch.slots[static_cast<std::size_t>(-1 - ref)];
+                    const std::size_t v = valueOf(inputRefs[static_cast<std::size_t>(op.firstInput + k)]);
+                    in[k] = k >= read ? nullptr : anyBlocks ? view(v, blocks) : scratch.slots[v];
                 }
                 const ImageSize size = op.node->size;
                 const int valid = validCount(size.width, size.height, x, y, count);
                 // A root in scratch is rounded on its way out of it.
-                const bool fromScratch = o == rootIndex && rootInScratch;
+                const bool fromScratch = isRoot && rootInScratch;
+                if (blocks) {
+                    int alpha = kAlphaUnknown;
+                    if (valid > 0) {
+                        if (!op.blocks->kernel(in, target, valid, x, y, size, op.node->params, op.node->payload.get())) {
+                            for (int k = 0; k < op.inputCount; ++k)
+                                in[k] = view(valueOf(inputRefs[static_cast<std::size_t>(op.firstInput + k)]), false);
+                            float* declined = scratch.span(declinedIndex);
+                            (*op.kernel)(in, declined, valid, x, y, size, op.node->params, op.node->payload.get());
+                            blocksFromPixels(declined, target, valid);
+                        }
+                        const int inAlpha =
+                            op.inputCount > 0
+                                ? scratch.alphaRounded[valueOf(inputRefs[static_cast<std::size_t>(op.firstInput)])]
+                                : kAlphaUnknown;
+                        if (op.rounding == PixelFormat::rgba16Float && !fromScratch) {
+                            const bool keepAlpha = op.blocks->keepsAlpha && alphaRoundedFor(inAlpha, valid);
+                            roundBlocksToHalf(target, valid, !keepAlpha);
+                            alpha = keepAlpha ? inAlpha : valid % 2 == 0 ? kAlphaRoundedAll : valid;
+                        } else if (op.blocks->keepsAlpha) {
+                            alpha = inAlpha;
+                        }
+                    } else {
+                        alpha = kAlphaRoundedAll;
+                    }
+                    zeroBlockPixels(target, valid, count);
+                    scratch.alphaRounded[leafCount + o] = alpha;
+                    if (!isRoot) {
+                        scratch.inBlocks[leafCount + o] = 1;
+                        scratch.slots[leafCount + o] = target;
+                        continue;
+                    }
+                    // The root leaves as RGBA pixels: rounded already unless in scratch.
+                    pixelsFromBlocks(target, rgbaTarget, count);
+                    if (!fromScratch) continue;
+                    if (valid > 0) {
+                        float* const kept = keep ? keep->pixel(x, y) : nullptr;
+                        const auto floats = static_cast<std::size_t>(valid) * 4;
+                        if (toHalves) {
+                            if (streamOut) {
+                                floatsToHalvesStreamed(rgbaTarget, out.halves.pixel(x, y), floats, kept);
+                            } else {
+                                floatsToHalves(rgbaTarget, out.halves.pixel(x, y), floats);
+                                if (kept) halvesToFloats(out.halves.pixel(x, y), kept, floats);
+                            }
+                        } else {
+                            roundToFormatStreamed(rgbaTarget, out.floats.pixel(x, y), static_cast<std::size_t>(valid),
+                                                  op.rounding, kept);
+                        }
+                    }
+                    if (keep) zeroTail(keep->pixel(x, y), valid, count);
+                    if (toHalves) {
+                        if (valid < count)
+                            std::memset(out.halves.pixel(x + valid, y), 0,
+                                        static_cast<std::size_t>(count - valid) * 4 * sizeof(std::uint16_t));
+                    } else {
+                        zeroTail(out.floats.pixel(x, y), valid, count);
+                    }
+                    continue;
+                }
                 if (valid > 0) {
                     (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
                     float* const kept = fromScratch && keep ? keep->pixel(x, y) : nullptr;
@@ -139,6 +269,13 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
                     zeroTail(fromScratch ? out.floats.pixel(x, y) : target, valid, count);
                 }
                 scratch.slots[leafCount + o] = target;
+                if (anyBlocks) {
+                    scratch.inBlocks[leafCount + o] = 0;
+                    scratch.alphaRounded[leafCount + o] =
+                        valid <= 0                                 ? kAlphaRoundedAll
+                        : op.rounding == PixelFormat::rgba16Float ? (valid % 2 == 0 ? kAlphaRoundedAll : valid)
+                                                                   : kAlphaUnknown;
+                }
             }
         }
     }
@@ -155,6 +292,13 @@ void FusedProgram::assignSpans() {
             if (const int ref = inputRefs[static_cast<std::size_t>(ops[o].firstInput + k)]; ref >= 0)
                 lastReader[static_cast<std::size_t>(ref)] = static_cast<int>(o);
     opSpans_.assign(count, -1);
+    opInBlocks_.assign(count, 0);
+    for (std::size_t o = 0; o < count; ++o) {
+        const Op& op = ops[o];
+        // The block rounding knows halves only; other formats keep RGBA spans.
+        const bool rounds = op.rounding == PixelFormat::rgba16Float || op.rounding == PixelFormat::rgba32Float;
+        opInBlocks_[o] = blocksAvailable() && op.blocks && op.blocks->kernel && rounds ? 1 : 0;
+    }
     std::vector<int> released;
     spanCount = 0;
     for (std::size_t o = 0; o + 1 < count; ++o) {

@@ -17,6 +17,12 @@ namespace tw {
 //
 // Inputs of another size are read at the same pixel coordinates; outside an
 // input's extent (and outside a node's own extent) pixels are transparent black.
+//
+// On a CPU with AVX2 (and not AVX-512, whose kernels take RGBA spans) the ops
+// whose kernel has a form over channel blocks (PointBlockKernel) hand their
+// spans to each other as blocks: the spans turn from RGBA pixels into blocks
+// where a leaf or another op's RGBA span enters one, and back where the root
+// leaves, instead of in every kernel. The floats are the same either way.
 struct FusedProgram {
     struct Op {
         const PointKernel* kernel = nullptr;
@@ -24,6 +30,8 @@ struct FusedProgram {
         int firstInput = 0; // into inputRefs
         int inputCount = 0;
         PixelFormat rounding = PixelFormat::rgba32Float;
+        // The kernel's form over channel blocks, if it has one (KernelRegistry::Entry::pointBlocks).
+        const PointBlocks* blocks = nullptr;
     };
     // A leaf's rendered pixels: floats, or halves (a result kept as halves).
     struct Leaf {
@@ -79,7 +87,8 @@ struct FusedProgram {
                  bool streamOut = false, const MutableFloatRows* keep = nullptr) const;
 
 private:
-    std::vector<int> opSpans_; // per op: its span among the ops' spans
+    std::vector<int> opSpans_;      // per op: its span among the ops' spans
+    std::vector<char> opInBlocks_;  // per op: it runs over channel blocks
 };
 
 } // namespace tw

@@ -175,8 +175,9 @@ struct GraphExecutor::ProgramBuilder {
         } else {
             std::vector<int> inputs;
             for (const Image& input : node.inputs) inputs.push_back(visit(input.node()));
-            FusedProgram::Op op{&entryFor(node).point, &node, static_cast<int>(program.inputRefs.size()),
-                                static_cast<int>(inputs.size()), executor.formatOf(node)};
+            const KernelRegistry::Entry& entry = entryFor(node);
+            FusedProgram::Op op{&entry.point, &node, static_cast<int>(program.inputRefs.size()),
+                                static_cast<int>(inputs.size()), executor.formatOf(node), &entry.pointBlocks};
             program.inputRefs.insert(program.inputRefs.end(), inputs.begin(), inputs.end());
             program.ops.push_back(op);
             ref = static_cast<int>(program.ops.size()) - 1;

@@ -42,8 +42,10 @@ KernelRegistry& KernelRegistry::shared() {
     return *registry;
 }
 
-void KernelRegistry::registerPointKernel(const std::string& name, PointKernel kernel) {
-    add(name, Entry{std::move(kernel), {}, {}});
+void KernelRegistry::registerPointKernel(const std::string& name, PointKernel kernel, PointBlocks blocks) {
+    Entry entry{std::move(kernel), {}, {}};
+    entry.pointBlocks = std::move(blocks);
+    add(name, std::move(entry));
 }
 
 void KernelRegistry::registerRegionKernel(const std::string& name, RegionKernel kernel, InputPixels inputs) {

@@ -47,6 +47,27 @@ struct KernelRegion {
 using PointKernel = std::function<void(const float* const* in, float* out, int count, int x, int y,
                                        ImageSize outputSize, const KernelParams& params, const void* payload)>;
 
+// The same kernel over channel blocks, for a point kernel with an AVX2 body:
+// `in[i]` and `out` hold `count` pixels as (count + 7) / 8 blocks of 32 floats,
+// each block eight pixels' red, green, blue and alpha as the four channel
+// registers of Avx2Channels.h hold them (pixels 0 2 4 6 1 3 5 7 in each), so a
+// fused program hands a span from one such kernel to the next without turning
+// it back into RGBA pixels in between. Lanes past `count` in the last block hold
+// anything on the way in and are not read on the way out. Only called on a CPU
+// with AVX2 and FMA. Returns false, having written nothing, where its body does
+// not cover the parameters: the program then runs the RGBA kernel instead.
+using PointBlockKernel = std::function<bool(const float* const* in, float* out, int count, int x, int y,
+                                            ImageSize outputSize, const KernelParams& params, const void* payload)>;
+struct PointBlocks {
+    PointBlockKernel kernel;
+    // Both forms give every pixel the alpha of input 0, bit for bit: a value
+    // already rounded to the node's format then needs no rounding again.
+    bool keepsAlpha = false;
+    // How many of the first inputs the block form reads (below zero: all);
+    // the others are handed to it as null, so none is turned into blocks.
+    int blockInputs = -1;
+};
+
 // A general kernel reads its inputs anywhere (sampling, neighbourhoods) and writes
 // one region of its output (`out` points at the region's first pixel, `outRowStride` floats a row).
 using RegionKernel = std::function<void(std::span<const KernelInput> inputs, float* out, std::size_t outRowStride,
@@ -122,7 +143,8 @@ class KernelRegistry {
 public:
     static KernelRegistry& shared();
 
-    void registerPointKernel(const std::string& name, PointKernel kernel);
+    // `blocks`, where given, is the kernel's form over channel blocks (PointBlockKernel).
+    void registerPointKernel(const std::string& name, PointKernel kernel, PointBlocks blocks = {});
     void registerRegionKernel(const std::string& name, RegionKernel kernel,
                             InputPixels inputs = InputPixels::floats);
     // A region kernel done in two passes over whole images: `firstPass` writes an
@@ -174,6 +196,7 @@ public:
         RowReach reach;          // of `region` (declareRowReach)
         RowReach firstPassReach; // of `firstPass`
         int firstPassRowGroup = 1; // of `firstPass` (declareFirstPassRowGroup)
+        PointBlocks pointBlocks; // beside `point` (registerPointKernel)
     };
     const Entry& entry(const std::string& name) const;
 };

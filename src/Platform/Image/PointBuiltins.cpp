@@ -6,6 +6,8 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include "Platform/Image/Avx2Channels.h"
+
 #include <immintrin.h>
 #endif
 
@@ -146,6 +148,82 @@ void sourceOverSpan(const float* const* in, float* out, int count, int, int, Ima
     sourceOverPixels(in[0], in[1], out, done, count);
 }
 
+#if defined(__x86_64__)
+// The same kernels over channel blocks (ChannelBlocks.h), each value through
+// the RGBA paths' operations in their order (no fused multiply-add either):
+// the same floats. Alpha goes through the exposure's product by 1 too, which
+// quiets a signalling NaN as the RGBA path does.
+__attribute__((target("avx2"))) bool exposureBlocks(const float* const* in, float* out, int count, int, int, ImageSize,
+                                                    const KernelParams&, const void* payload) {
+    const __m256 gain = _mm256_set1_ps(static_cast<const ExposurePayload*>(payload)->gain), one = _mm256_set1_ps(1.0f);
+    for (int i = 0; i < count; i += 8) {
+        const float* p = in[0] + 4 * i;
+        float* o = out + 4 * i;
+        for (int c = 0; c < 24; c += 8) _mm256_storeu_ps(o + c, _mm256_mul_ps(_mm256_loadu_ps(p + c), gain));
+        _mm256_storeu_ps(o + 24, _mm256_mul_ps(_mm256_loadu_ps(p + 24), one));
+    }
+    return true;
+}
+
+__attribute__((target("avx2"))) bool colorMatrixBlocks(const float* const* in, float* out, int count, int, int,
+                                                       ImageSize, const KernelParams&, const void* payload) {
+    const auto& m = *static_cast<const ColorMatrixPayload*>(payload);
+    for (int i = 0; i < count; i += 8) {
+        const float* p = in[0] + 4 * i;
+        float* o = out + 4 * i;
+        const __m256 v[4] = {_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _mm256_loadu_ps(p + 16), _mm256_loadu_ps(p + 24)};
+        for (std::size_t c = 0; c < 4; ++c) {
+            __m256 k[4];
+            for (std::size_t j = 0; j < 4; ++j) k[j] = _mm256_set1_ps(m.columns[j][c]);
+            __m256 sum = _mm256_add_ps(_mm256_mul_ps(k[0], v[0]), _mm256_mul_ps(k[1], v[1]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(k[2], v[2]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(k[3], v[3]));
+            _mm256_storeu_ps(o + 8 * c, _mm256_add_ps(sum, _mm256_set1_ps(m.bias[c])));
+        }
+    }
+    return true;
+}
+
+// sourceOverAvx2 takes its opaque form for a pair of pixels (2k, 2k + 1, in
+// lanes k and 4 + k here) whose fronts are both opaque, and the general one
+// for the rest and for the last pixel of an odd count.
+__attribute__((target("avx2"))) bool sourceOverBlocks(const float* const* in, float* out, int count, int, int,
+                                                      ImageSize, const KernelParams&, const void*) {
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    for (int i = 0; i < count; i += 8) {
+        const float* f = in[0] + 4 * i;
+        const float* b = in[1] + 4 * i;
+        float* o = out + 4 * i;
+        const __m256 fa = _mm256_loadu_ps(f + 24), ba = _mm256_loadu_ps(b + 24);
+        const __m256 opaque = _mm256_cmp_ps(fa, one, _CMP_EQ_OQ);
+        __m256 pairs = _mm256_and_ps(opaque, _mm256_permute2f128_ps(opaque, opaque, 0x01));
+        if (count - i < 8) pairs = _mm256_and_ps(pairs, avx2::lanesBelow((count - i) & ~1));
+        const int pairLanes = _mm256_movemask_ps(pairs);
+        // The opaque form: bw = Ba 0, colour F + B bw, alpha 1 + bw.
+        const __m256 bwOpaque = _mm256_mul_ps(ba, zero);
+        if (pairLanes == 0xFF) {
+            for (int c = 0; c < 24; c += 8)
+                _mm256_storeu_ps(o + c, _mm256_add_ps(_mm256_loadu_ps(f + c), _mm256_mul_ps(_mm256_loadu_ps(b + c), bwOpaque)));
+            _mm256_storeu_ps(o + 24, _mm256_add_ps(one, bwOpaque));
+            continue;
+        }
+        const __m256 bw = _mm256_mul_ps(ba, _mm256_sub_ps(one, fa));
+        const __m256 a = _mm256_add_ps(fa, bw);
+        const __m256 covered = _mm256_cmp_ps(a, zero, _CMP_NEQ_UQ);
+        const __m256 inverse = _mm256_div_ps(one, a);
+        for (int c = 0; c < 24; c += 8) {
+            const __m256 fc = _mm256_loadu_ps(f + c), bc = _mm256_loadu_ps(b + c);
+            const __m256 premultiplied = _mm256_add_ps(_mm256_mul_ps(fc, fa), _mm256_mul_ps(bc, bw));
+            const __m256 general = _mm256_and_ps(covered, _mm256_mul_ps(premultiplied, inverse));
+            const __m256 opaqueForm = _mm256_add_ps(fc, _mm256_mul_ps(bc, bwOpaque));
+            _mm256_storeu_ps(o + c, _mm256_blendv_ps(general, opaqueForm, pairs));
+        }
+        _mm256_storeu_ps(o + 24, _mm256_blendv_ps(a, _mm256_add_ps(one, bwOpaque), pairs));
+    }
+    return true;
+}
+#endif
+
 void stepSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&, const void*) {
     std::memcpy(out, in[0], static_cast<std::size_t>(count) * 4 * sizeof(float));
 }
@@ -153,9 +231,15 @@ void stepSpan(const float* const* in, float* out, int count, int, int, ImageSize
 } // namespace
 
 void registerPointBuiltins(KernelRegistry& registry) {
+#if defined(__x86_64__)
+    registry.registerPointKernel(builtin::exposure, exposureSpan, {exposureBlocks});
+    registry.registerPointKernel(builtin::colorMatrix, colorMatrixSpan, {colorMatrixBlocks});
+    registry.registerPointKernel(builtin::sourceOver, sourceOverSpan, {sourceOverBlocks});
+#else
     registry.registerPointKernel(builtin::exposure, exposureSpan);
     registry.registerPointKernel(builtin::colorMatrix, colorMatrixSpan);
     registry.registerPointKernel(builtin::sourceOver, sourceOverSpan);
+#endif
     registry.registerPointKernel(builtin::step, stepSpan);
 }
 

@@ -98,6 +98,34 @@ inline void scaleByGains(const float* in, float* out, int count, Read&& read, Ga
     for (int k = 0; k < 4 * rest; ++k) out[4 * i + k] = tail[k];
 }
 
+// scaleByGains over channel blocks (ChannelBlocks.h): the same groups and
+// gains, each colour channel times its lane's gain (the same one product a
+// value), and a last group's lanes past `count` zero as in the padded copy.
+// `read(group, j)` gets group j's pixels.
+template <class Read, class GainOf>
+inline void scaleBlocksByGains(const float* in, float* out, int count, Read&& read, GainOf&& gainOf) {
+    const auto group = [&](int i) {
+        const int rest = count - i;
+        return rest >= 8 ? loadBlock(in + 4 * i) : loadBlockZeroPadded(in + 4 * i, rest);
+    };
+    int i = 0;
+    while (i < count) {
+        const int groups = std::min(kChunkGroups, (count - i + 7) / 8);
+        for (int j = 0; j < groups; ++j) read(group(i + 8 * j), j);
+        for (int j = 0; j < groups; ++j) {
+            Pixels8 v = group(i + 8 * j);
+            __m256 gain;
+            if (gainOf(j, i + 8 * j, gain)) {
+                v.r = _mm256_mul_ps(v.r, gain);
+                v.g = _mm256_mul_ps(v.g, gain);
+                v.b = _mm256_mul_ps(v.b, gain);
+            }
+            storeBlock(out + 4 * (i + 8 * j), v);
+        }
+        i += 8 * groups;
+    }
+}
+
 } // namespace
 
 void vignette(const VignetteConstants& k, const float* in, float* out, int count, int x, int y) {
@@ -141,12 +169,13 @@ void vignette(const VignetteConstants& k, const float* in, float* out, int count
     });
 }
 
-void highlightAdjust(float amount, const float* in, float* out, int count) {
+void highlightAdjust(float amount, const float* in, float* out, int count, bool blocks) {
     const __m256 a = splat(amount), quarter = splat(0.25f), zero = _mm256_setzero_ps();
     const __m256 edge0 = splat(0.5f), inverseSpan = splat(2.0f);
     alignas(32) float lumas[8 * kChunkGroups];
-    const auto read = [&](const float* from, int j) { _mm256_store_ps(lumas + 8 * j, luminance(load(from))); };
-    scaleByGains(in, out, count, read, [&](int j, int, __m256& gain) {
+    const auto readBlock = [&](const Pixels8& v, int j) { _mm256_store_ps(lumas + 8 * j, luminance(v)); };
+    const auto read = [&](const float* from, int j) { readBlock(load(from), j); };
+    const auto gainOf = [&](int j, int, __m256& gain) {
         const __m256 l = _mm256_load_ps(lumas + 8 * j);
         const __m256 bright = _mm256_cmp_ps(l, quarter, _CMP_GT_OQ);
         // A group with no bright pixel has every gain 1: its floats as they are.
@@ -154,7 +183,11 @@ void highlightAdjust(float amount, const float* in, float* out, int count) {
         const __m256 weight = _mm256_and_ps(bright, smoothstep(edge0, inverseSpan, _mm256_sqrt_ps(_mm256_max_ps(l, zero))));
         gain = select(_mm256_cmp_ps(weight, zero, _CMP_GT_OQ), exp2(_mm256_mul_ps(a, weight)), splat(1.0f));
         return true;
-    });
+    };
+    if (blocks)
+        scaleBlocksByGains(in, out, count, readBlock, gainOf);
+    else
+        scaleByGains(in, out, count, read, gainOf);
 }
 
 namespace {
@@ -186,8 +219,8 @@ __m256 blacksWhitesChannel(const BlacksWhitesConstants& k, __m256 v) {
 
 } // namespace
 
-void blacksWhites(const BlacksWhitesConstants& k, const float* in, float* out, int count) {
-    forEachGroup(in, out, count, [&](Pixels8& v, int) {
+void blacksWhites(const BlacksWhitesConstants& k, const float* in, float* out, int count, bool blocks) {
+    forEachGroup(in, out, count, blocks, [&](Pixels8& v, int) {
         v.r = blacksWhitesChannel(k, v.r);
         v.g = blacksWhitesChannel(k, v.g);
         v.b = blacksWhitesChannel(k, v.b);
@@ -201,8 +234,8 @@ void blacksWhites(const BlacksWhitesConstants& k, const float* in, float* out, i
 // Never called where the CPU check fails; defined so non-x86 builds link.
 namespace tw::adjustments_avx2 {
 void vignette(const VignetteConstants&, const float*, float*, int, int, int) {}
-void highlightAdjust(float, const float*, float*, int) {}
-void blacksWhites(const BlacksWhitesConstants&, const float*, float*, int) {}
+void highlightAdjust(float, const float*, float*, int, bool) {}
+void blacksWhites(const BlacksWhitesConstants&, const float*, float*, int, bool) {}
 } // namespace tw::adjustments_avx2
 
 #endif

@@ -15,7 +15,8 @@ struct VignetteConstants {
 };
 void vignette(const VignetteConstants& k, const float* in, float* out, int count, int x, int y);
 
-void highlightAdjust(float amount, const float* in, float* out, int count);
+// With `blocks`, `in` and `out` are channel blocks (ChannelBlocks.h) instead of RGBA.
+void highlightAdjust(float amount, const float* in, float* out, int count, bool blocks = false);
 
 struct BlacksWhitesConstants {
     float blacks, whites; // already times the strength
@@ -23,6 +24,6 @@ struct BlacksWhitesConstants {
     float lift;           // max(blacks, 0)
     bool square;          // footprint == 2
 };
-void blacksWhites(const BlacksWhitesConstants& k, const float* in, float* out, int count);
+void blacksWhites(const BlacksWhitesConstants& k, const float* in, float* out, int count, bool blocks = false);
 
 } // namespace tw::adjustments_avx2

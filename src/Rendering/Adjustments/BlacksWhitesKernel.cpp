@@ -35,10 +35,19 @@ void blacksWhitesSpan(const float* const* in, float* out, int count, int, int, I
     }
 }
 
+bool blacksWhitesBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                        const void*) {
+    const Float4 p = paramOr(params, "params", Float4{0, 0, 0, 2});
+    const BlacksWhitesCurve curve = BlacksWhitesCurve::make(p[0], p[1], p[2], p[3]);
+    adjustments_avx2::blacksWhites({curve.blacks, curve.whites, curve.footprint, curve.lift, curve.square}, in[0], out,
+                                   count, true);
+    return true;
+}
+
 } // namespace
 
 void registerBlacksWhitesKernel(KernelRegistry& registry) {
-    registry.registerPointKernel(kernel::blacksWhites, blacksWhitesSpan);
+    registry.registerPointKernel(kernel::blacksWhites, blacksWhitesSpan, {blacksWhitesBlocks, true});
 }
 
 } // namespace tw

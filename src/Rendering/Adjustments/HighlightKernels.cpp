@@ -35,6 +35,12 @@ void highlightAdjustSpan(const float* const* in, float* out, int count, int, int
     }
 }
 
+bool highlightAdjustBlocks(const float* const* in, float* out, int count, int, int, ImageSize,
+                           const KernelParams& params, const void*) {
+    adjustments_avx2::highlightAdjust(paramOr(params, "amount", 0.0f), in[0], out, count, true);
+    return true;
+}
+
 // Highlight extraction. The picture kept where it is bright: every channel times
 // smoothstep(threshold, threshold + softness, L) of the linear Rec.709 luminance
 // (a hard step at the threshold when softness is not positive). Alpha kept.
@@ -54,7 +60,7 @@ void highlightExtractionSpan(const float* const* in, float* out, int count, int,
 } // namespace
 
 void registerHighlightKernels(KernelRegistry& registry) {
-    registry.registerPointKernel(kernel::highlightAdjust, highlightAdjustSpan);
+    registry.registerPointKernel(kernel::highlightAdjust, highlightAdjustSpan, {highlightAdjustBlocks, true});
     registry.registerPointKernel(kernel::highlightExtraction, highlightExtractionSpan);
 }
 

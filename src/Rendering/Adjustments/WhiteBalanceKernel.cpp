@@ -23,8 +23,7 @@ constexpr float kStopsPerUnit = 0.3f;
 //      2^(-0.3 t), both divided by the Rec.709 luminance of those gains, so a
 //      grey keeps its luminance while it turns warmer or cooler.
 // Both steps fold into one 3x3 matrix per span. Alpha kept.
-void whiteBalanceSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
-                      const void*) {
+std::array<Float4, 3> whiteBalanceColumns(const KernelParams& params) {
     const Float4 row0 = paramOr(params, "row0", Float4{1, 0, 0, 1});
     const Float4 row1 = paramOr(params, "row1", Float4{0, 1, 0, 0});
     const Float4 row2 = paramOr(params, "row2", Float4{0, 0, 1, 0});
@@ -46,13 +45,24 @@ void whiteBalanceSpan(const float* const* in, float* out, int count, int, int, I
     std::array<Float4, 3> columns;
     for (std::size_t c = 0; c < 3; ++c)
         columns[c] = Float4{gains[0] * m[0][c], gains[1] * m[1][c], gains[2] * m[2][c], 0.0f};
-    matrix3Pixels(columns, in[0], out, count);
+    return columns;
+}
+
+void whiteBalanceSpan(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                      const void*) {
+    matrix3Pixels(whiteBalanceColumns(params), in[0], out, count);
+}
+
+bool whiteBalanceBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams& params,
+                        const void*) {
+    matrix3Blocks(whiteBalanceColumns(params), in[0], out, count);
+    return true;
 }
 
 } // namespace
 
 void registerWhiteBalanceKernel(KernelRegistry& registry) {
-    registry.registerPointKernel(kernel::whiteBalance, whiteBalanceSpan);
+    registry.registerPointKernel(kernel::whiteBalance, whiteBalanceSpan, {whiteBalanceBlocks, true});
 }
 
 } // namespace tw

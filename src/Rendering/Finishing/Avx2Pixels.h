@@ -24,6 +24,46 @@ inline constexpr int kLaneOrder[8] = {0, 2, 4, 6, 1, 3, 5, 7};
 TW_AVX2 inline Pixels8 loadPixels(const float* p) { return tw::avx2::loadChannels(p); }
 TW_AVX2 inline void storePixels(float* p, const Pixels8& v) { tw::avx2::storeChannels(p, v); }
 
+// Eight pixels from RGBA (loadPixels) or from a channel block (ChannelBlocks.h).
+template <bool Blocks>
+TW_AVX2 inline Pixels8 loadGroup(const float* p) {
+    if constexpr (Blocks)
+        return tw::avx2::loadBlock(p);
+    else
+        return loadPixels(p);
+}
+
+template <bool Blocks>
+TW_AVX2 inline void storeGroup(float* p, const Pixels8& v) {
+    if constexpr (Blocks)
+        tw::avx2::storeBlock(p, v);
+    else
+        storePixels(p, v);
+}
+
+// A kernel's span over groups of eight in either layout: `group(in, out)`
+// answers each, or declines (false, nothing written) where a value needs the
+// portable kernel, which then does those eight; the last pixels of a span of
+// no multiple of eight go to the portable kernel too. `portable(in, out, n)`
+// reads and writes RGBA: a block's pixels go to it and come back as RGBA.
+template <bool Blocks, class Group, class Portable>
+TW_AVX2 inline void runGroups(const float* in, float* out, int count, Group&& group, Portable&& portable) {
+    const auto viaPortable = [&](const float* from, float* to, int n) TW_AVX2 {
+        if constexpr (Blocks) {
+            alignas(32) float rgbaIn[32], rgbaOut[32] = {};
+            storePixels(rgbaIn, tw::avx2::loadBlock(from));
+            portable(rgbaIn, rgbaOut, n);
+            tw::avx2::storeBlock(to, loadPixels(rgbaOut));
+        } else {
+            portable(from, to, n);
+        }
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        if (!group(in + 4 * i, out + 4 * i)) viaPortable(in + 4 * i, out + 4 * i, 8);
+    if (i < count) viaPortable(in + 4 * i, out + 4 * i, count - i);
+}
+
 TW_AVX2 inline __m256 clamp01(__m256 v) {
     // max first: a NaN lane becomes 0, as the portable clamps do.
     return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));

@@ -70,6 +70,14 @@ void colorWheelsSpan(const float* const* in, float* out, int count, int, int, Im
     colorWheelsSpanPortable(WheelPushes::fromParams(params), in[0], out, count);
 }
 
+// Only the pushes a filter built (the payload) have a block form.
+bool colorWheelsBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+                       const void* payload) {
+    if (!payload || !finishingAvx2Available()) return false;
+    colorWheelsBlocksAvx2(*static_cast<const WheelPushes*>(payload), in[0], out, count);
+    return true;
+}
+
 } // namespace
 
 WheelPushes WheelPushes::fromParams(const KernelParams& params) {
@@ -93,7 +101,7 @@ void colorWheelsSpanPortable(const WheelPushes& pushes, const float* in, float* 
 
 void registerColorWheelsKernel() {
     static const bool registered = [] {
-        KernelRegistry::shared().registerPointKernel(kColorWheelsKernel, colorWheelsSpan);
+        KernelRegistry::shared().registerPointKernel(kColorWheelsKernel, colorWheelsSpan, {colorWheelsBlocks, true});
         return true;
     }();
     (void)registered;

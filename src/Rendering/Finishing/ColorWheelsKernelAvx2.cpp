@@ -71,8 +71,9 @@ TW_AVX2 inline __m256 weighted(const Push& p, __m256 ws, __m256 wh) {
     return _mm256_fmadd_ps(ws, p.shadowOverMid, _mm256_fmadd_ps(wh, p.highlightOverMid, p.mid));
 }
 
+template <bool Blocks>
 TW_AVX2 bool grade8(const Push& pa, const Push& pb, const Push& pl, const float* in, float* out) {
-    const Pixels8 p = loadPixels(in);
+    const Pixels8 p = loadGroup<Blocks>(in);
     __m256 answered = allAnswered();
     const __m256 l = cubeRoot(fmadd3(0.4122214708f, p.r, 0.5363325363f, p.g, 0.0514459929f, p.b), answered);
     const __m256 m = cubeRoot(fmadd3(0.2119034982f, p.r, 0.6806995451f, p.g, 0.1073969566f, p.b), answered);
@@ -93,20 +94,28 @@ TW_AVX2 bool grade8(const Push& pa, const Push& pb, const Push& pl, const float*
     const __m256 l3 = cube(_mm256_fmadd_ps(_mm256_set1_ps(0.3963377774f), a, _mm256_fmadd_ps(_mm256_set1_ps(0.2158037573f), b, lightness)));
     const __m256 m3 = cube(_mm256_fnmadd_ps(_mm256_set1_ps(0.1055613458f), a, _mm256_fnmadd_ps(_mm256_set1_ps(0.0638541728f), b, lightness)));
     const __m256 s3 = cube(_mm256_fnmadd_ps(_mm256_set1_ps(0.0894841775f), a, _mm256_fnmadd_ps(_mm256_set1_ps(1.2914855480f), b, lightness)));
-    storePixels(out, {fmadd3(4.0767416621f, l3, -3.3077115913f, m3, 0.2309699292f, s3),
+    storeGroup<Blocks>(out, {fmadd3(4.0767416621f, l3, -3.3077115913f, m3, 0.2309699292f, s3),
                       fmadd3(-1.2684380046f, l3, 2.6097574011f, m3, -0.3413193965f, s3),
                       fmadd3(-0.0041960863f, l3, -0.7034186147f, m3, 1.7076147010f, s3), p.a});
     return true;
 }
 
+template <bool Blocks>
+TW_AVX2 void wheelGroups(const WheelPushes& pushes, const float* in, float* out, int count) {
+    const Push pa = pushOf(pushes.pushA), pb = pushOf(pushes.pushB), pl = pushOf(pushes.lum);
+    runGroups<Blocks>(
+        in, out, count, [&](const float* from, float* to) TW_AVX2 { return grade8<Blocks>(pa, pb, pl, from, to); },
+        [&](const float* from, float* to, int n) { colorWheelsSpanPortable(pushes, from, to, n); });
+}
+
 } // namespace
 
 TW_AVX2 void colorWheelsSpanAvx2(const WheelPushes& pushes, const float* in, float* out, int count) {
-    const Push pa = pushOf(pushes.pushA), pb = pushOf(pushes.pushB), pl = pushOf(pushes.lum);
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        if (!grade8(pa, pb, pl, in + 4 * i, out + 4 * i)) colorWheelsSpanPortable(pushes, in + 4 * i, out + 4 * i, 8);
-    if (i < count) colorWheelsSpanPortable(pushes, in + 4 * i, out + 4 * i, count - i);
+    wheelGroups<false>(pushes, in, out, count);
+}
+
+TW_AVX2 void colorWheelsBlocksAvx2(const WheelPushes& pushes, const float* in, float* out, int count) {
+    wheelGroups<true>(pushes, in, out, count);
 }
 
 } // namespace tw::finishing
@@ -117,6 +126,7 @@ namespace tw::finishing {
 void colorWheelsSpanAvx2(const WheelPushes& pushes, const float* in, float* out, int count) {
     colorWheelsSpanPortable(pushes, in, out, count);
 }
+void colorWheelsBlocksAvx2(const WheelPushes&, const float*, float*, int) {} // never called: blocks need AVX2
 } // namespace tw::finishing
 
 #endif

@@ -21,5 +21,7 @@ struct WheelPushes {
 void colorWheelsSpanPortable(const WheelPushes& pushes, const float* in, float* out, int count);
 // Only where finishingAvx2Available(); the same within float rounding.
 void colorWheelsSpanAvx2(const WheelPushes& pushes, const float* in, float* out, int count);
+// The same over channel blocks (ChannelBlocks.h), the same floats as colorWheelsSpanAvx2.
+void colorWheelsBlocksAvx2(const WheelPushes& pushes, const float* in, float* out, int count);
 
 } // namespace tw::finishing

@@ -107,6 +107,15 @@ void grainSpan(const float* const* in, float* out, int count, int x, int y, Imag
         filmGrainSpanPortable(*pass, in[0], out, count, x, y, size);
 }
 
+// A pass that draws nothing copies its input: the RGBA form does that.
+bool grainBlocks(const float* const* in, float* out, int count, int x, int y, ImageSize size, const KernelParams&,
+                 const void* payload) {
+    const auto* pass = static_cast<const FilmGrainPass*>(payload);
+    if (!pass || !pass->usable || !finishingAvx2Available()) return false;
+    filmGrainBlocksAvx2(*pass, in[0], out, count, x, y, size);
+    return true;
+}
+
 } // namespace
 
 FilmGrainPass FilmGrainPass::make(const KernelParams& params, std::shared_ptr<const PixelBuffer> plate) {
@@ -143,7 +152,7 @@ void filmGrainSpanPortable(const FilmGrainPass& pass, const float* in, float* ou
 
 void registerFilmGrainKernel() {
     static const bool registered = [] {
-        KernelRegistry::shared().registerPointKernel(kFilmGrainKernel, grainSpan);
+        KernelRegistry::shared().registerPointKernel(kFilmGrainKernel, grainSpan, {grainBlocks, true, 1});
         return true;
     }();
     (void)registered;

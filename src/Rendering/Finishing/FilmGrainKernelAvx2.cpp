@@ -253,8 +253,9 @@ enum Slot { kRed = 0, kGreen = 8, kBlue = 16, kAlpha = 24, kFine = 32, kCoarse =
 
 // The encoded channels and alpha of eight pixels into `block`; false where
 // the sRGB curve cannot answer a value.
+template <bool Blocks>
 TW_AVX2 bool encode8(const Constants& k, const SrgbCurves8& srgb, const float* in, float* block) {
-    const Pixels8 p = loadPixels(in);
+    const Pixels8 p = loadGroup<Blocks>(in);
     __m256 er, eg, eb;
     if (ycbcr::avx2::allUnsignedAtMost(k.encodableBits, p.r, p.g, p.b)) {
         // +0 ... 128 (most pictures): the table answers every lane, and no
@@ -327,32 +328,34 @@ TW_AVX2 void grain8(const Constants& k, const GrainTables& tables, bool windowed
 
 // A block's grained channels decoded into eight output pixels; false where
 // the sRGB curve cannot answer one.
+template <bool Blocks>
 TW_AVX2 bool decode8(const Constants& k, const SrgbCurves8& srgb, const float* block, float* out) {
     const __m256 gr = _mm256_load_ps(block + kRed), gg = _mm256_load_ps(block + kGreen);
     const __m256 gb = _mm256_load_ps(block + kBlue), alpha = _mm256_load_ps(block + kAlpha);
     if (ycbcr::avx2::allUnsignedAtMost(k.lowOctavesBits, gr, gg, gb)) {
         // No lane below +0 either (most groups): no sign to take off and put back.
-        storePixels(out, {ycbcr::avx2::powerOfUnsignedInLowOctaves(srgb.decode, gr),
+        storeGroup<Blocks>(out, {ycbcr::avx2::powerOfUnsignedInLowOctaves(srgb.decode, gr),
                           ycbcr::avx2::powerOfUnsignedInLowOctaves(srgb.decode, gg),
                           ycbcr::avx2::powerOfUnsignedInLowOctaves(srgb.decode, gb), alpha});
         return true;
     }
     if (decodableInLowOctaves(srgb, gr, gg, gb)) {
-        storePixels(out, {srgbDecodeInLowOctaves(srgb, gr), srgbDecodeInLowOctaves(srgb, gg),
+        storeGroup<Blocks>(out, {srgbDecodeInLowOctaves(srgb, gr), srgbDecodeInLowOctaves(srgb, gg),
                           srgbDecodeInLowOctaves(srgb, gb), alpha});
         return true;
     }
     __m256 decoded = allAnswered();
     const Pixels8 o{srgbDecode(srgb, gr, decoded), srgbDecode(srgb, gg, decoded), srgbDecode(srgb, gb, decoded), alpha};
     if (unanswered(decoded)) return false;
-    storePixels(out, o);
+    storeGroup<Blocks>(out, o);
     return true;
 }
 
-} // namespace
-
-TW_AVX2 void filmGrainSpanAvx2(const FilmGrainPass& g, const float* in, float* out, int count, int x, int y,
-                               ImageSize size) {
+// The span in either layout; the groups the curves cannot answer and the last
+// pixels go to the portable kernel (as RGBA: runGroups's way).
+template <bool Blocks>
+TW_AVX2 void filmGrainGroups(const FilmGrainPass& g, const float* in, float* out, int count, int x, int y,
+                             ImageSize size) {
     const KernelInput plate = g.plateView();
     const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
     thread_local GrainTables tables;
@@ -384,24 +387,46 @@ TW_AVX2 void filmGrainSpanAvx2(const FilmGrainPass& g, const float* in, float* o
     const SrgbCurves8 srgb = srgbCurves();
     const Constants k = constantsOf(g, srgb);
     alignas(32) float scratch[kChunk / 8 * kBlock];
+    const auto viaPortable = [&](const float* from, float* to, int n, int column) TW_AVX2 {
+        if constexpr (Blocks) {
+            alignas(32) float rgbaIn[32], rgbaOut[32] = {};
+            storePixels(rgbaIn, tw::avx2::loadBlock(from));
+            filmGrainSpanPortable(g, rgbaIn, rgbaOut, n, column, y, size);
+            tw::avx2::storeBlock(to, loadPixels(rgbaOut));
+        } else {
+            filmGrainSpanPortable(g, from, to, n, column, y, size);
+        }
+    };
     int i = 0;
     while (i + 8 <= count) {
         const int groups = std::min(kChunk, count - i) / 8;
         unsigned portable = 0; // bit j: group j through the portable kernel instead
         for (int j = 0; j < groups; ++j)
-            if (!encode8(k, srgb, in + 4 * (i + 8 * j), scratch + kBlock * j)) portable |= 1u << j;
+            if (!encode8<Blocks>(k, srgb, in + 4 * (i + 8 * j), scratch + kBlock * j)) portable |= 1u << j;
         for (int j = 0; j < groups; ++j)
             if (!(portable >> j & 1u)) weights8(k, scratch + kBlock * j);
         for (int j = 0; j < groups; ++j)
             if (!(portable >> j & 1u)) grain8(k, tables, windowedA, windowedB, x + i + 8 * j, scratch + kBlock * j);
         for (int j = 0; j < groups; ++j)
-            if (!(portable >> j & 1u) && !decode8(k, srgb, scratch + kBlock * j, out + 4 * (i + 8 * j))) portable |= 1u << j;
+            if (!(portable >> j & 1u) && !decode8<Blocks>(k, srgb, scratch + kBlock * j, out + 4 * (i + 8 * j)))
+                portable |= 1u << j;
         for (int j = 0; j < groups; ++j)
-            if (portable >> j & 1u)
-                filmGrainSpanPortable(g, in + 4 * (i + 8 * j), out + 4 * (i + 8 * j), 8, x + i + 8 * j, y, size);
+            if (portable >> j & 1u) viaPortable(in + 4 * (i + 8 * j), out + 4 * (i + 8 * j), 8, x + i + 8 * j);
         i += 8 * groups;
     }
-    if (i < count) filmGrainSpanPortable(g, in + 4 * i, out + 4 * i, count - i, x + i, y, size);
+    if (i < count) viaPortable(in + 4 * i, out + 4 * i, count - i, x + i);
+}
+
+} // namespace
+
+TW_AVX2 void filmGrainSpanAvx2(const FilmGrainPass& g, const float* in, float* out, int count, int x, int y,
+                               ImageSize size) {
+    filmGrainGroups<false>(g, in, out, count, x, y, size);
+}
+
+TW_AVX2 void filmGrainBlocksAvx2(const FilmGrainPass& g, const float* in, float* out, int count, int x, int y,
+                                 ImageSize size) {
+    filmGrainGroups<true>(g, in, out, count, x, y, size);
 }
 
 } // namespace tw::finishing
@@ -412,6 +437,7 @@ namespace tw::finishing {
 void filmGrainSpanAvx2(const FilmGrainPass& g, const float* in, float* out, int count, int x, int y, ImageSize size) {
     filmGrainSpanPortable(g, in, out, count, x, y, size);
 }
+void filmGrainBlocksAvx2(const FilmGrainPass&, const float*, float*, int, int, int, ImageSize) {} // blocks need AVX2
 } // namespace tw::finishing
 
 #endif

@@ -39,5 +39,8 @@ void filmGrainSpanPortable(const FilmGrainPass& pass, const float* in, float* ou
 // Only where finishingAvx2Available(); the same within float rounding.
 void filmGrainSpanAvx2(const FilmGrainPass& pass, const float* in, float* out, int count, int x, int y,
                        ImageSize size);
+// The same over channel blocks (ChannelBlocks.h), the same floats as filmGrainSpanAvx2.
+void filmGrainBlocksAvx2(const FilmGrainPass& pass, const float* in, float* out, int count, int x, int y,
+                         ImageSize size);
 
 } // namespace tw::finishing

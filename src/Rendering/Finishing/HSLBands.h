@@ -28,5 +28,7 @@ struct HSLBands {
 void hslSpanPortable(const HSLBands& bands, const float* in, float* out, int count);
 // Only where finishingAvx2Available(); the same within float rounding.
 void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int count);
+// The same over channel blocks (ChannelBlocks.h), the same floats as hslSpanAvx2.
+void hslBlocksAvx2(const HSLBands& bands, const float* in, float* out, int count);
 
 } // namespace tw::finishing

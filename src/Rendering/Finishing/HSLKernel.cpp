@@ -104,6 +104,14 @@ void hslSpan(const float* const* in, float* out, int count, int, int, ImageSize,
     hslSpanPortable(HSLBands::fromParams(params), in[0], out, count);
 }
 
+// Only the bands a filter built (the payload) have a block form.
+bool hslBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+               const void* payload) {
+    if (!payload || !finishingAvx2Available()) return false;
+    hslBlocksAvx2(*static_cast<const HSLBands*>(payload), in[0], out, count);
+    return true;
+}
+
 } // namespace
 
 HSLBands HSLBands::fromParams(const KernelParams& params) {
@@ -143,7 +151,7 @@ void hslSpanPortable(const HSLBands& bands, const float* in, float* out, int cou
 
 void registerHSLKernel() {
     static const bool registered = [] {
-        KernelRegistry::shared().registerPointKernel(kHSLKernel, hslSpan);
+        KernelRegistry::shared().registerPointKernel(kHSLKernel, hslSpan, {hslBlocks, true});
         return true;
     }();
     (void)registered;

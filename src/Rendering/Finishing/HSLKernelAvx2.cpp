@@ -72,9 +72,10 @@ TW_AVX2 inline __m256 hslChannel(__m256 n, __m256 hOver30, __m256 a, __m256 l) {
 }
 
 // Eight pixels; false when a lane needs the portable kernel.
+template <bool Blocks>
 TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbCurves8& srgb, const float* in,
                      float* out) {
-    const Pixels8 p = loadPixels(in);
+    const Pixels8 p = loadGroup<Blocks>(in);
     __m256 encoded = allAnswered();
     const __m256 er = srgbEncode(srgb, p.r, encoded), eg = srgbEncode(srgb, p.g, encoded), eb = srgbEncode(srgb, p.b, encoded);
     if (unanswered(encoded)) return false;
@@ -124,7 +125,7 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbC
     };
     const __m256 sr = shifted(0.0f, er, r), sg = shifted(8.0f, eg, g), sb = shifted(4.0f, eb, b);
     if (decodableInLowOctaves(srgb, sr, sg, sb)) {
-        storePixels(out, {select(changed, srgbDecodeInLowOctaves(srgb, sr), p.r),
+        storeGroup<Blocks>(out, {select(changed, srgbDecodeInLowOctaves(srgb, sr), p.r),
                           select(changed, srgbDecodeInLowOctaves(srgb, sg), p.g),
                           select(changed, srgbDecodeInLowOctaves(srgb, sb), p.b), p.a});
         return true;
@@ -133,19 +134,27 @@ TW_AVX2 bool adjust8(const BandRegisters& br, const HSLBands& bands, const SrgbC
     const Pixels8 o{select(changed, srgbDecode(srgb, sr, decoded), p.r), select(changed, srgbDecode(srgb, sg, decoded), p.g),
                     select(changed, srgbDecode(srgb, sb, decoded), p.b), p.a};
     if (unanswered(decoded) & changedLanes) return false;
-    storePixels(out, o);
+    storeGroup<Blocks>(out, o);
     return true;
+}
+
+template <bool Blocks>
+TW_AVX2 void hslGroups(const HSLBands& bands, const float* in, float* out, int count) {
+    const BandRegisters br = loadBands(bands);
+    const SrgbCurves8 srgb = srgbCurves();
+    runGroups<Blocks>(
+        in, out, count, [&](const float* from, float* to) TW_AVX2 { return adjust8<Blocks>(br, bands, srgb, from, to); },
+        [&](const float* from, float* to, int n) { hslSpanPortable(bands, from, to, n); });
 }
 
 } // namespace
 
 TW_AVX2 void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int count) {
-    const BandRegisters br = loadBands(bands);
-    const SrgbCurves8 srgb = srgbCurves();
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        if (!adjust8(br, bands, srgb, in + 4 * i, out + 4 * i)) hslSpanPortable(bands, in + 4 * i, out + 4 * i, 8);
-    if (i < count) hslSpanPortable(bands, in + 4 * i, out + 4 * i, count - i);
+    hslGroups<false>(bands, in, out, count);
+}
+
+TW_AVX2 void hslBlocksAvx2(const HSLBands& bands, const float* in, float* out, int count) {
+    hslGroups<true>(bands, in, out, count);
 }
 
 } // namespace tw::finishing
@@ -154,6 +163,7 @@ TW_AVX2 void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int
 
 namespace tw::finishing {
 void hslSpanAvx2(const HSLBands& bands, const float* in, float* out, int count) { hslSpanPortable(bands, in, out, count); }
+void hslBlocksAvx2(const HSLBands&, const float*, float*, int) {} // never called: blocks need AVX2
 } // namespace tw::finishing
 
 #endif

@@ -9,6 +9,7 @@
 #include "Rendering/Finishing/HSLBands.h"
 #include "Rendering/Finishing/MTIBlurEffectFilter.h"
 #include "Platform/Image/ColorSpaceMath.h"
+#include "Support/BlockFormChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,44 @@ TEST_F(KernelPaths, BlurEffect) {
             expectSame(a, b, 1e-5f);
         }
     }
+}
+
+// The HSL and wheel kernels over channel blocks give their RGBA floats, groups
+// sent to the portable code and the last pixels of a span included; one band
+// moving alone sends most groups through the neutral copy.
+TEST(KernelBlocks, HSLAndWheelsGiveTheirRgbaFloats) {
+    registerHSLKernel();
+    registerColorWheelsKernel();
+    const HSLBands bands = HSLBands::fromParams({{"hueAdjLo", Float4{0.3f, -0.2f, 0.5f, 0.1f}},
+                                                 {"satAdjHi", Float4{0.2f, 0.3f, -0.2f, 0.4f}},
+                                                 {"lumAdjLo", Float4{0.4f, -0.3f, 0.2f, 0}}});
+    const HSLBands orange = HSLBands::fromParams({{"hueAdjLo", Float4{0, 0.3f, 0, 0}}});
+    const WheelPushes pushes = WheelPushes::fromParams({{"hues", Float4{0.4f, 2.5f, -1.4f, 1}},
+                                                        {"strength", Float4{0.6f, 0.3f, 0.8f, 0.2f}},
+                                                        {"lums", Float4{0.2f, -0.3f, 0.1f, 0.4f}}});
+    EXPECT_TRUE(test::blockFormMatches(kHSLKernel, 1, {}, &bands));
+    EXPECT_TRUE(test::blockFormMatches(kHSLKernel, 1, {}, &orange));
+    EXPECT_TRUE(test::blockFormMatches(kColorWheelsKernel, 1, {}, &pushes));
+}
+
+// The grain from a whole group of columns (the windowed taps) and from the
+// middle of one.
+TEST(KernelBlocks, FilmGrainGivesItsRgbaFloats) {
+    registerFilmGrainKernel();
+    auto plate = std::make_shared<PixelBuffer>(37, 29);
+    for (std::size_t i = 0; i < plate->rgba.size(); ++i) plate->rgba[i] = 0.5f + 0.2f * std::sin(0.7f * static_cast<float>(i));
+    const FilmGrainPass pass = FilmGrainPass::make({{"layerAUVScale", Float2{3.1f, 1.7f}},
+                                                    {"layerBUVScale", Float2{1.9f, 1.1f}},
+                                                    {"layerShift", Float2{0.37f, 0.0f}},
+                                                    {"plateOffset", Float2{0.25f, 0.5f}},
+                                                    {"layerBWeight", 0.3f},
+                                                    {"amplitude", 0.08f},
+                                                    {"textureMix", 0.25f},
+                                                    {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
+                                                    {"chromaParams", Float2{0.2f, 0.3f}}},
+                                                   plate);
+    ASSERT_TRUE(pass.usable);
+    for (int x : {200, 203}) EXPECT_TRUE(test::blockFormMatches(kFilmGrainKernel, 1, {}, &pass, x)) << "from " << x;
 }
 
 } // namespace
