@@ -84,6 +84,12 @@ void colorCubeKernel(const float* const* in, float* out, int count, int, int, Im
     colorCubeSpan(*static_cast<const ColorCubePayload*>(payload), in[0], out, count);
 }
 
+bool colorCubeBlocks(const float* const* in, float* out, int count, int, int, ImageSize, const KernelParams&,
+                     const void* payload) {
+    return colorCubeSpanAvx2Available() &&
+           colorCubeBlocksAvx2(*static_cast<const ColorCubePayload*>(payload), in[0], out, count);
+}
+
 } // namespace
 
 // Per pixel: encode r, g, b into the cube's space; trilinear interpolation in the
@@ -103,6 +109,8 @@ void colorCubeSpan(const ColorCubePayload& cube, const float* in, float* out, in
         colorCubeSpanPortable(cube, in, out, count);
 }
 
-void registerColorCubeKernel(KernelRegistry& registry) { registry.registerPointKernel(builtin::colorCube, colorCubeKernel); }
+void registerColorCubeKernel(KernelRegistry& registry) {
+    registry.registerPointKernel(builtin::colorCube, colorCubeKernel, {colorCubeBlocks});
+}
 
 } // namespace tw

@@ -22,5 +22,9 @@ void colorCubeSpan(const ColorCubePayload& cube, const float* in, float* out, in
 void colorCubeSpanPortable(const ColorCubePayload& cube, const float* in, float* out, int count);
 bool colorCubeSpanAvx2Available();
 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, float* out, int count);
+// The AVX2 kernel over channel blocks (PointBlockKernel, KernelRegistry.h), the
+// same floats as colorCubeSpanAvx2; false, writing nothing, where the cube's
+// curves take the portable kernel.
+bool colorCubeBlocksAvx2(const ColorCubePayload& cube, const float* in, float* out, int count);
 
 } // namespace tw

@@ -5,6 +5,7 @@
 #include "Platform/Image/ColorCubeKernel.h"
 
 #include "Platform/Image/Avx2Channels.h"
+#include "Platform/Image/ChannelBlocks.h"
 #include "Platform/Image/ColorSpaceMath.h"
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/PowerCurveApprox.h"
@@ -357,16 +358,21 @@ TW_AVX2 inline __m256i locate8(__m256 position, const Lattice& l, __m256& fracti
 //    and the fractions kept in lane order.
 // 2. Each pixel's lookup, two pixels at a time in pixel order, the table's alpha
 //    times the input's; written to `out`.
-// 3. The decoding curve, in place in `out`, on the pixels as they lie: two to
-//    a register, the alpha lanes computed along and put back. Four curves on
-//    the group's four registers cost less than three on its channels between
-//    two transposes.
+// 3. The decoding curve, in place in `out`. On RGBA pixels it runs on them as
+//    they lie: two to a register, the alpha lanes computed along and put back;
+//    four curves on the group's four registers cost less than three on its
+//    channels between two transposes. On channel blocks (`Blocks`: `in` and
+//    `out` hold blocks, ChannelBlocks.h) step 2 turns its four registers of
+//    two looked-up pixels into channels, which it has to do once anyway, and
+//    the curve runs on the three colour channels alone.
+// Each curve's value depends on its input alone (the first eight octaves and
+// the whole table agree where both answer), so both layouts give the same floats.
 // `Curves`: the cube's space has a transfer curve (it is not linear). The
 // lattice comes by value: a copy of our own, which the stores to `out` cannot
 // change, keeps its table rows in registers.
 constexpr int kChunkGroups = 8;
 
-template <bool Curves, bool EncodeEightOctaves>
+template <bool Curves, bool EncodeEightOctaves, bool Blocks>
 TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& decode, const float* in, float* out,
                           int groups) {
     const Curve8 encodeCurve = loadCurve(encode);
@@ -384,7 +390,7 @@ TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& dec
         const float* from = in + 32 * chunk;
         float* to = out + 32 * chunk;
         for (int group = 0; group < chunkGroups; ++group) {
-            const Pixels8 c = avx2::loadChannels(from + 32 * group);
+            const Pixels8 c = Blocks ? avx2::loadBlock(from + 32 * group) : avx2::loadChannels(from + 32 * group);
             __m256 pr = c.r, pg = c.g, pb = c.b;
             if constexpr (Curves) {
                 curveChannels<false, EncodeEightOctaves>(encode, encodeCurve, pr, pg, pb);
@@ -407,6 +413,7 @@ TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& dec
         const __m256 one = _mm256_set1_ps(1.0f);
         for (int group = 0; group < chunkGroups; ++group) {
             const __m256 red = _mm256_load_ps(fractions[0] + 8 * group);
+            __m256 pairs[4];
 #pragma GCC unroll 4
             for (int p = 0; p < 8; p += 2) {
                 const int k = 8 * group + kLaneOf[p], next = 8 * group + kLaneOf[p + 1];
@@ -416,14 +423,32 @@ TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& dec
                 const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
                 const __m256 t = _mm256_permutevar8x32_ps(red, pairLanes[p / 2]);
                 const __m256 looked = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
-                const std::size_t at = 4 * static_cast<std::size_t>(8 * group + p);
-                const __m256 alpha = _mm256_blend_ps(one, _mm256_loadu_ps(from + at), 0x88);
-                _mm256_storeu_ps(to + at, _mm256_mul_ps(looked, alpha));
+                if constexpr (Blocks) {
+                    pairs[p / 2] = looked;
+                } else {
+                    const std::size_t at = 4 * static_cast<std::size_t>(8 * group + p);
+                    const __m256 alpha = _mm256_blend_ps(one, _mm256_loadu_ps(from + at), 0x88);
+                    _mm256_storeu_ps(to + at, _mm256_mul_ps(looked, alpha));
+                }
+            }
+            if constexpr (Blocks) {
+                // Colour times 1 is the colour itself: only alpha is multiplied.
+                Pixels8 c = avx2::toChannels(pairs[0], pairs[1], pairs[2], pairs[3]);
+                c.a = _mm256_mul_ps(c.a, _mm256_loadu_ps(from + 32 * group + 24));
+                avx2::storeBlock(to + 32 * group, c);
             }
         }
         if constexpr (!Curves) continue;
         for (int group = 0; group < chunkGroups; ++group) {
             float* at = to + 32 * group;
+            if constexpr (Blocks) {
+                __m256 r = _mm256_loadu_ps(at), g = _mm256_loadu_ps(at + 8), b = _mm256_loadu_ps(at + 16);
+                curveChannels<true, true>(decode, decodeCurve, r, g, b);
+                _mm256_storeu_ps(at, r);
+                _mm256_storeu_ps(at + 8, g);
+                _mm256_storeu_ps(at + 16, b);
+                continue;
+            }
             const __m256 x0 = _mm256_loadu_ps(at), x1 = _mm256_loadu_ps(at + 8), x2 = _mm256_loadu_ps(at + 16),
                          x3 = _mm256_loadu_ps(at + 24);
             __m256 fix = _mm256_setzero_ps();
@@ -450,43 +475,83 @@ TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& dec
 // The kernels' common check, so TINTWELL_DISABLE_AVX2 runs the portable cube too.
 bool colorCubeSpanAvx2Available() { return cpuHasAvx2Fma(); }
 
-TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
+namespace {
+
+// The cube's curves and lattice, set up once per span.
+struct CubeSetup {
+    bool linear;
+    const color::FastTransfer& transfer;
+    Lattice lattice;
+    Curve encode, decode;
+
+    explicit CubeSetup(const ColorCubePayload& cube, ColorSpace space, const color::FastTransfer& t)
+        : linear(cube.colorSpace == ColorSpace::extendedLinearSRGB), transfer(t), lattice(cube),
+          encode{t.encodeBranches().split, t.encodeBranches().slope, powerBranch(space, true), t, true, lattice.scale},
+          decode{t.decodeBranches().split, t.decodeBranches().slope, powerBranch(space, false), t, false, 1.0f} {}
+
+    bool vectorised() const { return tableStartsBelowSplit(encode) && tableStartsBelowSplit(decode); }
+};
+
+ColorSpace curveSpace(const ColorCubePayload& cube) {
+    return cube.colorSpace == ColorSpace::extendedLinearSRGB ? ColorSpace::itur709 : cube.colorSpace;
+}
+
+template <bool Blocks>
+TW_AVX2 void lookupGroupsOf(const CubeSetup& s, const float* in, float* out, int groups) {
+    // Every look is BT.709, eight octaves first both ways; the decoding side
+    // tries them first in sRGB too. Which table a curve tries first never
+    // changes a value.
+    if (s.linear)
+        lookupGroups<false, true, Blocks>(s.lattice, s.encode, s.decode, in, out, groups);
+    else if (eightOctavesReachFour(s.encode))
+        lookupGroups<true, true, Blocks>(s.lattice, s.encode, s.decode, in, out, groups);
+    else
+        lookupGroups<true, false, Blocks>(s.lattice, s.encode, s.decode, in, out, groups);
+}
+
+// The last few RGBA pixels (fewer than eight) one at a time, with the same arithmetic.
+TW_AVX2 void lookupRest(const CubeSetup& s, const float* from, float* to, int rest) {
     alignas(32) float positions[8 * 4];
-    const bool linear = cube.colorSpace == ColorSpace::extendedLinearSRGB;
-    const ColorSpace space = linear ? ColorSpace::itur709 : cube.colorSpace;
-    const auto& transfer = color::FastTransfer::forSpace(space);
-    const auto encodeLine = transfer.encodeBranches(), decodeLine = transfer.decodeBranches();
-    const Lattice lattice(cube);
-    const Curve encode{encodeLine.split, encodeLine.slope, powerBranch(space, true), transfer, true,
-                       lattice.scale};
-    const Curve decode{decodeLine.split, decodeLine.slope, powerBranch(space, false), transfer, false, 1.0f};
-    if (!tableStartsBelowSplit(encode) || !tableStartsBelowSplit(decode)) {
+    if (s.linear) {
+        for (int i = 0; i < rest * 4; ++i) positions[i] = from[i] * s.lattice.scale;
+        trilinear(s.lattice, positions, from, to, rest);
+        return;
+    }
+    applyCurve<false>(s.encode, from, positions, rest * 4, false);
+    trilinear(s.lattice, positions, from, to, rest);
+    applyCurve<true>(s.decode, to, to, rest * 4, true);
+}
+
+} // namespace
+
+TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
+    const ColorSpace space = curveSpace(cube);
+    const CubeSetup setup(cube, space, color::FastTransfer::forSpace(space));
+    if (!setup.vectorised()) {
         colorCubeSpanPortable(cube, in, out, count);
         return;
     }
     const int groups = count / 8;
-    // Every look is BT.709, eight octaves first both ways; the decoding side
-    // tries them first in sRGB too. Which table a curve tries first never
-    // changes a value.
-    if (linear)
-        lookupGroups<false, true>(lattice, encode, decode, in, out, groups);
-    else if (eightOctavesReachFour(encode))
-        lookupGroups<true, true>(lattice, encode, decode, in, out, groups);
-    else
-        lookupGroups<true, false>(lattice, encode, decode, in, out, groups);
-    // The last few pixels one at a time, with the same arithmetic.
-    const int done = groups * 8, rest = count - done;
-    if (rest == 0) return;
-    const float* from = in + 4 * done;
-    float* to = out + 4 * done;
-    if (linear) {
-        for (int i = 0; i < rest * 4; ++i) positions[i] = from[i] * lattice.scale;
-        trilinear(lattice, positions, from, to, rest);
-        return;
-    }
-    applyCurve<false>(encode, from, positions, rest * 4, false);
-    trilinear(lattice, positions, from, to, rest);
-    applyCurve<true>(decode, to, to, rest * 4, true);
+    lookupGroupsOf<false>(setup, in, out, groups);
+    const int done = groups * 8;
+    if (count > done) lookupRest(setup, in + 4 * done, out + 4 * done, count - done);
+}
+
+TW_AVX2 bool colorCubeBlocksAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
+    const ColorSpace space = curveSpace(cube);
+    const CubeSetup setup(cube, space, color::FastTransfer::forSpace(space));
+    if (!setup.vectorised()) return false;
+    const int groups = count / 8;
+    lookupGroupsOf<true>(setup, in, out, groups);
+    const int done = groups * 8;
+    if (count == done) return true;
+    // A last part block goes through the RGBA pixels' own tail, whose curves
+    // take the exact form for the values past its whole registers.
+    alignas(32) float pixels[32], looked[32];
+    pixelsFromBlocks(in + 4 * done, pixels, count - done);
+    lookupRest(setup, pixels, looked, count - done);
+    blocksFromPixels(looked, out + 4 * done, count - done);
+    return true;
 }
 
 } // namespace tw
@@ -496,6 +561,7 @@ TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, fl
 namespace tw {
 bool colorCubeSpanAvx2Available() { return false; }
 void colorCubeSpanAvx2(const ColorCubePayload&, const float*, float*, int) {}
+bool colorCubeBlocksAvx2(const ColorCubePayload&, const float*, float*, int) { return false; }
 } // namespace tw
 
 #endif

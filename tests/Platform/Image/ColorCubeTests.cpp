@@ -1,6 +1,8 @@
+#include "Platform/Image/BuiltinKernels.h"
 #include "Platform/Image/ColorCubeFilter.h"
 #include "Platform/Image/ColorCubeKernel.h"
 #include "Platform/Image/ColorSpaceMath.h"
+#include "Support/BlockFormChecks.h"
 
 #include "ImageTestSupport.h"
 
@@ -161,6 +163,44 @@ TEST(ColorCube, extrapolatesAlongTheEdgeCellsOrClamps) {
         for (int x = 0; x < 3; ++x)
             EXPECT_NEAR(color::bt709Encode(out.pixel(x, 0)[0]), c.expectedEncodedRed[std::size_t(x)], 1e-4f)
                 << "extrapolate " << c.extrapolate << " x " << x;
+    }
+}
+
+TEST(ColorCube, blockFormGivesTheRgbaKernelsFloats) {
+    // Every count up to a few groups of eight (BlockFormChecks: NaN, infinities,
+    // values past the lattice, alpha 0 and spread), in each curve's space and
+    // linear, extrapolating and clamped, from a table that bends every channel
+    // and whose alpha is not 1; then values far past both curves' tables, which
+    // take the exact curves, in whole groups and in a last part block.
+    auto table = std::make_shared<std::vector<float>>(*cubeOf(9, [](float r, float g, float b) {
+        return Float3{r * r - 0.1f, 0.5f * g + 0.3f * b, 1.2f - b * r};
+    }));
+    for (std::size_t i = 3; i < table->size(); i += 4) (*table)[i] = 0.4f + 0.1f * static_cast<float>(i % 7);
+    const float huge[] = {1.0e9f, 3.0e10f, -2.0e9f, INFINITY, NAN, 0.5f, 5.0e3f};
+    for (ColorSpace space : {ColorSpace::itur709, ColorSpace::sRGB, ColorSpace::extendedLinearSRGB}) {
+        for (bool extrapolate : {true, false}) {
+            const ColorCubePayload payload{table, 9, extrapolate, space};
+            const std::string trace = "space " + std::to_string(int(space)) + " extrapolate " + std::to_string(extrapolate);
+            EXPECT_TRUE(test::blockFormMatches(builtin::colorCube, 1, {}, &payload)) << trace;
+            if (!colorCubeSpanAvx2Available()) continue;
+            for (int count : {16, 21}) {
+                std::vector<float> in(static_cast<std::size_t>(count) * 4), expected(in.size()), actual(in.size());
+                for (std::size_t i = 0; i < in.size(); ++i) in[i] = i % 4 == 3 ? 0.75f : huge[(i * 5 + i / 4) % 7];
+                std::vector<float> inBlocks(blockFloats(count)), outBlocks(blockFloats(count));
+                blocksFromPixels(in.data(), inBlocks.data(), count);
+                colorCubeSpanAvx2(payload, in.data(), expected.data(), count);
+                ASSERT_TRUE(colorCubeBlocksAvx2(payload, inBlocks.data(), outBlocks.data(), count));
+                pixelsFromBlocks(outBlocks.data(), actual.data(), count);
+                for (std::size_t i = 0; i < in.size(); ++i) {
+                    if (std::isnan(expected[i]))
+                        EXPECT_TRUE(std::isnan(actual[i])) << trace << " count " << count << " value " << i;
+                    else
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(actual[i]), std::bit_cast<std::uint32_t>(expected[i]))
+                            << trace << " count " << count << " value " << i << ": " << actual[i] << " against "
+                            << expected[i];
+                }
+            }
+        }
     }
 }
 
