@@ -31,6 +31,21 @@ __attribute__((target("avx2"))) void blocksFromPixels(const float* rgba, float* 
     storeBlock(blocks + 4 * i, avx2::loadChannels(tail));
 }
 
+__attribute__((target("avx2,f16c"))) void blocksFromHalves(const std::uint16_t* rgba, float* blocks, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const auto* h = reinterpret_cast<const __m128i*>(rgba + 4 * i);
+        storeBlock(blocks + 4 * i,
+                   avx2::toChannels(_mm256_cvtph_ps(_mm_loadu_si128(h)), _mm256_cvtph_ps(_mm_loadu_si128(h + 1)),
+                                    _mm256_cvtph_ps(_mm_loadu_si128(h + 2)), _mm256_cvtph_ps(_mm_loadu_si128(h + 3))));
+    }
+    if (i == count) return;
+    // The last pixels as halvesToFloats takes a span's end, one by one past its last eight.
+    alignas(32) float tail[32] = {};
+    halvesToFloats(rgba + 4 * i, tail, static_cast<std::size_t>(count - i) * 4);
+    storeBlock(blocks + 4 * i, avx2::loadChannels(tail));
+}
+
 __attribute__((target("avx2"))) void pixelsFromBlocks(const float* blocks, float* rgba, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8) avx2::storeChannels(rgba + 4 * i, loadBlock(blocks + 4 * i));
@@ -80,6 +95,7 @@ __attribute__((target("avx2,f16c"))) void roundBlocksToHalf(float* blocks, int c
 namespace tw {
 // Never called: channel blocks need AVX2.
 void blocksFromPixels(const float*, float*, int) {}
+void blocksFromHalves(const std::uint16_t*, float*, int) {}
 void pixelsFromBlocks(const float*, float*, int) {}
 void zeroBlockPixels(float*, int, int) {}
 void roundBlocksToHalf(float*, int, bool) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tw {
 
@@ -17,6 +18,9 @@ inline constexpr std::size_t blockFloats(int pixelCount) {
 
 // `count` RGBA pixels into blocks; lanes past `count` in the last block are zero.
 void blocksFromPixels(const float* rgba, float* blocks, int count);
+// `count` RGBA pixels of IEEE halves into blocks, the floats halvesToFloats
+// gives (PixelFormatRounding.h); lanes past `count` in the last block are zero.
+void blocksFromHalves(const std::uint16_t* rgba, float* blocks, int count);
 // `count` pixels out of blocks into RGBA; nothing past them is written.
 void pixelsFromBlocks(const float* blocks, float* rgba, int count);
 // Pixels [from, count) of a block span set to transparent black.

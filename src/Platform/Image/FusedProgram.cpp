@@ -148,15 +148,42 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
     for (int y = firstRow; y < endRow; ++y) {
         for (int x = 0; x < width; x += kSpan) {
             const int count = std::min(kSpan, width - x);
-            for (std::size_t l = 0; l < leafCount; ++l)
-                scratch.slots[l] = leafSpan(leafRows[l], scratch.span(l), x, y, count);
+            for (std::size_t l = 0; l < leafCount; ++l) {
+                // With blocks, a leaf of halves is converted where it is first
+                // read, straight into the layout that reader takes, and into the
+                // other one from its halves too where a later reader takes that
+                // (see view): a half is half the bytes of a float to read.
+                scratch.slots[l] = anyBlocks && leafRows[l].halves
+                                       ? nullptr
+                                       : leafSpan(leafRows[l], scratch.span(l), x, y, count);
+            }
             if (anyBlocks) std::fill_n(scratch.other.begin(), valueCount, nullptr);
+            // A leaf of halves in either layout straight from its halves.
+            const auto fromHalves = [&](const LeafRows& leaf, float* to, bool blocks) {
+                if (!blocks) {
+                    leafSpan(leaf, to, x, y, count);
+                    return;
+                }
+                const int valid = validCount(leaf.size.width, leaf.size.height, x, y, count);
+                if (valid > 0)
+                    blocksFromHalves(leaf.halves + (static_cast<std::size_t>(y) * static_cast<std::size_t>(leaf.size.width) +
+                                                    static_cast<std::size_t>(x)) * 4,
+                                     to, valid);
+                zeroBlockPixels(to, valid, count);
+            };
             // A value's span in the layout asked for, converted once a span.
             const auto view = [&](std::size_t v, bool blocks) -> const float* {
+                if (!scratch.slots[v]) {
+                    fromHalves(leafRows[v], scratch.span(v), blocks);
+                    scratch.slots[v] = scratch.span(v);
+                    scratch.inBlocks[v] = blocks ? 1 : 0;
+                }
                 if (static_cast<bool>(scratch.inBlocks[v]) == blocks) return scratch.slots[v];
                 if (!scratch.other[v]) {
                     float* to = scratch.span(otherBase + v);
-                    if (blocks)
+                    if (v < leafCount && leafRows[v].halves)
+                        fromHalves(leafRows[v], to, blocks);
+                    else if (blocks)
                         blocksFromPixels(scratch.slots[v], to, count);
                     else
                         pixelsFromBlocks(scratch.slots[v], to, count);

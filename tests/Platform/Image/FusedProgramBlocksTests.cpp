@@ -267,6 +267,46 @@ TEST(FusedProgramBlocks, mixedBlockAndRgbaOpsGiveTheOneByOneFloatsBitForBit) {
     }
 }
 
+// A leaf of halves whose first reader takes blocks goes into blocks in one
+// step: the floats of the one-by-one run and of the RGBA program, also past
+// the leaf's extent (narrower and shorter than the rows) and for an RGBA op
+// and a block op reading it after.
+TEST(FusedProgramBlocks, halvesLeafReadAsBlocksGivesTheFloatLeafsFloats) {
+    registerAdjustmentBuiltins();
+    const KernelRegistry::Entry& contrast = KernelRegistry::shared().entry(builtin::contrast);
+    const KernelRegistry::Entry& shadows = KernelRegistry::shared().entry(builtin::highlightShadowAdjust);
+    constexpr PixelFormat half = PixelFormat::rgba16Float;
+    const ImageSize full{kWidth, kHeight};
+    HalfPixelBuffer halves = HalfPixelBuffer::unfilled(kNarrow, 2);
+    for (std::size_t i = 0; i < halves.rgba.size(); ++i)
+        halves.rgba[i] = static_cast<std::uint16_t>(i * 2654435761u >> 16); // NaNs and infinities among them
+    std::vector<float> asFloats(4 * static_cast<std::size_t>(kWidth) * kHeight, 0.0f);
+    for (int y = 0; y < 2; ++y)
+        halvesToFloats(halves.rgba.data() + 4 * static_cast<std::size_t>(y) * kNarrow,
+                       asFloats.data() + 4 * static_cast<std::size_t>(y) * kWidth, 4 * static_cast<std::size_t>(kNarrow));
+    const std::vector<OpSpec> chain{
+        {&contrast.point, &contrast.pointBlocks, {-1}, full, half, {{"contrast", 1.3f}}},
+        {&meanOfTwo, nullptr, {0, -1}, full, half},
+        {&shadows.point, &shadows.pointBlocks, {1, -1}, full, half, {{"inputShadowAmount", 0.5f}}},
+    };
+    const std::size_t total = asFloats.size();
+    for (const std::size_t ops : {std::size_t{1}, chain.size()}) {
+        SCOPED_TRACE(std::to_string(ops) + " ops");
+        const std::vector<OpSpec> specs(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(ops));
+        Graph graph, rgba;
+        build(graph, specs, {{nullptr, &halves}});
+        std::vector<OpSpec> rgbaSpecs = specs;
+        for (OpSpec& spec : rgbaSpecs) spec.blocks = nullptr;
+        build(rgba, rgbaSpecs, {{nullptr, &halves}});
+        const std::vector<float> expected = oneByOne(graph, {asFloats});
+        PixelBuffer out(kWidth, kHeight), rgbaOut(kWidth, kHeight);
+        graph.program.runBand(rowsOf(out), kWidth, 0, kHeight);
+        rgba.program.runBand(rowsOf(rgbaOut), kWidth, 0, kHeight);
+        EXPECT_TRUE(sameBits(out.rgba.data(), expected.data(), total)) << "against one by one";
+        EXPECT_TRUE(sameBits(out.rgba.data(), rgbaOut.rgba.data(), total)) << "against RGBA spans";
+    }
+}
+
 TEST(FusedProgramBlocks, libraryKernelsGiveTheirRgbaFloatsOverBlocks) {
     registerAdjustmentBuiltins();
     const Matrix3Payload hue{{Float4{0.8f, 0.15f, 0.05f, 0}, Float4{0.1f, 0.85f, 0.05f, 0}, Float4{-0.05f, 0.2f, 0.9f, 0}}};
