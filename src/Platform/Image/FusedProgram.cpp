@@ -49,12 +49,16 @@ struct Scratch {
     std::vector<char> inBlocks;
     std::vector<const float*> other;
     std::vector<int> alphaRounded;
+    // Per op, in this run: it takes channel blocks.
+    std::vector<char> opBlocks;
+    std::vector<char> beside;
 
     void prepareValues(std::size_t valueCount) {
         if (inBlocks.size() < valueCount) {
             inBlocks.resize(valueCount);
             other.resize(valueCount);
             alphaRounded.resize(valueCount);
+            opBlocks.resize(valueCount);
         }
     }
 
@@ -145,6 +149,35 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
     const auto valueOf = [&](int ref) {
         return ref >= 0 ? leafCount + static_cast<std::size_t>(ref) : static_cast<std::size_t>(-1 - ref);
     };
+    // An op that reads a leaf of floats runs on RGBA spans: it reads the
+    // leaf's rows where they lie, its own steps turn them into channels on
+    // the way, and the op after it turns its result into blocks in cache.
+    // Taking the leaf into blocks first copied it from memory once more: the
+    // look alone over a float still ran a sixth slower.
+    if (anyBlocks) {
+        for (std::size_t o = 0; o < ops.size(); ++o) {
+            const Op& op = ops[o];
+            bool blocks = opInBlocks_[o] != 0;
+            const int read = blocks && op.blocks->blockInputs >= 0 ? op.blocks->blockInputs : op.inputCount;
+            for (int k = 0; blocks && k < read; ++k)
+                if (const int ref = inputRefs[static_cast<std::size_t>(op.firstInput + k)];
+                    ref < 0 && !leafRows[static_cast<std::size_t>(-1 - ref)].halves)
+                    blocks = false;
+            scratch.opBlocks[o] = blocks ? 1 : 0;
+        }
+        // And a block op gains only beside another: alone, its input goes into
+        // blocks and its result back out, where its RGBA form does both in
+        // registers (the look at 65 % over a float still ran 6 % slower so).
+        // Dropping a lone one leaves every other op's neighbours as they were.
+        std::vector<char>& beside = scratch.beside;
+        beside.assign(ops.size(), 0);
+        for (std::size_t o = 0; o < ops.size(); ++o)
+            for (int k = 0; scratch.opBlocks[o] && k < ops[o].inputCount; ++k)
+                if (const int ref = inputRefs[static_cast<std::size_t>(ops[o].firstInput + k)];
+                    ref >= 0 && scratch.opBlocks[static_cast<std::size_t>(ref)])
+                    beside[o] = beside[static_cast<std::size_t>(ref)] = 1;
+        for (std::size_t o = 0; o < ops.size(); ++o) scratch.opBlocks[o] = scratch.opBlocks[o] && beside[o];
+    }
     for (int y = firstRow; y < endRow; ++y) {
         for (int x = 0; x < width; x += kSpan) {
             const int count = std::min(kSpan, width - x);
@@ -193,7 +226,7 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
             };
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 const Op& op = ops[o];
-                const bool blocks = anyBlocks && opInBlocks_[o];
+                const bool blocks = anyBlocks && scratch.opBlocks[o];
                 const bool isRoot = o == rootIndex;
                 float* const rgbaTarget = !isRoot       ? scratch.span(leafCount + static_cast<std::size_t>(opSpans_[o]))
                                           : rootInScratch ? rootSpan
