@@ -117,16 +117,20 @@ BENCHMARK(BM_FullChainOneThread)->Args({3840, 2160})->Unit(benchmark::kMilliseco
 
 // The chain's two glows alone (halation, then bloom) on one thread: the share
 // of the chain that blurs, which the whole frame's figure on a busy machine hides.
-void BM_GlowsOneThread(benchmark::State& state) {
-    LutLoader loader;
-    const auto context = RenderContext::create(RenderContext::Options{loader.sharedContext()->options().workingFormat, 1});
+void renderGlows(benchmark::State& state, const LutLoader& loader, RenderContext& context) {
     const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const Grade grade;
     PixelBuffer output(source.width(), source.height());
     for (auto _ : state) {
-        context->render(loader.applyHalation(source, grade.edits), output);
+        context.render(loader.applyHalation(source, grade.edits), output);
         benchmark::DoNotOptimize(output.rgba.data());
     }
+}
+
+void BM_GlowsOneThread(benchmark::State& state) {
+    LutLoader loader;
+    const auto context = RenderContext::create(RenderContext::Options{loader.sharedContext()->options().workingFormat, 1});
+    renderGlows(state, loader, *context);
 }
 BENCHMARK(BM_GlowsOneThread)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -134,14 +138,7 @@ BENCHMARK(BM_GlowsOneThread)->Args({3840, 2160})->Unit(benchmark::kMillisecond)-
 // images and the waits between their passes cost beside the one-thread work.
 void BM_Glows(benchmark::State& state) {
     LutLoader loader;
-    const auto context = loader.sharedContext();
-    const Image source = bench::gradientStill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const Grade grade;
-    PixelBuffer output(source.width(), source.height());
-    for (auto _ : state) {
-        context->render(loader.applyHalation(source, grade.edits), output);
-        benchmark::DoNotOptimize(output.rgba.data());
-    }
+    renderGlows(state, loader, *loader.sharedContext());
 }
 BENCHMARK(BM_Glows)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -27,7 +27,7 @@
 namespace tw::test {
 
 // Input `k` of `inputs`: pixels whose alpha is 1 for most pairs (k 0) or
-// spread (other inputs), specials in every channel.
+// spread (other inputs), oddValues in every channel.
 inline std::vector<float> blockFormInput(int k, int count) {
     std::mt19937 random(static_cast<unsigned>(11 + k));
     std::uniform_real_distribution<float> spread(-0.3f, 1.4f);
@@ -38,12 +38,12 @@ inline std::vector<float> blockFormInput(int k, int count) {
         if (k == 0) alpha = (i / 2) % 3 != 2 ? 1.0f : alpha;
         if (i % 7 == 5) alpha = 0.0f;
     }
-    const float specials[] = {std::bit_cast<float>(0x7fc00001u), std::bit_cast<float>(0x7f800001u),
+    const float oddValues[] = {std::bit_cast<float>(0x7fc00001u), std::bit_cast<float>(0x7f800001u),
                               std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                               -0.0f, 1e-40f, -3e-39f, 70000.0f, 0.3f};
-    for (std::size_t s = 0; s < std::size(specials); ++s) {
-        v[(23 * s + 5 + 3 * static_cast<std::size_t>(k)) % v.size()] = specials[s];
-        v[(37 * s + 14) % v.size()] = specials[s];
+    for (std::size_t s = 0; s < std::size(oddValues); ++s) {
+        v[(23 * s + 5 + 3 * static_cast<std::size_t>(k)) % v.size()] = oddValues[s];
+        v[(37 * s + 14) % v.size()] = oddValues[s];
     }
     return v;
 }

@@ -101,12 +101,12 @@ PixelBuffer floatLeaf() {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-0.4f, 1.6f);
     for (float& v : leaf.rgba) v = spread(random);
-    const float specials[] = {bits(0x7fc00001u), bits(0x7f800001u), std::numeric_limits<float>::infinity(),
+    const float oddValues[] = {bits(0x7fc00001u), bits(0x7f800001u), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(), -0.0f, 1e-40f, -3e-39f, 70000.0f, 0.3f};
-    for (std::size_t k = 0; k < std::size(specials); ++k) {
-        leaf.rgba[(17 * k + 2) % leaf.rgba.size()] = specials[k];
-        leaf.rgba[(29 * k + 5) % leaf.rgba.size()] = specials[k];
-        leaf.rgba[4 * (5 * k % (kWidth * kHeight)) + 3] = specials[k]; // among the alphas
+    for (std::size_t k = 0; k < std::size(oddValues); ++k) {
+        leaf.rgba[(17 * k + 2) % leaf.rgba.size()] = oddValues[k];
+        leaf.rgba[(29 * k + 5) % leaf.rgba.size()] = oddValues[k];
+        leaf.rgba[4 * (5 * k % (kWidth * kHeight)) + 3] = oddValues[k]; // among the alphas
     }
     for (int y = 0; y < kHeight; ++y) {
         leaf.pixel(kWidth - 1, y)[3] = bits(0x7fc00001u);
@@ -128,7 +128,7 @@ struct Graph {
     FusedProgram program;
 };
 
-struct OpSpec {
+struct OpPlan {
     const PointKernel* kernel;
     const PointBlocks* blocks;
     std::vector<int> inputs; // >= 0 ops, < 0 leaves
@@ -165,15 +165,15 @@ std::vector<float> oneByOne(const Graph& graph, const std::vector<std::vector<fl
     return values.back();
 }
 
-void build(Graph& graph, const std::vector<OpSpec>& specs, std::vector<FusedProgram::Leaf> leaves) {
-    graph.nodes.resize(specs.size());
+void build(Graph& graph, const std::vector<OpPlan>& plans, std::vector<FusedProgram::Leaf> leaves) {
+    graph.nodes.resize(plans.size());
     graph.program.leaves = std::move(leaves);
-    for (std::size_t o = 0; o < specs.size(); ++o) {
-        graph.nodes[o].size = specs[o].size;
-        graph.nodes[o].params = specs[o].params;
-        graph.program.ops.push_back({specs[o].kernel, &graph.nodes[o], static_cast<int>(graph.program.inputRefs.size()),
-                                     static_cast<int>(specs[o].inputs.size()), specs[o].rounding, specs[o].blocks});
-        graph.program.inputRefs.insert(graph.program.inputRefs.end(), specs[o].inputs.begin(), specs[o].inputs.end());
+    for (std::size_t o = 0; o < plans.size(); ++o) {
+        graph.nodes[o].size = plans[o].size;
+        graph.nodes[o].params = plans[o].params;
+        graph.program.ops.push_back({plans[o].kernel, &graph.nodes[o], static_cast<int>(graph.program.inputRefs.size()),
+                                     static_cast<int>(plans[o].inputs.size()), plans[o].rounding, plans[o].blocks});
+        graph.program.inputRefs.insert(graph.program.inputRefs.end(), plans[o].inputs.begin(), plans[o].inputs.end());
     }
     graph.program.assignSpans();
 }
@@ -199,7 +199,7 @@ TEST(FusedProgramBlocks, mixedBlockAndRgbaOpsGiveTheOneByOneFloatsBitForBit) {
     // RGBA only between block ops, op 5 declines its blocks and rounds nothing.
     // The NaN alpha on op 0's last pixel keeps its payload there (a single
     // float's rounding), which op 1's wider rounding then cuts.
-    const std::vector<OpSpec> chain{
+    const std::vector<OpPlan> chain{
         {&contrast.point, &contrast.pointBlocks, {-1}, {kNarrow, kHeight}, half, {{"contrast", 1.3f}}},
         {&saturation.point, &saturation.pointBlocks, {0}, full, half, {{"saturation", 0.6f}}},
         {&thirdAlpha, &thirdAlphaBlocks, {1}, full, half},
@@ -230,8 +230,8 @@ TEST(FusedProgramBlocks, mixedBlockAndRgbaOpsGiveTheOneByOneFloatsBitForBit) {
         // floats of a row (which ones follows the row's alignment) are rounded
         // one by one.
         Graph rgba;
-        std::vector<OpSpec> rgbaChain(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(root.ops));
-        for (OpSpec& spec : rgbaChain) spec.blocks = nullptr;
+        std::vector<OpPlan> rgbaChain(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(root.ops));
+        for (OpPlan& plan : rgbaChain) plan.blocks = nullptr;
         build(rgba, rgbaChain, graph.program.leaves);
         const std::vector<FusedProgram::LeafRows> views{FusedProgram::rowsOfLeaf(graph.program.leaves[0]),
                                                         FusedProgram::rowsOfLeaf(graph.program.leaves[1])};
@@ -284,7 +284,7 @@ TEST(FusedProgramBlocks, halvesLeafReadAsBlocksGivesTheFloatLeafsFloats) {
     for (int y = 0; y < 2; ++y)
         halvesToFloats(halves.rgba.data() + 4 * static_cast<std::size_t>(y) * kNarrow,
                        asFloats.data() + 4 * static_cast<std::size_t>(y) * kWidth, 4 * static_cast<std::size_t>(kNarrow));
-    const std::vector<OpSpec> chain{
+    const std::vector<OpPlan> chain{
         {&contrast.point, &contrast.pointBlocks, {-1}, full, half, {{"contrast", 1.3f}}},
         {&meanOfTwo, nullptr, {0, -1}, full, half},
         {&shadows.point, &shadows.pointBlocks, {1, -1}, full, half, {{"inputShadowAmount", 0.5f}}},
@@ -292,12 +292,12 @@ TEST(FusedProgramBlocks, halvesLeafReadAsBlocksGivesTheFloatLeafsFloats) {
     const std::size_t total = asFloats.size();
     for (const std::size_t ops : {std::size_t{1}, chain.size()}) {
         SCOPED_TRACE(std::to_string(ops) + " ops");
-        const std::vector<OpSpec> specs(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(ops));
+        const std::vector<OpPlan> plans(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(ops));
         Graph graph, rgba;
-        build(graph, specs, {{nullptr, &halves}});
-        std::vector<OpSpec> rgbaSpecs = specs;
-        for (OpSpec& spec : rgbaSpecs) spec.blocks = nullptr;
-        build(rgba, rgbaSpecs, {{nullptr, &halves}});
+        build(graph, plans, {{nullptr, &halves}});
+        std::vector<OpPlan> rgbaPlans = plans;
+        for (OpPlan& plan : rgbaPlans) plan.blocks = nullptr;
+        build(rgba, rgbaPlans, {{nullptr, &halves}});
         const std::vector<float> expected = oneByOne(graph, {asFloats});
         PixelBuffer out(kWidth, kHeight), rgbaOut(kWidth, kHeight);
         graph.program.runBand(rowsOf(out), kWidth, 0, kHeight);

@@ -106,6 +106,28 @@ TEST_F(KernelPaths, HSLKeepsThePixelsOfNeutralBands) {
     }
 }
 
+// A small grain plate and a pass over it, its fine layer's plate advancing
+// `fineScale` pixels a column; `flipped` mirrors the plate across.
+std::shared_ptr<PixelBuffer> grainPlate() {
+    auto plate = std::make_shared<PixelBuffer>(37, 29);
+    for (std::size_t i = 0; i < plate->rgba.size(); ++i) plate->rgba[i] = 0.5f + 0.2f * std::sin(0.7f * static_cast<float>(i));
+    return plate;
+}
+
+FilmGrainPass grainPass(const std::shared_ptr<PixelBuffer>& plate, float fineScale, bool flipped) {
+    KernelParams params{{"layerAUVScale", Float2{fineScale, 1.7f}},
+                        {"layerBUVScale", Float2{1.9f, 1.1f}},
+                        {"layerShift", Float2{0.37f, 0.0f}},
+                        {"plateOffset", Float2{0.25f, 0.5f}},
+                        {"layerBWeight", 0.3f},
+                        {"amplitude", 0.08f},
+                        {"textureMix", 0.25f},
+                        {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
+                        {"chromaParams", Float2{0.2f, 0.3f}}};
+    if (flipped) params["plateFlip"] = Float2{-1, 1};
+    return FilmGrainPass::make(params, plate);
+}
+
 TEST_F(KernelPaths, ColorWheels) {
     const WheelPushes pushes = WheelPushes::fromParams({{"hues", Float4{0.4f, 2.5f, -1.4f, 1}},
                                                         {"strength", Float4{1, 0.5f, 0.7f, 0.2f}},
@@ -120,20 +142,9 @@ TEST_F(KernelPaths, ColorWheels) {
 // most a pixel a column) and from the middle of one; the fine layer's plate
 // advancing less than a pixel a column, then more.
 TEST_F(KernelPaths, FilmGrain) {
-    auto plate = std::make_shared<PixelBuffer>(37, 29);
-    for (std::size_t i = 0; i < plate->rgba.size(); ++i) plate->rgba[i] = 0.5f + 0.2f * std::sin(0.7f * static_cast<float>(i));
+    const auto plate = grainPlate();
     for (float fineScale : {3.1f, 9.7f}) {
-        const FilmGrainPass pass = FilmGrainPass::make({{"layerAUVScale", Float2{fineScale, 1.7f}},
-                                                        {"layerBUVScale", Float2{1.9f, 1.1f}},
-                                                        {"layerShift", Float2{0.37f, 0.0f}},
-                                                        {"plateOffset", Float2{0.25f, 0.5f}},
-                                                        {"plateFlip", Float2{-1, 1}},
-                                                        {"layerBWeight", 0.3f},
-                                                        {"amplitude", 0.08f},
-                                                        {"textureMix", 0.25f},
-                                                        {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
-                                                        {"chromaParams", Float2{0.2f, 0.3f}}},
-                                                       plate);
+        const FilmGrainPass pass = grainPass(plate, fineScale, true);
         ASSERT_TRUE(pass.usable);
         for (int x : {5, 8})
             for (int y : {0, 17}) {
@@ -191,18 +202,8 @@ TEST(KernelBlocks, HSLAndWheelsGiveTheirRgbaFloats) {
 // middle of one.
 TEST(KernelBlocks, FilmGrainGivesItsRgbaFloats) {
     registerFilmGrainKernel();
-    auto plate = std::make_shared<PixelBuffer>(37, 29);
-    for (std::size_t i = 0; i < plate->rgba.size(); ++i) plate->rgba[i] = 0.5f + 0.2f * std::sin(0.7f * static_cast<float>(i));
-    const FilmGrainPass pass = FilmGrainPass::make({{"layerAUVScale", Float2{3.1f, 1.7f}},
-                                                    {"layerBUVScale", Float2{1.9f, 1.1f}},
-                                                    {"layerShift", Float2{0.37f, 0.0f}},
-                                                    {"plateOffset", Float2{0.25f, 0.5f}},
-                                                    {"layerBWeight", 0.3f},
-                                                    {"amplitude", 0.08f},
-                                                    {"textureMix", 0.25f},
-                                                    {"toneParams", Float4{0.13f, 0.55f, 1.35f, 0.5f}},
-                                                    {"chromaParams", Float2{0.2f, 0.3f}}},
-                                                   plate);
+    const auto plate = grainPlate();
+    const FilmGrainPass pass = grainPass(plate, 3.1f, false);
     ASSERT_TRUE(pass.usable);
     for (int x : {200, 203}) EXPECT_TRUE(test::blockFormMatches(kFilmGrainKernel, 1, {}, &pass, x)) << "from " << x;
 }
