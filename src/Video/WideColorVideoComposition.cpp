@@ -94,9 +94,11 @@ void WideColorVideoComposition::render(const std::shared_ptr<Compositor::VideoCo
     FrameRequest frame{std::nullopt, request->compositionTime(), target.width, target.height};
     ColorTagSet outputTags = target.colorTags;
     const auto ids = request->sourceTrackIDs();
+    // A turned frame outlives the render: an image of its rows reads its
+    // planes in place when the frame is drawn, below.
+    MediaPixelBuffer turned;
     if (const MediaPixelBuffer* source = ids.empty() ? nullptr : request->sourceFrame(ids.front())) {
         // The track comes as stored; the render size, the crop and the masks are the shown picture's.
-        MediaPixelBuffer turned;
         if (const auto t = transforms.find(ids.front()); t != transforms.end() && reorientsPixels(t->second)) {
             turned = orientedPixelBuffer(*source, t->second);
             source = &turned;

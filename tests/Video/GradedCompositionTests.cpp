@@ -41,13 +41,15 @@ CropState insetCrop() {
     return crop;
 }
 
-WideColorVideoComposition gradedComposition(const Asset& asset, const std::shared_ptr<LutLoader>& loader,
-                                            const GradedFrameRenderer& renderer, bool wide) {
+WideColorVideoComposition gradedComposition(
+    const Asset& asset, const std::shared_ptr<LutLoader>& loader, const GradedFrameRenderer& renderer, bool wide,
+    WideColorVideoComposition::SourceFrames sources = WideColorVideoComposition::SourceFrames::whole) {
     WideColorVideoComposition composition(
         asset, loader->sharedContext(), nullptr, wide,
         [&renderer](const WideColorVideoComposition::FrameRequest& r) -> std::expected<Image, MediaError> {
             return renderer.render(r.sourceImage, r.compositionTime, {r.renderWidth, r.renderHeight});
-        });
+        },
+        sources);
     const ImageSize size = renderer.gradedSize({composition.renderWidth(), composition.renderHeight()});
     composition.setRenderSize(size.width, size.height);
     return composition;
@@ -164,10 +166,15 @@ TEST_F(GradedComposition, APortraitClipIsGradedAndCroppedUpright) {
     ASSERT_TRUE(writeClip(path, recipe));
     const Asset asset = *Asset::open(path);
     auto loader = std::make_shared<LutLoader>();
+    // Read by rows (the player's way), the turned frame is read while the
+    // frame is drawn, so it must still be there then.
+    using Sources = WideColorVideoComposition::SourceFrames;
+    for (const Sources sources : {Sources::whole, Sources::byRows})
     for (const CropState& crop : {CropState{}, insetCrop()}) {
+        SCOPED_TRACE(sources == Sources::byRows ? "by rows" : "whole");
         const GradedFrameRenderer renderer({loader, gradeWith(crop), nullptr, 30, false, false},
                                            GradedFrameRenderer::Budget::preview);
-        const auto composition = gradedComposition(asset, loader, renderer, true);
+        const auto composition = gradedComposition(asset, loader, renderer, true, sources);
         const auto composed = readAll(asset, composition.immutableCopy());
         const auto decoded = readDecoded(asset, MediaPixelFormat::nv12);
         ASSERT_EQ(composed.size(), 3u);
