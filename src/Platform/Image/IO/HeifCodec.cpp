@@ -1,5 +1,6 @@
 #include "Platform/Image/IO/HeifCodec.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -124,24 +125,42 @@ std::expected<RawImage, ImageIOErrorInfo> decodeHEIF(std::span<const std::uint8_
         return std::unexpected(makeImageIOError(ImageIOError::corruptData, name, "no image size"));
     if (exceedsImageLimits(width, height))
         return std::unexpected(makeImageIOError(ImageIOError::tooLarge, name, std::to_string(width) + " × " + std::to_string(height)));
+    // A grid's canvas is made at the size its own description gives, which a
+    // damaged file can set far above the declared size (a file of 567 bytes
+    // had a 32 × 16 picture make a canvas of 8192 × 4096). Nothing coded may
+    // be larger than the size the file declares before its rotation and crop,
+    // but for the rounding up to whole coding blocks (at most 64 pixels a side).
+    constexpr int kLargestCodingBlock = 64;
+    const int declaredSide = std::max(heif_image_handle_get_ispe_width(handle->get()),
+                                      heif_image_handle_get_ispe_height(handle->get()));
+    if (declaredSide > 0)
+        heif_context_set_maximum_image_size_limit(context.get(), declaredSide + kLargestCodingBlock);
     const bool highBitDepth = heif_image_handle_get_luma_bits_per_pixel(handle->get()) > 8;
     heif_image* decoded = nullptr;
     error = heif_decode_image(handle->get(), &decoded, heif_colorspace_RGB,
                               highBitDepth ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RGBA, nullptr);
     const Image image(decoded);
+    if (error.code != heif_error_Ok && error.subcode == heif_suberror_Security_limit_exceeded)
+        return std::unexpected(makeImageIOError(ImageIOError::corruptData, name,
+                                                "the file codes a larger picture than the " + std::to_string(width) +
+                                                    " × " + std::to_string(height) + " it declares"));
     if (error.code != heif_error_Ok || !image)
         return std::unexpected(heifError(error, name));
+    // The size the container declares is what the probe reports and the limits
+    // were checked against; coded pixels of another size belong to a damaged
+    // file. Told before the copy: a file of a few hundred bytes can code a
+    // picture of many megapixels.
+    const int codedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int codedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (codedWidth > 0 && codedHeight > 0 && (codedWidth != width || codedHeight != height))
+        return std::unexpected(makeImageIOError(ImageIOError::corruptData, name,
+                                                "the file declares " + std::to_string(width) + " × " + std::to_string(height) +
+                                                    " but codes " + std::to_string(codedWidth) + " × " + std::to_string(codedHeight)));
     RawImage raw;
     raw.hasAlpha = heif_image_handle_has_alpha_channel(handle->get()) != 0;
     readColor(handle->get(), image.get(), raw);
     if (!copyPlane(image.get(), highBitDepth, raw))
         return std::unexpected(makeImageIOError(ImageIOError::corruptData, name, "no interleaved plane"));
-    // The size the container declares is what the probe reports and the limits
-    // were checked against; coded pixels of another size belong to a damaged file.
-    if (raw.width != width || raw.height != height)
-        return std::unexpected(makeImageIOError(ImageIOError::corruptData, name,
-                                                "the file declares " + std::to_string(width) + " × " + std::to_string(height) +
-                                                    " but codes " + std::to_string(raw.width) + " × " + std::to_string(raw.height)));
     return raw;
 }
 
