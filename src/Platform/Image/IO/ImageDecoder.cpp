@@ -31,7 +31,15 @@ std::expected<RawImage, ImageIOErrorInfo> decodeRaw(ImageFileType type, std::spa
             raw->orientation = readExifOrientation(bytes);
         return raw;
     }
-    case ImageFileType::tiff: return decodeTIFF(bytes, name);
+    case ImageFileType::tiff: {
+        // The orientation comes from the reader the probe uses, so the upright
+        // size the probe gives is the size decoded: libtiff skips a tag of a
+        // type it does not know, which Exiv2 reads.
+        auto raw = decodeTIFF(bytes, name);
+        if (raw)
+            raw->orientation = readExifOrientation(bytes);
+        return raw;
+    }
     case ImageFileType::heic: return decodeHEIF(bytes, name);
     case ImageFileType::unknown: break;
     }

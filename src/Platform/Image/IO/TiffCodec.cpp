@@ -343,7 +343,7 @@ bool readPixels(TIFF* tif, const Layout& l, RawImage& raw)
     return true;
 }
 
-void readProfileAndOrientation(TIFF* tif, RawImage& raw)
+void readProfile(TIFF* tif, RawImage& raw)
 {
     std::uint32_t iccLength = 0;
     void* icc = nullptr;
@@ -351,9 +351,6 @@ void readProfileAndOrientation(TIFF* tif, RawImage& raw)
         const auto* bytes = static_cast<const std::uint8_t*>(icc);
         raw.iccProfile = std::vector<std::uint8_t>(bytes, bytes + iccLength);
     }
-    std::uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    raw.orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
 } // namespace
@@ -382,7 +379,7 @@ std::expected<RawImage, ImageIOErrorInfo> decodeTIFF(std::span<const std::uint8_
                                                     " pixels, more than its " + std::to_string(stored) + " bytes of image data can hold"));
     RawImage raw;
     raw.hasAlpha = layout.hasAlpha;
-    readProfileAndOrientation(tif.get(), raw);
+    readProfile(tif.get(), raw);
     if (!layout.direct() && !TIFFRGBAImageOK(tif.get(), std::array<char, 1024>{}.data()))
         return std::unexpected(makeImageIOError(ImageIOError::unsupportedFormat, name, "TIFF sample layout"));
     // libtiff reports some damage (a tag whose data lies past the end, say) as an

@@ -15,7 +15,8 @@ namespace tw {
 
 // 8- and 16-bit RGB(A) and grey(+alpha) TIFF, strips or tiles, at full precision;
 // anything else libtiff can convert (palette, YCbCr, CMYK, 1-bit...) through its
-// 8-bit RGBA reader. The orientation tag is returned, not applied.
+// 8-bit RGBA reader. The orientation is left at 1: the caller reads it with the
+// other metadata.
 std::expected<RawImage, ImageIOErrorInfo> decodeTIFF(std::span<const std::uint8_t> bytes, const std::filesystem::path& name);
 
 // Deflate-compressed with horizontal prediction.

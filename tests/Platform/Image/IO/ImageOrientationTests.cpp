@@ -93,5 +93,35 @@ TEST(ExifOrientation, thumbnailLimitAppliesToTheLongestSideWhateverTheRotation)
     EXPECT_EQ(dominant(thumb->pixels.pixel(1, 1)), 'B');
 }
 
+// A TIFF whose orientation tag names no known type (a damaged file the
+// fuzzer made): the probe and the decoder must read it alike, or the editor
+// lays out a picture of the other shape.
+TEST(ExifOrientation, aTiffTagOfNoKnownTypeTurnsThePixelsAsTheProbeSays)
+{
+    test::TemporaryDirectory folder;
+    const auto path = folder / "odd-tag.tiff";
+    ASSERT_TRUE(writeTIFF(path, test::quadrants(64, 32)));
+    std::vector<std::uint8_t> bytes = test::readBytes(path);
+    ASSERT_EQ(bytes[0], 'I'); // libtiff writes in the machine's order
+    const auto u16 = [&](std::size_t at) { return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8); };
+    const std::size_t ifd = u16(4) | u16(6) << 16;
+    bool patched = false;
+    for (std::size_t entry = ifd + 2; entry < ifd + 2 + 12 * u16(ifd); entry += 12)
+        if (u16(entry) == 274) {
+            bytes[entry + 2] = 255, bytes[entry + 3] = 0; // the type
+            bytes[entry + 8] = 8, bytes[entry + 9] = 0;   // the value: a quarter turn
+            patched = true;
+        }
+    ASSERT_TRUE(patched);
+    test::writeBytes(path, bytes);
+
+    const auto probe = probeImage(path);
+    const auto decoded = decodeImage(path);
+    ASSERT_TRUE(probe) << probe.error().message;
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ(decoded->orientation, probe->orientation);
+    EXPECT_EQ(probe->uprightSize(), (ImageSize {decoded->pixels.width, decoded->pixels.height}));
+}
+
 } // namespace
 } // namespace tw
