@@ -31,6 +31,10 @@ constexpr int kAlphaRoundedAll = 0;
 // half again is the same half, and so is the single one of anything rounded.
 bool alphaRoundedFor(int rounded, int count) { return rounded == kAlphaRoundedAll || rounded >= count; }
 
+// How far alpha is rounded once the first `valid` pixels went through the
+// half rounding: all of them, but for a last pixel of an odd count rounded alone.
+int alphaAfterHalfRounding(int valid) { return valid % 2 == 0 ? kAlphaRoundedAll : valid; }
+
 // Ops run over channel blocks where the CPU has AVX2 but not AVX-512 (whose
 // kernels take RGBA spans sixteen pixels at a time).
 bool blocksAvailable() {
@@ -181,6 +185,34 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
     for (int y = firstRow; y < endRow; ++y) {
         for (int x = 0; x < width; x += kSpan) {
             const int count = std::min(kSpan, width - x);
+            // The root's span in scratch on its way out, rounded to the root's
+            // format (coding to halves is a half root's rounding), kept where
+            // asked, and transparent black past `valid` in the output.
+            const auto leaveScratch = [&](float* from, int valid, PixelFormat rounding) {
+                if (valid > 0) {
+                    float* const kept = keep ? keep->pixel(x, y) : nullptr;
+                    const auto floats = static_cast<std::size_t>(valid) * 4;
+                    if (toHalves) {
+                        if (streamOut) {
+                            floatsToHalvesStreamed(from, out.halves.pixel(x, y), floats, kept);
+                        } else {
+                            floatsToHalves(from, out.halves.pixel(x, y), floats);
+                            if (kept) halvesToFloats(out.halves.pixel(x, y), kept, floats);
+                        }
+                    } else {
+                        roundToFormatStreamed(from, out.floats.pixel(x, y), static_cast<std::size_t>(valid), rounding,
+                                              kept);
+                    }
+                }
+                if (keep) zeroTail(keep->pixel(x, y), valid, count);
+                if (toHalves) {
+                    if (valid < count)
+                        std::memset(out.halves.pixel(x + valid, y), 0,
+                                    static_cast<std::size_t>(count - valid) * 4 * sizeof(std::uint16_t));
+                } else {
+                    zeroTail(out.floats.pixel(x, y), valid, count);
+                }
+            };
             for (std::size_t l = 0; l < leafCount; ++l) {
                 // With blocks, a leaf of halves is converted where it is first
                 // read, straight into the layout that reader takes, and into the
@@ -259,7 +291,7 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
                         if (op.rounding == PixelFormat::rgba16Float && !fromScratch) {
                             const bool keepAlpha = op.blocks->keepsAlpha && alphaRoundedFor(inAlpha, valid);
                             roundBlocksToHalf(target, valid, !keepAlpha);
-                            alpha = keepAlpha ? inAlpha : valid % 2 == 0 ? kAlphaRoundedAll : valid;
+                            alpha = keepAlpha ? inAlpha : alphaAfterHalfRounding(valid);
                         } else if (op.blocks->keepsAlpha) {
                             alpha = inAlpha;
                         }
@@ -275,65 +307,22 @@ void FusedProgram::runRows(const LeafRows* leafRows, const OutRows& out, int wid
                     }
                     // The root leaves as RGBA pixels: rounded already unless in scratch.
                     pixelsFromBlocks(target, rgbaTarget, count);
-                    if (!fromScratch) continue;
-                    if (valid > 0) {
-                        float* const kept = keep ? keep->pixel(x, y) : nullptr;
-                        const auto floats = static_cast<std::size_t>(valid) * 4;
-                        if (toHalves) {
-                            if (streamOut) {
-                                floatsToHalvesStreamed(rgbaTarget, out.halves.pixel(x, y), floats, kept);
-                            } else {
-                                floatsToHalves(rgbaTarget, out.halves.pixel(x, y), floats);
-                                if (kept) halvesToFloats(out.halves.pixel(x, y), kept, floats);
-                            }
-                        } else {
-                            roundToFormatStreamed(rgbaTarget, out.floats.pixel(x, y), static_cast<std::size_t>(valid),
-                                                  op.rounding, kept);
-                        }
-                    }
-                    if (keep) zeroTail(keep->pixel(x, y), valid, count);
-                    if (toHalves) {
-                        if (valid < count)
-                            std::memset(out.halves.pixel(x + valid, y), 0,
-                                        static_cast<std::size_t>(count - valid) * 4 * sizeof(std::uint16_t));
-                    } else {
-                        zeroTail(out.floats.pixel(x, y), valid, count);
-                    }
+                    if (fromScratch) leaveScratch(rgbaTarget, valid, op.rounding);
                     continue;
                 }
-                if (valid > 0) {
-                    (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
-                    float* const kept = fromScratch && keep ? keep->pixel(x, y) : nullptr;
-                    const auto floats = static_cast<std::size_t>(valid) * 4;
-                    if (fromScratch && toHalves) {
-                        // Coding to halves is the root's rounding (its format is half).
-                        if (streamOut) {
-                            floatsToHalvesStreamed(target, out.halves.pixel(x, y), floats, kept);
-                        } else {
-                            floatsToHalves(target, out.halves.pixel(x, y), floats);
-                            if (kept) halvesToFloats(out.halves.pixel(x, y), kept, floats);
-                        }
-                    } else if (fromScratch) {
-                        roundToFormatStreamed(target, out.floats.pixel(x, y), static_cast<std::size_t>(valid),
-                                              op.rounding, kept);
-                    } else {
-                        roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
-                    }
-                }
-                if (fromScratch && keep) zeroTail(keep->pixel(x, y), valid, count);
-                if (fromScratch && toHalves) {
-                    if (valid < count)
-                        std::memset(out.halves.pixel(x + valid, y), 0,
-                                    static_cast<std::size_t>(count - valid) * 4 * sizeof(std::uint16_t));
+                if (valid > 0) (*op.kernel)(in, target, valid, x, y, size, op.node->params, op.node->payload.get());
+                if (fromScratch) {
+                    leaveScratch(target, valid, op.rounding);
                 } else {
-                    zeroTail(fromScratch ? out.floats.pixel(x, y) : target, valid, count);
+                    if (valid > 0) roundToFormat(target, static_cast<std::size_t>(valid), op.rounding);
+                    zeroTail(target, valid, count);
                 }
                 scratch.slots[leafCount + o] = target;
                 if (anyBlocks) {
                     scratch.inBlocks[leafCount + o] = 0;
                     scratch.alphaRounded[leafCount + o] =
                         valid <= 0                                 ? kAlphaRoundedAll
-                        : op.rounding == PixelFormat::rgba16Float ? (valid % 2 == 0 ? kAlphaRoundedAll : valid)
+                        : op.rounding == PixelFormat::rgba16Float ? alphaAfterHalfRounding(valid)
                                                                    : kAlphaUnknown;
                 }
             }

@@ -41,22 +41,28 @@ TW_AVX2 inline void storeGroup(float* p, const Pixels8& v) {
         storePixels(p, v);
 }
 
+// `n` pixels (at most eight) of one group through `portable(in, out, n)`,
+// which reads and writes RGBA: a block's pixels go to it and come back as a block.
+template <bool Blocks, class Portable>
+TW_AVX2 inline void throughPortable(const float* from, float* to, int n, Portable&& portable) {
+    if constexpr (Blocks) {
+        alignas(32) float rgbaIn[32], rgbaOut[32] = {};
+        storePixels(rgbaIn, tw::avx2::loadBlock(from));
+        portable(rgbaIn, rgbaOut, n);
+        tw::avx2::storeBlock(to, loadPixels(rgbaOut));
+    } else {
+        portable(from, to, n);
+    }
+}
+
 // A kernel's span over groups of eight in either layout: `group(in, out)`
 // answers each, or declines (false, nothing written) where a value needs the
 // portable kernel, which then does those eight; the last pixels of a span of
-// no multiple of eight go to the portable kernel too. `portable(in, out, n)`
-// reads and writes RGBA: a block's pixels go to it and come back as RGBA.
+// no multiple of eight go to the portable kernel too (throughPortable).
 template <bool Blocks, class Group, class Portable>
 TW_AVX2 inline void runGroups(const float* in, float* out, int count, Group&& group, Portable&& portable) {
     const auto viaPortable = [&](const float* from, float* to, int n) TW_AVX2 {
-        if constexpr (Blocks) {
-            alignas(32) float rgbaIn[32], rgbaOut[32] = {};
-            storePixels(rgbaIn, tw::avx2::loadBlock(from));
-            portable(rgbaIn, rgbaOut, n);
-            tw::avx2::storeBlock(to, loadPixels(rgbaOut));
-        } else {
-            portable(from, to, n);
-        }
+        throughPortable<Blocks>(from, to, n, portable);
     };
     int i = 0;
     for (; i + 8 <= count; i += 8)

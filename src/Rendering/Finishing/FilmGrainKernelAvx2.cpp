@@ -388,14 +388,9 @@ TW_AVX2 void filmGrainGroups(const FilmGrainPass& g, const float* in, float* out
     const Constants k = constantsOf(g, srgb);
     alignas(32) float scratch[kChunk / 8 * kBlock];
     const auto viaPortable = [&](const float* from, float* to, int n, int column) TW_AVX2 {
-        if constexpr (Blocks) {
-            alignas(32) float rgbaIn[32], rgbaOut[32] = {};
-            storePixels(rgbaIn, tw::avx2::loadBlock(from));
-            filmGrainSpanPortable(g, rgbaIn, rgbaOut, n, column, y, size);
-            tw::avx2::storeBlock(to, loadPixels(rgbaOut));
-        } else {
-            filmGrainSpanPortable(g, from, to, n, column, y, size);
-        }
+        throughPortable<Blocks>(from, to, n, [&](const float* a, float* b, int m) {
+            filmGrainSpanPortable(g, a, b, m, column, y, size);
+        });
     };
     int i = 0;
     while (i + 8 <= count) {
