@@ -2,8 +2,13 @@
 
 namespace tw {
 
-OpenedFilesQueue::OpenedFilesQueue(std::function<void()> queued, OpenedFilesHandOver::FailureSink failed)
-    : queued_(std::move(queued)), failed_(std::move(failed)), worker_([this](std::stop_token stop) { run(stop); }) {}
+OpenedFilesQueue::OpenedFilesQueue(std::function<void()> queued, OpenedFilesHandOver::FailureSink failed,
+                                   std::shared_ptr<OpenedFilesInFlight> inFlight)
+    : queued_(std::move(queued)), failed_(std::move(failed)), inFlight_(std::move(inFlight)) {
+    // The resume of what an earlier run left is in flight before the thread runs it.
+    if (inFlight_) inFlight_->count_.fetch_add(1, std::memory_order_acq_rel);
+    worker_ = std::jthread([this](std::stop_token stop) { run(stop); });
+}
 
 OpenedFilesQueue::~OpenedFilesQueue() {
     worker_.request_stop();
@@ -15,8 +20,13 @@ void OpenedFilesQueue::add(std::vector<std::filesystem::path> files) {
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(std::move(files));
+        if (inFlight_) inFlight_->count_.fetch_add(1, std::memory_order_acq_rel);
     }
     wake_.notify_one();
+}
+
+void OpenedFilesQueue::finished(int requests) {
+    if (inFlight_ && requests > 0) inFlight_->count_.fetch_sub(requests, std::memory_order_acq_rel);
 }
 
 void OpenedFilesQueue::run(std::stop_token stop) {
@@ -26,7 +36,10 @@ void OpenedFilesQueue::run(std::stop_token stop) {
         ++failures;
         if (failed_) failed_(failure);
     };
+    // A request's files are all queued (or failed) before it stops counting
+    // as in flight, and it stops counting before the drain is asked for.
     const auto tell = [&](int queued) {
+        finished(1);
         if (queued + failures > 0 && !stop.stop_requested() && queued_) queued_();
         failures = 0;
     };
@@ -35,7 +48,12 @@ void OpenedFilesQueue::run(std::stop_token stop) {
         std::vector<std::filesystem::path> files;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return !requests_.empty(); })) return;
+            if (!wake_.wait(lock, stop, [this] { return !requests_.empty(); })) {
+                // Stopped: requests not begun are in flight no more.
+                finished(static_cast<int>(requests_.size()));
+                requests_.clear();
+                return;
+            }
             files = std::move(requests_.front());
             requests_.pop_front();
         }

@@ -2,15 +2,29 @@
 
 #include "App/OpenedFilesHandOver.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace tw {
+
+// How many requests of opened files a queue has still to put into the pending
+// imports (the resume at its start counts as one), read from any thread: the
+// root's drain waits while there are any, so it takes a hand-over whole.
+class OpenedFilesInFlight {
+public:
+    bool any() const { return count_.load(std::memory_order_acquire) > 0; }
+
+private:
+    friend class OpenedFilesQueue;
+    std::atomic<int> count_{0};
+};
 
 // Files the program is asked to open, from its command line or handed over by
 // a second launch, go to the pending imports one request after another on a
@@ -22,7 +36,9 @@ public:
     // On the queue's thread: `queued` after a request put at least one file in
     // the pending imports, or named a failure (so the failures are shown);
     // `failed` for each file that cannot be queued.
-    OpenedFilesQueue(std::function<void()> queued, OpenedFilesHandOver::FailureSink failed);
+    // `inFlight` counts this queue's requests until each is queued; may be none.
+    OpenedFilesQueue(std::function<void()> queued, OpenedFilesHandOver::FailureSink failed,
+                     std::shared_ptr<OpenedFilesInFlight> inFlight = nullptr);
     ~OpenedFilesQueue();
     OpenedFilesQueue(const OpenedFilesQueue&) = delete;
     OpenedFilesQueue& operator=(const OpenedFilesQueue&) = delete;
@@ -32,8 +48,11 @@ public:
 private:
     void run(std::stop_token stop);
 
+    void finished(int requests);
+
     std::function<void()> queued_;
     OpenedFilesHandOver::FailureSink failed_;
+    std::shared_ptr<OpenedFilesInFlight> inFlight_;
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::deque<std::vector<std::filesystem::path>> requests_;

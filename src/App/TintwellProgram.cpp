@@ -43,6 +43,17 @@ TintwellProgram::ProcessServices::ProcessServices(QApplication& app) {
     (void)FileManagerService::shared();
 }
 
+namespace {
+
+// The root's reducer, whose drain of pending imports waits for opened files still being queued.
+AppReducer rootReducer(const std::shared_ptr<OpenedFilesInFlight>& inFlight) {
+    AppReducer reducer;
+    reducer.handOverUnderWay = [inFlight] { return inFlight->any(); };
+    return reducer;
+}
+
+} // namespace
+
 void configureApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Tintwell"));
     QApplication::setOrganizationName(QStringLiteral("Tintwell"));
@@ -53,8 +64,8 @@ void configureApplication(QApplication& app) {
 TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInstance> instance,
                                  std::vector<std::string> arguments, DesktopSettingsServices desktop)
     : instance_(std::move(instance)),
-      services_(app),
-      root_(AppReducer::State{}, AppReducer{},
+      services_(app), openedFilesInFlight_(std::make_shared<OpenedFilesInFlight>()),
+      root_(AppReducer::State{}, rootReducer(openedFilesInFlight_),
             StoreOptions{.dependencies = [desktop = std::move(desktop)](DependencyValues& values) {
                 installLiveDependencies(values, desktop);
             }}) {
@@ -87,7 +98,8 @@ TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInsta
             [this](const OpenedFilesHandOver::Failure& failure) {
                 root_.send(AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{
                     ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failure.fileName, failure.isUnsupported}}}}}});
-            });
+            },
+            openedFilesInFlight_);
     open(arguments);
     // A second launch's files arrive here, and the window comes to the front to show them.
     if (instance_)

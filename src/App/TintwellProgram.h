@@ -16,6 +16,7 @@ class QApplication;
 
 namespace tw {
 
+class OpenedFilesInFlight;
 class OpenedFilesQueue;
 class ProgramInstance;
 class RootView;
@@ -65,6 +66,8 @@ private:
     // Released last, once everything the run stored is written.
     std::unique_ptr<ProgramInstance> instance_;
     ProcessServices services_;
+    // The opened files still being queued, which the root's drain waits for.
+    std::shared_ptr<OpenedFilesInFlight> openedFilesInFlight_;
     // The root store is made after the application and goes before it, so no
     // effect outlives the event loop its actions go to.
     RootStore root_;

@@ -105,8 +105,8 @@ std::size_t mediaFilesIn(const fs::path& documents) {
 // one project over exactly one copy.
 TEST(OpenedFileJourney, AHandOverCutShortByAKillEndsAsOneProjectPerPhotoAtTheNextLaunch) {
     test::TestHome home;
-    // Enough that the hand-over outlasts the first launch's opening screens
-    // (twelve were, until taking a photo in got several times faster).
+    // Enough that their drain outlasts many of the first launch's looks at
+    // Documents below (twelve were too few once taking a photo in got fast).
     constexpr std::size_t kPhotos = 36;
     std::vector<std::string> arguments;
     for (std::size_t i = 0; i < kPhotos; ++i) {
@@ -117,10 +117,19 @@ TEST(OpenedFileJourney, AHandOverCutShortByAKillEndsAsOneProjectPerPhotoAtTheNex
 
     launch(
         [&](Driver& driver) {
-            driver.reachProjects();
-            ASSERT_TRUE(driver.waitUntil([&] { return !driver.projectCards().empty(); }, 120s)) << driver.shownNames();
-            const std::size_t listed = driver.projectCards().size();
-            EXPECT_LT(listed, kPhotos) << "the hand-over was over before it could be cut short";
+            // Through the first launch's screens, and killed as soon as the drain
+            // has taken in its first photo: on a fast machine the whole drain is
+            // over in a second or two, while the grid still shows it as one
+            // tile in progress, so the files in Documents tell when it began.
+            const fs::path documents = home.paths().documents();
+            const auto deadline = std::chrono::steady_clock::now() + 120s;
+            while (mediaFilesIn(documents) == 0 && std::chrono::steady_clock::now() < deadline) {
+                if (QWidget* next = driver.visible(QStringLiteral("Continue"))) driver.click(next);
+                driver.settle(20ms);
+            }
+            const std::size_t taken = mediaFilesIn(documents);
+            ASSERT_GT(taken, 0u) << driver.shownNames();
+            EXPECT_LT(taken, kPhotos) << "the hand-over was over before it could be cut short";
             // Killed: nothing is wound down, no destructor runs.
             std::fflush(stdout);
             std::fflush(stderr);
@@ -128,12 +137,19 @@ TEST(OpenedFileJourney, AHandOverCutShortByAKillEndsAsOneProjectPerPhotoAtTheNex
         },
         arguments);
 
-    // The rest arrive together as a batch: its card counts them.
+    // The rest arrive together as a batch: its card counts them. The group
+    // opens in its editor once the drain is over; back on the grid, every
+    // photo is listed once.
     launch([&](Driver& driver) {
         ASSERT_TRUE(driver.waitUntil([&] { return projectsListed(driver) >= kPhotos; }, 120s))
             << projectsListed(driver) << " projects; shown: " << driver.shownNames();
         driver.settle(2s);
-        EXPECT_EQ(projectsListed(driver), kPhotos);
+        if (driver.isShown(QStringLiteral("Editing mode"))) {
+            driver.click(QStringLiteral("Back"));
+            driver.waitUntil([&] { return !driver.projectCards().empty(); }, 20s);
+            driver.settle(1s);
+        }
+        EXPECT_EQ(projectsListed(driver), kPhotos) << driver.shownNames();
     });
     CrashReporter reporter;
     const auto stored = projects_store::makeLiveRepository(home.paths(), reporter)->fetchProjects();

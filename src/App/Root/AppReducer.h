@@ -18,6 +18,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -104,6 +105,11 @@ struct AppReducer {
     SplashReducer::Preparation splashPreparation;
     // The identifier an import URL's scheme must match; none takes the main bundle's.
     std::optional<std::string> bundleIdentifier;
+    // Whether files opened with the program are still being put into the
+    // pending imports, from any thread. A drain that runs out of items while
+    // they are waits for the rest, so a hand-over of many files ends as one
+    // group instead of as many as the drain caught up with it. None: never.
+    std::function<bool()> handOverUnderWay;
 
     // The root's own step first, then splash, remote configuration, the tab bar,
     // and the onboarding while it is present.

@@ -4,7 +4,9 @@
 
 #include "Platform/Architecture/CasePath.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace tw {
@@ -35,6 +37,11 @@ bool isUnsupported(const MediaImportFailure& failure) { return std::holds_altern
 void selectProjectsTab(State& state) {
     state.modify(State::tabBarKey,
                  [](TabBarReducer::State& tab) { tab.set(TabBarReducer::State::selectedTabKey, TabPage::projects); });
+}
+
+// A moment for a hand-over still queueing to put its next file in, cut short by quitting.
+void waitForHandOver(const std::stop_token& stop) {
+    for (int i = 0; i < 5 && !stop.stop_requested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 } // namespace
@@ -74,7 +81,8 @@ Effect<Action> AppReducer::reduceImports(State& state, const Action& action) con
         if (projects.path().empty() && !isBusyOrPresenting(projects)) selectProjectsTab(state);
         const bool makesPreviews = !exportPresentation(state.tabBar().projects());
         auto client = mediaImport();
-        return Effect<Action>::run([client, makesPreviews](Send<Action> send, std::stop_token stop) {
+        return Effect<Action>::run([client, makesPreviews, handOver = handOverUnderWay](Send<Action> send,
+                                                                                        std::stop_token stop) {
             send(toProjects(ProjectsReducer::Action{ProjectsActions::mediaImportStarted{}}));
             client.prepareDrain();
             // Each item goes to the projects as soon as it is saved, so a drain
@@ -84,8 +92,15 @@ Effect<Action> AppReducer::reduceImports(State& state, const Action& action) con
             std::vector<UUID> ids;
             // Quitting stops the drain between items; what is left waits in the store for the next launch.
             while (!stop.stop_requested()) {
+                // Looked at before the store is asked: a hand-over that ends
+                // after this look had queued its files before it ended.
+                const bool filling = handOver && handOver();
                 auto next = client.importNext(makesPreviews);
-                if (!next) break;
+                if (!next) {
+                    if (!filling) break;
+                    waitForHandOver(stop);
+                    continue;
+                }
                 const auto* media = next->importedMedia();
                 if (!media) {
                     send(Action{importOutcome{std::move(*next), false}});

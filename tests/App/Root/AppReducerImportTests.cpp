@@ -1,6 +1,9 @@
 #include "App/Root/ImportURL.h"
 #include "AppRootFixture.h"
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 using tw::test::AppRootFixture;
@@ -34,6 +37,13 @@ bool isProjectsCase(const Feature::tabBar& tab) {
     return projects && tw::holds_alternative<Case>(projects->action);
 }
 
+// The projects feature is asked to group exactly these imports.
+bool groupsShared(const Feature::tabBar& tab, const std::vector<tw::UUID>& ids) {
+    const auto* projects = tw::get_if<tw::TabBarReducer::projects>(&tab.action);
+    const auto* grouped = projects ? tw::get_if<tw::ProjectsActions::groupSharedProjects>(&projects->action) : nullptr;
+    return grouped && grouped->value == ids;
+}
+
 TEST(AppReducer, TwoImportsAndAFailureGoToTheGridAndAreGrouped) {
     AppRootFixture f;
     const tw::UUID first = tw::UUID::random(), second = tw::UUID::random();
@@ -45,13 +55,7 @@ TEST(AppReducer, TwoImportsAndAFailureGoToTheGridAndAreGrouped) {
     // Several imports: none opens its editor.
     for (int i = 0; i < 3; ++i)
         store.receive<Feature::importOutcome>([](const Feature::importOutcome& o) { return !o.shouldOpenEditor; }, nullptr);
-    store.receive<Feature::tabBar>(
-        [&](const Feature::tabBar& t) {
-            const auto* projects = tw::get_if<tw::TabBarReducer::projects>(&t.action);
-            const auto* grouped = projects ? tw::get_if<tw::ProjectsActions::groupSharedProjects>(&projects->action) : nullptr;
-            return grouped && grouped->value == std::vector<tw::UUID>{first, second};
-        },
-        nullptr);
+    store.receive<Feature::tabBar>([&](const Feature::tabBar& t) { return groupsShared(t, {first, second}); }, nullptr);
     store.receive<Feature::drainFinished>();
     store.receive<Feature::pendingImportsChecked>();
     store.finish();
@@ -66,6 +70,32 @@ TEST(AppReducer, TwoImportsAndAFailureGoToTheGridAndAreGrouped) {
         << "three items, then the empty answer; previews are made with no export on screen";
     EXPECT_FALSE(store.state().isDrainingImports());
     EXPECT_FALSE(store.state().hasPendingImports());
+}
+
+// The drain catches up with a hand-over still putting its files in: it waits
+// for the rest instead of ending with what it has (one item would open alone
+// in its editor, and the rest become a second group).
+TEST(AppReducer, ADrainThatCatchesUpWithAHandOverWaitsForItsRestAndGroupsItWhole) {
+    AppRootFixture f;
+    const tw::UUID first = tw::UUID::random(), second = tw::UUID::random();
+    f.imports.waiting = {tw::test::importedOutcome(first)};
+    const auto queueing = std::make_shared<std::atomic<bool>>(true);
+    f.handOverUnderWay = [queueing] { return queueing->load(); };
+    // The first time the drain finds the store empty, the hand-over puts its
+    // last file in and ends: the drain only sees it if it asks again.
+    f.imports.whenEmpty = [&, queueing](std::deque<tw::MediaImportOutcome>& waiting) {
+        if (!queueing->load()) return;
+        waiting.push_back(tw::test::importedOutcome(second));
+        queueing->store(false);
+    };
+    auto store = f.store(f.state(), /*exhaustive*/ false);
+    store.send(changeTo(Flow::mainFlow), [](State& s) { s.set(State::appStateKey, Flow::mainFlow); });
+    for (int i = 0; i < 2; ++i)
+        store.receive<Feature::importOutcome>([](const Feature::importOutcome& o) { return !o.shouldOpenEditor; }, nullptr);
+    store.receive<Feature::tabBar>([&](const Feature::tabBar& t) { return groupsShared(t, {first, second}); }, nullptr);
+    store.receive<Feature::drainFinished>();
+    store.receive<Feature::pendingImportsChecked>();
+    store.finish();
 }
 
 TEST(AppReducer, OneImportOpensItsEditorWithoutSwitchingTabs) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace tw::test {
@@ -39,6 +40,8 @@ struct ParkedImports {
     std::deque<MediaImportOutcome> waiting;
     std::vector<bool> previewFlags;
     int prepared = 0;
+    // Called, under the lock, each time an item is asked for and none waits.
+    std::function<void(std::deque<MediaImportOutcome>&)> whenEmpty;
 
     MediaImportClient client() {
         return MediaImportClient{
@@ -47,7 +50,10 @@ struct ParkedImports {
             .importNext = [this](bool previews) -> std::optional<MediaImportOutcome> {
                 const std::lock_guard g(lock);
                 previewFlags.push_back(previews);
-                if (waiting.empty()) return std::nullopt;
+                if (waiting.empty()) {
+                    if (whenEmpty) whenEmpty(waiting);
+                    return std::nullopt;
+                }
                 auto next = std::move(waiting.front());
                 waiting.pop_front();
                 return next;
@@ -87,10 +93,13 @@ struct AppRootFixture {
         return State(defaults, bundle(version),
                      TabBarReducer::State(ProjectsReducer::State(defaults), SettingsReducer::State(defaults, {}, "user")));
     }
+    // What the root's drain asks of opened files still being queued; none: never.
+    std::function<bool()> handOverUnderWay;
     Feature feature() const {
         Feature f;
         f.splashPreparation = {[](bool) {}, [] {}};
         f.bundleIdentifier = "app.tintwell.Tintwell";
+        f.handOverUnderWay = handOverUnderWay;
         return f;
     }
 
