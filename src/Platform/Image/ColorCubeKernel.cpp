@@ -103,7 +103,9 @@ void colorCubeSpanPortable(const ColorCubePayload& cube, const float* in, float*
 }
 
 void colorCubeSpan(const ColorCubePayload& cube, const float* in, float* out, int count) {
-    if (colorCubeSpanAvx2Available())
+    if (colorCubeSpanAvx512Available())
+        colorCubeSpanAvx512(cube, in, out, count);
+    else if (colorCubeSpanAvx2Available())
         colorCubeSpanAvx2(cube, in, out, count);
     else
         colorCubeSpanPortable(cube, in, out, count);

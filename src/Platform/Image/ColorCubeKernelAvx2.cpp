@@ -21,6 +21,10 @@
 #define TW_AVX2 __attribute__((target("avx2,fma")))
 // For the per-channel steps of the group loop, which GCC would otherwise call.
 #define TW_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
+// The sixteen-lane form, run only where cpuHasAvx512(); it may inline the
+// AVX2 functions above (a subset of its instructions), never the reverse.
+#define TW_AVX512 __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl")))
+#define TW_AVX512_INLINE __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl"), always_inline)) inline
 
 namespace tw {
 
@@ -470,6 +474,181 @@ TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& dec
     }
 }
 
+// GCC 12's AVX-512 intrinsics start their results from a deliberately
+// undefined register (_mm512_undefined_ps), which it then warns is used
+// uninitialised wherever one is inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The curve's constants for sixteen lanes: the whole octave table in one
+// register, which a permute indexes by the exponent's low four bits, the
+// element the AVX2 form's two permutes and blend pick.
+struct Curve16 {
+    __m512 split, slope, preScale, preOffset, postOffset, octaves, sixteenEnd;
+    __m512 polynomial[PowerBranch::kDegree + 1];
+};
+
+TW_AVX512_INLINE __m512 wide(__m256 v) { return _mm512_insertf32x8(_mm512_castps256_ps512(v), v, 1); }
+
+TW_AVX512_INLINE Curve16 loadCurve16(const Curve& curve) {
+    const Curve8 r = loadCurve(curve);
+    Curve16 w;
+    w.split = wide(r.split);
+    w.slope = wide(r.slope);
+    w.preScale = wide(r.preScale);
+    w.preOffset = wide(r.preOffset);
+    w.postOffset = wide(r.postOffset);
+    w.octaves = _mm512_insertf32x8(_mm512_castps256_ps512(r.lowOctaves), r.highOctaves, 1);
+    w.sixteenEnd = wide(r.sixteenEnd);
+    for (int k = 0; k <= PowerBranch::kDegree; ++k) w.polynomial[k] = wide(r.polynomial[k]);
+    return w;
+}
+
+// curveLanes with the whole table, lane for lane the same operations, on
+// sixteen lanes; lanes it cannot answer are set in `fix`.
+template <bool PreScaled>
+TW_AVX512_INLINE __m512 curveLanes16(const Curve16& r, __m512 x, __mmask16& fix) {
+    const __m512 signMask = _mm512_set1_ps(-0.0f);
+    const __m512 a = _mm512_andnot_ps(signMask, x);
+    const __m512 yf = PreScaled ? _mm512_fmadd_ps(a, r.preScale, r.preOffset) : a;
+    const __m512i y = _mm512_castps_si512(yf);
+    const __m512i exponent = _mm512_srli_epi32(y, 23);
+    const __m512 m = _mm512_castsi512_ps(
+        _mm512_or_si512(_mm512_and_si512(y, _mm512_set1_epi32(0x007FFFFF)), _mm512_set1_epi32(0x3F800000)));
+    constexpr int degree = PowerBranch::kDegree;
+    const __m512 m2 = _mm512_mul_ps(m, m);
+    __m512 high = r.polynomial[0], low = r.polynomial[1];
+#pragma GCC unroll 4
+    for (int k = 2; k <= degree; k += 2) {
+        high = _mm512_fmadd_ps(high, m2, r.polynomial[k]);
+        if (k + 1 <= degree) low = _mm512_fmadd_ps(low, m2, r.polynomial[k + 1]);
+    }
+    const __m512 p = degree % 2 == 0 ? _mm512_fmadd_ps(low, m, high) : _mm512_fmadd_ps(high, m, low);
+    const __m512 scale = _mm512_permutexvar_ps(exponent, r.octaves);
+    const __m512 powered = _mm512_fmadd_ps(scale, p, r.postOffset);
+    const __mmask16 below = _mm512_cmp_ps_mask(a, r.split, _CMP_LT_OQ);
+    fix |= _mm512_cmp_ps_mask(yf, r.sixteenEnd, _CMP_NLT_UQ);
+    return _mm512_or_ps(_mm512_mask_blend_ps(below, powered, _mm512_mul_ps(a, r.slope)), _mm512_and_ps(x, signMask));
+}
+
+// `result` with the lanes set in `fix` replaced by the exact curve of `x`.
+TW_AVX512_INLINE __m512 exactWhere16(const Curve& curve, __m512 x, __m512 result, unsigned fix) {
+    alignas(64) float values[16], results[16];
+    _mm512_store_ps(values, x);
+    _mm512_store_ps(results, result);
+    for (; fix != 0; fix &= fix - 1) {
+        const int k = __builtin_ctz(fix);
+        results[k] = curve.exact(values[k]);
+    }
+    return _mm512_load_ps(results);
+}
+
+template <bool PreScaled>
+TW_AVX512_INLINE __m512 curveChannel16(const Curve& curve, const Curve16& t, __m512 x, unsigned keep = 0) {
+    __mmask16 fix = 0;
+    const __m512 result = curveLanes16<PreScaled>(t, x, fix);
+    const unsigned lanes = static_cast<unsigned>(fix) & ~keep;
+    return lanes == 0 ? result : exactWhere16(curve, x, result, lanes);
+}
+
+// locate8 on sixteen lanes: max and min return their second operand for NaN.
+TW_AVX512_INLINE __m512i locate16(__m512 position, bool extrapolate, __m512 scale, __m512 lastCell, __m512& fraction) {
+    const __m512 zero = _mm512_setzero_ps();
+    if (!extrapolate) position = _mm512_min_ps(_mm512_max_ps(position, zero), scale);
+    const __m512 clamped = _mm512_min_ps(_mm512_max_ps(position, zero), lastCell);
+    const __m512i cell = _mm512_cvttps_epi32(clamped);
+    fraction = _mm512_sub_ps(position, _mm512_cvtepi32_ps(cell));
+    return cell;
+}
+
+// lookupGroups over groups of sixteen RGBA pixels, with the same three passes
+// and per lane the same floats: the curves take the whole octave table at
+// once (the AVX2 form's first eight octaves give the same floats where they
+// answer), and each pixel's lookup is the AVX2 form's, two pixels at a time.
+// The group's four registers turn into channels in pixel order.
+constexpr int kChunkGroups16 = 4;
+
+template <bool Curves>
+TW_AVX512 void lookupGroups16(const Lattice l, const Curve& encode, const Curve& decode, const float* in, float* out,
+                              int groups) {
+    const Curve16 encodeCurve = loadCurve16(encode);
+    const Curve16 decodeCurve = loadCurve16(decode);
+    const __m512 scale = _mm512_set1_ps(l.scale);
+    const __m512 lastCell = _mm512_set1_ps(l.lastCell);
+    const __m512i greenBytes = _mm512_set1_epi32(l.greenBytes);
+    const __m512i blueBytes = _mm512_set1_epi32(l.blueBytes);
+    // From two registers of four pixels each: the eight pixels' first channel
+    // then their second (red, green), or their third then fourth (blue, alpha).
+    const __m512i firstPair = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i secondPair = _mm512_setr_epi32(2, 6, 10, 14, 18, 22, 26, 30, 3, 7, 11, 15, 19, 23, 27, 31);
+    const __m256i pairLanes[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                                  _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    alignas(64) int offsets[kChunkGroups16 * 16];
+    alignas(64) float fractions[3][kChunkGroups16 * 16];
+    for (int chunk = 0; chunk < groups; chunk += kChunkGroups16) {
+        const int chunkGroups = std::min(kChunkGroups16, groups - chunk);
+        const float* from = in + 64 * chunk;
+        float* to = out + 64 * chunk;
+        for (int group = 0; group < chunkGroups; ++group) {
+            const float* at = from + 64 * group;
+            const __m512 v0 = _mm512_loadu_ps(at), v1 = _mm512_loadu_ps(at + 16), v2 = _mm512_loadu_ps(at + 32),
+                         v3 = _mm512_loadu_ps(at + 48);
+            const __m512 rg01 = _mm512_permutex2var_ps(v0, firstPair, v1), rg23 = _mm512_permutex2var_ps(v2, firstPair, v3);
+            const __m512 ba01 = _mm512_permutex2var_ps(v0, secondPair, v1), ba23 = _mm512_permutex2var_ps(v2, secondPair, v3);
+            __m512 pr = _mm512_shuffle_f32x4(rg01, rg23, 0x44), pg = _mm512_shuffle_f32x4(rg01, rg23, 0xEE),
+                   pb = _mm512_shuffle_f32x4(ba01, ba23, 0x44);
+            if constexpr (Curves) {
+                pr = curveChannel16<false>(encode, encodeCurve, pr);
+                pg = curveChannel16<false>(encode, encodeCurve, pg);
+                pb = curveChannel16<false>(encode, encodeCurve, pb);
+            } else {
+                pr = _mm512_mul_ps(pr, scale);
+                pg = _mm512_mul_ps(pg, scale);
+                pb = _mm512_mul_ps(pb, scale);
+            }
+            __m512 fr, fg, fb;
+            const __m512i cr = locate16(pr, l.extrapolate, scale, lastCell, fr),
+                          cg = locate16(pg, l.extrapolate, scale, lastCell, fg),
+                          cb = locate16(pb, l.extrapolate, scale, lastCell, fb);
+            const __m512i offset = _mm512_add_epi32(
+                _mm512_add_epi32(_mm512_slli_epi32(cr, 4), _mm512_mullo_epi32(cg, greenBytes)),
+                _mm512_mullo_epi32(cb, blueBytes));
+            _mm512_store_si512(offsets + 16 * group, offset);
+            _mm512_store_ps(fractions[0] + 16 * group, fr);
+            _mm512_store_ps(fractions[1] + 16 * group, fg);
+            _mm512_store_ps(fractions[2] + 16 * group, fb);
+        }
+        const __m256 one = _mm256_set1_ps(1.0f);
+        for (int half = 0; half < 2 * chunkGroups; ++half) {
+            const __m256 red = _mm256_load_ps(fractions[0] + 8 * half);
+#pragma GCC unroll 4
+            for (int p = 0; p < 8; p += 2) {
+                const int k = 8 * half + p;
+                const __m256 first = redPair(l, offsets[k], fractions[1][k], fractions[2][k]);
+                const __m256 second = redPair(l, offsets[k + 1], fractions[1][k + 1], fractions[2][k + 1]);
+                const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
+                const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
+                const __m256 t = _mm256_permutevar8x32_ps(red, pairLanes[p / 2]);
+                const __m256 looked = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+                const std::size_t at = 4 * static_cast<std::size_t>(k);
+                const __m256 alpha = _mm256_blend_ps(one, _mm256_loadu_ps(from + at), 0x88);
+                _mm256_storeu_ps(to + at, _mm256_mul_ps(looked, alpha));
+            }
+        }
+        if constexpr (!Curves) continue;
+        // The decoding curve on the pixels as they lie; alpha lanes are put back.
+        constexpr unsigned kAlphaLanes = 0x8888;
+        for (int q = 0; q < 4 * chunkGroups; ++q) {
+            float* at = to + 16 * q;
+            const __m512 x = _mm512_loadu_ps(at);
+            const __m512 curved = curveChannel16<true>(decode, decodeCurve, x, kAlphaLanes);
+            _mm512_storeu_ps(at, _mm512_mask_blend_ps(static_cast<__mmask16>(kAlphaLanes), curved, x));
+        }
+    }
+}
+
+#pragma GCC diagnostic pop
+
 } // namespace
 
 // The kernels' common check, so TINTWELL_DISABLE_AVX2 runs the portable cube too.
@@ -537,6 +716,25 @@ TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, fl
     if (count > done) lookupRest(setup, in + 4 * done, out + 4 * done, count - done);
 }
 
+bool colorCubeSpanAvx512Available() { return cpuHasAvx512(); }
+
+TW_AVX512 void colorCubeSpanAvx512(const ColorCubePayload& cube, const float* in, float* out, int count) {
+    const ColorSpace space = curveSpace(cube);
+    const CubeSetup setup(cube, space, color::FastTransfer::forSpace(space));
+    if (!setup.vectorised()) {
+        colorCubeSpanPortable(cube, in, out, count);
+        return;
+    }
+    const int groups = count / 16;
+    if (setup.linear)
+        lookupGroups16<false>(setup.lattice, setup.encode, setup.decode, in, out, groups);
+    else
+        lookupGroups16<true>(setup.lattice, setup.encode, setup.decode, in, out, groups);
+    // The last few pixels, fewer than sixteen, as the AVX2 kernel takes them.
+    const int done = groups * 16;
+    if (count > done) colorCubeSpanAvx2(cube, in + 4 * done, out + 4 * done, count - done);
+}
+
 TW_AVX2 bool colorCubeBlocksAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
     const ColorSpace space = curveSpace(cube);
     const CubeSetup setup(cube, space, color::FastTransfer::forSpace(space));
@@ -560,6 +758,8 @@ TW_AVX2 bool colorCubeBlocksAvx2(const ColorCubePayload& cube, const float* in, 
 
 namespace tw {
 bool colorCubeSpanAvx2Available() { return false; }
+bool colorCubeSpanAvx512Available() { return false; }
+void colorCubeSpanAvx512(const ColorCubePayload&, const float*, float*, int) {}
 void colorCubeSpanAvx2(const ColorCubePayload&, const float*, float*, int) {}
 bool colorCubeBlocksAvx2(const ColorCubePayload&, const float*, float*, int) { return false; }
 } // namespace tw

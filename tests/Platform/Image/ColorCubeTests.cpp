@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace tw {
 namespace {
 
@@ -35,6 +38,7 @@ std::vector<std::pair<const char*, void (*)(const ColorCubePayload&, const float
     std::vector<std::pair<const char*, void (*)(const ColorCubePayload&, const float*, float*, int)>> v = {
         {"portable", colorCubeSpanPortable}};
     if (colorCubeSpanAvx2Available()) v.emplace_back("avx2", colorCubeSpanAvx2);
+    if (colorCubeSpanAvx512Available()) v.emplace_back("avx512", colorCubeSpanAvx512);
     return v;
 }
 
@@ -128,6 +132,42 @@ TEST(ColorCube, variantsAgreeOnTheLastPixelsOfASpanPastTheCurvesTables) {
                 }
             }
         }
+    }
+}
+
+// The sixteen-lane kernel is the eight-lane one lane for lane: the same floats
+// for every value, past the curves' tables, NaN and negative ones too, in
+// every space, with and without extrapolation, over spans that end in a
+// part group of sixteen and of eight.
+TEST(ColorCube, theAvx512KernelGivesTheAvx2KernelsFloats) {
+    if (!colorCubeSpanAvx512Available()) GTEST_SKIP() << "no AVX-512 on this machine";
+    const float odd[] = {1.0e9f, -3.0e4f, NAN, 0.018f, -0.0f, 0.0f, 40.0f, 1.0f};
+    for (int count : {16 * 9 + 13, 16 * 3 + 5, 16 * 12}) {
+        const PixelBuffer input = test::makeBuffer(count, 1, [&](int x, int) {
+            const float u = float(x) / 20.0f - 1.5f;
+            const float bright = 0.01f * std::exp2(float(x % 70) / 5.0f);
+            return Float4{x % 11 == 0 ? odd[x % 8] : u, bright, x % 7 == 0 ? odd[(x + 3) % 8] : u * u * 0.4f,
+                          0.25f + float(x % 4) / 4.0f};
+        });
+        for (ColorSpace space : {ColorSpace::itur709, ColorSpace::sRGB, ColorSpace::extendedLinearSRGB})
+            for (bool extrapolate : {true, false}) {
+                const ColorCubePayload payload{
+                    cubeOf(17, [](float r, float g, float b) { return Float3{r * r, g * 0.5f + b * 0.5f, 1 - b}; }), 17,
+                    extrapolate, space};
+                PixelBuffer a(count, 1), b(count, 1);
+                colorCubeSpanAvx2(payload, input.rgba.data(), a.rgba.data(), count);
+                colorCubeSpanAvx512(payload, input.rgba.data(), b.rgba.data(), count);
+                for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+                    SCOPED_TRACE("space " + std::to_string(int(space)) + " extrapolate " + std::to_string(extrapolate) +
+                                 " count " + std::to_string(count) + " value " + std::to_string(i));
+                    if (std::isnan(a.rgba[i])) {
+                        EXPECT_TRUE(std::isnan(b.rgba[i])) << b.rgba[i];
+                        continue;
+                    }
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(b.rgba[i]), std::bit_cast<std::uint32_t>(a.rgba[i]))
+                        << b.rgba[i] << " against " << a.rgba[i] << " from " << input.rgba[i];
+                }
+            }
     }
 }
 
