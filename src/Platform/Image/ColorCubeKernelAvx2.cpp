@@ -25,6 +25,7 @@
 // AVX2 functions above (a subset of its instructions), never the reverse.
 #define TW_AVX512 __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl")))
 #define TW_AVX512_INLINE __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl"), always_inline)) inline
+#define TW_AVX512_LAMBDA __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl"), always_inline))
 
 namespace tw {
 
@@ -618,31 +619,34 @@ TW_AVX512 void lookupGroups16(const Lattice l, const Curve& encode, const Curve&
             _mm512_store_ps(fractions[1] + 16 * group, fg);
             _mm512_store_ps(fractions[2] + 16 * group, fb);
         }
-        const __m256 one = _mm256_set1_ps(1.0f);
+        // Four pixels to a register: two lookups of two pixels each, the
+        // table's alpha times the input's, then the decoding curve before the
+        // register is stored once. (Stored as halves and read back whole for
+        // the curve, each read waited for two stores it could not be handed.)
+        constexpr unsigned kAlphaLanes = 0x8888;
+        const __m512 one = _mm512_set1_ps(1.0f);
         for (int half = 0; half < 2 * chunkGroups; ++half) {
             const __m256 red = _mm256_load_ps(fractions[0] + 8 * half);
-#pragma GCC unroll 4
-            for (int p = 0; p < 8; p += 2) {
+            const auto pairAt = [&](int p) TW_AVX512_LAMBDA {
                 const int k = 8 * half + p;
                 const __m256 first = redPair(l, offsets[k], fractions[1][k], fractions[2][k]);
                 const __m256 second = redPair(l, offsets[k + 1], fractions[1][k + 1], fractions[2][k + 1]);
                 const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
                 const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
                 const __m256 t = _mm256_permutevar8x32_ps(red, pairLanes[p / 2]);
-                const __m256 looked = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
-                const std::size_t at = 4 * static_cast<std::size_t>(k);
-                const __m256 alpha = _mm256_blend_ps(one, _mm256_loadu_ps(from + at), 0x88);
-                _mm256_storeu_ps(to + at, _mm256_mul_ps(looked, alpha));
+                return _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+            };
+#pragma GCC unroll 2
+            for (int p = 0; p < 8; p += 4) {
+                const std::size_t at = 4 * static_cast<std::size_t>(8 * half + p);
+                const __m512 looked = _mm512_insertf32x8(_mm512_castps256_ps512(pairAt(p)), pairAt(p + 2), 1);
+                const __m512 x = _mm512_loadu_ps(from + at);
+                __m512 v = _mm512_mul_ps(looked, _mm512_mask_blend_ps(static_cast<__mmask16>(kAlphaLanes), one, x));
+                if constexpr (Curves)
+                    v = _mm512_mask_blend_ps(static_cast<__mmask16>(kAlphaLanes),
+                                             curveChannel16<true>(decode, decodeCurve, v, kAlphaLanes), v);
+                _mm512_storeu_ps(to + at, v);
             }
-        }
-        if constexpr (!Curves) continue;
-        // The decoding curve on the pixels as they lie; alpha lanes are put back.
-        constexpr unsigned kAlphaLanes = 0x8888;
-        for (int q = 0; q < 4 * chunkGroups; ++q) {
-            float* at = to + 16 * q;
-            const __m512 x = _mm512_loadu_ps(at);
-            const __m512 curved = curveChannel16<true>(decode, decodeCurve, x, kAlphaLanes);
-            _mm512_storeu_ps(at, _mm512_mask_blend_ps(static_cast<__mmask16>(kAlphaLanes), curved, x));
         }
     }
 }

@@ -123,6 +123,41 @@ __attribute__((target("avx2"))) int sourceOverAvx2(const float* f, const float* 
     }
     return i;
 }
+
+// GCC 12's AVX-512 intrinsics start some results from a deliberately
+// undefined register, which it then warns is used uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same on four pixels a register, the form picked per four; the
+// explicitly rounded operations keep the compiler from fusing a product into
+// a sum, as the AVX2 rows' target without FMA does.
+__attribute__((target("avx512f"))) int sourceOverAvx512(const float* f, const float* b, float* out, int count) {
+    constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+    constexpr __mmask16 kAlpha = 0x8888;
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 zero = _mm512_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m512 front = _mm512_loadu_ps(f + 4 * i), back = _mm512_loadu_ps(b + 4 * i);
+        if ((_mm512_cmp_ps_mask(front, one, _CMP_EQ_OQ) & kAlpha) == kAlpha) {
+            const __m512 bw = _mm512_mul_round_ps(_mm512_permute_ps(back, 0xFF), zero, kRound);
+            const __m512 premultiplied = _mm512_add_round_ps(front, _mm512_mul_round_ps(back, bw, kRound), kRound);
+            _mm512_storeu_ps(out + 4 * i, _mm512_mask_blend_ps(kAlpha, premultiplied, _mm512_add_round_ps(one, bw, kRound)));
+            continue;
+        }
+        const __m512 fa = _mm512_permute_ps(front, 0xFF);
+        const __m512 bw = _mm512_mul_round_ps(_mm512_permute_ps(back, 0xFF), _mm512_sub_round_ps(one, fa, kRound), kRound);
+        const __m512 a = _mm512_add_round_ps(fa, bw, kRound);
+        const __m512 premultiplied =
+            _mm512_add_round_ps(_mm512_mul_round_ps(front, fa, kRound), _mm512_mul_round_ps(back, bw, kRound), kRound);
+        const __mmask16 covered = _mm512_cmp_ps_mask(a, zero, _CMP_NEQ_UQ);
+        const __m512 colour =
+            _mm512_maskz_mov_ps(covered, _mm512_mul_round_ps(premultiplied, _mm512_div_round_ps(one, a, kRound), kRound));
+        _mm512_storeu_ps(out + 4 * i, _mm512_mask_blend_ps(kAlpha, colour, a));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
 #endif
 
 // Colour matrix on non-premultiplied RGBA: each output channel is the dot
@@ -143,7 +178,8 @@ void sourceOverSpan(const float* const* in, float* out, int count, int, int, Ima
                     const void*) {
     int done = 0;
 #if defined(__x86_64__)
-    if (cpuHasAvx2Fma()) done = sourceOverAvx2(in[0], in[1], out, count);
+    if (cpuHasAvx512()) done = sourceOverAvx512(in[0], in[1], out, count);
+    if (cpuHasAvx2Fma()) done += sourceOverAvx2(in[0] + 4 * done, in[1] + 4 * done, out + 4 * done, count - done);
 #endif
     sourceOverPixels(in[0], in[1], out, done, count);
 }
