@@ -26,6 +26,16 @@
 #define TW_AVX512 __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl")))
 #define TW_AVX512_INLINE __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl"), always_inline)) inline
 #define TW_AVX512_LAMBDA __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl"), always_inline))
+#if defined(TW_CUBE_EMULATE_AVX512)
+// One test program only: the sixteen-lane rows on an exact emulation over AVX2.
+#include "Avx512Emulation.h"
+#undef TW_AVX512
+#undef TW_AVX512_INLINE
+#undef TW_AVX512_LAMBDA
+#define TW_AVX512 __attribute__((target("avx2,fma")))
+#define TW_AVX512_INLINE TW_AVX512_EMULATION_INLINE
+#define TW_AVX512_LAMBDA __attribute__((target("avx2,fma"), always_inline))
+#endif
 
 namespace tw {
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The AVX-512 instructions the Y'CbCr coders' sixteen-lane rows use
-// (YCbCrAvx512.h, YCbCrEncoder.cpp, YCbCrDecoder.cpp), emulated on AVX2 and
+// (YCbCrAvx512.h, YCbCrEncoder.cpp, YCbCrDecoder.cpp) and the colour cube's
+// (ColorCubeKernelAvx2.cpp, under TW_CUBE_EMULATE_AVX512), emulated on AVX2 and
 // FMA, so that the very source of those rows runs and is compared with the
 // portable rows on machines without AVX-512. YCbCrAvx512.h includes this in
 // place of the real instructions when TW_YCBCR_EMULATE_AVX512 is defined, which
@@ -430,6 +431,51 @@ TW_AVX512_EMULATION_INLINE __m128i maskz_cvtepi16_epi8_256(Mask16 k, __m256i v) 
     return truncateEach<std::uint8_t, __m128i, std::uint16_t>(k, v);
 }
 
+// The plain forms the colour cube's rows use: every lane selected.
+TW_AVX512_EMULATION_INLINE Float512 mul_ps(Float512 a, Float512 b) {
+    return {_mm256_mul_ps(a.lo, b.lo), _mm256_mul_ps(a.hi, b.hi)};
+}
+TW_AVX512_EMULATION_INLINE Float512 sub_ps(Float512 a, Float512 b) {
+    return {_mm256_sub_ps(a.lo, b.lo), _mm256_sub_ps(a.hi, b.hi)};
+}
+TW_AVX512_EMULATION_INLINE Float512 fmadd_ps(Float512 a, Float512 b, Float512 c) {
+    return {_mm256_fmadd_ps(a.lo, b.lo, c.lo), _mm256_fmadd_ps(a.hi, b.hi, c.hi)};
+}
+// NaN in either gives the second operand, as the 512-bit instructions do.
+TW_AVX512_EMULATION_INLINE Float512 min_ps(Float512 a, Float512 b) {
+    return {_mm256_min_ps(a.lo, b.lo), _mm256_min_ps(a.hi, b.hi)};
+}
+TW_AVX512_EMULATION_INLINE Float512 max_ps(Float512 a, Float512 b) {
+    return {_mm256_max_ps(a.lo, b.lo), _mm256_max_ps(a.hi, b.hi)};
+}
+TW_AVX512_EMULATION_INLINE Int512 cvttps_epi32(Float512 v) { return maskz_cvttps_epi32(0xFFFF, v); }
+TW_AVX512_EMULATION_INLINE Float512 cvtepi32_ps(Int512 v) { return maskz_cvtepi32_ps(0xFFFF, v); }
+template <unsigned Count>
+TW_AVX512_EMULATION_INLINE Int512 srli_epi32(Int512 v) {
+    return maskz_srli_epi32<Count>(0xFFFF, v);
+}
+template <unsigned Count>
+TW_AVX512_EMULATION_INLINE Int512 slli_epi32(Int512 v) {
+    return {_mm256_slli_epi32(v.lo, Count), _mm256_slli_epi32(v.hi, Count)};
+}
+TW_AVX512_EMULATION_INLINE Int512 add_epi32(Int512 a, Int512 b) {
+    return {_mm256_add_epi32(a.lo, b.lo), _mm256_add_epi32(a.hi, b.hi)};
+}
+TW_AVX512_EMULATION_INLINE Int512 mullo_epi32(Int512 a, Int512 b) {
+    return {_mm256_mullo_epi32(a.lo, b.lo), _mm256_mullo_epi32(a.hi, b.hi)};
+}
+TW_AVX512_EMULATION_INLINE Float512 permutexvar_ps(Int512 index, Float512 v) { return permutexvar(0xFFFF, index, v); }
+template <int Imm>
+TW_AVX512_EMULATION_INLINE Float512 shuffle_f32x4(Float512 a, Float512 b) {
+    return maskz_shuffle_f32x4<Imm>(0xFFFF, a, b);
+}
+template <int Imm>
+TW_AVX512_EMULATION_INLINE Float512 insertf32x8(Float512 v, __m256 half) {
+    return maskz_insertf32x8<Imm>(0xFFFF, v, half);
+}
+// The upper half is undefined in the instruction; every use here fills it.
+TW_AVX512_EMULATION_INLINE Float512 castps256_ps512(__m256 v) { return {v, _mm256_setzero_ps()}; }
+
 } // namespace tw::avx512emulation
 
 // The rows' functions need no AVX-512 target; AVX2 and FMA, which the
@@ -563,3 +609,33 @@ TW_AVX512_EMULATION_INLINE __m128i maskz_cvtepi16_epi8_256(Mask16 k, __m256i v) 
 #define _mm512_storeu_si512 ::tw::avx512emulation::storeu_si512
 #undef _mm512_sub_epi32
 #define _mm512_sub_epi32 ::tw::avx512emulation::sub_epi32
+#undef _mm512_mul_ps
+#define _mm512_mul_ps ::tw::avx512emulation::mul_ps
+#undef _mm512_sub_ps
+#define _mm512_sub_ps ::tw::avx512emulation::sub_ps
+#undef _mm512_fmadd_ps
+#define _mm512_fmadd_ps ::tw::avx512emulation::fmadd_ps
+#undef _mm512_min_ps
+#define _mm512_min_ps ::tw::avx512emulation::min_ps
+#undef _mm512_max_ps
+#define _mm512_max_ps ::tw::avx512emulation::max_ps
+#undef _mm512_cvttps_epi32
+#define _mm512_cvttps_epi32 ::tw::avx512emulation::cvttps_epi32
+#undef _mm512_cvtepi32_ps
+#define _mm512_cvtepi32_ps ::tw::avx512emulation::cvtepi32_ps
+#undef _mm512_srli_epi32
+#define _mm512_srli_epi32(v, i) ::tw::avx512emulation::srli_epi32<(i)>(v)
+#undef _mm512_slli_epi32
+#define _mm512_slli_epi32(v, i) ::tw::avx512emulation::slli_epi32<(i)>(v)
+#undef _mm512_add_epi32
+#define _mm512_add_epi32 ::tw::avx512emulation::add_epi32
+#undef _mm512_mullo_epi32
+#define _mm512_mullo_epi32 ::tw::avx512emulation::mullo_epi32
+#undef _mm512_permutexvar_ps
+#define _mm512_permutexvar_ps ::tw::avx512emulation::permutexvar_ps
+#undef _mm512_shuffle_f32x4
+#define _mm512_shuffle_f32x4(a, b, i) ::tw::avx512emulation::shuffle_f32x4<(i)>(a, b)
+#undef _mm512_insertf32x8
+#define _mm512_insertf32x8(v, h, i) ::tw::avx512emulation::insertf32x8<(i)>(v, h)
+#undef _mm512_castps256_ps512
+#define _mm512_castps256_ps512 ::tw::avx512emulation::castps256_ps512

@@ -2,10 +2,11 @@
 // it (YCbCrCodingPathsTests.cpp runs them here): its per-128-bit-lane moves,
 // written as loops, against the AVX2 instructions that do the same on 256 bits;
 // its masks, lane by lane; products and sums that round on their own where
-// the fused multiply-add rounds once; and that the coders really take the
-// emulated rows in this program.
+// the fused multiply-add rounds once; and that the coders and the colour cube
+// really take the emulated rows in this program.
 #include "Avx512Emulation.h"
 
+#include "Platform/Image/ColorCubeKernel.h"
 #include "Platform/Image/YCbCrDecoder.h"
 #include "Platform/Image/YCbCrEncoder.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +167,25 @@ TEST(Avx512Emulation, TheCodersRunTheEmulatedRows) {
                 .has_value());
         EXPECT_EQ(emulation::loads > before, fastest);
     }
+}
+
+// The cube's sixteen-lane rows load through the emulation in this program,
+// and its AVX2 rows do not.
+TEST(Avx512Emulation, TheCubeRunsTheEmulatedRows) {
+    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "the emulation runs on AVX2 and FMA, which this CPU lacks";
+    auto table = std::make_shared<std::vector<float>>();
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r) table->insert(table->end(), {float(r), float(g), float(b), 1.0f});
+    const ColorCubePayload cube{table, 2, true, ColorSpace::itur709};
+    std::vector<float> in(4 * 32, 0.25f), out(in.size());
+    ASSERT_TRUE(colorCubeSpanAvx512Available());
+    unsigned long before = emulation::loads;
+    colorCubeSpanAvx2(cube, in.data(), out.data(), 32);
+    EXPECT_EQ(emulation::loads, before);
+    colorCubeSpanAvx512(cube, in.data(), out.data(), 32);
+    EXPECT_GT(emulation::loads, before);
+    EXPECT_NEAR(out[0], 0.25f, 1e-4f);
 }
 
 } // namespace
