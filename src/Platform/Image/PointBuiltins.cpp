@@ -9,6 +9,15 @@
 #include "Platform/Image/Avx2Channels.h"
 
 #include <immintrin.h>
+
+// The four-pixel rows, run only where cpuHasAvx512().
+#define TW_POINT_AVX512 __attribute__((target("avx512f")))
+#if defined(TW_POINT_EMULATE_AVX512)
+// One test program only: the four-pixel rows on an exact emulation over AVX2.
+#include "Avx512Emulation.h"
+#undef TW_POINT_AVX512
+#define TW_POINT_AVX512 __attribute__((target("avx2,fma")))
+#endif
 #endif
 
 namespace tw {
@@ -23,7 +32,7 @@ void exposurePixels(const float* in, float* out, int first, int count, float gai
 #if defined(__x86_64__)
 // Four or two pixels per product: the same single multiply per value (alpha by
 // 1, exactly), so every path gives the same floats.
-__attribute__((target("avx512f"))) int exposureAvx512(const float* in, float* out, int count, float gain) {
+TW_POINT_AVX512 int exposureAvx512(const float* in, float* out, int count, float gain) {
     const __m512 scale = _mm512_setr_ps(gain, gain, gain, 1, gain, gain, gain, 1, gain, gain, gain, 1, gain, gain, gain, 1);
     int i = 0;
     for (; i + 4 <= count; i += 4) _mm512_storeu_ps(out + 4 * i, _mm512_mul_ps(_mm512_loadu_ps(in + 4 * i), scale));
@@ -131,8 +140,8 @@ __attribute__((target("avx2"))) int sourceOverAvx2(const float* f, const float* 
 // The same on four pixels a register, the form picked per four; the
 // explicitly rounded operations keep the compiler from fusing a product into
 // a sum, as the AVX2 rows' target without FMA does.
-__attribute__((target("avx512f"))) int sourceOverAvx512(const float* f, const float* b, float* out, int count) {
-    constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+TW_POINT_AVX512 int sourceOverAvx512(const float* f, const float* b, float* out, int count) {
+    constexpr int kRound = _MM_FROUND_CUR_DIRECTION;
     constexpr __mmask16 kAlpha = 0x8888;
     const __m512 one = _mm512_set1_ps(1.0f);
     const __m512 zero = _mm512_setzero_ps();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The AVX-512 instructions the Y'CbCr coders' sixteen-lane rows use
-// (YCbCrAvx512.h, YCbCrEncoder.cpp, YCbCrDecoder.cpp) and the colour cube's
-// (ColorCubeKernelAvx2.cpp, under TW_CUBE_EMULATE_AVX512), emulated on AVX2 and
+// (YCbCrAvx512.h, YCbCrEncoder.cpp, YCbCrDecoder.cpp), the colour cube's
+// (ColorCubeKernelAvx2.cpp, under TW_CUBE_EMULATE_AVX512) and the point
+// builtins' (PointBuiltins.cpp, under TW_POINT_EMULATE_AVX512), emulated on AVX2 and
 // FMA, so that the very source of those rows runs and is compared with the
 // portable rows on machines without AVX-512. YCbCrAvx512.h includes this in
 // place of the real instructions when TW_YCBCR_EMULATE_AVX512 is defined, which
@@ -473,6 +474,35 @@ template <int Imm>
 TW_AVX512_EMULATION_INLINE Float512 insertf32x8(Float512 v, __m256 half) {
     return maskz_insertf32x8<Imm>(0xFFFF, v, half);
 }
+// The forms source over's and the exposure's rows use.
+TW_AVX512_EMULATION_INLINE Float512 setr_ps(float e0, float e1, float e2, float e3, float e4, float e5, float e6,
+                                            float e7, float e8, float e9, float e10, float e11, float e12, float e13,
+                                            float e14, float e15) {
+    return {_mm256_setr_ps(e0, e1, e2, e3, e4, e5, e6, e7), _mm256_setr_ps(e8, e9, e10, e11, e12, e13, e14, e15)};
+}
+template <int Imm>
+TW_AVX512_EMULATION_INLINE Float512 permute_ps(Float512 v) {
+    return {_mm256_permute_ps(v.lo, Imm), _mm256_permute_ps(v.hi, Imm)};
+}
+template <int R>
+TW_AVX512_EMULATION_INLINE Float512 mul_round_ps(Float512 a, Float512 b) {
+    return maskz_mul_round_ps<R>(0xFFFF, a, b);
+}
+template <int R>
+TW_AVX512_EMULATION_INLINE Float512 add_round_ps(Float512 a, Float512 b) {
+    return maskz_add_round_ps<R>(0xFFFF, a, b);
+}
+template <int R>
+TW_AVX512_EMULATION_INLINE Float512 sub_round_ps(Float512 a, Float512 b) {
+    return maskz_sub_round_ps<R>(0xFFFF, a, b);
+}
+template <int R>
+TW_AVX512_EMULATION_INLINE Float512 div_round_ps(Float512 a, Float512 b) {
+    requireCurrentDirection<R>();
+    return {_mm256_div_ps(a.lo, b.lo), _mm256_div_ps(a.hi, b.hi)};
+}
+TW_AVX512_EMULATION_INLINE Float512 maskz_mov_ps(Mask16 k, Float512 v) { return zeroMasked(k, v); }
+
 // The upper half is undefined in the instruction; every use here fills it.
 TW_AVX512_EMULATION_INLINE Float512 castps256_ps512(__m256 v) { return {v, _mm256_setzero_ps()}; }
 
@@ -639,3 +669,17 @@ TW_AVX512_EMULATION_INLINE Float512 castps256_ps512(__m256 v) { return {v, _mm25
 #define _mm512_insertf32x8(v, h, i) ::tw::avx512emulation::insertf32x8<(i)>(v, h)
 #undef _mm512_castps256_ps512
 #define _mm512_castps256_ps512 ::tw::avx512emulation::castps256_ps512
+#undef _mm512_setr_ps
+#define _mm512_setr_ps ::tw::avx512emulation::setr_ps
+#undef _mm512_permute_ps
+#define _mm512_permute_ps(v, i) ::tw::avx512emulation::permute_ps<(i)>(v)
+#undef _mm512_mul_round_ps
+#define _mm512_mul_round_ps(a, b, r) ::tw::avx512emulation::mul_round_ps<(r)>(a, b)
+#undef _mm512_add_round_ps
+#define _mm512_add_round_ps(a, b, r) ::tw::avx512emulation::add_round_ps<(r)>(a, b)
+#undef _mm512_sub_round_ps
+#define _mm512_sub_round_ps(a, b, r) ::tw::avx512emulation::sub_round_ps<(r)>(a, b)
+#undef _mm512_div_round_ps
+#define _mm512_div_round_ps(a, b, r) ::tw::avx512emulation::div_round_ps<(r)>(a, b)
+#undef _mm512_maskz_mov_ps
+#define _mm512_maskz_mov_ps ::tw::avx512emulation::maskz_mov_ps

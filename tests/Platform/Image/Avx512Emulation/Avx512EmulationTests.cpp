@@ -2,11 +2,13 @@
 // it (YCbCrCodingPathsTests.cpp runs them here): its per-128-bit-lane moves,
 // written as loops, against the AVX2 instructions that do the same on 256 bits;
 // its masks, lane by lane; products and sums that round on their own where
-// the fused multiply-add rounds once; and that the coders and the colour cube
-// really take the emulated rows in this program.
+// the fused multiply-add rounds once; and that the coders, the colour cube and
+// source over really take the emulated rows in this program.
 #include "Avx512Emulation.h"
 
+#include "Platform/Image/BuiltinKernels.h"
 #include "Platform/Image/ColorCubeKernel.h"
+#include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/YCbCrDecoder.h"
 #include "Platform/Image/YCbCrEncoder.h"
 
@@ -186,6 +188,19 @@ TEST(Avx512Emulation, TheCubeRunsTheEmulatedRows) {
     colorCubeSpanAvx512(cube, in.data(), out.data(), 32);
     EXPECT_GT(emulation::loads, before);
     EXPECT_NEAR(out[0], 0.25f, 1e-4f);
+}
+
+// So do source over's four-pixel rows, through the kernel the registry holds.
+TEST(Avx512Emulation, SourceOverRunsTheEmulatedRows) {
+    if (!cpuHasAvx2Fma()) GTEST_SKIP() << "the emulation runs on AVX2 and FMA, which this CPU lacks";
+    const PointKernel& over = KernelRegistry::shared().entry(builtin::sourceOver).point;
+    ASSERT_TRUE(over);
+    std::vector<float> front(4 * 8, 0.5f), back(4 * 8, 0.25f), out(front.size());
+    const float* in[] = {front.data(), back.data()};
+    const unsigned long before = emulation::loads;
+    over(in, out.data(), 8, 0, 0, {8, 1}, {}, nullptr);
+    EXPECT_GT(emulation::loads, before);
+    EXPECT_FLOAT_EQ(out[3], 0.5f + 0.25f * 0.5f);
 }
 
 } // namespace
