@@ -263,6 +263,19 @@ TW_AVX2_INLINE __m256 redPair(const Lattice& l, int offset, float fg, float fb) 
     return _mm256_fmadd_ps(_mm256_sub_ps(far, near), _mm256_set1_ps(fb), near);
 }
 
+// Two pixels' lookups, `first` and `second` of a pass's offsets and green
+// and blue fractions, their red pairs interpolated along red at `t` (the
+// first pixel's red fraction in the low four lanes, the second's above):
+// the first pixel's RGBA, then the second's.
+TW_AVX2_INLINE __m256 twoLookups(const Lattice& l, const int* offsets, const float* green, const float* blue, int first,
+                                 int second, __m256 t) {
+    const __m256 a = redPair(l, offsets[first], green[first], blue[first]);
+    const __m256 b = redPair(l, offsets[second], green[second], blue[second]);
+    const __m256 left = _mm256_permute2f128_ps(a, b, 0x20);
+    const __m256 right = _mm256_permute2f128_ps(a, b, 0x31);
+    return _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+}
+
 // One pixel's trilinear lookup: the red pair interpolated along red; the
 // table's alpha multiplies the input's.
 TW_AVX2 inline __m128 interpolate(const Lattice& l, int offset, float fr, float fg, float fb, float alpha) {
@@ -431,13 +444,9 @@ TW_AVX2 void lookupGroups(const Lattice l, const Curve& encode, const Curve& dec
             __m256 pairs[4];
 #pragma GCC unroll 4
             for (int p = 0; p < 8; p += 2) {
-                const int k = 8 * group + kLaneOf[p], next = 8 * group + kLaneOf[p + 1];
-                const __m256 first = redPair(l, offsets[k], fractions[1][k], fractions[2][k]);
-                const __m256 second = redPair(l, offsets[next], fractions[1][next], fractions[2][next]);
-                const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
-                const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
-                const __m256 t = _mm256_permutevar8x32_ps(red, pairLanes[p / 2]);
-                const __m256 looked = _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+                const __m256 looked =
+                    twoLookups(l, offsets, fractions[1], fractions[2], 8 * group + kLaneOf[p], 8 * group + kLaneOf[p + 1],
+                               _mm256_permutevar8x32_ps(red, pairLanes[p / 2]));
                 if constexpr (Blocks) {
                     pairs[p / 2] = looked;
                 } else {
@@ -639,12 +648,8 @@ TW_AVX512 void lookupGroups16(const Lattice l, const Curve& encode, const Curve&
             const __m256 red = _mm256_load_ps(fractions[0] + 8 * half);
             const auto pairAt = [&](int p) TW_AVX512_LAMBDA {
                 const int k = 8 * half + p;
-                const __m256 first = redPair(l, offsets[k], fractions[1][k], fractions[2][k]);
-                const __m256 second = redPair(l, offsets[k + 1], fractions[1][k + 1], fractions[2][k + 1]);
-                const __m256 left = _mm256_permute2f128_ps(first, second, 0x20);
-                const __m256 right = _mm256_permute2f128_ps(first, second, 0x31);
-                const __m256 t = _mm256_permutevar8x32_ps(red, pairLanes[p / 2]);
-                return _mm256_fmadd_ps(_mm256_sub_ps(right, left), t, left);
+                return twoLookups(l, offsets, fractions[1], fractions[2], k, k + 1,
+                                  _mm256_permutevar8x32_ps(red, pairLanes[p / 2]));
             };
 #pragma GCC unroll 2
             for (int p = 0; p < 8; p += 4) {

@@ -107,14 +107,10 @@ __attribute__((target("avx,f16c"))) void floatsToHalvesF16c(const float* values,
 __attribute__((target("avx,f16c"))) void halvesToFloatsF16c(const std::uint16_t* halves, float* values,
                                                             std::size_t count) {
     std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        __builtin_prefetch(halves + i + 2048, 0, 3);
-        for (std::size_t k = 0; k < 32; k += 8)
-            _mm256_storeu_ps(values + i + k,
-                             _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + i + k))));
-    }
-    for (; i + 8 <= count; i += 8)
+    for (; i + 8 <= count; i += 8) {
+        if (i % 32 == 0) __builtin_prefetch(halves + i + 2048, 0, 3);
         _mm256_storeu_ps(values + i, _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + i))));
+    }
     for (; i < count; ++i) values[i] = halfValue(halves[i]);
 }
 

@@ -432,7 +432,8 @@ TW_AVX512_EMULATION_INLINE __m128i maskz_cvtepi16_epi8_256(Mask16 k, __m256i v) 
     return truncateEach<std::uint8_t, __m128i, std::uint16_t>(k, v);
 }
 
-// The plain forms the colour cube's rows use: every lane selected.
+// The plain forms the colour cube's rows use, lane by lane. (The plain forms
+// of masked ones above are those with every lane selected, by the macros below.)
 TW_AVX512_EMULATION_INLINE Float512 mul_ps(Float512 a, Float512 b) {
     return {_mm256_mul_ps(a.lo, b.lo), _mm256_mul_ps(a.hi, b.hi)};
 }
@@ -449,12 +450,6 @@ TW_AVX512_EMULATION_INLINE Float512 min_ps(Float512 a, Float512 b) {
 TW_AVX512_EMULATION_INLINE Float512 max_ps(Float512 a, Float512 b) {
     return {_mm256_max_ps(a.lo, b.lo), _mm256_max_ps(a.hi, b.hi)};
 }
-TW_AVX512_EMULATION_INLINE Int512 cvttps_epi32(Float512 v) { return maskz_cvttps_epi32(0xFFFF, v); }
-TW_AVX512_EMULATION_INLINE Float512 cvtepi32_ps(Int512 v) { return maskz_cvtepi32_ps(0xFFFF, v); }
-template <unsigned Count>
-TW_AVX512_EMULATION_INLINE Int512 srli_epi32(Int512 v) {
-    return maskz_srli_epi32<Count>(0xFFFF, v);
-}
 template <unsigned Count>
 TW_AVX512_EMULATION_INLINE Int512 slli_epi32(Int512 v) {
     return {_mm256_slli_epi32(v.lo, Count), _mm256_slli_epi32(v.hi, Count)};
@@ -465,15 +460,6 @@ TW_AVX512_EMULATION_INLINE Int512 add_epi32(Int512 a, Int512 b) {
 TW_AVX512_EMULATION_INLINE Int512 mullo_epi32(Int512 a, Int512 b) {
     return {_mm256_mullo_epi32(a.lo, b.lo), _mm256_mullo_epi32(a.hi, b.hi)};
 }
-TW_AVX512_EMULATION_INLINE Float512 permutexvar_ps(Int512 index, Float512 v) { return permutexvar(0xFFFF, index, v); }
-template <int Imm>
-TW_AVX512_EMULATION_INLINE Float512 shuffle_f32x4(Float512 a, Float512 b) {
-    return maskz_shuffle_f32x4<Imm>(0xFFFF, a, b);
-}
-template <int Imm>
-TW_AVX512_EMULATION_INLINE Float512 insertf32x8(Float512 v, __m256 half) {
-    return maskz_insertf32x8<Imm>(0xFFFF, v, half);
-}
 // The forms source over's and the exposure's rows use.
 TW_AVX512_EMULATION_INLINE Float512 setr_ps(float e0, float e1, float e2, float e3, float e4, float e5, float e6,
                                             float e7, float e8, float e9, float e10, float e11, float e12, float e13,
@@ -483,18 +469,6 @@ TW_AVX512_EMULATION_INLINE Float512 setr_ps(float e0, float e1, float e2, float 
 template <int Imm>
 TW_AVX512_EMULATION_INLINE Float512 permute_ps(Float512 v) {
     return {_mm256_permute_ps(v.lo, Imm), _mm256_permute_ps(v.hi, Imm)};
-}
-template <int R>
-TW_AVX512_EMULATION_INLINE Float512 mul_round_ps(Float512 a, Float512 b) {
-    return maskz_mul_round_ps<R>(0xFFFF, a, b);
-}
-template <int R>
-TW_AVX512_EMULATION_INLINE Float512 add_round_ps(Float512 a, Float512 b) {
-    return maskz_add_round_ps<R>(0xFFFF, a, b);
-}
-template <int R>
-TW_AVX512_EMULATION_INLINE Float512 sub_round_ps(Float512 a, Float512 b) {
-    return maskz_sub_round_ps<R>(0xFFFF, a, b);
 }
 template <int R>
 TW_AVX512_EMULATION_INLINE Float512 div_round_ps(Float512 a, Float512 b) {
@@ -650,11 +624,11 @@ TW_AVX512_EMULATION_INLINE Float512 castps256_ps512(__m256 v) { return {v, _mm25
 #undef _mm512_max_ps
 #define _mm512_max_ps ::tw::avx512emulation::max_ps
 #undef _mm512_cvttps_epi32
-#define _mm512_cvttps_epi32 ::tw::avx512emulation::cvttps_epi32
+#define _mm512_cvttps_epi32(v) ::tw::avx512emulation::maskz_cvttps_epi32(0xFFFF, v)
 #undef _mm512_cvtepi32_ps
-#define _mm512_cvtepi32_ps ::tw::avx512emulation::cvtepi32_ps
+#define _mm512_cvtepi32_ps(v) ::tw::avx512emulation::maskz_cvtepi32_ps(0xFFFF, v)
 #undef _mm512_srli_epi32
-#define _mm512_srli_epi32(v, i) ::tw::avx512emulation::srli_epi32<(i)>(v)
+#define _mm512_srli_epi32(v, i) ::tw::avx512emulation::maskz_srli_epi32<(i)>(0xFFFF, v)
 #undef _mm512_slli_epi32
 #define _mm512_slli_epi32(v, i) ::tw::avx512emulation::slli_epi32<(i)>(v)
 #undef _mm512_add_epi32
@@ -662,11 +636,11 @@ TW_AVX512_EMULATION_INLINE Float512 castps256_ps512(__m256 v) { return {v, _mm25
 #undef _mm512_mullo_epi32
 #define _mm512_mullo_epi32 ::tw::avx512emulation::mullo_epi32
 #undef _mm512_permutexvar_ps
-#define _mm512_permutexvar_ps ::tw::avx512emulation::permutexvar_ps
+#define _mm512_permutexvar_ps(i, v) ::tw::avx512emulation::maskz_permutexvar_ps(0xFFFF, i, v)
 #undef _mm512_shuffle_f32x4
-#define _mm512_shuffle_f32x4(a, b, i) ::tw::avx512emulation::shuffle_f32x4<(i)>(a, b)
+#define _mm512_shuffle_f32x4(a, b, i) ::tw::avx512emulation::maskz_shuffle_f32x4<(i)>(0xFFFF, a, b)
 #undef _mm512_insertf32x8
-#define _mm512_insertf32x8(v, h, i) ::tw::avx512emulation::insertf32x8<(i)>(v, h)
+#define _mm512_insertf32x8(v, h, i) ::tw::avx512emulation::maskz_insertf32x8<(i)>(0xFFFF, v, h)
 #undef _mm512_castps256_ps512
 #define _mm512_castps256_ps512 ::tw::avx512emulation::castps256_ps512
 #undef _mm512_setr_ps
@@ -674,11 +648,11 @@ TW_AVX512_EMULATION_INLINE Float512 castps256_ps512(__m256 v) { return {v, _mm25
 #undef _mm512_permute_ps
 #define _mm512_permute_ps(v, i) ::tw::avx512emulation::permute_ps<(i)>(v)
 #undef _mm512_mul_round_ps
-#define _mm512_mul_round_ps(a, b, r) ::tw::avx512emulation::mul_round_ps<(r)>(a, b)
+#define _mm512_mul_round_ps(a, b, r) ::tw::avx512emulation::maskz_mul_round_ps<(r)>(0xFFFF, a, b)
 #undef _mm512_add_round_ps
-#define _mm512_add_round_ps(a, b, r) ::tw::avx512emulation::add_round_ps<(r)>(a, b)
+#define _mm512_add_round_ps(a, b, r) ::tw::avx512emulation::maskz_add_round_ps<(r)>(0xFFFF, a, b)
 #undef _mm512_sub_round_ps
-#define _mm512_sub_round_ps(a, b, r) ::tw::avx512emulation::sub_round_ps<(r)>(a, b)
+#define _mm512_sub_round_ps(a, b, r) ::tw::avx512emulation::maskz_sub_round_ps<(r)>(0xFFFF, a, b)
 #undef _mm512_div_round_ps
 #define _mm512_div_round_ps(a, b, r) ::tw::avx512emulation::div_round_ps<(r)>(a, b)
 #undef _mm512_maskz_mov_ps
