@@ -106,6 +106,9 @@ std::string x264Params(const std::string& preset, const std::string& init) {
 // than seven workers at 4K, each with buffers of its own, for no more speed.
 // Told the allowed count it sizes itself as on a machine of that many; where
 // every CPU is allowed it is left to choose as before.
+// Fewer frame threads than its own choice buy too little: a 4K 10-bit
+// export on 15 CPUs peaked at 2.37 GB with its three, 2.23 GB with two (7 %
+// slower) and 2.09 GB with one (1.7 times as long).
 std::string x265Pools() {
     const unsigned allowed = allowedCpuCount();
     if (allowed >= std::max(1u, std::thread::hardware_concurrency())) return {};
