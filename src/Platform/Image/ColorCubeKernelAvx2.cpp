@@ -720,6 +720,14 @@ TW_AVX2 void lookupRest(const CubeSetup& s, const float* from, float* to, int re
     applyCurve<true>(s.decode, to, to, rest * 4, true);
 }
 
+// An RGBA span eight pixels at a time, then the rest one by one, with the cube set up.
+TW_AVX2 void lookupSpan(const CubeSetup& s, const float* in, float* out, int count) {
+    const int groups = count / 8;
+    lookupGroupsOf<false>(s, in, out, groups);
+    const int done = groups * 8;
+    if (count > done) lookupRest(s, in + 4 * done, out + 4 * done, count - done);
+}
+
 } // namespace
 
 TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {
@@ -729,10 +737,7 @@ TW_AVX2 void colorCubeSpanAvx2(const ColorCubePayload& cube, const float* in, fl
         colorCubeSpanPortable(cube, in, out, count);
         return;
     }
-    const int groups = count / 8;
-    lookupGroupsOf<false>(setup, in, out, groups);
-    const int done = groups * 8;
-    if (count > done) lookupRest(setup, in + 4 * done, out + 4 * done, count - done);
+    lookupSpan(setup, in, out, count);
 }
 
 bool colorCubeSpanAvx512Available() { return cpuHasAvx512(); }
@@ -751,7 +756,7 @@ TW_AVX512 void colorCubeSpanAvx512(const ColorCubePayload& cube, const float* in
         lookupGroups16<true>(setup.lattice, setup.encode, setup.decode, in, out, groups);
     // The last few pixels, fewer than sixteen, as the AVX2 kernel takes them.
     const int done = groups * 16;
-    if (count > done) colorCubeSpanAvx2(cube, in + 4 * done, out + 4 * done, count - done);
+    if (count > done) lookupSpan(setup, in + 4 * done, out + 4 * done, count - done);
 }
 
 TW_AVX2 bool colorCubeBlocksAvx2(const ColorCubePayload& cube, const float* in, float* out, int count) {

@@ -157,15 +157,15 @@ TEST(ColorCube, theAvx512KernelGivesTheAvx2KernelsFloats) {
                 PixelBuffer a(count, 1), b(count, 1);
                 colorCubeSpanAvx2(payload, input.rgba.data(), a.rgba.data(), count);
                 colorCubeSpanAvx512(payload, input.rgba.data(), b.rgba.data(), count);
+                SCOPED_TRACE("space " + std::to_string(int(space)) + " extrapolate " + std::to_string(extrapolate) +
+                             " count " + std::to_string(count));
                 for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-                    SCOPED_TRACE("space " + std::to_string(int(space)) + " extrapolate " + std::to_string(extrapolate) +
-                                 " count " + std::to_string(count) + " value " + std::to_string(i));
                     if (std::isnan(a.rgba[i])) {
-                        EXPECT_TRUE(std::isnan(b.rgba[i])) << b.rgba[i];
+                        EXPECT_TRUE(std::isnan(b.rgba[i])) << "value " << i << ": " << b.rgba[i];
                         continue;
                     }
                     ASSERT_EQ(std::bit_cast<std::uint32_t>(b.rgba[i]), std::bit_cast<std::uint32_t>(a.rgba[i]))
-                        << b.rgba[i] << " against " << a.rgba[i] << " from " << input.rgba[i];
+                        << "value " << i << ": " << b.rgba[i] << " against " << a.rgba[i] << " from " << input.rgba[i];
                 }
             }
     }
