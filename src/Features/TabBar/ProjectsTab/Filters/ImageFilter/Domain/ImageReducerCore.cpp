@@ -18,7 +18,11 @@ ImageEffect handle(State&, const Case&) {
     return ImageEffect::none();
 }
 
-ImageEffect handle(State& state, const panel& p) { return reactToPanel(state, p.action); }
+ImageEffect handle(State& state, const panel& p) {
+    ImageEffect reaction = reactToPanel(state, p.action);
+    return ImageEffect::merge(std::move(reaction), autosaveAfterPanel(state, p.action));
+}
+ImageEffect handle(State& state, const image_action::autosaveDue&) { return image_core::autosaveDue(state); }
 ImageEffect handle(State& state, const navigateToExport&) {
     countExport(state);
     return ImageEffect::none();
@@ -33,9 +37,13 @@ ImageEffect handle(State& state, const showOriginalImage& show) {
 }
 ImageEffect handle(State& state, const image_action::showError& error) { return image_core::showError(state, error.value); }
 ImageEffect handle(State& state, const popToBack&) {
-    return ImageEffect::send(projectSaved{state.panelState().makeUpdatedProject(true)});
+    return ImageEffect::merge(rebaseAutosave(state),
+                              ImageEffect::send(projectSaved{state.panelState().makeUpdatedProject(true)}));
 }
-ImageEffect handle(State& state, const onDisappear&) { return leaveEditor(state); }
+ImageEffect handle(State& state, const onDisappear&) {
+    ImageEffect leaving = leaveEditor(state);
+    return ImageEffect::merge(rebaseAutosave(state), std::move(leaving));
+}
 ImageEffect handle(State& state, const image_action::saveButtonTapped&) { return image_core::saveButtonTapped(state); }
 ImageEffect handle(State& state, const savePresetPromptAccepted&) {
     state.set(State::showsSavePresetPromptKey, false);
