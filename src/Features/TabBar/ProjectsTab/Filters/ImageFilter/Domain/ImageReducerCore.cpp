@@ -95,8 +95,13 @@ ImageEffect reactToPanel(State& state, const PanelReducerAction& action) {
     }
     if (const auto* slider = extract<PanelActions::sliderFilterIntensityChanged>(action))
         return slider->editing ? ImageEffect::none() : sendToPanel(PanelActions::save{});
-    if (const auto* save = extract<PanelActions::saveProject>(action))
+    if (const auto* save = extract<PanelActions::saveProject>(action)) {
+        // Leaving stored the grade as it was then and freed the photo: a store
+        // asked for before that, arriving now, holds an older grade and would
+        // overwrite the newer one.
+        if (!state.panelState().originalImage()) return ImageEffect::none();
         return ImageEffect::send(projectSaved{save->value});
+    }
     if (const auto* alert = extract<PanelActions::showErrorAlert>(action))
         return ImageEffect::send(image_action::showError{FilterError::raw(alert->title, alert->message)});
     if (is<PanelActions::presetSaved>(action) || is<PanelActions::dismissSavePresetSheet>(action))

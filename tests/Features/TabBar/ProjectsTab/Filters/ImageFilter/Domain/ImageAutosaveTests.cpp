@@ -179,6 +179,20 @@ TEST(ImageAutosave, LeavingBeforeThePauseStoresTheEditOnceAndNothingAfter) {
     }
 }
 
+TEST(ImageAutosave, AStoreOvertakenByLeavingDoesNotOverwriteTheGradeLeavingStored) {
+    AutosaveStore s;
+    // A store on its way with one look, a newer look, and the editor left before the store arrives.
+    s.send(panel(pa::selectFilter{namedLook("Noir")}));
+    s.store->send(panel(pa::save{}));
+    s.store->send(panel(pa::selectFilter{namedLook("Teal")}));
+    s.store->send(Action{ia::onDisappear{}});
+    s.store->receiveAll();
+    s.wait(2s);
+    const auto handed = s.handed->taken();
+    ASSERT_FALSE(handed.empty());
+    EXPECT_EQ(handed.back().filterDataName, "Teal");
+}
+
 TEST(ImageAutosave, SwitchingBatchPhotosHandsTheLeftPhotoOnAndStoresOnlyTheShownOnesEdits) {
     const ProjectData a = photoProject("a");
     const ProjectData b = photoProject("b");
