@@ -2,6 +2,7 @@
 #include "Journeys/JourneyDriver.h"
 #include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Services/CrashReporter.h"
+#include "Rendering/LutLoader.h"
 #include "Support/TestHome.h"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace tw::journey {
 namespace {
@@ -23,12 +25,16 @@ void press(Driver& driver, const char* name) {
 
 void openTab(Driver& driver, const QString& tab) { driver.clickPart(driver.find(QStringLiteral("Editing mode")), tab); }
 
-// The first look tile the looks panel shows once its thumbnails are in.
-PresetCell* firstLookTile(Driver& driver) {
+// A tile of one of the library's looks in the looks panel, once its thumbnails
+// are in (not the tile that takes the look away, nor a preset of the user's).
+PresetCell* lookTile(Driver& driver) {
+    std::set<QString> looks;
+    for (const auto& [directory, filters] : LutLoader::libraryFilters())
+        for (const FilterData& look : filters) looks.insert(QString::fromStdString(look.name));
     PresetCell* found = nullptr;
     driver.waitUntil([&] {
         for (QWidget* w : QApplication::allWidgets())
-            if (auto* cell = dynamic_cast<PresetCell*>(w); cell && cell->isVisible() && !cell->accessibleName().isEmpty())
+            if (auto* cell = dynamic_cast<PresetCell*>(w); cell && cell->isVisible() && looks.contains(cell->accessibleName()))
                 return (found = cell) != nullptr;
         return false;
     });
@@ -61,7 +67,7 @@ TEST(KilledPhotoEditJourney, ALookPickedAndAMaskAddedOutliveAKillASecondAndAHalf
 
             // The look last, so that no store made for the mask carries it.
             openTab(driver, QStringLiteral("Looks"));
-            PresetCell* tile = firstLookTile(driver);
+            PresetCell* tile = lookTile(driver);
             ASSERT_NE(tile, nullptr) << driver.shownNames();
             std::ofstream(pickedLook) << tile->accessibleName().toStdString();
             driver.click(tile);
