@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <poll.h>
 #include <cstdio>
 #include <sys/wait.h>
 #include <thread>
@@ -513,6 +514,50 @@ void launchProgram(const std::function<DesktopSettingsServices()>& desktop, cons
 }
 
 } // namespace
+
+void launchKilledAfter(const std::function<void(Driver&)>& body, std::chrono::milliseconds after) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "fork failed";
+    if (child == 0) {
+        close(ready[0]);
+        int argc = 1;
+        char name[] = "tintwell";
+        char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        configureApplication(app);
+        auto instance = ProgramInstance::claim(AppPaths::shared());
+        if (!instance) _exit(1);
+        TintwellProgram program(app, std::move(instance), {}, DesktopSettingsServices::live());
+        program.window().resize(1440, 900);
+        program.window().show();
+        Driver driver(program);
+        body(driver);
+        // One byte tells the test the body is done and whether it held.
+        const char verdict = ::testing::Test::HasFailure() ? '0' : '1';
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (write(ready[1], &verdict, 1) != 1) _exit(1);
+        // The program goes on as if the person had stopped there.
+        for (;;) driver.settle(1s);
+    }
+    close(ready[1]);
+    char verdict = 0;
+    // The body may take long on a loaded machine; a launch that hangs ends with the pipe unread.
+    pollfd waiting{ready[0], POLLIN, 0};
+    const bool answered = poll(&waiting, 1, 240'000) == 1 && read(ready[0], &verdict, 1) == 1;
+    close(ready[0]);
+    if (answered) std::this_thread::sleep_for(after);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(answered) << "the launch ended or hung before its body was done";
+    EXPECT_EQ(verdict, '1') << "the launch's body failed (its messages are above)";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the launch ended before it was killed";
+}
 
 void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments, std::chrono::seconds timeout) {
     launchProgram(DesktopSettingsServices::live, body, std::move(arguments), timeout);

@@ -134,6 +134,11 @@ private:
 // fails or the launch does not end within `timeout`. A relaunch is a second call.
 void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments = {},
             std::chrono::seconds timeout = std::chrono::seconds(240));
+// One launch that is killed: once `body` returns, the program keeps running
+// (renders, stores, timers) until the test sends its process SIGKILL `after`
+// later, from outside, as a crash or a power cut ends it. The test fails if the
+// body fails or the process ends any other way.
+void launchKilledAfter(const std::function<void(Driver&)>& body, std::chrono::milliseconds after);
 // The same with the desktop services the program is given in place of the live
 // ones, so a journey sees what reached the clipboard and the URL handlers.
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,

@@ -24,8 +24,8 @@
 // default reporter (TestFailureReporter.h).
 //
 // With `exhaustive = false`, a send or receive checks only what its change
-// function sets, `receive` skips other actions, and `finish` lets actions and
-// effects go.
+// function sets, `receive` skips other actions, `receiveAll` handles whatever
+// has arrived, and `finish` lets actions and effects go.
 
 #include "Platform/Architecture/AllCasePaths.h"
 #include "Platform/Architecture/CasePath.h"
@@ -146,6 +146,18 @@ public:
     void skipReceivedActions() {
         std::lock_guard lock(core_->receivedMutex);
         core_->received.clear();
+    }
+
+    // Without exhaustivity: handles, unchecked and in order, every action the
+    // effects send until they are all idle, as the app's loop would meanwhile.
+    void receiveAll(std::source_location at = std::source_location::current()) {
+        if (core_->options.exhaustive) return fail("receiveAll needs exhaustive = false", at);
+        for (;;) {
+            core_->runtime.activity().waitUntilIdleOr([&] { return core_->hasReceived(); }, core_->options.timeout);
+            auto action = core_->popReceived();
+            if (!action) return reportEffectIssues(at);
+            step(*action, nullptr, "receive(" + name(*action) + ")", at, /*check*/ false);
+        }
     }
 
     std::size_t effectsInFlight() const { return core_->runtime.inFlight(); }

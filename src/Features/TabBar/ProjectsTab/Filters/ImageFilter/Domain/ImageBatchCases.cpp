@@ -45,7 +45,10 @@ ImageEffect batchClipTapped(State& state, const UUID& id) {
     if (id == shown) return ImageEffect::cancel(ImageReducer::CancelID::photoDecode);
 
     std::vector<ImageEffect> effects;
-    if (previous == shown) effects.push_back(ImageEffect::send(image_action::batchClipLeft{parkShownClip(state)}));
+    // The member left is handed on whole: its pending store has nothing left to do.
+    if (previous == shown)
+        effects.push_back(ImageEffect::merge(ImageEffect::cancel(ImageReducer::CancelID::autosave),
+                                             ImageEffect::send(image_action::batchClipLeft{parkShownClip(state)})));
     if (targetType.isVideo()) {
         // This editor shows photos only.
         effects.push_back(ImageEffect::send(image_action::batchSwitchFailed{}));
@@ -75,8 +78,9 @@ ImageEffect batchPhotoLoaded(State& state, const image_action::batchPhotoLoaded&
         carryPanelSelection(panel, before);
     });
     state.modify(State::batchSessionKey, [&](Session& s) { s->histories.erase(loaded.id); });
-    // The panel's work for the old photo stops before it starts on the new one.
-    return ImageEffect::concatenate(PanelReducer::cancelAllEffects().map(panelAction),
+    // The panel's work for the old photo stops before it starts on the new one;
+    // the new photo's grade as loaded is no edit.
+    return ImageEffect::concatenate(rebaseAutosave(state), PanelReducer::cancelAllEffects().map(panelAction),
                                     sendToPanel(PanelActions::onAppear{}));
 }
 

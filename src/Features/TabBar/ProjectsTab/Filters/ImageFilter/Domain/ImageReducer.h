@@ -18,7 +18,7 @@ public:
     using Action = ImageReducerAction;
     using PanelBody = Reducer<PanelReducer::State, PanelReducer::Action>;
 
-    enum class CancelID { photoDecode };
+    enum class CancelID { photoDecode, autosave };
 
     ImageReducer();
     // With another panel body; tests use it to watch what reaches the panel.

@@ -59,6 +59,8 @@ struct savePresetPromptDeclined {};
 struct batchSyncTapped {};
 struct batchAddClipsTapped {};
 struct batchSwitchFailed {};
+// The pause after the last edit has passed: the edits on screen are stored.
+struct autosaveDue {};
 
 } // namespace image_action
 
@@ -71,6 +73,7 @@ TW_ACTION_SUM(ImageReducerAction,
     image_action::batchSyncChanged, image_action::popToBack, image_action::onDisappear,
     image_action::saveButtonTapped, image_action::exportThisClip, image_action::continueExport,
     image_action::savePresetPromptAccepted, image_action::savePresetPromptDeclined,
-    image_action::batchSyncTapped, image_action::batchAddClipsTapped, image_action::batchSwitchFailed);
+    image_action::batchSyncTapped, image_action::batchAddClipsTapped, image_action::batchSwitchFailed,
+    image_action::autosaveDue);
 
 } // namespace tw

@@ -18,7 +18,11 @@ ImageEffect handle(State&, const Case&) {
     return ImageEffect::none();
 }
 
-ImageEffect handle(State& state, const panel& p) { return reactToPanel(state, p.action); }
+ImageEffect handle(State& state, const panel& p) {
+    ImageEffect reaction = reactToPanel(state, p.action);
+    return ImageEffect::merge(std::move(reaction), autosaveAfterPanel(state, p.action));
+}
+ImageEffect handle(State& state, const image_action::autosaveDue&) { return image_core::autosaveDue(state); }
 ImageEffect handle(State& state, const navigateToExport&) {
     countExport(state);
     return ImageEffect::none();
@@ -33,9 +37,13 @@ ImageEffect handle(State& state, const showOriginalImage& show) {
 }
 ImageEffect handle(State& state, const image_action::showError& error) { return image_core::showError(state, error.value); }
 ImageEffect handle(State& state, const popToBack&) {
-    return ImageEffect::send(projectSaved{state.panelState().makeUpdatedProject(true)});
+    return ImageEffect::merge(rebaseAutosave(state),
+                              ImageEffect::send(projectSaved{state.panelState().makeUpdatedProject(true)}));
 }
-ImageEffect handle(State& state, const onDisappear&) { return leaveEditor(state); }
+ImageEffect handle(State& state, const onDisappear&) {
+    ImageEffect leaving = leaveEditor(state);
+    return ImageEffect::merge(rebaseAutosave(state), std::move(leaving));
+}
 ImageEffect handle(State& state, const image_action::saveButtonTapped&) { return image_core::saveButtonTapped(state); }
 ImageEffect handle(State& state, const savePresetPromptAccepted&) {
     state.set(State::showsSavePresetPromptKey, false);
@@ -87,8 +95,13 @@ ImageEffect reactToPanel(State& state, const PanelReducerAction& action) {
     }
     if (const auto* slider = extract<PanelActions::sliderFilterIntensityChanged>(action))
         return slider->editing ? ImageEffect::none() : sendToPanel(PanelActions::save{});
-    if (const auto* save = extract<PanelActions::saveProject>(action))
+    if (const auto* save = extract<PanelActions::saveProject>(action)) {
+        // Leaving stored the grade as it was then and freed the photo: a store
+        // asked for before that, arriving now, holds an older grade and would
+        // overwrite the newer one.
+        if (!state.panelState().originalImage()) return ImageEffect::none();
         return ImageEffect::send(projectSaved{save->value});
+    }
     if (const auto* alert = extract<PanelActions::showErrorAlert>(action))
         return ImageEffect::send(image_action::showError{FilterError::raw(alert->title, alert->message)});
     if (is<PanelActions::presetSaved>(action) || is<PanelActions::dismissSavePresetSheet>(action))

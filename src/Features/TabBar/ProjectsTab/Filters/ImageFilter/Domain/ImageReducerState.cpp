@@ -8,7 +8,8 @@ namespace tw {
 ImageReducerState::ImageReducerState(BitmapImage photo, PanelReducerState panel, UserDefaults& defaults)
     : panelStateStorage_{std::move(panel)},
       didShowSavePresetPrompt(UserDefault<bool>::stored(defaults, std::string(kDidShowSavePresetPromptKey), false)),
-      exportsStartedCount(UserDefault<int>::stored(defaults, std::string(kExportsStartedCountKey), 0)) {
+      exportsStartedCount(UserDefault<int>::stored(defaults, std::string(kExportsStartedCountKey), 0)),
+      shownGrade(PhotoGrade::of(panelStateStorage_.value)) {
     imageStorage_.value = std::move(photo);
 }
 

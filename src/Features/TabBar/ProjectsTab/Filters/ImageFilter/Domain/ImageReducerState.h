@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchSession.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageAlert.h"
+#include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/PhotoGrade.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerState.h"
 #include "Persistence/FileSystem/UserDefault.h"
 #include "Platform/Architecture/ObservableState.h"
@@ -69,6 +70,9 @@ struct ImageReducerState {
     // A session has no equality: every assignment notifies.
     TW_TRACKED_BY(NeverEqual, std::optional<BatchSession>, batchSession);
     TW_TRACKED(int, batchSwitchFailures, 0);
+    // The grade the editor last saw on screen; a panel step that changes it is
+    // an edit, and the edits are stored after a short pause. No view reads it.
+    PhotoGrade shownGrade;
 
     // The strip for the session; none without one. Reading it observes `batchSession`.
     std::optional<BatchStripState> batchStrip() const;

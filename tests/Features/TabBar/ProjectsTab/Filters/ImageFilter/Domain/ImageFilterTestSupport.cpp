@@ -1,6 +1,7 @@
 #include "ImageFilterTestSupport.h"
 
 #include "App/Analytics/IAnalyticsService.h"
+#include "Platform/Dependencies/ClockKey.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
 #include "Platform/Foundation/Json.h"
@@ -105,6 +106,7 @@ TestStoreOptions<ImageReducerState> ImageFixture::options() {
     return {.dependencies =
                 [this](DependencyValues& d) {
                     d.set<DateKey>(DateGenerator([] { return fixedDate(); }));
+                    d.set<ClockKey>(clock);
                     d.set<UUIDKey>(UUIDGenerator::incrementing());
                     d.set<ImageFilterClientKey>(client());
                     AnalyticsAggregator aggregator;

@@ -5,6 +5,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageFilterClient.h"
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducer.h"
 #include "Platform/Architecture/TestStore.h"
+#include "Platform/Dependencies/TestClock.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -45,6 +46,7 @@ struct ImageFixture {
     std::shared_ptr<PanelLog> panelLog = std::make_shared<PanelLog>();
     std::shared_ptr<AnalyticsLog> analytics = std::make_shared<AnalyticsLog>();
     std::shared_ptr<std::atomic<int>> uuids = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
     PhotoAuthorizationStatus authorization = PhotoAuthorizationStatus::authorized;
     BitmapImage rendered = BitmapImage::make(PixelBuffer(8, 6), 1.0, ImageOrientation::up, false);
     // Decoded stills by file name; a missing name fails to decode.

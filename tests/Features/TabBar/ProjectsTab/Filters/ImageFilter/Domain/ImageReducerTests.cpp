@@ -21,6 +21,7 @@ auto panelCase() {
     return [](const ia::panel& p) { return is<Case>(p.action); };
 }
 
+// The editor as it opens on a photo with this exposure already stored.
 void addExposure(State& state, double intensity) {
     state.modify(State::panelStateKey, [&](PanelReducerState& p) {
         p.modify(PanelReducerState::editCollectionKey, [&](std::vector<EditCollection>& edits) {
@@ -28,6 +29,7 @@ void addExposure(State& state, double intensity) {
                 if (e.option == EditOption::exposure) e.intensity = intensity;
         });
     });
+    state.shownGrade = PhotoGrade::of(state.panelState());
 }
 
 TEST(ImageReducerComposition, CountersAreReadFromTheSharedUserDefaults) {

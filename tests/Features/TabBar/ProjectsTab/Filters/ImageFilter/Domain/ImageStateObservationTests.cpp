@@ -98,11 +98,12 @@ TEST(ImageStateObservation, ReadingTheStripObservesTheSession) {
 
 TEST(ImageActionCasePaths, CasesAreInDeclarationOrderAndExtractOnlyTheirOwn) {
     const auto& paths = allCasePaths<ImageReducerAction>();
-    ASSERT_EQ(paths.size(), 26u);
+    ASSERT_EQ(paths.size(), 27u);
     EXPECT_EQ(paths[0].name(), "binding");
     EXPECT_EQ(paths[1].name(), "panel");
     EXPECT_EQ(paths[2].name(), "alert");
     EXPECT_EQ(paths[25].name(), "batchSwitchFailed");
+    EXPECT_EQ(paths[26].name(), "autosaveDue");
     using Tapped = CasePath<ImageReducerAction, ia::batchClipTapped>;
     const UUID id = UUID::random();
     const ImageReducerAction tap = Tapped::embed({id});
