@@ -66,6 +66,9 @@ void launchExpecting(const QString& message, const fs::path& place, const std::f
         ASSERT_TRUE(driver.waitUntil([&] { return showsText(message); }, 20s)) << driver.shownNames();
         EXPECT_TRUE(showsText(QString::fromStdString(place.string()))) << "the message names the file's place";
         EXPECT_TRUE(driver.projectCards().empty());
+        driver.click(driver.find(QStringLiteral("OK")));
+        EXPECT_TRUE(driver.waitUntil([&] { return showsText(message) && !driver.isShown(QStringLiteral("OK")); }, 5s))
+            << "once the alert is closed, the empty list still says why";
         driver.settle(2s);
         if (then) then(driver);
         driver.quit();
@@ -181,7 +184,6 @@ TEST(DamagedLibraryJourney, AHomeThatCannotBeWrittenSaysSoAndRefusesImports) {
 
         launchExpecting(QStringLiteral("Your library cannot be written"), projects_store::storeFile(home.paths()),
                         [&](Driver& driver) {
-                            driver.click(driver.find(QStringLiteral("OK")));
                             driver.click(QStringLiteral("New Project"));
                             driver.chooseMenuEntry(QStringLiteral("Photos"));
                             EXPECT_TRUE(driver.waitUntil(
