@@ -166,7 +166,8 @@ Effect<Action> AppReducer::projectsPreload() const {
         // The list as the projects keep any list they load, with its previews at tile size.
         send(Action{projectsPreloaded{downscaledPreviews(fetched->projects)}});
         if (!fetched->unreadableIDs.empty())
-            toProjects(ProjectsReducer::Action{ProjectsActions::unreadableProjectsFound{std::move(fetched->unreadableIDs)}});
+            toProjects(ProjectsReducer::Action{
+                ProjectsActions::unreadableProjectsFound{std::move(fetched->unreadableIDs)}});
         auto loaded = groups->load();
         if (stop.stop_requested()) return;
         toProjects(ProjectsReducer::Action{ProjectsActions::batchesLoaded{std::move(loaded)}});

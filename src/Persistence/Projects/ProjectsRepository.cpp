@@ -47,7 +47,8 @@ ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper
     : modelContainer_(std::move(modelContainer)), makeMapper_(std::move(makeMapper)),
       documentsDirectory_(std::move(documentsDirectory)),
       isPersistent_(options.isPersistent && !options.unavailable), isNewStore_(options.isNewStore),
-      unavailable_(std::move(options.unavailable)), crashReporter_(options.crashReporter ? *options.crashReporter : CrashReporter::shared()) {}
+      unavailable_(std::move(options.unavailable)),
+      crashReporter_(options.crashReporter ? *options.crashReporter : CrashReporter::shared()) {}
 
 ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper makeMapper,
                                        std::filesystem::path documentsDirectory)

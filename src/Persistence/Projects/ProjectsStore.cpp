@@ -32,8 +32,9 @@ std::shared_ptr<ProjectsRepository> makeRefusingRepository(const std::filesystem
                              container.error().message);
         std::abort(); // only a broken build can fail to open an in-memory store of a fixed schema
     }
+    ProjectsRepository::Options options{false, &reporter, false, std::move(problem)};
     return std::make_shared<ProjectsRepository>(std::move(*container), mapperOver(documents), documents,
-                                                ProjectsRepository::Options{false, &reporter, false, std::move(problem)});
+                                                std::move(options));
 }
 
 // A folder under the system's temporary folder, removed with everything in

@@ -105,7 +105,8 @@ TEST(ProjectsStore, AStoreThatDoesNotOpenIsLeftAsItIsAndRefusesEverything) {
     using Kind = ProjectLibraryProblem::Kind;
     const DamagedStore cases[] = {
         {"emptied", [](const auto& file) { std::filesystem::resize_file(file, 0); }, Kind::cannotOpen},
-        {"cut short", [](const auto& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); },
+        {"cut short",
+         [](const auto& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); },
          Kind::cannotOpen},
         {"garbage header", [](const auto& file) {
              std::string bytes = test::readTextFile(file);
@@ -130,15 +131,16 @@ TEST(ProjectsStore, AStoreThatDoesNotOpenIsLeftAsItIsAndRefusesEverything) {
         const auto listed = repository->fetchListing(true);
         ASSERT_FALSE(listed.has_value()) << "a store that does not open is not an empty library";
         EXPECT_EQ(listed.error().libraryProblem(), repository->libraryProblem());
-        EXPECT_FALSE(repository->saveProject(ProjectData::make(ProjectType::image(home.paths().documents() / "photo0.jpg")))
-                         .has_value());
+        const auto photo = home.paths().documents() / "photo0.jpg";
+        EXPECT_FALSE(repository->saveProject(ProjectData::make(ProjectType::image(photo))).has_value());
         repository->cleanUpOrphanedFiles();
 
         EXPECT_EQ(test::readTextFile(file), before);
         for (int i = 0; i < 40; ++i)
             EXPECT_TRUE(std::filesystem::exists(home.paths().documents() / ("photo" + std::to_string(i) + ".jpg")));
         bool logged = false;
-        for (const auto& e : reporter.recentEntries()) logged |= e.value("message", "") == "Failed to create ModelContainer";
+        for (const auto& e : reporter.recentEntries())
+            logged |= e.value("message", "") == "Failed to create ModelContainer";
         EXPECT_TRUE(logged);
     }
 }

@@ -24,12 +24,14 @@ BatchNotice libraryUnavailableNotice(const ProjectLibraryProblem& problem) {
     if (cannotWrite(problem))
         return {localized("projects.library.cannot_write.title"),
                 withPlace("projects.library.cannot_write.message", problem)};
-    return {localized("projects.library.cannot_open.title"), withPlace("projects.library.cannot_open.message", problem)};
+    return {localized("projects.library.cannot_open.title"),
+            withPlace("projects.library.cannot_open.message", problem)};
 }
 
 BatchNotice unreadableProjectsNotice(std::size_t count) {
     if (count == 1)
-        return {localized("projects.library.unreadable_one.title"), localized("projects.library.unreadable_one.message")};
+        return {localized("projects.library.unreadable_one.title"),
+                localized("projects.library.unreadable_one.message")};
     return {formatLocalized(localized("projects.library.unreadable_multiple.title"), {std::to_string(count)}),
             localized("projects.library.unreadable_multiple.message")};
 }
