@@ -143,6 +143,9 @@ Effect_ handle(State& state, const pa::batchTapped& tapped) {
     if (!group) return Effect_::none();
     const auto opening = group->clipToOpen();
     const ProjectData* project = opening ? projectWithID(state, *opening) : nullptr;
+    // A member whose record could not be read is not listed: the batch opens at its first listed member.
+    for (auto id = group->memberIDs.begin(); !project && id != group->memberIDs.end(); ++id)
+        project = projectWithID(state, *id);
     return project ? Effect_::send(Action{pa::projectSelected{*project}}) : Effect_::none();
 }
 

@@ -134,6 +134,22 @@ TEST(ProjectsList, AnUnreadableMemberStaysInItsBatch) {
     store.receive<pa::loadingFinished>();
 }
 
+// A batch last left at its damaged member opens at its first listed one instead of doing nothing.
+TEST(ProjectsList, ABatchLastLeftAtAnUnreadableMemberOpensAtAListedOne) {
+    ProjectsFixture f;
+    const auto a = photoProject("a.jpg");
+    const auto b = photoProject("b.jpg");
+    const UUID damaged = UUID::random();
+    BatchGroup group = batchOf({damaged, a.id, b.id});
+    group.lastOpenedID = damaged;
+    PState initial = withProjects(f, {a, b}, {group});
+    initial.set(PState::unreadableProjectIDsKey, {damaged});
+    auto store = TestStore<PState, PAction>(std::move(initial), Projects{}, f.options(false));
+    store.send(PAction{pa::batchTapped{group.id}});
+    store.receive<pa::projectSelected>([&](const pa::projectSelected& selected) { return selected.value.id == a.id; });
+    store.skipReceivedActions();
+}
+
 // With the store out of use, every way in to an import says why and starts nothing.
 TEST(ProjectsList, WithTheStoreOutOfUseEveryImportIsRefused) {
     ProjectsFixture f;
