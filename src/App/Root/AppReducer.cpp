@@ -150,14 +150,24 @@ Effect<Action> AppReducer::projectsPreload() const {
     return Effect<Action>::run([projects, groups](Send<Action> send, std::stop_token stop) {
         // Decoding every preview first kept a large library off the screen for
         // seconds: the list shows at once and its previews fill in as they are read.
-        auto fetched = projects->fetchProjectsLeavingPreviewsUnread();
-        // A failed fetch leaves the lists as they were; the flow still moves on.
-        if (!fetched || stop.stop_requested()) return;
-        // The list as the projects keep any list they load, with its previews at tile size.
-        send(Action{projectsPreloaded{downscaledPreviews(*fetched)}});
+        auto fetched = projects->fetchListing(false);
         const auto toProjects = [&](ProjectsReducer::Action action) {
             send(Action{tabBar{TabBarReducer::Action{TabBarReducer::projects{std::move(action)}}}});
         };
+        // A failed fetch leaves the lists as they were and loads no batches, so
+        // none is pruned or written; the flow still moves on. A store out of use
+        // is said on the projects screen.
+        if (!fetched) {
+            if (auto problem = fetched.error().libraryProblem(); problem && !stop.stop_requested())
+                toProjects(ProjectsReducer::Action{ProjectsActions::libraryUnavailable{std::move(*problem)}});
+            return;
+        }
+        if (stop.stop_requested()) return;
+        // The list as the projects keep any list they load, with its previews at tile size.
+        send(Action{projectsPreloaded{downscaledPreviews(fetched->projects)}});
+        if (!fetched->unreadableIDs.empty())
+            toProjects(ProjectsReducer::Action{
+                ProjectsActions::unreadableProjectsFound{std::move(fetched->unreadableIDs)}});
         auto loaded = groups->load();
         if (stop.stop_requested()) return;
         toProjects(ProjectsReducer::Action{ProjectsActions::batchesLoaded{std::move(loaded)}});

@@ -127,8 +127,16 @@ Effect<Action> AppReducer::reduceImports(State& state, const Action& action) con
                 toProjects(ProjectsReducer::Action{ProjectsActions::mediaImported{*media, result->shouldOpenEditor}}));
         }
         const auto* failed = result->outcome.failure();
-        return Effect<Action>::send(toProjects(
+        auto failure = Effect<Action>::send(toProjects(
             ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failed->fileName, isUnsupported(failed->error)}}));
+        // Refused because the store is out of use: the projects feature learns
+        // why, so it names that cause once rather than each file's failure.
+        const auto* store = std::get_if<ProjectStoreError>(&failed->error);
+        const auto* problem = store ? store->as<ProjectLibraryProblem>() : nullptr;
+        if (!problem) return failure;
+        return Effect<Action>::concatenate(
+            Effect<Action>::send(toProjects(ProjectsReducer::Action{ProjectsActions::libraryUnavailable{*problem}})),
+            std::move(failure));
     }
     if (is<Feature::drainFinished>(action)) {
         state.set(State::isDrainingImportsKey, false);

@@ -55,6 +55,21 @@ void OrphanedFileSweep::run(const std::filesystem::path& documents) const {
     }
 }
 
+bool folderHoldsMedia(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) return error.value() != 0;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return true;
+    const OrphanedFileSweep takesAnything; // no names kept; no date given, so age spares nothing
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        if (error) return true;
+        std::error_code entryError;
+        if (entries->is_directory(entryError) && !entryError) continue;
+        if (takesAnything.removes(entries->path().filename().string(), std::nullopt)) return true;
+    }
+    return false;
+}
+
 bool isUsersOwnDocumentsFolder(const std::filesystem::path& folder) {
     const char* home = std::getenv("HOME");
     if (!home || !*home) return false;

@@ -31,6 +31,11 @@ struct OrphanedFileSweep {
     void run(const std::filesystem::path& documents) const;
 };
 
+// Whether the top level of the folder holds a file the sweep would take were
+// no record to name it and none of it recent: media by extension or a still.
+// A folder that cannot be listed counts as holding media.
+bool folderHoldsMedia(const std::filesystem::path& folder);
+
 // The user's own documents folder ($HOME/Documents) or the home folder
 // itself, which the sweep refuses to touch whatever it is configured with.
 bool isUsersOwnDocumentsFolder(const std::filesystem::path& folder);

@@ -117,8 +117,13 @@ ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProjectLeavingPrevie
     return makeProject(model, false);
 }
 
-ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const ProjectDataModel& model,
-                                                                    bool readsPreview) const {
+std::optional<ProjectStoreError> ProjectDataModelMapper::readProblem(const ProjectDataModel& model) const {
+    auto fields = readFields(model);
+    if (!fields) return fields.error();
+    return std::nullopt;
+}
+
+ProjectStoreResult<ProjectData> ProjectDataModelMapper::readFields(const ProjectDataModel& model) const {
     const auto& documents = mediaStorage.documentsDirectory;
     ProjectData project;
     project.id = model.id;
@@ -144,6 +149,15 @@ ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const Projec
     project.crop = cropCodec.decode(model.cropData).value_or(CropState::identity());
     project.trim = trimCodec.decode(model.trimData).value_or(std::nullopt);
     project.stabilization = stabilizationCodec.decode(model.stabilizationData).value_or(StabilizationState{});
+    return project;
+}
+
+ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const ProjectDataModel& model,
+                                                                    bool readsPreview) const {
+    const auto& documents = mediaStorage.documentsDirectory;
+    auto fields = readFields(model);
+    if (!fields) return std::unexpected(fields.error());
+    ProjectData project = std::move(*fields);
 
     project.filterDataName = model.filterName;
     project.filterIntensity = model.filterIntensity;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 namespace tw {
@@ -49,6 +50,9 @@ struct ProjectDataModelMapper {
     // The same, leaving the preview unread: `unreadPreview` names its file
     // (when the record names one), for readListPreview to read on demand.
     ProjectStoreResult<ProjectData> makeProjectLeavingPreviewUnread(const ProjectDataModel& model) const;
+    // What keeps the record from being read, without reading any file: the
+    // error makeProject would fail with, or none.
+    std::optional<ProjectStoreError> readProblem(const ProjectDataModel& model) const;
     // A new record; writes the project's stills.
     ProjectStoreResult<ProjectDataModel> makeModel(const ProjectData& project) const;
     // Everything but `id` and `createdAt`; rewrites the stills the project has
@@ -65,6 +69,8 @@ private:
 
     ProjectStoreResult<LookDocuments> encodeLook(const ProjectData& project) const;
     ProjectStoreResult<ProjectData> makeProject(const ProjectDataModel& model, bool readsPreview) const;
+    // The media, base log and the eight documents: every field that can fail a read.
+    ProjectStoreResult<ProjectData> readFields(const ProjectDataModel& model) const;
     ProjectStoreResult<ProjectDataModel> withStills(ProjectDataModel model, const ProjectData& project) const;
     // The name of the project's preview file after writing a preview that is
     // stored but not read: its own file is kept, another project's is copied.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Persistence/Projects/ProjectLibraryProblem.h"
 #include "Persistence/Projects/ProjectPersistenceError.h"
 #include "Platform/Foundation/FileError.h"
 #include "Platform/Foundation/JsonFwd.h"
@@ -7,25 +8,31 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <variant>
 
 namespace tw {
 
 // Whatever stopped an operation of the projects store, unchanged: the store's
-// own case, the model store's error, the file system's or a document's. The
-// caller decides what the user sees.
+// own case, the model store's error, the file system's or a document's, or the
+// store being out of use for the run. The caller decides what the user sees.
 struct ProjectStoreError {
-    std::variant<ProjectPersistenceError, ModelStoreError, FileError, JsonError> value;
+    std::variant<ProjectPersistenceError, ModelStoreError, FileError, JsonError, ProjectLibraryProblem> value;
 
     ProjectStoreError(ProjectPersistenceError error) : value(error) {}
     ProjectStoreError(ModelStoreError error) : value(std::move(error)) {}
     ProjectStoreError(FileError error) : value(std::move(error)) {}
     ProjectStoreError(JsonError error) : value(std::move(error)) {}
+    ProjectStoreError(ProjectLibraryProblem problem) : value(std::move(problem)) {}
 
     template <class E>
     const E* as() const { return std::get_if<E>(&value); }
     bool is(ProjectPersistenceError error) const;
+    // The store out of use, as the user is told of it: the stand-in's own
+    // problem, or a model store error other than a busy store, taken as the
+    // store file not opening. None for every other error.
+    std::optional<ProjectLibraryProblem> libraryProblem() const;
 
     // What the crash reporter files the error under: the error type's name and
     // its case as a number.

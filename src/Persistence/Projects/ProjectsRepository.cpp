@@ -45,23 +45,32 @@ std::set<std::string, std::less<>> referencedNames(const std::vector<Model>& rec
 ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper makeMapper,
                                        std::filesystem::path documentsDirectory, Options options)
     : modelContainer_(std::move(modelContainer)), makeMapper_(std::move(makeMapper)),
-      documentsDirectory_(std::move(documentsDirectory)), isPersistent_(options.isPersistent),
+      documentsDirectory_(std::move(documentsDirectory)),
+      isPersistent_(options.isPersistent && !options.unavailable), isNewStore_(options.isNewStore),
+      unavailable_(std::move(options.unavailable)),
       crashReporter_(options.crashReporter ? *options.crashReporter : CrashReporter::shared()) {}
 
 ProjectsRepository::ProjectsRepository(ModelContainer modelContainer, MakeMapper makeMapper,
                                        std::filesystem::path documentsDirectory)
     : ProjectsRepository(std::move(modelContainer), std::move(makeMapper), std::move(documentsDirectory), Options{}) {}
 
-// One unreadable record must not hide every other project: it is skipped and
-// reported under its id, and stays in the store untouched for a later build
-// that can read it.
-ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects() const { return fetch(true); }
-
-ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjectsLeavingPreviewsUnread() const {
-    return fetch(false);
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjects() const {
+    auto listing = fetchListing(true);
+    if (!listing) return std::unexpected(listing.error());
+    return std::move(listing->projects);
 }
 
-ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetch(bool readsPreviews) const {
+ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetchProjectsLeavingPreviewsUnread() const {
+    auto listing = fetchListing(false);
+    if (!listing) return std::unexpected(listing.error());
+    return std::move(listing->projects);
+}
+
+// One unreadable record must not hide every other project: it is left out of
+// the list, named among the unreadable and reported under its id, and stays in
+// the store untouched for a later build that can read it.
+ProjectStoreResult<ProjectsListing> ProjectsRepository::fetchListing(bool readsPreviews) const {
+    if (unavailable_) return std::unexpected(*unavailable_);
     const ModelContext context(modelContainer_);
     const auto mapper = makeMapper_();
     auto records = context.fetch<Model>(FetchDescriptor{{}, {{"createdAt", SortOrder::descending}}, {}, 0});
@@ -81,21 +90,23 @@ ProjectStoreResult<std::vector<ProjectData>> ProjectsRepository::fetch(bool read
         for (std::size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
         work();
     }
-    std::vector<ProjectData> projects;
-    projects.reserve(records->size());
+    ProjectsListing listing;
+    listing.projects.reserve(records->size());
     for (std::size_t i = 0; i < mapped.size(); ++i) {
         auto& project = *mapped[i];
         if (!project) {
             recordError(project.error(),
                         {{"operation", "fetch_projects_item"}, {"projectID", (*records)[i].id.uuidString()}});
+            listing.unreadableIDs.push_back((*records)[i].id);
             continue;
         }
-        projects.push_back(std::move(*project));
+        listing.projects.push_back(std::move(*project));
     }
-    return projects;
+    return listing;
 }
 
 ProjectStoreResult<void> ProjectsRepository::saveProject(const ProjectData& project) const {
+    if (unavailable_) return std::unexpected(*unavailable_);
     // Checked first too, so a save that comes after the delete writes no still at all.
     if (wasDeleted(project.id)) return {};
     ModelContext context(modelContainer_);
@@ -129,6 +140,7 @@ bool ProjectsRepository::wasDeleted(const UUID& id) const {
 // reported and left out, and the others are saved together.
 ProjectStoreResult<void> ProjectsRepository::saveBatchEdits(const std::vector<ProjectData>& projects) const {
     if (projects.empty()) return {};
+    if (unavailable_) return std::unexpected(*unavailable_);
     ModelContext context(modelContainer_);
     std::map<UUID, const ProjectData*> byID;
     std::vector<ModelValue> ids;
@@ -154,6 +166,7 @@ ProjectStoreResult<void> ProjectsRepository::saveBatchEdits(const std::vector<Pr
 }
 
 ProjectStoreResult<void> ProjectsRepository::storePreviewData(const Bytes& data, const UUID& projectID) const {
+    if (unavailable_) return std::unexpected(*unavailable_);
     if (wasDeleted(projectID)) return {};
     ModelContext context(modelContainer_);
     auto existing = context.fetch<Model>(withID(projectID));
@@ -169,6 +182,7 @@ ProjectStoreResult<void> ProjectsRepository::storePreviewData(const Bytes& data,
 // leaves the project listed with everything it needs. A project with no
 // record yet (its first save still running) counts as deleted all the same.
 ProjectStoreResult<void> ProjectsRepository::deleteProject(const ProjectData& project) const {
+    if (unavailable_) return std::unexpected(*unavailable_);
     ModelContext context(modelContainer_);
     auto existing = context.fetch<Model>(withID(project.id));
     if (!existing) return std::unexpected(existing.error());
@@ -204,10 +218,25 @@ void ProjectsRepository::cleanUpOrphanedFiles() const {
         recordError(records.error());
         return;
     }
+    // A file only an unreadable record or a store lost before this one names
+    // would look like an orphan: nothing is judged on such a launch.
+    if (isNewStore_) {
+        crashReporter_.log("Orphan sweep skipped: the projects store was made at this launch");
+        return;
+    }
+    if (holdsUnreadableRecords(*records)) {
+        crashReporter_.log("Orphan sweep skipped: some projects could not be read");
+        return;
+    }
     OrphanedFileSweep sweep;
     sweep.referencedNames = referencedNames(*records);
     sweep.gracePeriod = kOrphanGracePeriod;
     sweep.run(documentsDirectory_);
+}
+
+bool ProjectsRepository::holdsUnreadableRecords(const std::vector<Model>& records) const {
+    const auto mapper = makeMapper_();
+    return std::ranges::any_of(records, [&](const Model& record) { return mapper.readProblem(record).has_value(); });
 }
 
 void ProjectsRepository::recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo) const {

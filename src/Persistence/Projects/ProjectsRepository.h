@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace tw {
@@ -37,6 +38,13 @@ public:
         // empty stand-in names none of the files on disk.
         bool isPersistent = true;
         CrashReporter* crashReporter = nullptr; // none: the shared reporter
+        // The store was made at this launch (no file, or an empty one): the
+        // sweep does not run, since a new store names none of the files a
+        // Documents folder may already hold.
+        bool isNewStore = false;
+        // Set: the store could not be opened or cannot be written. Every
+        // operation fails with it and touches nothing; implies not persistent.
+        std::optional<ProjectLibraryProblem> unavailable;
     };
 
     ProjectsRepository(ModelContainer modelContainer, MakeMapper makeMapper, std::filesystem::path documentsDirectory,
@@ -49,6 +57,8 @@ public:
 
     ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override;
     ProjectStoreResult<std::vector<ProjectData>> fetchProjectsLeavingPreviewsUnread() const override;
+    ProjectStoreResult<ProjectsListing> fetchListing(bool readsPreviews) const override;
+    std::optional<ProjectLibraryProblem> libraryProblem() const override { return unavailable_; }
     ProjectStoreResult<void> saveProject(const ProjectData& project) const override;
     ProjectStoreResult<void> saveBatchEdits(const std::vector<ProjectData>& projects) const override;
     ProjectStoreResult<void> storePreviewData(const Bytes& data, const UUID& projectID) const override;
@@ -61,7 +71,8 @@ private:
     ProjectStoreResult<void> commitSave(ModelContext& context, const ProjectDataModel& record,
                                         const ProjectDataModelMapper& mapper) const;
     bool wasDeleted(const UUID& id) const;
-    ProjectStoreResult<std::vector<ProjectData>> fetch(bool readsPreviews) const;
+    // Whether any record cannot be read; such a launch is not swept.
+    bool holdsUnreadableRecords(const std::vector<ProjectDataModel>& records) const;
     void recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo = {}) const;
 
     // Saves and deletes decide against `deleted` and commit under one lock,
@@ -75,6 +86,8 @@ private:
     MakeMapper makeMapper_;
     std::filesystem::path documentsDirectory_;
     bool isPersistent_;
+    bool isNewStore_;
+    std::optional<ProjectLibraryProblem> unavailable_;
     CrashReporter& crashReporter_;
     std::shared_ptr<Deletions> deletions_ = std::make_shared<Deletions>();
 };

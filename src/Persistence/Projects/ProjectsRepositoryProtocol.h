@@ -5,9 +5,18 @@
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UUID.h"
 
+#include <optional>
 #include <vector>
 
 namespace tw {
+
+// The projects a fetch could read, and the ids of the records it could not:
+// those stay in the store as they are, and still count as projects wherever
+// the rest of the app keeps ids (a batch keeps its damaged members).
+struct ProjectsListing {
+    std::vector<ProjectData> projects;
+    std::vector<UUID> unreadableIDs;
+};
 
 // The app's store of projects as features reach it. Every operation blocks
 // until it is done and may be called from any thread at the same time as any
@@ -23,6 +32,15 @@ public:
     virtual ProjectStoreResult<std::vector<ProjectData>> fetchProjectsLeavingPreviewsUnread() const {
         return fetchProjects();
     }
+    // The same lists with the ids of the records that could not be read.
+    virtual ProjectStoreResult<ProjectsListing> fetchListing(bool readsPreviews) const {
+        auto projects = readsPreviews ? fetchProjects() : fetchProjectsLeavingPreviewsUnread();
+        if (!projects) return std::unexpected(projects.error());
+        return ProjectsListing{std::move(*projects), {}};
+    }
+    // Set when the store is out of use for the whole run (it could not be
+    // opened or cannot be written); every operation then fails with it.
+    virtual std::optional<ProjectLibraryProblem> libraryProblem() const { return std::nullopt; }
     // Stores the project as a new record, or over the record with its id.
     virtual ProjectStoreResult<void> saveProject(const ProjectData& project) const = 0;
     // Writes each project's look into its existing record; projects without a

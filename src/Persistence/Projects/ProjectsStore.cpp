@@ -1,5 +1,6 @@
 #include "Persistence/Projects/ProjectsStore.h"
 
+#include "Persistence/Projects/OrphanedFileSweep.h"
 #include "Platform/ModelStore/ModelConfiguration.h"
 #include "Platform/ModelStore/ModelContainer.h"
 #include "Platform/Services/CrashReporter.h"
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace tw::projects_store {
 
@@ -16,10 +19,11 @@ ProjectsRepository::MakeMapper mapperOver(std::filesystem::path documents) {
     return [documents = std::move(documents)] { return ProjectDataModelMapper(documents); };
 }
 
-// The store could not be opened: an empty stand-in that keeps the app usable
-// while refusing to pretend anything is saved.
+// The store could not be opened: a stand-in that keeps the app usable while
+// refusing every operation with the problem, so nothing reads as an empty
+// library and nothing is saved anywhere.
 std::shared_ptr<ProjectsRepository> makeRefusingRepository(const std::filesystem::path& documents,
-                                                           CrashReporter& reporter) {
+                                                           CrashReporter& reporter, ProjectLibraryProblem problem) {
     ModelConfiguration configuration = ModelConfiguration::inMemory("projects (unavailable)");
     configuration.allowsSave = false;
     auto container = ModelContainer::open(schema(), configuration, migrationPlan());
@@ -28,8 +32,9 @@ std::shared_ptr<ProjectsRepository> makeRefusingRepository(const std::filesystem
                              container.error().message);
         std::abort(); // only a broken build can fail to open an in-memory store of a fixed schema
     }
+    ProjectsRepository::Options options{false, &reporter, false, std::move(problem)};
     return std::make_shared<ProjectsRepository>(std::move(*container), mapperOver(documents), documents,
-                                                ProjectsRepository::Options{false, &reporter});
+                                                std::move(options));
 }
 
 // A folder under the system's temporary folder, removed with everything in
@@ -56,6 +61,8 @@ struct ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 };
 
+bool isWritable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 struct ScratchRepository {
     ScratchFolder documents;
     std::optional<ProjectsRepository> repository;
@@ -77,20 +84,43 @@ std::shared_ptr<ProjectsRepository> makeLiveRepository(const AppPaths& paths, Cr
     const auto documents = paths.documents();
     if (auto made = paths.ensureFolder(AppFolder::documents); !made)
         reporter.recordError("FileError", static_cast<std::int64_t>(made.error().code), made.error().message);
-    auto container = [&]() -> std::expected<ModelContainer, ModelStoreError> {
+    const auto file = storeFile(paths);
+    auto opened = [&]() -> std::expected<OpenedStore, ProjectLibraryProblem> {
         if (auto folder = paths.ensureFolder(AppFolder::applicationSupport); !folder)
-            return std::unexpected(ModelStoreError::make(ModelStoreErrorCode::openFailed, "open",
-                                                         storeFile(paths).string(), folder.error().message));
-        return openContainer(storeFile(paths));
+            return std::unexpected(ProjectLibraryProblem{ProjectLibraryProblem::Kind::cannotWrite, file,
+                                                         folder.error().message});
+        return openLiveStore(file, documents);
     }();
-    if (!container) {
+    if (!opened) {
         reporter.log("Failed to create ModelContainer");
-        reporter.recordError("ModelStoreError", static_cast<std::int64_t>(container.error().code),
-                             container.error().message);
-        return makeRefusingRepository(documents, reporter);
+        reporter.recordError("ProjectLibraryProblem", static_cast<std::int64_t>(opened.error().kind),
+                             opened.error().message());
+        return makeRefusingRepository(documents, reporter, std::move(opened.error()));
     }
-    return std::make_shared<ProjectsRepository>(std::move(*container), mapperOver(documents), documents,
-                                                ProjectsRepository::Options{true, &reporter});
+    return std::make_shared<ProjectsRepository>(std::move(opened->container), mapperOver(documents), documents,
+                                                ProjectsRepository::Options{true, &reporter, opened->isNew, {}});
+}
+
+std::expected<OpenedStore, ProjectLibraryProblem> openLiveStore(const std::filesystem::path& file,
+                                                                const std::filesystem::path& documents) {
+    using Kind = ProjectLibraryProblem::Kind;
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    const bool existed = std::filesystem::exists(status);
+    if (existed && !std::filesystem::is_regular_file(status))
+        return std::unexpected(ProjectLibraryProblem{Kind::cannotOpen, file, "not a file"});
+    const bool isEmpty = existed && std::filesystem::file_size(file, error) == 0 && !error;
+    // SQLite takes an empty file for a new store. Beside media that no record
+    // would name any more, that is a library lost, not a first launch.
+    if (isEmpty && folderHoldsMedia(documents))
+        return std::unexpected(ProjectLibraryProblem{Kind::cannotOpen, file, "the file is empty"});
+    auto container = openContainer(file);
+    if (!container) {
+        const bool writable = existed && isWritable(file) && isWritable(file.parent_path());
+        return std::unexpected(
+            ProjectLibraryProblem{writable ? Kind::cannotOpen : Kind::cannotWrite, file, container.error().message});
+    }
+    return OpenedStore{std::move(*container), !existed || isEmpty};
 }
 
 std::shared_ptr<ProjectsRepository> makeScratchRepository(CrashReporter* reporter) {

@@ -27,11 +27,23 @@ std::filesystem::path storeFile(const AppPaths& paths);
 
 std::expected<ModelContainer, ModelStoreError> openContainer(const std::filesystem::path& file);
 
+struct OpenedStore {
+    ModelContainer container;
+    bool isNew = false; // there was no file, or an empty one
+};
+
+// Opens the store file the app keeps its projects in. A file that is there
+// but does not open (damaged, cut short, not a store) is left exactly as it
+// is and fails as cannotOpen; so does an empty file while `documents` holds
+// media. A file or folder that cannot be written fails as cannotWrite.
+std::expected<OpenedStore, ProjectLibraryProblem> openLiveStore(const std::filesystem::path& file,
+                                                                const std::filesystem::path& documents);
+
 // The app's repository: the store file beside the app's other stores, over
-// the app's own Documents folder. When the store cannot be opened, the error
-// is recorded ("Failed to create ModelContainer") and the repository stands
-// on an empty store held in memory that refuses every save and never sweeps,
-// so the app still starts and nothing on disk is touched.
+// the app's own Documents folder. When the store cannot be opened, the
+// problem is recorded ("Failed to create ModelContainer") and the repository
+// stands on a stand-in that fails every operation with it and never sweeps,
+// so the app still starts, says what is wrong and touches nothing on disk.
 std::shared_ptr<ProjectsRepository> makeLiveRepository(const AppPaths& paths, CrashReporter& reporter);
 
 // A repository of its own for tests and previews: an in-memory store that

@@ -93,6 +93,36 @@ TEST(AppReducer, AnOnboardedUserReachesTheMainFlowOnceBothHaveReported) {
     }
 }
 
+// The projects screen hears of a store out of use, or of records it could not
+// read before the batches (which keep them); a store out of use loads no batches.
+TEST(AppReducer, TheLaunchPassesOnWhatTheStoreCouldNotRead) {
+    for (const bool outOfUse : {true, false}) {
+        SCOPED_TRACE(outOfUse ? "store out of use" : "one unreadable record");
+        AppRootFixture f;
+        ASSERT_TRUE(f.defaults.setBool("isOnboardingCompleted", true));
+        const tw::ProjectLibraryProblem problem{tw::ProjectLibraryProblem::Kind::cannotOpen, "/a/default.store", "x"};
+        if (outOfUse) f.projects->outOfUse = problem;
+        else f.projects->unreadable = {tw::UUID::random()};
+        auto store = f.store(f.state(), /*exhaustive*/ false);
+        store.send(splashReady);
+        store.send(configReady);
+        store.receive<Feature::pendingImportsChecked>();
+        store.finish();
+        const std::vector<std::string> seen = f.seenAmong({"projectsPreloaded", "tabBar.projects.libraryUnavailable",
+                                                           "tabBar.projects.unreadableProjectsFound",
+                                                           "tabBar.projects.batchesLoaded", "changeAppState"});
+        if (outOfUse)
+            EXPECT_EQ(seen, (std::vector<std::string>{"tabBar.projects.libraryUnavailable", "changeAppState"}));
+        else
+            EXPECT_EQ(seen, (std::vector<std::string>{"projectsPreloaded", "tabBar.projects.unreadableProjectsFound",
+                                                      "tabBar.projects.batchesLoaded", "changeAppState"}));
+        const auto& projects = store.state().tabBar().projects();
+        EXPECT_EQ(projects.libraryProblem(), outOfUse ? std::optional(problem) : std::nullopt);
+        EXPECT_EQ(projects.unreadableProjectIDs().size(), outOfUse ? 0u : 1u);
+        EXPECT_EQ(store.state().appState(), Flow::mainFlow);
+    }
+}
+
 TEST(AppReducer, OneReportAloneKeepsTheSplash) {
     AppRootFixture f;
     auto store = f.store(f.state());

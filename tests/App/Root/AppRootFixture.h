@@ -21,11 +21,19 @@ class ListedProjects final : public ProjectsRepositoryProtocol {
 public:
     std::vector<ProjectData> projects;
     bool fails = false;
+    std::optional<ProjectLibraryProblem> outOfUse; // every fetch fails with it when set
+    std::vector<UUID> unreadable;
     mutable int fetches = 0;
     ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override {
         ++fetches;
         if (fails) return std::unexpected(ProjectStoreError(ProjectPersistenceError::invalidStoredProjectType));
+        if (outOfUse) return std::unexpected(ProjectStoreError(*outOfUse));
         return projects;
+    }
+    ProjectStoreResult<ProjectsListing> fetchListing(bool) const override {
+        auto listed = fetchProjects();
+        if (!listed) return std::unexpected(listed.error());
+        return ProjectsListing{std::move(*listed), unreadable};
     }
     ProjectStoreResult<void> saveProject(const ProjectData&) const override { return {}; }
     ProjectStoreResult<void> saveBatchEdits(const std::vector<ProjectData>&) const override { return {}; }

@@ -66,6 +66,30 @@ TEST(OrphanedFileSweep, RepositoryRemovesOldUnreferencedMediaOnly) {
     EXPECT_TRUE(store.errors().empty());
 }
 
+// Files only the unreadable record, or a store lost before this new one,
+// names would look like orphans.
+TEST(OrphanedFileSweep, NoSweepAtALaunchWithAnUnreadableRecordOrANewStore) {
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable ? "an unreadable record" : "a store new at this launch");
+        StoreFixture store;
+        const ProjectData project = store.photo("kept.jpg");
+        store.mediaFile("IMG_0001.MOV");
+        test::setAge(store.documents / "IMG_0001.MOV", 3600s);
+        ASSERT_TRUE(store.repository().saveProject(project).has_value());
+        if (unreadable) {
+            ProjectDataModel damaged = *store.record(project.id);
+            damaged.id = UUID::random();
+            damaged.hslData = Bytes{'['};
+            store.insertRecord(damaged);
+        }
+        const auto folder = store.documents;
+        const ProjectsRepository repository(store.container(), [folder] { return ProjectDataModelMapper(folder); },
+                                            folder, {true, &store.reporter, /*isNewStore*/ !unreadable, {}});
+        repository.cleanUpOrphanedFiles();
+        EXPECT_TRUE(store.exists("IMG_0001.MOV"));
+    }
+}
+
 TEST(OrphanedFileSweep, NeverRunsOnTheUsersOwnFolders) {
     test::TemporaryDirectory home("tintwell-user-home");
     const test::ScopedEnvironment homeVariable("HOME", home.path().string());
@@ -96,6 +120,8 @@ TEST(OrphanedFileSweep, LiveRepositorySweepsTheAppsOwnDocuments) {
     test::setAge(app.paths().documents() / "orphan.mov", 3600s);
 
     CrashReporter reporter;
+    // The store made on an earlier launch: a store new at this one is not swept.
+    (void)projects_store::makeLiveRepository(app.paths(), reporter);
     const auto repository = projects_store::makeLiveRepository(app.paths(), reporter);
     EXPECT_EQ(repository->documentsDirectory(), app.paths().documents());
     repository->cleanUpOrphanedFiles();

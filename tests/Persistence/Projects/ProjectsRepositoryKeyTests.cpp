@@ -5,6 +5,10 @@
 
 #include "Support/TestHome.h"
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace tw {
 namespace {
 
@@ -73,43 +77,134 @@ TEST(ProjectsStore, SecondRunSeesTheFirstRunsProjects) {
     EXPECT_TRUE(reporter.recentEntries().empty());
 }
 
-// Application Support under a regular file: the store cannot be opened.
-TEST(ProjectsStore, UnopenableStoreFallsBackToARefusingEmptyStore) {
-    const test::TemporaryDirectory root;
-    test::writeTextFile(root / "blocked", "not a folder");
-    const AppPaths paths = AppPaths::underRoot(root / "blocked", test::builtResourceRoot());
+// A home with a store of `count` photo projects on disk, closed again, and
+// their photos in Documents dated an hour back: what an earlier launch leaves.
+void storeProjects(const AppPaths& paths, int count) {
     CrashReporter reporter;
     const auto repository = projects_store::makeLiveRepository(paths, reporter);
-
-    EXPECT_FALSE(repository->isPersistent());
-    const auto entries = reporter.recentEntries();
-    std::vector<std::string> types;
-    for (const auto& e : entries) types.push_back(e["type"]);
-    EXPECT_NE(std::find(types.begin(), types.end(), "log"), types.end());
-    bool logged = false;
-    for (const auto& e : entries) logged |= e.value("message", "") == "Failed to create ModelContainer";
-    EXPECT_TRUE(logged);
-
-    const auto listed = repository->fetchProjects();
-    ASSERT_TRUE(listed.has_value());
-    EXPECT_TRUE(listed->empty());
-    const auto saved = repository->saveProject(ProjectData::make(ProjectType::image(root / "a.jpg")));
-    ASSERT_FALSE(saved.has_value()) << "a store that keeps nothing refuses to save";
-    EXPECT_NE(saved.error().as<ModelStoreError>(), nullptr);
+    for (int i = 0; i < count; ++i) {
+        const auto photo = paths.documents() / ("photo" + std::to_string(i) + ".jpg");
+        test::writeTextFile(photo, "p");
+        test::setAge(photo, 3600s);
+        ProjectData project = ProjectData::make(ProjectType::image(photo));
+        project.filterDataName = std::string(400, 'f'); // a few records to a page
+        ASSERT_TRUE(repository->saveProject(project).has_value());
+    }
 }
 
-// With no records to go by, a sweep on the stand-in would take every file.
-TEST(ProjectsStore, RefusingStoreNeverSweeps) {
-    const test::TemporaryDirectory root;
-    test::writeTextFile(root / "Documents" / "clip.mov", "v");
-    test::setAge(root / "Documents" / "clip.mov", 3600s);
-    test::writeTextFile(root / "Application Support", "not a folder");
+struct DamagedStore {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> damage;
+    ProjectLibraryProblem::Kind kind;
+};
+
+// A store that is there but does not open is never taken for an empty
+// library: every operation fails with the problem, nothing is swept or saved,
+// and the file keeps every byte.
+TEST(ProjectsStore, AStoreThatDoesNotOpenIsLeftAsItIsAndRefusesEverything) {
+    using Kind = ProjectLibraryProblem::Kind;
+    const DamagedStore cases[] = {
+        {"emptied", [](const auto& file) { std::filesystem::resize_file(file, 0); }, Kind::cannotOpen},
+        {"cut short",
+         [](const auto& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); },
+         Kind::cannotOpen},
+        {"garbage header", [](const auto& file) {
+             std::string bytes = test::readTextFile(file);
+             bytes.replace(0, 16, "not a store at a");
+             test::writeTextFile(file, bytes);
+         }, Kind::cannotOpen},
+    };
+    for (const DamagedStore& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TestHome home;
+        storeProjects(home.paths(), 40);
+        const auto file = projects_store::storeFile(home.paths());
+        ASSERT_GT(std::filesystem::file_size(file), 8192u) << "the store spans several pages";
+        c.damage(file);
+        const std::string before = test::readTextFile(file);
+
+        CrashReporter reporter;
+        const auto repository = projects_store::makeLiveRepository(home.paths(), reporter);
+        ASSERT_TRUE(repository->libraryProblem().has_value());
+        EXPECT_EQ(repository->libraryProblem()->kind, c.kind);
+        EXPECT_EQ(repository->libraryProblem()->place, file);
+        const auto listed = repository->fetchListing(true);
+        ASSERT_FALSE(listed.has_value()) << "a store that does not open is not an empty library";
+        EXPECT_EQ(listed.error().libraryProblem(), repository->libraryProblem());
+        const auto photo = home.paths().documents() / "photo0.jpg";
+        EXPECT_FALSE(repository->saveProject(ProjectData::make(ProjectType::image(photo))).has_value());
+        repository->cleanUpOrphanedFiles();
+
+        EXPECT_EQ(test::readTextFile(file), before);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_TRUE(std::filesystem::exists(home.paths().documents() / ("photo" + std::to_string(i) + ".jpg")));
+        bool logged = false;
+        for (const auto& e : reporter.recentEntries())
+            logged |= e.value("message", "") == "Failed to create ModelContainer";
+        EXPECT_TRUE(logged);
+    }
+}
+
+// An empty store file beside no media is what a launch cut short before its
+// first save leaves: it is taken as a new store, and a new store is not swept.
+TEST(ProjectsStore, AnEmptyStoreBesideNoMediaIsANewOne) {
+    const test::TestHome home;
+    std::filesystem::create_directories(home.paths().applicationSupport());
+    test::writeTextFile(projects_store::storeFile(home.paths()), "");
+    test::writeTextFile(home.paths().documents() / "notes.txt", "not media");
     CrashReporter reporter;
-    const auto repository =
-        projects_store::makeLiveRepository(AppPaths::underRoot(root.path(), test::builtResourceRoot()), reporter);
-    ASSERT_FALSE(repository->isPersistent());
+    const auto repository = projects_store::makeLiveRepository(home.paths(), reporter);
+    ASSERT_FALSE(repository->libraryProblem().has_value());
+
+    test::writeTextFile(home.paths().documents() / "photo.jpg", "p");
+    test::setAge(home.paths().documents() / "photo.jpg", 3600s);
     repository->cleanUpOrphanedFiles();
-    EXPECT_TRUE(std::filesystem::exists(root / "Documents" / "clip.mov"));
+    EXPECT_TRUE(std::filesystem::exists(home.paths().documents() / "photo.jpg"));
+    const ProjectData project = ProjectData::make(ProjectType::image(home.paths().documents() / "photo.jpg"));
+    ASSERT_TRUE(repository->saveProject(project).has_value());
+    EXPECT_EQ(repository->fetchProjects()->size(), 1u);
+}
+
+// Application Support under a regular file, or a read-only one: no store can be kept.
+TEST(ProjectsStore, AHomeThatCannotBeWrittenRefusesEverythingAndNeverSweeps) {
+    struct Case {
+        const char* name;
+        bool needsPermissions; // root writes where the permissions say no
+        std::function<void(const AppPaths&)> block;
+    };
+    const Case cases[] = {
+        {"a file in the folder's place", false,
+         [](const AppPaths& paths) { test::writeTextFile(paths.applicationSupport(), "not a folder"); }},
+        {"a read-only folder", true,
+         [](const AppPaths& paths) {
+             std::filesystem::create_directories(paths.applicationSupport());
+             std::filesystem::permissions(paths.applicationSupport(), std::filesystem::perms::owner_read |
+                                                                          std::filesystem::perms::owner_exec);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && ::geteuid() == 0) continue;
+        const test::TestHome home;
+        test::writeTextFile(home.paths().documents() / "clip.mov", "v");
+        test::setAge(home.paths().documents() / "clip.mov", 3600s);
+        c.block(home.paths());
+        CrashReporter reporter;
+        const auto repository = projects_store::makeLiveRepository(home.paths(), reporter);
+        ASSERT_TRUE(repository->libraryProblem().has_value());
+        EXPECT_EQ(repository->libraryProblem()->kind, ProjectLibraryProblem::Kind::cannotWrite);
+        EXPECT_EQ(repository->libraryProblem()->place, projects_store::storeFile(home.paths()));
+        EXPECT_FALSE(repository->isPersistent());
+        EXPECT_FALSE(repository->fetchProjects().has_value());
+        const auto saved = repository->saveProject(ProjectData::make(ProjectType::image(home.root() / "a.jpg")));
+        ASSERT_FALSE(saved.has_value());
+        EXPECT_NE(saved.error().as<ProjectLibraryProblem>(), nullptr);
+        repository->cleanUpOrphanedFiles();
+        EXPECT_TRUE(std::filesystem::exists(home.paths().documents() / "clip.mov"));
+        std::error_code ignored; // so the home can be removed
+        std::filesystem::permissions(home.paths().applicationSupport(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
 }
 
 } // namespace

@@ -122,6 +122,11 @@ TEST(ProjectsRepository, UnreadableRecordIsSkippedAndReportedByName) {
     }
     EXPECT_EQ(named, (std::set{noMedia.id.uuidString(), badCurves.id.uuidString()}));
     EXPECT_EQ(store.records().size(), 3u) << "the unreadable records stay stored";
+    const auto listing = repository.fetchListing(false);
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_EQ(idsOf(listing->projects), std::vector{readable.id});
+    EXPECT_EQ(std::set(listing->unreadableIDs.begin(), listing->unreadableIDs.end()),
+              (std::set{noMedia.id, badCurves.id}));
 }
 
 TEST(ProjectsRepository, StoresAPreviewOnlyForAKnownProject) {

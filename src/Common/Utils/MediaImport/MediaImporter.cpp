@@ -200,6 +200,9 @@ std::expected<ImportedMedia, MediaImportFailure> MediaImporter::importMedia(cons
     if (!isBareFileName(record.fileName))
         return std::unexpected(FileError::make(FileErrorCode::invalidFileName, "move", record.fileName,
                                                "not a bare file name"));
+    // With the projects store out of use nothing could be saved: the file is
+    // not even moved in, and the failure names the store.
+    if (auto problem = projectsRepository_->libraryProblem()) return std::unexpected(ProjectStoreError(*problem));
     const fs::path source = store_.directory() / record.fileName;
     // Named after the record, so taking up an import that was cut short finds
     // what its earlier try placed instead of making a second copy.

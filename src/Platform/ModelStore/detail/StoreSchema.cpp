@@ -137,6 +137,17 @@ std::expected<void, ModelStoreError> checkVersion(StoreConnection& connection, c
     return {};
 }
 
+// A store cut short or overwritten part-way can still have a readable first
+// page, so it opens and would fail only at the first fetch, or worse take a
+// save over the damage. Every page is read once here instead; only the first
+// problem found is asked for.
+std::expected<void, ModelStoreError> checkIntegrity(StoreConnection& connection) {
+    SQLite::Statement query(connection.database(), "PRAGMA quick_check(1)");
+    const std::string verdict = query.executeStep() ? query.getColumn(0).getString() : std::string("no answer");
+    if (verdict == "ok") return {};
+    return std::unexpected(ModelStoreError::make(ModelStoreErrorCode::corrupt, "open", connection.store(), verdict));
+}
+
 std::expected<void, ModelStoreError> verifyAll(StoreConnection& connection, const Schema& schema) {
     for (const auto& entity : schema.entities)
         if (auto verified = verifyEntity(connection, entity); !verified)
@@ -183,6 +194,8 @@ std::expected<void, ModelStoreError> prepareStore(StoreConnection& connection, c
                                                   const MigrationPlan& plan, bool canWrite) {
     return guarded("open", connection.store(), ModelStoreErrorCode::openFailed,
                    [&]() -> std::expected<void, ModelStoreError> {
+                       if (auto integrity = checkIntegrity(connection); !integrity)
+                           return integrity;
                        if (canWrite)
                            if (auto created = createIfNew(connection, schema); !created)
                                return created;

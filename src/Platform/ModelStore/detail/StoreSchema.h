@@ -18,7 +18,8 @@ std::expected<void, std::string> verifyEntity(StoreConnection& connection, const
 
 // Makes the store match the schema: creates a new store at the schema's
 // version, runs the plan's steps from an older version, then verifies every
-// entity. canWrite false (a read-only file) allows neither.
+// entity. canWrite false (a read-only file) allows neither. A store whose
+// pages do not all read fails as corrupt before anything is written.
 std::expected<void, ModelStoreError> prepareStore(StoreConnection& connection, const Schema& schema,
                                                   const MigrationPlan& plan, bool canWrite);
 

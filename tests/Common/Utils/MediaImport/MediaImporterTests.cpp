@@ -279,6 +279,24 @@ TEST_F(MediaImporterTest, AProjectThatCannotBeSavedLeavesNothingBehindAndIsRecor
     EXPECT_EQ(reports()[0]["userInfo"]["uti"], parked.uti);
 }
 
+// Nothing could be saved: the file is not even moved in, and the failure names the store.
+TEST_F(MediaImporterTest, WithTheProjectsStoreOutOfUseAnItemIsRefusedBeforeItsFileMoves) {
+    struct OutOfUse : RecordingProjectsRepository {
+        std::optional<ProjectLibraryProblem> libraryProblem() const override {
+            return ProjectLibraryProblem{ProjectLibraryProblem::Kind::cannotOpen, "/home/a/default.store", "damaged"};
+        }
+    };
+    park("photo.jpg");
+    const auto repository = std::make_shared<OutOfUse>();
+    auto outcome = makeImporter(repository)->importNext(false);
+    ASSERT_TRUE(outcome && outcome->failure());
+    const auto* error = std::get_if<ProjectStoreError>(&outcome->failure()->error);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->as<ProjectLibraryProblem>(), nullptr);
+    EXPECT_TRUE(repository->saved().empty());
+    EXPECT_TRUE(fileNames(documents).empty());
+}
+
 TEST_F(MediaImporterTest, MediaThatCannotBeMovedIsDiscardedAndRecorded) {
     park("photo.jpg");
     fs::create_directories(documents.parent_path());

@@ -4,7 +4,8 @@
 
 namespace tw {
 
-// A notice about batches that the projects screen shows as an alert.
+// A notice the projects screen shows as an alert: about batches, imports or
+// the store the projects are kept in.
 struct BatchNotice {
     std::string title;
     std::string message;

@@ -115,7 +115,9 @@ Effect_ thumbnailRun(std::vector<ProjectData> queue, std::chrono::milliseconds d
 
 void pruneBatchGroups(State& state) {
     if (!state.hasLoadedProjects()) return;
-    const auto existing = listedIDs(state);
+    // A member whose record could not be read is still a project of the store.
+    auto existing = listedIDs(state);
+    existing.insert(state.unreadableProjectIDs().begin(), state.unreadableProjectIDs().end());
     std::vector<BatchGroup> kept;
     for (const auto& group : state.batches())
         if (auto pruned = group.pruned(existing)) kept.push_back(std::move(*pruned));

@@ -29,8 +29,9 @@ inline constexpr std::chrono::milliseconds kSpreadThumbnailDelay{250};
 // Rendering of what waited for an export screen starts this long after it closed.
 inline constexpr std::chrono::milliseconds kAfterExportThumbnailDelay{500};
 
-// Keeps in every batch only listed projects (own-look ids trimmed alike) and
-// drops batches left with fewer than two; nothing before projects have loaded.
+// Keeps in every batch only the projects of the store, listed or unreadable
+// (own-look ids trimmed alike), and drops batches left with fewer than two;
+// nothing before projects have loaded.
 void pruneBatchGroups(State& state);
 // Stores a copy of `batches` under a new generation; none before batches have loaded.
 Effect<Action> batchWorkEffect(const State& state);

@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImport.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
 #include "Platform/Foundation/Localizer.h"
@@ -217,6 +218,7 @@ Effect_ ProjectsBatchImport::importICloudOriginals(std::vector<PendingOriginalVi
 namespace projects_cases {
 
 Effect_ handle(State& state, const pa::importPickedItems& picked) {
+    if (refusesImport(state)) return Effect_::none();
     return ProjectsBatchImport::start(picked.value, picked.into, state);
 }
 

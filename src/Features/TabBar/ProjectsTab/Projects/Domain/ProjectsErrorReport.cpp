@@ -26,7 +26,8 @@ ReportedError ReportedError::from(const std::error_code& error) {
 }
 
 ReportedError ReportedError::from(const ProjectStoreError& error) {
-    static constexpr const char* kTypes[] = {"ProjectPersistenceError", "ModelStoreError", "FileError", "JsonError"};
+    static constexpr const char* kTypes[] = {"ProjectPersistenceError", "ModelStoreError", "FileError", "JsonError",
+                                             "ProjectLibraryProblem"};
     return {importFailureReason(error), kTypes[error.value.index()], error.domain(), error.code(), error.message()};
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Utils/MediaImport/Records/MediaKind.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Platform/Dependencies/ClockKey.h"
 
 #include <algorithm>
@@ -133,12 +134,14 @@ struct Reduce {
     State& state;
 
     Effect_ operator()(const fa::filesTapped& tapped) const {
+        if (refusesImport(state)) return Effect_::none();
         state.set(State::isPickingBatchKey, tapped.isBatch);
         state.set(State::isPresentedFilesPickerKey, true);
         return Effect_::none();
     }
 
     Effect_ operator()(const fa::filesPicked& picked) const {
+        if (refusesImport(state)) return Effect_::none();
         // A second selection must not replace the one being copied: its copy
         // loop would go on unseen while a second one starts beside it.
         if (state.filesImport()) {

@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
 
@@ -98,6 +99,24 @@ Effect_ handle(State& state, const pa::projectDeleted& deleted) {
     if (!state.batchGroup(deleted.value)) return Effect_::none();
     projects_batch::pruneBatchGroups(state);
     return projects_batch::batchWorkEffect(state);
+}
+
+Effect_ handle(State& state, const pa::libraryUnavailable& unavailable) {
+    const bool isNew = !state.libraryProblem();
+    state.set(State::libraryProblemKey, unavailable.value);
+    if (isNew) state.set(State::batchNoticeKey, libraryUnavailableNotice(unavailable.value));
+    return Effect_::none();
+}
+
+// Told once per record: a list loaded again with the same damage says nothing new.
+Effect_ handle(State& state, const pa::unreadableProjectsFound& found) {
+    const std::set<UUID> ids(found.value.begin(), found.value.end());
+    const auto& known = state.unreadableProjectIDs();
+    const bool anyNew = std::ranges::any_of(ids, [&](const UUID& id) { return !known.contains(id); });
+    if (ids == known) return Effect_::none();
+    state.set(State::unreadableProjectIDsKey, ids);
+    if (anyNew) state.set(State::batchNoticeKey, unreadableProjectsNotice(ids.size()));
+    return Effect_::none();
 }
 
 Effect_ handle(State& state, const pa::copyProject& copy) {

@@ -23,6 +23,8 @@ Effect<Action> handle(State& state, const pa::saveProject&);
 Effect<Action> handle(State& state, const pa::saveProjects&);
 Effect<Action> handle(State& state, const pa::deleteProject&);
 Effect<Action> handle(State& state, const pa::projectDeleted&);
+Effect<Action> handle(State& state, const pa::libraryUnavailable&);
+Effect<Action> handle(State& state, const pa::unreadableProjectsFound&);
 Effect<Action> handle(State& state, const pa::copyProject&);
 Effect<Action> handle(State& state, const pa::versionUpdate&);
 

@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 
 #include <algorithm>
 
@@ -71,7 +72,10 @@ Effect_ handle(State& state, const pa::mediaImportFailed& failed) {
 
 Effect_ handle(State& state, const pa::mediaImportFinished&) {
     const ImportFailures failures = state.pendingImportFailures();
-    projects_batch::presentImportFailures(failures, state);
+    // With the store out of use every hand-over was refused for that one cause.
+    const bool refused =
+        (!failures.unsupported.empty() || !failures.other.empty() || !failures.noSpace.empty()) && refusesImport(state);
+    if (!refused) projects_batch::presentImportFailures(failures, state);
     state.set(State::pendingImportFailuresKey, ImportFailures{});
     state.set(State::isImportingMediaKey, false);
     return Effect_::none();

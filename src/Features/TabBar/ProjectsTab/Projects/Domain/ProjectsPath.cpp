@@ -31,7 +31,13 @@ auto leaveOrReduce(const Editor& editor, EditorState& state, const typename Edit
     auto handedOn = editor.reduce(state, action);
     auto disappearance = editor.reduce(state, EditorAction{Disappear{}});
     using Result = decltype(handedOn.map(wrap));
-    return Result::merge(disappearance.map(wrap), handedOn.map(wrap));
+    // Built by hand: GCC 12 misreads the list-built vector of the variadic
+    // merge here as freeing a pointer it never allocated (-Wfree-nonheap-object).
+    std::vector<Result> both;
+    both.reserve(2);
+    both.push_back(disappearance.map(wrap));
+    both.push_back(handedOn.map(wrap));
+    return Result::merge(std::move(both));
 }
 
 } // namespace

@@ -26,15 +26,21 @@ void reportStoreFailure(std::string_view line, const ProjectStoreError& error, P
 
 ProjectsEffect loadProjectsEffect(ProjectSort sort) {
     return ProjectsEffect::run([sort](Send<Action> send, std::stop_token stop) {
-        auto projects = dependency<ProjectsRepositoryKey>()->fetchProjects();
-        if (!projects) {
-            reportStoreFailure("Error loading projects: ", projects.error(), ProjectsErrorOperation::loadProjects,
+        auto listing = dependency<ProjectsRepositoryKey>()->fetchListing(true);
+        if (!listing) {
+            reportStoreFailure("Error loading projects: ", listing.error(), ProjectsErrorOperation::loadProjects,
                                nullptr);
+            if (auto problem = listing.error().libraryProblem(); problem && !stop.stop_requested())
+                send(Action{pa::libraryUnavailable{std::move(*problem)}});
             return;
         }
-        std::ranges::stable_sort(*projects, [&](const ProjectData& a, const ProjectData& b) { return sort.goesBefore(a, b); });
+        auto& projects = listing->projects;
+        std::ranges::stable_sort(projects, [&](const ProjectData& a, const ProjectData& b) { return sort.goesBefore(a, b); });
         if (stop.stop_requested()) return;
-        send(Action{pa::projectsLoaded{std::move(*projects)}});
+        send(Action{pa::projectsLoaded{std::move(projects)}});
+        // Before the batches, which keep these members.
+        if (!listing->unreadableIDs.empty())
+            send(Action{pa::unreadableProjectsFound{std::move(listing->unreadableIDs)}});
         auto batches = dependency<BatchGroupsRepositoryKey>()->load();
         if (stop.stop_requested()) return;
         send(Action{pa::batchesLoaded{std::move(batches)}});

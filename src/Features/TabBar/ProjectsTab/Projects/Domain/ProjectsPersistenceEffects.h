@@ -11,8 +11,9 @@
 
 namespace tw {
 
-// projectsLoaded with the list sorted by `sort`, then batchesLoaded; nothing
-// (not even the batches) when the projects cannot be read.
+// projectsLoaded with the list sorted by `sort`, unreadableProjectsFound when
+// some records could not be read, then batchesLoaded; when the projects cannot be read, no batches either, and
+// libraryUnavailable when the store itself is out of use.
 Effect<ProjectsReducer::Action> loadProjectsEffect(ProjectSort sort);
 // projectSaved on success.
 Effect<ProjectsReducer::Action> saveProjectEffect(ProjectData project);

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPresentationCases.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 
 namespace tw::projects_cases {
 
@@ -13,6 +14,7 @@ Effect_ importBusyNotice() { return Effect_::send(Action{pa::batchNoticeShown{Ba
 } // namespace
 
 Effect_ handle(State& state, const pa::addProjectTapped&) {
+    if (refusesImport(state)) return Effect_::none();
     if (state.batchImport()) return importBusyNotice();
     return Effect_::send(Action{pa::askGalleryAccess{}});
 }
@@ -39,6 +41,7 @@ Effect_ handle(State& state, const pa::galleryAccess& gallery) {
 }
 
 Effect_ handle(State& state, const pa::newBatchTapped&) {
+    if (refusesImport(state)) return Effect_::none();
     if (state.batchImport()) return importBusyNotice();
     state.set(State::isChoosingBatchSourceKey, true);
     return Effect_::none();

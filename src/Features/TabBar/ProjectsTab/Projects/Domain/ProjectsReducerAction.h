@@ -14,6 +14,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotosPickerItem.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPath.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/WhatIsNewReducer.h"
+#include "Persistence/Projects/ProjectLibraryProblem.h"
 #include "Persistence/Records/ProjectData.h"
 #include "Persistence/Records/SortByType.h"
 #include "Persistence/Records/SortOrder.h"
@@ -106,6 +107,10 @@ struct saveProject { ProjectData value; };
 struct deleteProject { ProjectData value; };
 struct projectSaved {};
 struct projectDeleted { UUID value; };
+// The store is out of use for the run: the list stays empty and nothing is added.
+struct libraryUnavailable { ProjectLibraryProblem value; };
+// The records a load could not read, by id (sent after the list, before the batches).
+struct unreadableProjectsFound { std::vector<UUID> value; };
 // Selection.
 struct selectTapped {};
 struct cancelSelectionTapped {};
@@ -183,7 +188,8 @@ TW_ACTION_SUM(AllCases,
     cancelOriginalVideoDownloadTapped, originalVideoDownloadProgress, originalVideoDownloadFinished,
     pickerImportStarted, pickerImportProgress, handleImageImportResult, photosPickerClosed,
     pickerImportSlow, cancelPickerImportTapped, dismissImportFailure, loadProjects, saveProjects,
-    saveProject, deleteProject, projectSaved, projectDeleted, selectTapped,
+    saveProject, deleteProject, projectSaved, projectDeleted, libraryUnavailable, unreadableProjectsFound,
+    selectTapped,
     cancelSelectionTapped, selectAllTapped, toggleProjectSelection, deleteSelectedTapped,
     batchesLoaded, batchTapped, toggleBatchSelection, makeBatchTapped, renameBatchTapped,
     renameBatchConfirmed, renameBatchCancelled, ungroupBatchTapped, ungroupBatchConfirmed,

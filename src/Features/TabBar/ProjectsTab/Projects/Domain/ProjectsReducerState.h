@@ -19,6 +19,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPath.h"
 #include "Features/TabBar/ProjectsTab/WhatIsNew/WhatIsNewReducer.h"
 #include "Persistence/FileSystem/UserDefault.h"
+#include "Persistence/Projects/ProjectLibraryProblem.h"
 #include "Persistence/Records/ProjectData.h"
 #include "Persistence/Records/ProjectSort.h"
 #include "Platform/Architecture/ObservableState.h"
@@ -138,6 +139,10 @@ struct ProjectsReducerState {
     TW_TRACKED(std::vector<BatchGroup>, batches);
     TW_TRACKED(bool, hasLoadedBatches, false);
     TW_TRACKED(bool, hasLoadedProjects, false);
+    // Set once the store proves out of use for the run; imports are refused then.
+    TW_TRACKED(std::optional<ProjectLibraryProblem>, libraryProblem);
+    // Records of the store that could not be read: not listed, still members of their batches.
+    TW_TRACKED(std::set<UUID>, unreadableProjectIDs);
     TW_TRACKED(std::optional<UUID>, renamingBatchID);
     TW_TRACKED(std::string, batchNameDraft);
     TW_TRACKED(std::optional<UUID>, pendingBatchDeletionID);

@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchRules.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/Core/LocalizedFormat.h"
@@ -142,6 +143,9 @@ Effect_ handle(State& state, const pa::batchTapped& tapped) {
     if (!group) return Effect_::none();
     const auto opening = group->clipToOpen();
     const ProjectData* project = opening ? projectWithID(state, *opening) : nullptr;
+    // A member whose record could not be read is not listed: the batch opens at its first listed member.
+    for (auto id = group->memberIDs.begin(); !project && id != group->memberIDs.end(); ++id)
+        project = projectWithID(state, *id);
     return project ? Effect_::send(Action{pa::projectSelected{*project}}) : Effect_::none();
 }
 
@@ -294,7 +298,7 @@ Effect_ handle(State& state, const pa::exportBatchTapped& tapped) {
 
 Effect_ handle(State& state, const pa::addClipsTapped& tapped) {
     const BatchGroup* group = batchWithID(state, tapped.value);
-    if (!group) return Effect_::none();
+    if (!group || refusesImport(state)) return Effect_::none();
     // A running import takes no new items; the notice says so and nothing opens.
     if (state.batchImport()) return Effect_::send(Action{pa::batchNoticeShown{BatchNotice::importBusy()}});
     if (group->memberIDs.size() >= kFullBatch) {

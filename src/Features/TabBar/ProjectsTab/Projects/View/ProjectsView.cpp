@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchRules.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/ImportBannerView.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/ProjectsEditorDestination.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/NewProjectMenu.h"
@@ -307,6 +308,9 @@ void ProjectsView::renderContent(const State& state) {
         gridPage_->setAttribute(Qt::WA_TransparentForMouseEvents, state.isOpeningProject() || busy);
         return;
     }
+    const auto& problem = state.libraryProblem();
+    const BatchNotice said = problem ? libraryUnavailableNotice(*problem) : BatchNotice{};
+    emptyState_->setTexts(said.title, said.message);
     content_->setCurrentWidget(emptyPage_);
 }
 

@@ -1,5 +1,7 @@
 #include "ProjectsTestSupport.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
+
 #include <gtest/gtest.h>
 
 namespace tw::test {
@@ -103,6 +105,84 @@ TEST(ProjectsList, DeletingABatchMemberDissolvesATwoMemberBatch) {
     });
     // A project outside any batch changes the list only.
     store.send(PAction{pa::projectDeleted{loose.id}}, [&](PState& s) { s.set(PState::projectsKey, {b}); });
+}
+
+// A batch of three with one damaged record stays a batch: the damaged member
+// is kept, not pruned, so nothing is rewritten, and the person is told once.
+TEST(ProjectsList, AnUnreadableMemberStaysInItsBatch) {
+    ProjectsFixture f;
+    const auto a = photoProject("a.jpg");
+    const auto b = photoProject("b.jpg");
+    const UUID damaged = UUID::random();
+    const auto group = batchOf({a.id, damaged, b.id});
+    auto store = f.store();
+    store.send(PAction{pa::projectsLoaded{{a, b}}}, [&](PState& s) {
+        s.set(PState::projectsKey, {a, b});
+        s.set(PState::hasLoadedProjectsKey, true);
+    });
+    store.send(PAction{pa::unreadableProjectsFound{{damaged}}}, [&](PState& s) {
+        s.set(PState::unreadableProjectIDsKey, {damaged});
+        s.set(PState::batchNoticeKey, unreadableProjectsNotice(1));
+    });
+    store.send(PAction{pa::batchNoticeDismissed{}}, [](PState& s) { s.set(PState::batchNoticeKey, std::nullopt); });
+    store.send(PAction{pa::unreadableProjectsFound{{damaged}}});
+    store.send(PAction{pa::batchesLoaded{{group}}}, [&](PState& s) {
+        s.set(PState::batchesKey, {group});
+        s.set(PState::hasLoadedBatchesKey, true);
+    });
+    f.clock->advance(500ms);
+    store.receive<pa::loadingFinished>();
+}
+
+// A batch last left at its damaged member opens at its first listed one instead of doing nothing.
+TEST(ProjectsList, ABatchLastLeftAtAnUnreadableMemberOpensAtAListedOne) {
+    ProjectsFixture f;
+    const auto a = photoProject("a.jpg");
+    const auto b = photoProject("b.jpg");
+    const UUID damaged = UUID::random();
+    BatchGroup group = batchOf({damaged, a.id, b.id});
+    group.lastOpenedID = damaged;
+    PState initial = withProjects(f, {a, b}, {group});
+    initial.set(PState::unreadableProjectIDsKey, {damaged});
+    auto store = TestStore<PState, PAction>(std::move(initial), Projects{}, f.options(false));
+    store.send(PAction{pa::batchTapped{group.id}});
+    store.receive<pa::projectSelected>([&](const pa::projectSelected& selected) { return selected.value.id == a.id; });
+    store.skipReceivedActions();
+}
+
+// With the store out of use, every way in to an import says why and starts nothing.
+TEST(ProjectsList, WithTheStoreOutOfUseEveryImportIsRefused) {
+    ProjectsFixture f;
+    const ProjectLibraryProblem problem{ProjectLibraryProblem::Kind::cannotWrite, "/home/a/default.store", "read-only"};
+    const auto group = batchOf({UUID::random(), UUID::random()});
+    const PAction asks[] = {
+        pa::addProjectTapped{},
+        pa::newBatchTapped{},
+        pa::filesImport{FilesImportActions::filesTapped{}},
+        pa::filesImport{FilesImportActions::filesPicked{{"/home/a/photo.jpg"}}},
+        pa::importPickedItems{{PhotosPickerItem{}}, std::nullopt},
+        pa::addClipsTapped{group.id},
+    };
+    PState initial = withProjects(f, {}, {group});
+    auto store = f.store(std::move(initial));
+    store.send(PAction{pa::libraryUnavailable{problem}}, [&](PState& s) {
+        s.set(PState::libraryProblemKey, problem);
+        s.set(PState::batchNoticeKey, libraryUnavailableNotice(problem));
+    });
+    for (const PAction& ask : asks) {
+        store.send(PAction{pa::batchNoticeDismissed{}}, [](PState& s) { s.set(PState::batchNoticeKey, std::nullopt); });
+        store.send(ask, [&](PState& s) { s.set(PState::batchNoticeKey, importRefusedNotice(problem)); });
+    }
+    // Told once: a second failure of the same store does not repeat the notice.
+    store.send(PAction{pa::batchNoticeDismissed{}}, [](PState& s) { s.set(PState::batchNoticeKey, std::nullopt); });
+    store.send(PAction{pa::libraryUnavailable{problem}});
+    // Files handed over are refused in one notice, not listed as failures of their own.
+    store.send(PAction{pa::mediaImportFailed{"a.jpg", false}},
+               [](PState& s) { s.set(PState::pendingImportFailuresKey, ImportFailures{.other = {"a.jpg"}}); });
+    store.send(PAction{pa::mediaImportFinished{}}, [&](PState& s) {
+        s.set(PState::pendingImportFailuresKey, ImportFailures{});
+        s.set(PState::batchNoticeKey, importRefusedNotice(problem));
+    });
 }
 
 TEST(ProjectsList, LoadingFinishedShowsHeldFailuresOnTopOfTheAlert) {

@@ -62,6 +62,34 @@ TEST(ProjectsPersistenceEffects, AFailedLoadSendsNothingAndIsReported) {
     EXPECT_EQ(entries[1]["userInfo"]["error_type"], "invalid_stored_project_type");
 }
 
+// The batches wait for the unreadable ids, which they keep as members.
+TEST(ProjectsPersistenceEffects, UnreadableRecordsAreNamedBeforeTheBatches) {
+    PersistenceFixture f;
+    const auto readable = editedAt(100);
+    const UUID damaged = UUID::random();
+    f.repository->stored = {readable};
+    f.repository->unreadable = {damaged};
+    auto store = f.store(on<pa::loadProjects>([] { return loadProjectsEffect({}); }));
+    store.send(PAction{pa::loadProjects{}});
+    store.receive<pa::projectsLoaded>();
+    store.receive<pa::unreadableProjectsFound>(
+        [&](const pa::unreadableProjectsFound& found) { return found.value == std::vector{damaged}; });
+    store.receive<pa::batchesLoaded>();
+}
+
+// A store out of use is said as such, and no batches load, so none is pruned or rewritten.
+TEST(ProjectsPersistenceEffects, AStoreOutOfUseIsNamedAndLoadsNoBatches) {
+    PersistenceFixture f;
+    const ProjectLibraryProblem problem{ProjectLibraryProblem::Kind::cannotOpen, "/home/a/default.store", "malformed"};
+    f.repository->failure = ProjectStoreError(problem);
+    f.batches->save({batchOf({UUID::random(), UUID::random()})}, 1);
+    auto store = f.store(on<pa::loadProjects>([] { return loadProjectsEffect({}); }));
+    store.send(PAction{pa::loadProjects{}});
+    store.receive<pa::libraryUnavailable>(
+        [&](const pa::libraryUnavailable& unavailable) { return unavailable.value == problem; });
+    store.finish();
+}
+
 TEST(ProjectsPersistenceEffects, SaveAndDeleteAnswerOnlyOnSuccess) {
     PersistenceFixture f;
     const auto project = clipProject();

@@ -14,10 +14,15 @@ class RecordingProjectsRepository final : public ProjectsRepositoryProtocol {
 public:
     std::optional<ProjectStoreError> failure; // every operation fails with it when set
     std::vector<ProjectData> stored;
+    std::vector<UUID> unreadable; // records the listing names but cannot read
 
     ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override {
         if (failure) return std::unexpected(*failure);
         return stored;
+    }
+    ProjectStoreResult<ProjectsListing> fetchListing(bool) const override {
+        if (failure) return std::unexpected(*failure);
+        return ProjectsListing{stored, unreadable};
     }
     ProjectStoreResult<void> saveProject(const ProjectData& project) const override {
         return record(saves, project);

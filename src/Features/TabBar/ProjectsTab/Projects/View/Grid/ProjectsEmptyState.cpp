@@ -49,4 +49,10 @@ ProjectsEmptyState::ProjectsEmptyState(QWidget* parent) : QWidget(parent) {
     column->addStretch(1);
 }
 
+void ProjectsEmptyState::setTexts(const std::string& title, const std::string& subtitle) {
+    const bool usual = title.empty();
+    title_->setText(withLineBreaks(usual ? localized("projects.empty_state.title") : title));
+    subtitle_->setText(withLineBreaks(usual ? localized("projects.empty_state.subtitle") : subtitle));
+}
+
 } // namespace tw
