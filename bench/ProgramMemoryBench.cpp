@@ -29,6 +29,10 @@
 //   Pro HEVC movie at its own size, chosen in the export options as a person
 //   does: the whole program's peak from the click until the movie is saved
 //   (the target is at most 2 GB), beside the paused editor's resident size.
+// ExportLargePhoto: `tintwell` given a 100-megapixel photo (12240 x 8160),
+//   exported at full size from the editor: the whole program's peak from the
+//   click until the photo is saved (the target is under two float frames of
+//   the photo, 3.2 GB), beside the editor's resident size before it.
 //
 // The smaller arguments (4 photos, 20 projects) show what each photo or
 // project adds, where a program that holds far more per item would need more
@@ -567,6 +571,64 @@ BENCHMARK(BM_PausedVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)
 BENCHMARK(BM_TrimmingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ExportingVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ExportingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A 100-megapixel camera photo (12240 x 8160), made once and kept between runs.
+fs::path largePhoto() {
+    const fs::path file = benchFolder() / "photos" / "IMG_100MP.jpg";
+    if (fs::exists(file)) return file;
+    const bool made = inChild([&] {
+                          ImageWriterApp writer;
+                          fs::create_directories(file.parent_path());
+                          const auto partial = fs::path(file).concat(".part");
+                          if (!photoImage(12240, 8160, 7).save(QString::fromStdString(partial.string()), "JPEG", 92))
+                              return Report{};
+                          fs::rename(partial, file);
+                          return Report{{"made", 1}};
+                      }).has_value();
+    return made ? file : fs::path{};
+}
+
+// `tintwell` given the 100-megapixel photo, which opens in the editor; once
+// its preview is drawn the photo is exported at full size with Export, as a
+// person does. Counters: the whole program's peak from the click until the
+// photo is saved (the target is under two float frames of the photo, 3.2 GB),
+// the editor's resident size before the click, and the seconds the export took.
+void BM_ExportLargePhoto(benchmark::State& state) {
+    const fs::path photo = largePhoto();
+    if (photo.empty()) return state.SkipWithError("the photo could not be made");
+    std::optional<Report> report;
+    for (auto _ : state) {
+        const fs::path home = benchFolder() / "large-photo-home";
+        fs::remove_all(home);
+        if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
+        report = inChild([&] {
+            useHome(home);
+            std::optional<Clock::time_point> clicked;
+            double editor = 0, seconds = 0;
+            runProgram({photo.string()}, [&](TintwellProgram&) {
+                if (!clicked) {
+                    auto* exportButton = qobject_cast<QAbstractButton*>(shown(QStringLiteral("Export")));
+                    if (!previewDrawn() || !exportButton) return false;
+                    editor = bench::residentMegabytes();
+                    bench::resetPeakResident();
+                    clicked = Clock::now();
+                    clickMiddle(exportButton);
+                    return false;
+                }
+                if (!showsText(QStringLiteral("Saved to your library"))) return false;
+                seconds = std::chrono::duration<double>(Clock::now() - *clicked).count();
+                return true;
+            });
+            return Report{{"export_peak_MB", bench::peakResidentMegabytes()}, {"editor_MB", editor}, {"seconds", seconds}};
+        }, 900);
+        if (!report) return state.SkipWithError("the export did not finish");
+    }
+    state.counters["export_peak_MB"] = (*report)["export_peak_MB"];
+    state.counters["editor_MB"] = (*report)["editor_MB"];
+    state.counters["seconds"] = (*report)["seconds"];
+    state.counters["target_MB"] = 3200;
+}
+BENCHMARK(BM_ExportLargePhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
