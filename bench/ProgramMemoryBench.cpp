@@ -28,7 +28,10 @@
 //   editor (of the H.264 clip, or the 10-bit HEVC one) exports the clip as a
 //   Pro HEVC movie at its own size, chosen in the export options as a person
 //   does: the whole program's peak from the click until the movie is saved
-//   (the target is at most 2 GB), beside the paused editor's resident size.
+//   (the target is at most 2 GB), beside the paused editor's resident size,
+//   and against the same export alone: the export screen's render of the
+//   same clip with the same settings in a process of its own (the target is
+//   at most 300 MB above it).
 // ExportLargePhoto: `tintwell` given a 100-megapixel photo (12240 x 8160),
 //   exported at full size from the editor: the whole program's peak from the
 //   click until the photo is saved (the target is under two float frames of
@@ -46,11 +49,13 @@
 
 #include "App/ProgramInstance.h"
 #include "App/TintwellProgram.h"
+#include "Features/TabBar/ProjectsTab/Export/Domain/ExportClient.h"
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Services/CrashReporter.h"
+#include "Video/ExportEncoderProbe.h"
 #include "UI/ImageCanvas.h"
 
 #include <QAbstractButton>
@@ -465,6 +470,57 @@ bool showsText(const QString& text) {
     return false;
 }
 
+// What the export screen was asked to write, as numbers to hand to another
+// process; none when its grade is not the fresh import's, which the export
+// alone uses.
+std::optional<Report> exportChosen(TintwellProgram& program, const fs::path& clip) {
+    const auto& exporting = program.rootStore().state().tabBar().projects().exportState();
+    if (!exporting || !exporting->proSettings()) return std::nullopt;
+    const ProjectData imported = ProjectData::make(ProjectType::video(clip));
+    if (exporting->editCollection() != imported.editCollection || exporting->selectedFilter() ||
+        !exporting->masks().empty() || !exporting->crop().isIdentity() || exporting->trim())
+        return std::nullopt;
+    const ProExportSettings& settings = *exporting->proSettings();
+    return Report{{"codec", static_cast<double>(settings.codec)},
+                  {"resolution", static_cast<double>(settings.resolution)},
+                  {"fps", static_cast<double>(settings.fps)},
+                  {"bitrate", static_cast<double>(settings.bitrate)},
+                  {"follows_suggested", settings.followsSuggested ? 1 : 0},
+                  {"follows_minimum", settings.followsMinimum ? 1 : 0},
+                  {"quality", static_cast<double>(exporting->videoQuality().value_or(VideoQuality::p1080))}};
+}
+
+// The same export alone: the export screen's render of the same clip with the
+// same settings, in a process that is nothing but that render, as the idle
+// program leaves the encoder answers. Its peak, in MB.
+std::optional<Report> exportAlone(const fs::path& clip, const Report& chosen) {
+    return inChild([&] {
+        ProExportSettings settings;
+        settings.codec = static_cast<ProExportCodec>(chosen.at("codec"));
+        settings.resolution = static_cast<VideoQuality>(chosen.at("resolution"));
+        settings.fps = static_cast<std::int64_t>(chosen.at("fps"));
+        settings.bitrate = static_cast<std::int64_t>(chosen.at("bitrate"));
+        settings.followsSuggested = chosen.at("follows_suggested") != 0;
+        settings.followsMinimum = chosen.at("follows_minimum") != 0;
+        const ProjectData imported = ProjectData::make(ProjectType::video(clip));
+        const auto loader = std::make_shared<LutLoader>();
+        const fs::path movie = benchFolder() / "alone.mov";
+        const VideoRenderJob job{.loader = loader,
+                                 .sourceURL = clip,
+                                 .outputURL = movie,
+                                 .quality = static_cast<VideoQuality>(chosen.at("quality")),
+                                 .grade = VideoGrade{.edits = imported.editCollection,
+                                                     .filterIntensity = imported.filterIntensity}};
+        (void)ExportEncoderProbe::shared().cached();
+        bench::resetPeakResident();
+        const auto failed = ExportClient::live().renderPro(job, settings, std::make_shared<ProExportHandle>(),
+                                                           [](float) {});
+        const double peak = bench::peakResidentMegabytes();
+        fs::remove(movie);
+        return failed ? Report{} : Report{{"peak_MB", peak}};
+    }, 900);
+}
+
 // The clip opens in the editor and plays; once it has shown frames it is
 // paused, and the resident size a few seconds later is the paused editor's,
 // beside the peak while it played. Trimming, the trim band then comes up over
@@ -483,7 +539,8 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
             std::optional<Clock::time_point> playing, paused, trimming;
             bool exportAsked = false, exporting = false;
             double resident = 0, playingPeak = 0, pausedResident = 0, trimPeak = 0;
-            runProgram({clip.string()}, [&](TintwellProgram&) {
+            std::optional<Report> chosen;
+            runProgram({clip.string()}, [&](TintwellProgram& program) {
                 if (!playing) {
                     if (!shown(QStringLiteral("Video")) || !shown(QStringLiteral("Pause"))) return false;
                     playing = Clock::now();
@@ -520,6 +577,7 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
                     }
                     if (!showsText(QStringLiteral("Saved to your library"))) return false;
                     resident = bench::peakResidentMegabytes();
+                    chosen = exportChosen(program, clip);
                     return true;
                 }
                 if (!trimming) {
@@ -540,15 +598,23 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
                 measured["paused_MB"] = pausedResident;
                 measured["trim_peak_MB"] = trimPeak;
             }
-            if (step == EditorStep::exporting) measured["paused_MB"] = pausedResident;
+            if (step == EditorStep::exporting) {
+                if (!chosen) return Report{};
+                measured.insert(chosen->begin(), chosen->end());
+                measured["paused_MB"] = pausedResident;
+            }
             return measured;
         }, 900);
         if (!report) return state.SkipWithError("the editor did not play the clip");
     }
     const bool trims = step == EditorStep::trimming;
     if (step == EditorStep::exporting) {
+        const auto alone = exportAlone(clip, *report);
+        if (!alone) return state.SkipWithError("the export alone failed");
         state.counters["export_peak_MB"] = (*report)["resident_MB"];
         state.counters["paused_MB"] = (*report)["paused_MB"];
+        state.counters["alone_peak_MB"] = alone->at("peak_MB");
+        state.counters["above_alone_MB"] = (*report)["resident_MB"] - alone->at("peak_MB");
         state.counters["target_MB"] = 2000;
         return;
     }
