@@ -32,10 +32,11 @@
 //   and against the same export alone: the export screen's render of the
 //   same clip with the same settings in a process of its own (the target is
 //   at most 300 MB above it).
-// ExportLargePhoto: `tintwell` given a 100-megapixel photo (12240 x 8160),
-//   exported at full size from the editor: the whole program's peak from the
-//   click until the photo is saved (the target is under two float frames of
-//   the photo, 3.2 GB), beside the editor's resident size before it.
+// ExportLargePhoto/100, /75: `tintwell` given a photo of 100 megapixels
+//   (12240 x 8160) or 75, exported at full size from the editor: the whole
+//   program's peak from the click until the photo is saved (the target is
+//   under two float frames of the photo, 3.2 GB for 100 MP), beside the
+//   editor's resident size before it.
 //
 // The smaller arguments (4 photos, 20 projects) show what each photo or
 // project adds, where a program that holds far more per item would need more
@@ -638,15 +639,17 @@ BENCHMARK(BM_TrimmingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecon
 BENCHMARK(BM_ExportingVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ExportingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// A 100-megapixel camera photo (12240 x 8160), made once and kept between runs.
-fs::path largePhoto() {
-    const fs::path file = benchFolder() / "photos" / "IMG_100MP.jpg";
+// A camera photo of 100 megapixels (12240 x 8160) or 75 (10608 x 7072), made
+// once and kept between runs.
+fs::path largePhoto(int megapixels) {
+    const int width = megapixels == 100 ? 12240 : 10608, height = megapixels == 100 ? 8160 : 7072;
+    const fs::path file = benchFolder() / "photos" / ("IMG_" + std::to_string(megapixels) + "MP.jpg");
     if (fs::exists(file)) return file;
     const bool made = inChild([&] {
                           ImageWriterApp writer;
                           fs::create_directories(file.parent_path());
                           const auto partial = fs::path(file).concat(".part");
-                          if (!photoImage(12240, 8160, 7).save(QString::fromStdString(partial.string()), "JPEG", 92))
+                          if (!photoImage(width, height, 7).save(QString::fromStdString(partial.string()), "JPEG", 92))
                               return Report{};
                           fs::rename(partial, file);
                           return Report{{"made", 1}};
@@ -654,13 +657,15 @@ fs::path largePhoto() {
     return made ? file : fs::path{};
 }
 
-// `tintwell` given the 100-megapixel photo, which opens in the editor; once
-// its preview is drawn the photo is exported at full size with Export, as a
+// `tintwell` given the large photo, which opens in the editor; once its
+// preview is drawn the photo is exported at full size with Export, as a
 // person does. Counters: the whole program's peak from the click until the
-// photo is saved (the target is under two float frames of the photo, 3.2 GB),
-// the editor's resident size before the click, and the seconds the export took.
+// photo is saved (the target is under two float frames of the photo: 3.2 GB
+// for 100 MP, 2.4 GB for 75), the editor's resident size before the click,
+// and the seconds the export took.
 void BM_ExportLargePhoto(benchmark::State& state) {
-    const fs::path photo = largePhoto();
+    const int megapixels = static_cast<int>(state.range(0));
+    const fs::path photo = largePhoto(megapixels);
     if (photo.empty()) return state.SkipWithError("the photo could not be made");
     std::optional<Report> report;
     for (auto _ : state) {
@@ -692,9 +697,10 @@ void BM_ExportLargePhoto(benchmark::State& state) {
     state.counters["export_peak_MB"] = (*report)["export_peak_MB"];
     state.counters["editor_MB"] = (*report)["editor_MB"];
     state.counters["seconds"] = (*report)["seconds"];
-    state.counters["target_MB"] = 3200;
+    // Two float frames: 16 bytes a pixel, twice.
+    state.counters["target_MB"] = 2 * 16.0 * megapixels;
 }
-BENCHMARK(BM_ExportLargePhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ExportLargePhoto)->Arg(100)->Arg(75)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
