@@ -32,11 +32,11 @@
 //   and against the same export alone: the export screen's render of the
 //   same clip with the same settings in a process of its own (the target is
 //   at most 300 MB above it).
-// ExportLargePhoto/100, /75: `tintwell` given a photo of 100 megapixels
-//   (12240 x 8160) or 75, exported at full size from the editor: the whole
-//   program's peak from the click until the photo is saved (the target is
-//   under two float frames of the photo, 3.2 GB for 100 MP), beside the
-//   editor's resident size before it.
+// ExportLargePhoto/100/1, /100/0, /75/1: `tintwell` given a photo of 100
+//   megapixels (12240 x 8160) or 75, a look picked or none, exported at full
+//   size from the editor: the whole program's peak from the click until the
+//   photo is saved (the target is under two float frames of the photo, 3.2 GB
+//   for 100 MP), beside the editor's resident size before it.
 //
 // The smaller arguments (4 photos, 20 projects) show what each photo or
 // project adds, where a program that holds far more per item would need more
@@ -658,13 +658,14 @@ fs::path largePhoto(int megapixels) {
 }
 
 // `tintwell` given the large photo, which opens in the editor; once its
-// preview is drawn the photo is exported at full size with Export, as a
-// person does. Counters: the whole program's peak from the click until the
+// preview is drawn a look is picked (second argument 1) or not (0), and the
+// photo is exported at full size with Export, as a person does. Counters: the whole program's peak from the click until the
 // photo is saved (the target is under two float frames of the photo: 3.2 GB
 // for 100 MP, 2.4 GB for 75), the editor's resident size before the click,
 // and the seconds the export took.
 void BM_ExportLargePhoto(benchmark::State& state) {
     const int megapixels = static_cast<int>(state.range(0));
+    const bool withLook = state.range(1) != 0;
     const fs::path photo = largePhoto(megapixels);
     if (photo.empty()) return state.SkipWithError("the photo could not be made");
     std::optional<Report> report;
@@ -674,9 +675,18 @@ void BM_ExportLargePhoto(benchmark::State& state) {
         if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
         report = inChild([&] {
             useHome(home);
-            std::optional<Clock::time_point> clicked;
+            std::optional<Clock::time_point> clicked, graded;
             double editor = 0, seconds = 0;
             runProgram({photo.string()}, [&](TintwellProgram&) {
+                if (!graded && withLook) {
+                    QWidget* look = shown(QStringLiteral("Cinematic"));
+                    if (!previewDrawn() || !look) return false;
+                    clickMiddle(look);
+                    graded = Clock::now();
+                    return false;
+                }
+                // A moment for the editor to draw the graded preview.
+                if (graded && Clock::now() - *graded < std::chrono::seconds(2)) return false;
                 if (!clicked) {
                     auto* exportButton = qobject_cast<QAbstractButton*>(shown(QStringLiteral("Export")));
                     if (!previewDrawn() || !exportButton) return false;
@@ -700,7 +710,7 @@ void BM_ExportLargePhoto(benchmark::State& state) {
     // Two float frames: 16 bytes a pixel, twice.
     state.counters["target_MB"] = 2 * 16.0 * megapixels;
 }
-BENCHMARK(BM_ExportLargePhoto)->Arg(100)->Arg(75)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ExportLargePhoto)->Args({100, 1})->Args({100, 0})->Args({75, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
