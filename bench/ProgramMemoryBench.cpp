@@ -28,7 +28,15 @@
 //   editor (of the H.264 clip, or the 10-bit HEVC one) exports the clip as a
 //   Pro HEVC movie at its own size, chosen in the export options as a person
 //   does: the whole program's peak from the click until the movie is saved
-//   (the target is at most 2 GB), beside the paused editor's resident size.
+//   (the target is at most 2 GB), beside the paused editor's resident size,
+//   and against the same export alone: the export screen's render of the
+//   same clip with the same settings in a process of its own (the target is
+//   at most 300 MB above it).
+// ExportLargePhoto/100/1, /100/0, /75/1: `tintwell` given a photo of 100
+//   megapixels (12240 x 8160) or 75, a look picked or none, exported at full
+//   size from the editor: the whole program's peak from the click until the
+//   photo is saved (the target is under two float frames of the photo, 3.2 GB
+//   for 100 MP), beside the editor's resident size before it.
 //
 // The smaller arguments (4 photos, 20 projects) show what each photo or
 // project adds, where a program that holds far more per item would need more
@@ -42,11 +50,13 @@
 
 #include "App/ProgramInstance.h"
 #include "App/TintwellProgram.h"
+#include "Features/TabBar/ProjectsTab/Export/Domain/ExportClient.h"
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Services/CrashReporter.h"
+#include "Video/ExportEncoderProbe.h"
 #include "UI/ImageCanvas.h"
 
 #include <QAbstractButton>
@@ -461,6 +471,57 @@ bool showsText(const QString& text) {
     return false;
 }
 
+// What the export screen was asked to write, as numbers to hand to another
+// process; none when its grade is not the fresh import's, which the export
+// alone uses.
+std::optional<Report> exportChosen(TintwellProgram& program, const fs::path& clip) {
+    const auto& exporting = program.rootStore().state().tabBar().projects().exportState();
+    if (!exporting || !exporting->proSettings()) return std::nullopt;
+    const ProjectData imported = ProjectData::make(ProjectType::video(clip));
+    if (exporting->editCollection() != imported.editCollection || exporting->selectedFilter() ||
+        !exporting->masks().empty() || !exporting->crop().isIdentity() || exporting->trim())
+        return std::nullopt;
+    const ProExportSettings& settings = *exporting->proSettings();
+    return Report{{"codec", static_cast<double>(settings.codec)},
+                  {"resolution", static_cast<double>(settings.resolution)},
+                  {"fps", static_cast<double>(settings.fps)},
+                  {"bitrate", static_cast<double>(settings.bitrate)},
+                  {"follows_suggested", settings.followsSuggested ? 1 : 0},
+                  {"follows_minimum", settings.followsMinimum ? 1 : 0},
+                  {"quality", static_cast<double>(exporting->videoQuality().value_or(VideoQuality::p1080))}};
+}
+
+// The same export alone: the export screen's render of the same clip with the
+// same settings, in a process that is nothing but that render, as the idle
+// program leaves the encoder answers. Its peak, in MB.
+std::optional<Report> exportAlone(const fs::path& clip, const Report& chosen) {
+    return inChild([&] {
+        ProExportSettings settings;
+        settings.codec = static_cast<ProExportCodec>(chosen.at("codec"));
+        settings.resolution = static_cast<VideoQuality>(chosen.at("resolution"));
+        settings.fps = static_cast<std::int64_t>(chosen.at("fps"));
+        settings.bitrate = static_cast<std::int64_t>(chosen.at("bitrate"));
+        settings.followsSuggested = chosen.at("follows_suggested") != 0;
+        settings.followsMinimum = chosen.at("follows_minimum") != 0;
+        const ProjectData imported = ProjectData::make(ProjectType::video(clip));
+        const auto loader = std::make_shared<LutLoader>();
+        const fs::path movie = benchFolder() / "alone.mov";
+        const VideoRenderJob job{.loader = loader,
+                                 .sourceURL = clip,
+                                 .outputURL = movie,
+                                 .quality = static_cast<VideoQuality>(chosen.at("quality")),
+                                 .grade = VideoGrade{.edits = imported.editCollection,
+                                                     .filterIntensity = imported.filterIntensity}};
+        (void)ExportEncoderProbe::shared().cached();
+        bench::resetPeakResident();
+        const auto failed = ExportClient::live().renderPro(job, settings, std::make_shared<ProExportHandle>(),
+                                                           [](float) {});
+        const double peak = bench::peakResidentMegabytes();
+        fs::remove(movie);
+        return failed ? Report{} : Report{{"peak_MB", peak}};
+    }, 900);
+}
+
 // The clip opens in the editor and plays; once it has shown frames it is
 // paused, and the resident size a few seconds later is the paused editor's,
 // beside the peak while it played. Trimming, the trim band then comes up over
@@ -479,7 +540,8 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
             std::optional<Clock::time_point> playing, paused, trimming;
             bool exportAsked = false, exporting = false;
             double resident = 0, playingPeak = 0, pausedResident = 0, trimPeak = 0;
-            runProgram({clip.string()}, [&](TintwellProgram&) {
+            std::optional<Report> chosen;
+            runProgram({clip.string()}, [&](TintwellProgram& program) {
                 if (!playing) {
                     if (!shown(QStringLiteral("Video")) || !shown(QStringLiteral("Pause"))) return false;
                     playing = Clock::now();
@@ -516,6 +578,7 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
                     }
                     if (!showsText(QStringLiteral("Saved to your library"))) return false;
                     resident = bench::peakResidentMegabytes();
+                    chosen = exportChosen(program, clip);
                     return true;
                 }
                 if (!trimming) {
@@ -536,15 +599,23 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
                 measured["paused_MB"] = pausedResident;
                 measured["trim_peak_MB"] = trimPeak;
             }
-            if (step == EditorStep::exporting) measured["paused_MB"] = pausedResident;
+            if (step == EditorStep::exporting) {
+                if (!chosen) return Report{};
+                measured.insert(chosen->begin(), chosen->end());
+                measured["paused_MB"] = pausedResident;
+            }
             return measured;
         }, 900);
         if (!report) return state.SkipWithError("the editor did not play the clip");
     }
     const bool trims = step == EditorStep::trimming;
     if (step == EditorStep::exporting) {
+        const auto alone = exportAlone(clip, *report);
+        if (!alone) return state.SkipWithError("the export alone failed");
         state.counters["export_peak_MB"] = (*report)["resident_MB"];
         state.counters["paused_MB"] = (*report)["paused_MB"];
+        state.counters["alone_peak_MB"] = alone->at("peak_MB");
+        state.counters["above_alone_MB"] = (*report)["resident_MB"] - alone->at("peak_MB");
         state.counters["target_MB"] = 2000;
         return;
     }
@@ -567,6 +638,79 @@ BENCHMARK(BM_PausedVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)
 BENCHMARK(BM_TrimmingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ExportingVideoEditor4K)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ExportingVideoEditor4KHEVC10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A camera photo of 100 megapixels (12240 x 8160) or 75 (10608 x 7072), made
+// once and kept between runs.
+fs::path largePhoto(int megapixels) {
+    const int width = megapixels == 100 ? 12240 : 10608, height = megapixels == 100 ? 8160 : 7072;
+    const fs::path file = benchFolder() / "photos" / ("IMG_" + std::to_string(megapixels) + "MP.jpg");
+    if (fs::exists(file)) return file;
+    const bool made = inChild([&] {
+                          ImageWriterApp writer;
+                          fs::create_directories(file.parent_path());
+                          const auto partial = fs::path(file).concat(".part");
+                          if (!photoImage(width, height, 7).save(QString::fromStdString(partial.string()), "JPEG", 92))
+                              return Report{};
+                          fs::rename(partial, file);
+                          return Report{{"made", 1}};
+                      }).has_value();
+    return made ? file : fs::path{};
+}
+
+// `tintwell` given the large photo, which opens in the editor; once its
+// preview is drawn a look is picked (second argument 1) or not (0), and the
+// photo is exported at full size with Export, as a person does. Counters: the whole program's peak from the click until the
+// photo is saved (the target is under two float frames of the photo: 3.2 GB
+// for 100 MP, 2.4 GB for 75), the editor's resident size before the click,
+// and the seconds the export took.
+void BM_ExportLargePhoto(benchmark::State& state) {
+    const int megapixels = static_cast<int>(state.range(0));
+    const bool withLook = state.range(1) != 0;
+    const fs::path photo = largePhoto(megapixels);
+    if (photo.empty()) return state.SkipWithError("the photo could not be made");
+    std::optional<Report> report;
+    for (auto _ : state) {
+        const fs::path home = benchFolder() / "large-photo-home";
+        fs::remove_all(home);
+        if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
+        report = inChild([&] {
+            useHome(home);
+            std::optional<Clock::time_point> clicked, graded;
+            double editor = 0, seconds = 0;
+            runProgram({photo.string()}, [&](TintwellProgram&) {
+                if (!graded && withLook) {
+                    QWidget* look = shown(QStringLiteral("Cinematic"));
+                    if (!previewDrawn() || !look) return false;
+                    clickMiddle(look);
+                    graded = Clock::now();
+                    return false;
+                }
+                // A moment for the editor to draw the graded preview.
+                if (graded && Clock::now() - *graded < std::chrono::seconds(2)) return false;
+                if (!clicked) {
+                    auto* exportButton = qobject_cast<QAbstractButton*>(shown(QStringLiteral("Export")));
+                    if (!previewDrawn() || !exportButton) return false;
+                    editor = bench::residentMegabytes();
+                    bench::resetPeakResident();
+                    clicked = Clock::now();
+                    clickMiddle(exportButton);
+                    return false;
+                }
+                if (!showsText(QStringLiteral("Saved to your library"))) return false;
+                seconds = std::chrono::duration<double>(Clock::now() - *clicked).count();
+                return true;
+            });
+            return Report{{"export_peak_MB", bench::peakResidentMegabytes()}, {"editor_MB", editor}, {"seconds", seconds}};
+        }, 900);
+        if (!report) return state.SkipWithError("the export did not finish");
+    }
+    state.counters["export_peak_MB"] = (*report)["export_peak_MB"];
+    state.counters["editor_MB"] = (*report)["editor_MB"];
+    state.counters["seconds"] = (*report)["seconds"];
+    // Two float frames: 16 bytes a pixel, twice.
+    state.counters["target_MB"] = 2 * 16.0 * megapixels;
+}
+BENCHMARK(BM_ExportLargePhoto)->Args({100, 1})->Args({100, 0})->Args({75, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "Features/TabBar/ProjectsTab/Export/View/TagPill.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/BitmapImageConversion.h"
+#include "UI/Core/ImageRedraw.h"
 #include "UI/KitColors.h"
 #include "UI/MainButton.h"
 #include "UI/NavigationBar.h"
@@ -72,6 +73,13 @@ QLabel* label(const QString& text, const char* face, double size, QColor color, 
 const std::optional<BitmapImage>& shownPicture(const State& state) {
     return state.filteredImage() ? state.filteredImage() : state.videoPreviewImage();
 }
+
+// The picture box is at most 380 points high and fills itself, cropping the
+// longer side: twice that in pixels covers it for any photo's proportions. A
+// photo exported at full size is shown from a copy of that size: drawn as it
+// is, a 100-megapixel one cost 400 MB of 8-bit pixels for as long as the
+// screen is up, beside the float render being saved.
+constexpr double kShownPictureSide = 2880;
 
 } // namespace
 
@@ -308,7 +316,7 @@ void ExportView::renderPicture(const State& state) {
     const bool same = picture.has_value() == shownPicture_.has_value() && (!picture || picture->isSameImage(*shownPicture_));
     if (!same) {
         shownPicture_ = picture;
-        picture_->setPicture(picture ? qImage(*picture) : QImage());
+        picture_->setPicture(picture ? qImage(downscaled(*picture, kShownPictureSide)) : QImage());
     }
     picture_->setPhase(state.isExported(), QString::fromStdString(state.progressText()));
     picture_->setStroke(state.showLoading(), state.exportProgress());

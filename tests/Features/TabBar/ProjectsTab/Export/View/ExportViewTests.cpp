@@ -71,8 +71,8 @@ struct ScreenHarness {
                 }};
     }
 
-    void open(bool show = true) {
-        State state = State::photo(picture(), CurrentBaseLog::regular, folder / "source.jpg", defaults);
+    void open(bool show = true, BitmapImage photo = picture()) {
+        State state = State::photo(std::move(photo), CurrentBaseLog::regular, folder / "source.jpg", defaults);
         Reducer<State, Action> recording([sent = sent](State& s, const Action& a) {
             sent->push_back(a);
             if (auto* binding = tw::get_if<BindingAction<State>>(&a)) binding->apply(s);
@@ -270,6 +270,21 @@ TEST(ExportView, LeavingStopsTheSessionOnce) {
     h.view.reset();
     h.settle();
     EXPECT_EQ(h.sentNames(), (Strings{"stopSession"}));
+}
+
+// A photo exported at full size is shown from a copy no larger than the box
+// needs; a small one is shown as it is.
+TEST(ExportView, APhotoIsShownAtMostAtTheSizeItsBoxNeeds) {
+    struct Case {
+        int width, height, shownWidth, shownHeight;
+    };
+    for (const Case c : {Case{64, 48, 64, 48}, Case{4000, 300, 2880, 216}, Case{300, 4000, 216, 2880}}) {
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 160));
+        ScreenHarness h;
+        h.open(true, bitmapImage(image));
+        EXPECT_EQ(h.view->picture()->imageSize(), QSize(c.shownWidth, c.shownHeight)) << c.width;
+    }
 }
 
 TEST(ExportPictureSize, ShortScreensDivideByLess) {

@@ -19,7 +19,7 @@ ImageEffect photoExportEffect(ImageFilterClient client, PhotoExportInput input, 
                 FilterError::raw(localized("error.generic.title"), localized("error.generic.message"))});
             return;
         }
-        project.previewImage = finalImage.pixels;
+        project.previewImage = exportPreview(finalImage, input.fallback);
         std::optional<std::filesystem::path> sourceURL;
         if (!project.type.isVideo()) sourceURL = project.type.url();
         send(image_action::projectSaved{project});

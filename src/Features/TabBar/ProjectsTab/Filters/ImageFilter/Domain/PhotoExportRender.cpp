@@ -102,4 +102,10 @@ BitmapImage renderPhotoExport(const PhotoExportInput& given) {
     }
 }
 
+SharedImage exportPreview(const BitmapImage& rendered, const BitmapImage& editorCopy) {
+    if (editorCopy.isNull()) return rendered.pixels;
+    const PointSize copy = editorCopy.size();
+    return downscaled(rendered, std::max(copy.width, copy.height)).pixels;
+}
+
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/ColorWheelsAdjustments.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/CurveChannel.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Values/HSLAdjustments.h"
+#include "Persistence/Records/SharedImage.h"
 #include "Platform/Image/Image.h"
 #include "Rendering/Crop/CropState.h"
 #include "Rendering/CurrentBaseLog.h"
@@ -70,5 +71,12 @@ PhotoExportInput withFullSizeSource(PhotoExportInput input);
 // the way fails, that source ungraded (the fallback's scale and alpha), or the
 // fallback picture when there is no full-size source or it fails too.
 BitmapImage renderPhotoExport(const PhotoExportInput& input);
+
+// The project's preview after an export: the full-size render reduced to the
+// editor's copy, the size leaving the editor stores it at. Stored and listed
+// at full size it cost a float copy and an 8-bit one of the whole photo
+// beside the export's own (1.6 GB each in floats for 100 MP). The render
+// itself when there is no copy or the render is no larger.
+SharedImage exportPreview(const BitmapImage& rendered, const BitmapImage& editorCopy);
 
 } // namespace tw

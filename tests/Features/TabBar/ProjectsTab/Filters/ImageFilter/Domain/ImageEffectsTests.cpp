@@ -96,6 +96,27 @@ TEST(PhotoExportEffect, ReportsTheProjectWithTheRenderThenNavigatesWithTheSameIm
     EXPECT_FALSE(extract<ia::navigateToExport>(fromClip[1])->sourceImageURL);
 }
 
+// The export goes on with the full-size render; the project keeps a preview at
+// the size of the editor's copy, as leaving the editor stores it.
+TEST(PhotoExportEffect, TheProjectsPreviewIsTheRenderAtTheEditorsSize) {
+    ImageFixture f;
+    f.rendered = BitmapImage::make(PixelBuffer(120, 80), 1.0, ImageOrientation::up, false);
+    struct Case {
+        int copyWidth, copyHeight, previewWidth, previewHeight;
+    };
+    for (const Case c : {Case{30, 20, 30, 20}, Case{20, 30, 30, 20}, Case{120, 80, 120, 80}, Case{240, 160, 120, 80}}) {
+        PhotoExportInput input;
+        input.fallback = BitmapImage::make(PixelBuffer(c.copyWidth, c.copyHeight), 1.0, ImageOrientation::up, false);
+        const auto sent = runBody(image_core::photoExportEffect(f.client(), input, photoProject("p")));
+        ASSERT_EQ(sent.size(), 2u);
+        const SharedImage& preview = extract<ia::projectSaved>(sent[0])->value.previewImage;
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->width, c.previewWidth) << c.copyWidth;
+        EXPECT_EQ(preview->height, c.previewHeight) << c.copyWidth;
+        EXPECT_TRUE(extract<ia::navigateToExport>(sent[1])->image.isSameImage(f.rendered)) << "the export is full size";
+    }
+}
+
 TEST(PhotoExportRender, OnlyACropThatMovesPixelsIsWarped) {
     struct Case {
         const char* what;
