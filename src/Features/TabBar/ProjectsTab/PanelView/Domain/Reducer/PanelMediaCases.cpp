@@ -37,7 +37,7 @@ PanelEffect handle(State& state, const A::onAppear&) {
     const SharedImage resized = state.resizedImage();
     const SharedImage original = state.originalImage();
     if (!project.type.isVideo()) return panel_effects::panelOpening(project, original, resized);
-    if (project.originalImage && project.resizedImage)
+    if (project.hasStills())
         return PanelEffect::merge(sendCase(A::filter{}), panel_effects::panelOpening(project, original, resized));
     applyLogNoticeRule(state);
     return panel_effects::panelOpening(project, original, resized);
