@@ -156,6 +156,14 @@ QWidget* shown(const QString& name, QWidget* within = nullptr) {
     return nullptr;
 }
 
+// The editor's preview once it holds a picture.
+bool previewDrawn() {
+    QWidget* preview = shown(QStringLiteral("Preview"));
+    if (!preview) return false;
+    const auto* canvas = preview->findChild<ImageCanvas*>();
+    return canvas && canvas->hasPicture();
+}
+
 // Image files are written through Qt's codecs, which want an application object.
 struct ImageWriterApp {
     int argc = 1;
@@ -365,14 +373,6 @@ void BM_LibraryOfProjects(benchmark::State& state) {
 // 200 is the library measured; 20, to compare with a program that holds much more per project.
 BENCHMARK(BM_LibraryOfProjects)->Arg(200)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The editor's preview once it holds a picture.
-bool previewDrawn() {
-    QWidget* preview = shown(QStringLiteral("Preview"));
-    if (!preview) return false;
-    const auto* canvas = preview->findChild<ImageCanvas*>();
-    return canvas && canvas->hasPicture();
-}
-
 // The photo handed to a launch on a prepared home, from the import's end
 // until the editor's preview has its graded picture.
 std::optional<Report> openedPhoto(const fs::path& home, const fs::path& photo) {
@@ -459,20 +459,21 @@ std::size_t storedStills(const fs::path& documents) {
 }
 
 // Each file handed to a launch of its own, as a person imports them one by
-// one: the import opens the editor, which stores the project's stills.
+// one: the import opens the editor, and leaving it (here by quitting) stores
+// the project with its stills.
 bool importOneByOne(const fs::path& home, const std::vector<fs::path>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto imported = inChild([&] {
             useHome(home);
             const fs::path documents = AppPaths::shared().documents();
-            std::optional<Clock::time_point> stored;
+            std::optional<Clock::time_point> shownAt;
             runProgram({files[i].string()}, [&](TintwellProgram&) {
-                if (!stored) {
-                    if (storedStills(documents) <= i) return false;
-                    stored = Clock::now();
+                if (!shownAt) {
+                    if (!previewDrawn() && !shown(QStringLiteral("Pause"))) return false;
+                    shownAt = Clock::now();
                 }
-                // A moment for the editor's saves that follow its first.
-                return Clock::now() - *stored > std::chrono::seconds(2);
+                // A moment for the editor to make its stills before it is left.
+                return Clock::now() - *shownAt > std::chrono::seconds(3);
             });
             return Report{{"stills", static_cast<double>(storedStills(documents))}};
         }, 300);
