@@ -103,7 +103,9 @@ PanelEffect handle(State& state, const A::createOriginalImage&) {
 
 PanelEffect handle(State& state, const A::imagesCreated& action) {
     const ProjectData& project = state.project();
-    if (!project.originalImage && !project.resizedImage)
+    // Stills read from their stored files stay stored: the project keeps the
+    // files, and a save leaves them as they are instead of encoding them again.
+    if (!project.originalImage && !project.resizedImage && !project.hasStills())
         state.modify(State::projectKey, [&action](ProjectData& p) {
             p.originalImage = action.originalImage;
             p.resizedImage = action.resizedImage;

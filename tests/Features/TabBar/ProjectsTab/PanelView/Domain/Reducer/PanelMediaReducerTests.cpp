@@ -76,6 +76,17 @@ TEST_F(MediaCases, NewStillsFillTheProjectOnlyWhereItHasNone) {
     EXPECT_EQ(clip.originalImage(), poster);
     EXPECT_EQ(clip.project().originalImage, frame);
     EXPECT_EQ(clip.project().previewImage, frame);
+
+    // Read from the files a launch left them in, they stay the files.
+    clip.modify(State::projectKey, [](ProjectData& p) {
+        p.dropStills();
+        p.unreadOriginal = "/stored/original.jpg";
+        p.unreadResized = "/stored/resized.jpg";
+    });
+    test::reduce(clip, A::imagesCreated{poster, small});
+    EXPECT_EQ(clip.originalImage(), poster);
+    EXPECT_FALSE(clip.project().originalImage || clip.project().resizedImage);
+    EXPECT_EQ(clip.project().unreadOriginal, "/stored/original.jpg");
 }
 
 TEST_F(MediaCases, AppearingDependsOnTheProjectsStills) {
