@@ -13,7 +13,8 @@
 // LibraryOfImportedProjects/19: a launch on a home of 19 projects made the
 //   way a person makes them: each file (24-megapixel photos and 4K clips of a
 //   second, a quarter of them clips) handed to `tintwell` on a launch of its
-//   own, which imports it, opens it in the editor and stores its stills.
+//   own, which imports it and opens it in the editor; leaving the editor
+//   stores the project with its stills.
 //   Counters: resident size at the projects screen against an empty home,
 //   and what each project adds (MB; the target is at most 2 MB a project).
 //
