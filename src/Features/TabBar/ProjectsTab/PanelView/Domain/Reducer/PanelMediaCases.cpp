@@ -95,6 +95,13 @@ PanelEffect handle(State& state, const A::logVideoDetected& action) {
 
 PanelEffect handle(State& state, const A::createOriginalImage&) {
     if (!state.asset()) return PanelEffect::none();
+    // Asked for only when the stored stills could not be read: a file still
+    // named is missing or damaged, and the frame made now takes its place.
+    if (state.project().unreadOriginal || state.project().unreadResized)
+        state.modify(State::projectKey, [](ProjectData& project) {
+            project.unreadOriginal.reset();
+            project.unreadResized.reset();
+        });
     // Upright, as the clip is shown: the looks' thumbnails, the grid preview and saved stills come from it.
     auto generator = std::make_shared<ImageGenerator>(*state.asset());
     generator->appliesPreferredTrackTransform = true;
