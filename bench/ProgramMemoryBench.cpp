@@ -10,11 +10,21 @@
 //   Counters: resident size at the projects screen for both (MB), what each
 //   project adds (MB), and the seconds from launch to the grid listing them all.
 //
+// LibraryOfImportedProjects/19: a launch on a home of 19 projects made the
+//   way a person makes them: each file (24-megapixel photos and 4K clips of a
+//   second, a quarter of them clips) handed to `tintwell` on a launch of its
+//   own, which imports it and opens it in the editor; leaving the editor
+//   stores the project with its stills.
+//   Counters: resident size at the projects screen against an empty home,
+//   and what each project adds (MB; the target is at most 2 MB a project).
+//
 // OpenPhoto: `tintwell` given one of those photos, against a launch on an
 //   empty home. Counters: the seconds from the import's end (the project
 //   listed) until the editor's preview has its graded picture, the peak
 //   resident size meanwhile and how far it rose above the idle program at the
 //   projects screen (MB; the target is at most 0.5 s and 600 MB).
+// OpenLargePhoto: the same for a 100-megapixel photo (12240 x 8160), with
+//   the peak of the whole launch beside it (the target is under 1 GB).
 //
 // PausedVideoEditor4K, PausedVideoEditor4KHEVC10: `tintwell` given a 4K
 //   clip (8-bit H.264, or 10-bit HEVC), which opens in the editor and plays;
@@ -157,6 +167,14 @@ QWidget* shown(const QString& name, QWidget* within = nullptr) {
     return nullptr;
 }
 
+// The editor's preview once it holds a picture.
+bool previewDrawn() {
+    QWidget* preview = shown(QStringLiteral("Preview"));
+    if (!preview) return false;
+    const auto* canvas = preview->findChild<ImageCanvas*>();
+    return canvas && canvas->hasPicture();
+}
+
 // Image files are written through Qt's codecs, which want an application object.
 struct ImageWriterApp {
     int argc = 1;
@@ -235,8 +253,8 @@ Bytes jpegBytes(const QImage& image) {
 }
 
 // The photos, made once and kept between runs.
-std::vector<fs::path> photos(int count) {
-    const fs::path folder = benchFolder() / "photos";
+std::vector<fs::path> photos(int count, int width = kPhotoWidth, int height = kPhotoHeight) {
+    const fs::path folder = benchFolder() / ("photos-" + std::to_string(width) + "x" + std::to_string(height));
     std::vector<fs::path> files;
     for (int i = 0; i < count; ++i) files.push_back(folder / ("IMG_" + std::to_string(1000 + i) + ".jpg"));
     if (std::ranges::all_of(files, [](const fs::path& f) { return fs::exists(f); })) return files;
@@ -246,7 +264,7 @@ std::vector<fs::path> photos(int count) {
                           for (int i = 0; i < count; ++i) {
                               if (fs::exists(files[static_cast<std::size_t>(i)])) continue;
                               const auto partial = fs::path(files[static_cast<std::size_t>(i)]).concat(".part");
-                              if (!photoImage(kPhotoWidth, kPhotoHeight, i).save(QString::fromStdString(partial.string()), "JPEG", 92))
+                              if (!photoImage(width, height, i).save(QString::fromStdString(partial.string()), "JPEG", 92))
                                   return Report{};
                               fs::rename(partial, files[static_cast<std::size_t>(i)]);
                           }
@@ -366,17 +384,34 @@ void BM_LibraryOfProjects(benchmark::State& state) {
 // 200 is the library measured; 20, to compare with a program that holds much more per project.
 BENCHMARK(BM_LibraryOfProjects)->Arg(200)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The editor's preview once it holds a picture.
-bool previewDrawn() {
-    QWidget* preview = shown(QStringLiteral("Preview"));
-    if (!preview) return false;
-    const auto* canvas = preview->findChild<ImageCanvas*>();
-    return canvas && canvas->hasPicture();
+// The photo handed to a launch on a prepared home, from the import's end
+// until the editor's preview has its graded picture.
+std::optional<Report> openedPhoto(const fs::path& home, const fs::path& photo) {
+    return inChild([&] {
+        useHome(home);
+        std::optional<Clock::time_point> imported;
+        double seconds = 0, atImport = 0, importPeak = 0;
+        runProgram({photo.string()}, [&](TintwellProgram& program) {
+            if (!imported) {
+                const auto& root = program.rootStore().state();
+                if (root.tabBar().projects().projects().empty() || root.isDrainingImports()) return false;
+                imported = Clock::now();
+                atImport = bench::residentMegabytes();
+                importPeak = bench::peakResidentMegabytes();
+                bench::resetPeakResident();
+            }
+            if (!previewDrawn()) return false;
+            seconds = std::chrono::duration<double>(Clock::now() - *imported).count();
+            return true;
+        });
+        return Report{{"seconds", seconds},
+                      {"peak_MB", bench::peakResidentMegabytes()},
+                      {"at_import_MB", atImport},
+                      {"import_peak_MB", importPeak}};
+    });
 }
 
-void BM_OpenPhoto(benchmark::State& state) {
-    const auto files = photos(1);
-    if (files.empty()) return state.SkipWithError("the photo could not be made");
+void openPhotoBench(benchmark::State& state, const fs::path& photo) {
     std::optional<Report> idle, opened;
     for (auto _ : state) {
         const fs::path idleHome = benchFolder() / "idle-home";
@@ -385,32 +420,30 @@ void BM_OpenPhoto(benchmark::State& state) {
         fs::remove_all(openHome);
         if (!prepareHome(idleHome) || !prepareHome(openHome)) return state.SkipWithError("the homes could not be made");
         idle = launchOnLibrary(idleHome, 0);
-        opened = inChild([&] {
-            useHome(openHome);
-            std::optional<Clock::time_point> imported;
-            double seconds = 0, atImport = 0;
-            runProgram({files.front().string()}, [&](TintwellProgram& program) {
-                if (!imported) {
-                    const auto& root = program.rootStore().state();
-                    if (root.tabBar().projects().projects().empty() || root.isDrainingImports()) return false;
-                    imported = Clock::now();
-                    atImport = bench::residentMegabytes();
-                    bench::resetPeakResident();
-                }
-                if (!previewDrawn()) return false;
-                seconds = std::chrono::duration<double>(Clock::now() - *imported).count();
-                return true;
-            });
-            return Report{{"seconds", seconds}, {"peak_MB", bench::peakResidentMegabytes()}, {"at_import_MB", atImport}};
-        });
+        opened = openedPhoto(openHome, photo);
         if (!idle || !opened) return state.SkipWithError("a launch did not finish");
     }
     state.counters["seconds"] = (*opened)["seconds"];
     state.counters["peak_MB"] = (*opened)["peak_MB"];
     state.counters["at_import_MB"] = (*opened)["at_import_MB"];
+    state.counters["import_peak_MB"] = (*opened)["import_peak_MB"];
     state.counters["idle_MB"] = (*idle)["resident_MB"];
     state.counters["above_idle_MB"] = (*opened)["peak_MB"] - (*idle)["resident_MB"];
 }
+
+void BM_OpenPhoto(benchmark::State& state) {
+    const auto files = photos(1);
+    if (files.empty()) return state.SkipWithError("the photo could not be made");
+    openPhotoBench(state, files.front());
+}
+
+void BM_OpenLargePhoto(benchmark::State& state) {
+    const auto files = photos(1, 12240, 8160);
+    if (files.empty()) return state.SkipWithError("the photo could not be made");
+    openPhotoBench(state, files.front());
+    state.counters["target_MB"] = 1000;
+}
+
 // A 4K clip as a camera writes it, made once by a process of its own: 8-bit
 // H.264 as most cameras and phones write it, or 10-bit HEVC as log footage
 // comes (its decoder keeps more and larger pictures).
@@ -425,6 +458,71 @@ fs::path clip4K(bool tenBitHEVC) {
     }
     return test::clipWrittenOnceInChild(file, recipe);
 }
+
+// How many of the editor's stills Documents holds: the importer's editor
+// stores an original and a resized one for every project it opens.
+std::size_t storedStills(const fs::path& documents) {
+    std::size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(documents, error))
+        if (entry.path().filename().string().starts_with("resized_")) ++count;
+    return count;
+}
+
+// Each file handed to a launch of its own, as a person imports them one by
+// one: the import opens the editor, and leaving it (here by quitting) stores
+// the project with its stills.
+bool importOneByOne(const fs::path& home, const std::vector<fs::path>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto imported = inChild([&] {
+            useHome(home);
+            const fs::path documents = AppPaths::shared().documents();
+            std::optional<Clock::time_point> shownAt;
+            runProgram({files[i].string()}, [&](TintwellProgram&) {
+                if (!shownAt) {
+                    if (!previewDrawn() && !shown(QStringLiteral("Pause"))) return false;
+                    shownAt = Clock::now();
+                }
+                // A moment for the editor to make its stills before it is left.
+                return Clock::now() - *shownAt > std::chrono::seconds(3);
+            });
+            return Report{{"stills", static_cast<double>(storedStills(documents))}};
+        }, 300);
+        if (!imported || imported->at("stills") < static_cast<double>(i + 1)) return false;
+    }
+    return true;
+}
+
+void BM_LibraryOfImportedProjects(benchmark::State& state) {
+    const int projects = static_cast<int>(state.range(0));
+    const int clips = projects / 4;
+    std::vector<fs::path> files = photos(projects - clips);
+    if (files.size() != static_cast<std::size_t>(projects - clips)) return state.SkipWithError("the photos could not be made");
+    for (int i = 0; i < clips; ++i) {
+        const fs::path file = benchFolder() / "clips" / ("CLIP_4K_SHORT_" + std::to_string(i) + ".mov");
+        fs::create_directories(file.parent_path());
+        const fs::path clip = test::clipWrittenOnceInChild(file, test::shakyClip(3840, 2160, 30 + i));
+        if (clip.empty()) return state.SkipWithError("a clip could not be made");
+        files.push_back(clip);
+    }
+    std::optional<Report> empty, library;
+    for (auto _ : state) {
+        const fs::path emptyHome = benchFolder() / "empty-home";
+        const fs::path libraryHome = benchFolder() / "imported-library-home";
+        fs::remove_all(emptyHome);
+        fs::remove_all(libraryHome);
+        if (!prepareHome(emptyHome) || !prepareHome(libraryHome)) return state.SkipWithError("the homes could not be made");
+        if (!importOneByOne(libraryHome, files)) return state.SkipWithError("an import did not store its stills");
+        empty = launchOnLibrary(emptyHome, 0);
+        library = launchOnLibrary(libraryHome, static_cast<std::size_t>(projects));
+        if (!empty || !library) return state.SkipWithError("a launch did not reach its projects");
+    }
+    state.counters["empty_MB"] = (*empty)["resident_MB"];
+    state.counters["library_MB"] = (*library)["resident_MB"];
+    state.counters["per_project_MB"] = ((*library)["resident_MB"] - (*empty)["resident_MB"]) / projects;
+    state.counters["target_per_project_MB"] = 2;
+}
+BENCHMARK(BM_LibraryOfImportedProjects)->Arg(19)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Opens a tool of the Adjust tab by its row's title, clicked as a person does.
 bool openAdjustTool(const QString& tool) {
@@ -713,6 +811,7 @@ void BM_ExportLargePhoto(benchmark::State& state) {
 BENCHMARK(BM_ExportLargePhoto)->Args({100, 1})->Args({100, 0})->Args({75, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK(BM_OpenPhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_OpenLargePhoto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 namespace tw {
@@ -84,7 +85,26 @@ const SharedImage& still(const ProjectData& project, ImageKind kind) {
     return project.previewImage;
 }
 
+// The stored file that stands for a still not decoded; null when the image is
+// there or nothing stands for it.
+const std::filesystem::path* unreadFile(const ProjectData& project, ImageKind kind) {
+    if (still(project, kind)) return nullptr;
+    const auto& file = kind == ImageKind::preview    ? project.unreadPreview
+                       : kind == ImageKind::original ? project.unreadOriginal
+                                                     : project.unreadResized;
+    return file ? &*file : nullptr;
+}
+
 constexpr std::array kImageKinds{ImageKind::preview, ImageKind::original, ImageKind::resized};
+
+// A still's file named by the record, when it is there to be read later.
+std::optional<std::filesystem::path> storedStill(const std::filesystem::path& documents,
+                                                 const std::optional<std::string>& name) {
+    auto file = bareFile(documents, name);
+    std::error_code error;
+    if (!file || !std::filesystem::is_regular_file(*file, error)) return std::nullopt;
+    return file;
+}
 
 SharedImage readPreview(const std::filesystem::path& documents, const std::optional<std::string>& name) {
     const auto file = bareFile(documents, name);
@@ -164,8 +184,10 @@ ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const Projec
     project.appliedPresetId = model.appliedPresetId;
     if (readsPreview) project.previewImage = readPreview(documents, model.previewImageURL);
     else project.unreadPreview = bareFile(documents, model.previewImageURL);
-    project.originalImage = readStill(model.originalImageURL);
-    project.resizedImage = readStill(model.resizedImageURL);
+    // Decoded they are tens of megabytes a project, and only an editor that
+    // opens the project needs them.
+    project.unreadOriginal = storedStill(documents, model.originalImageURL);
+    project.unreadResized = storedStill(documents, model.resizedImageURL);
     project.videoDuration = model.videoDuration;
     project.creationDate = model.createdAt;
     project.editDate = model.editDate;
@@ -187,9 +209,9 @@ ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::makeModel(const Pro
     model.stabilizationData = std::move(documents->stabilization);
     setLook(model, project, std::move(*documents));
     for (ImageKind kind : kImageKinds) {
-        auto saved = kind == ImageKind::preview && !project.previewImage && project.unreadPreview
-                         ? keepUnreadPreview(project, project.id)
-                         : mediaStorage.saveImage(still(project, kind), kind, project.id);
+        const std::filesystem::path* unread = unreadFile(project, kind);
+        auto saved = unread ? keepUnreadStill(*unread, kind, project.id)
+                            : mediaStorage.saveImage(still(project, kind), kind, project.id);
         if (!saved) return std::unexpected(saved.error());
         stillName(model, kind) = std::move(*saved);
     }
@@ -256,8 +278,8 @@ ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::withStills(ProjectD
                                                                         const ProjectData& project) const {
     for (ImageKind kind : kImageKinds) {
         auto& name = stillName(model, kind);
-        if (kind == ImageKind::preview && !project.previewImage && project.unreadPreview) {
-            auto kept = keepUnreadPreview(project, model.id);
+        if (const std::filesystem::path* unread = unreadFile(project, kind)) {
+            auto kept = keepUnreadStill(*unread, kind, model.id);
             if (!kept) return std::unexpected(kept.error());
             name = std::move(*kept);
             continue;
@@ -277,24 +299,22 @@ ProjectStoreResult<ProjectDataModel> ProjectDataModelMapper::withStills(ProjectD
     return model;
 }
 
-ProjectStoreResult<std::optional<std::string>> ProjectDataModelMapper::keepUnreadPreview(const ProjectData& project,
-                                                                                       const UUID& id) const {
-    std::string name = ProjectMediaStorage::fileName(ImageKind::preview, id);
+ProjectStoreResult<std::optional<std::string>> ProjectDataModelMapper::keepUnreadStill(
+    const std::filesystem::path& unread, ImageKind kind, const UUID& id) const {
+    std::string name = ProjectMediaStorage::fileName(kind, id);
     const std::filesystem::path own = mediaStorage.documentsDirectory / name;
-    if (*project.unreadPreview == own) return std::filesystem::exists(own) ? std::optional(std::move(name)) : std::nullopt;
-    // A copy of a project whose preview was not read yet gets a file of its own.
-    auto bytes = readFile(*project.unreadPreview);
+    if (unread == own) return std::filesystem::exists(own) ? std::optional(std::move(name)) : std::nullopt;
+    // A copy of a project whose stills were not read yet gets files of its own.
+    auto bytes = readFile(unread);
     if (!bytes) return std::optional<std::string>{};
     if (auto written = mediaStorage.writeFile(*bytes, name); !written) return std::unexpected(written.error());
     return std::optional(std::move(name));
 }
 
-SharedImage ProjectDataModelMapper::readStill(const std::optional<std::string>& name) const {
-    const auto file = bareFile(mediaStorage.documentsDirectory, name);
-    if (!file) return nullptr;
-    auto bytes = readFile(*file);
+SharedImage readStoredStill(const std::filesystem::path& file) {
+    auto bytes = readFile(file);
     if (!bytes) return nullptr;
-    auto decoded = decodeImage(*bytes, {}, *file);
+    auto decoded = decodeImage(*bytes, {}, file);
     if (!decoded) return nullptr;
     return std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
 }

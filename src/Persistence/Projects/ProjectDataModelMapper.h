@@ -44,8 +44,9 @@ struct ProjectDataModelMapper {
 
     // Fails with invalidStoredProjectType when the record names no usable media
     // file, or with the error of the edit-collection, curves or HSL document;
-    // the other documents fall back to their defaults, and a still that is
-    // missing or unreadable is simply absent. `dataSize` is measured again.
+    // the other documents fall back to their defaults. The original and
+    // resized stills are left undecoded, their files in `unreadOriginal` and
+    // `unreadResized` (absent when missing). `dataSize` is measured again.
     ProjectStoreResult<ProjectData> makeProject(const ProjectDataModel& model) const;
     // The same, leaving the preview unread: `unreadPreview` names its file
     // (when the record names one), for readListPreview to read on demand.
@@ -72,10 +73,11 @@ private:
     // The media, base log and the eight documents: every field that can fail a read.
     ProjectStoreResult<ProjectData> readFields(const ProjectDataModel& model) const;
     ProjectStoreResult<ProjectDataModel> withStills(ProjectDataModel model, const ProjectData& project) const;
-    // The name of the project's preview file after writing a preview that is
+    // The name of the project's file of `kind` after writing a still that is
     // stored but not read: its own file is kept, another project's is copied.
-    ProjectStoreResult<std::optional<std::string>> keepUnreadPreview(const ProjectData& project, const UUID& id) const;
-    SharedImage readStill(const std::optional<std::string>& name) const;
+    ProjectStoreResult<std::optional<std::string>> keepUnreadStill(const std::filesystem::path& unread,
+                                                                   ProjectMediaStorage::ImageKind kind,
+                                                                   const UUID& id) const;
 };
 
 // The longer side, in pixels, at which lists and strips show a project's
@@ -85,5 +87,9 @@ inline constexpr int kListPreviewSide = 400;
 // A stored preview read at the size lists show it (kListPreviewSide at most on
 // the longer side); null when the file is missing or not an image.
 SharedImage readListPreview(const std::filesystem::path& file);
+
+// A stored still (`unreadOriginal`, `unreadResized`) decoded whole, as it was
+// written; null when the file is missing or not an image.
+SharedImage readStoredStill(const std::filesystem::path& file);
 
 } // namespace tw

@@ -58,11 +58,21 @@ void ProjectData::changeMedia(ProjectType to) {
     videoDuration.reset();
     trim.reset();
     stabilization.analysis.reset();
-    originalImage.reset();
-    resizedImage.reset();
+    dropStills();
     previewImage.reset();
     unreadPreview.reset();
     dataSize = measureMediaFileSize(type.url());
+}
+
+bool ProjectData::hasStills() const {
+    return (originalImage || unreadOriginal) && (resizedImage || unreadResized);
+}
+
+void ProjectData::dropStills() {
+    originalImage.reset();
+    resizedImage.reset();
+    unreadOriginal.reset();
+    unreadResized.reset();
 }
 
 bool operator==(const ProjectData& a, const ProjectData& b) {

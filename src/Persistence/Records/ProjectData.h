@@ -39,6 +39,12 @@ struct ProjectData {
     std::optional<std::filesystem::path> unreadPreview;
     SharedImage originalImage;
     SharedImage resizedImage;
+    // The stored files of the two stills while they are not decoded: a launch
+    // lists every project without them, and the screen that needs the pixels
+    // reads them (readStoredStill) when it opens. A save keeps these files as
+    // the project's stills, as if the images were there.
+    std::optional<std::filesystem::path> unreadOriginal;
+    std::optional<std::filesystem::path> unreadResized;
     std::optional<double> videoDuration; // seconds
     Date creationDate;
     Date editDate;
@@ -79,6 +85,11 @@ struct ProjectData {
     // way; a change of grade alone always comes with a new edit date. Tests
     // that need every field use firstDifference (ProjectDataComparison.h).
     friend bool operator==(const ProjectData& a, const ProjectData& b);
+
+    // Whether the project has both stills, decoded or stored.
+    bool hasStills() const;
+    // Lets go of the stills, decoded and stored alike, so that a save removes them.
+    void dropStills();
 };
 
 // The 25 entries of a new project: the tools in panel order, then the two

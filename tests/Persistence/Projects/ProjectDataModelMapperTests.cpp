@@ -119,8 +119,34 @@ TEST(ProjectDataModelMapper, MissingOrForeignStillsReadAsNoImage) {
     const auto project = store.mapper().makeProject(model);
     ASSERT_TRUE(project.has_value());
     EXPECT_FALSE(project->previewImage) << "a name reaching outside Documents is not followed";
-    EXPECT_FALSE(project->originalImage) << "bytes that are no picture give no image";
-    EXPECT_TRUE(project->resizedImage);
+    ASSERT_TRUE(project->unreadOriginal && project->unreadResized);
+    EXPECT_FALSE(readStoredStill(*project->unreadOriginal)) << "bytes that are no picture give no image";
+    EXPECT_TRUE(readStoredStill(*project->unreadResized));
+
+    model.originalImageURL = "original_gone.jpg";
+    model.resizedImageURL = "../outside.jpg";
+    const auto without = store.mapper().makeProject(model);
+    ASSERT_TRUE(without.has_value());
+    EXPECT_FALSE(without->unreadOriginal) << "a missing file stands for no still";
+    EXPECT_FALSE(without->unreadResized) << "a name reaching outside Documents is not followed";
+}
+
+// A launch lists every project; decoded, the two stills of a 4K clip are a
+// hundred megabytes, so they stay on disk until an editor asks for them.
+TEST(ProjectDataModelMapper, ReadingLeavesTheStillsUndecodedAtTheirFiles) {
+    StoreFixture store;
+    ProjectData project = store.video();
+    project.originalImage = test::gradientImage();
+    project.resizedImage = test::gradientImage();
+    const auto model = store.mapper().makeModel(project);
+    ASSERT_TRUE(model.has_value());
+    for (const auto& read : {store.mapper().makeProject(*model), store.mapper().makeProjectLeavingPreviewUnread(*model)}) {
+        ASSERT_TRUE(read.has_value());
+        EXPECT_FALSE(read->originalImage || read->resizedImage);
+        EXPECT_EQ(read->unreadOriginal, store.documents / *model->originalImageURL);
+        EXPECT_EQ(read->unreadResized, store.documents / *model->resizedImageURL);
+        EXPECT_TRUE(read->hasStills());
+    }
 }
 
 // A preview stands for its project in lists only; stored as a whole 4K frame,
@@ -143,11 +169,56 @@ TEST(ProjectDataModelMapper, APreviewIsReadAtListSizeHoweverLargeItsFile) {
         auto model = store.mapper().makeModel(project);
         ASSERT_TRUE(model.has_value());
         const auto read = store.mapper().makeProject(*model);
-        ASSERT_TRUE(read && read->previewImage && read->originalImage);
+        ASSERT_TRUE(read && read->previewImage && read->unreadOriginal);
         EXPECT_EQ(read->previewImage->width, c.readWidth);
         EXPECT_EQ(read->previewImage->height, c.readHeight);
-        EXPECT_EQ(read->originalImage->width, c.width);
+        const SharedImage original = readStoredStill(*read->unreadOriginal);
+        ASSERT_TRUE(original);
+        EXPECT_EQ(original->width, c.width);
     }
+}
+
+// Stills a launch did not decode are the project's all the same: saving it
+// back keeps their files byte for byte, a copy gets files of its own, and only
+// a change of media lets them go.
+TEST(ProjectDataModelMapper, SavingAProjectWithUndecodedStillsKeepsTheirFiles) {
+    using Kind = ProjectMediaStorage::ImageKind;
+    StoreFixture store;
+    ProjectData project = store.video();
+    project.previewImage = test::gradientImage();
+    project.originalImage = test::gradientImage();
+    project.resizedImage = test::gradientImage(0.5f);
+    const auto model = store.mapper().makeModel(project);
+    ASSERT_TRUE(model.has_value());
+    const auto bytes = [&](Kind kind, const UUID& id) {
+        return readFile(store.documents / ProjectMediaStorage::fileName(kind, id)).value_or(Bytes{});
+    };
+    const Bytes original = bytes(Kind::original, project.id), resized = bytes(Kind::resized, project.id);
+    ASSERT_FALSE(original.empty() || resized.empty());
+
+    const auto listed = store.mapper().makeProjectLeavingPreviewUnread(*model);
+    ASSERT_TRUE(listed.has_value());
+    const auto saved = store.mapper().update(*model, *listed);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->originalImageURL, model->originalImageURL);
+    EXPECT_EQ(saved->resizedImageURL, model->resizedImageURL);
+    EXPECT_EQ(bytes(Kind::original, project.id), original) << "kept, not decoded and written again";
+    EXPECT_EQ(bytes(Kind::resized, project.id), resized);
+
+    const ProjectData copy = listed->makeCopy();
+    const auto copied = store.mapper().makeModel(copy);
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->originalImageURL, ProjectMediaStorage::fileName(Kind::original, copy.id));
+    EXPECT_EQ(bytes(Kind::original, copy.id), original);
+    EXPECT_EQ(bytes(Kind::resized, copy.id), resized);
+    EXPECT_EQ(bytes(Kind::original, project.id), original) << "the source keeps its own";
+
+    ProjectData changed = *listed;
+    changed.changeMedia(ProjectType::video(store.mediaFile("other.mov")));
+    const auto replaced = store.mapper().update(*saved, changed);
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_FALSE(replaced->originalImageURL || replaced->resizedImageURL);
+    EXPECT_FALSE(store.exists(*model->originalImageURL) || store.exists(*model->resizedImageURL));
 }
 
 TEST(ProjectDataModelMapper, UpdateRewritesStillsAndRemovesTheOnesGone) {

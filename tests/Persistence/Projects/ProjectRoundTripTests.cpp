@@ -94,8 +94,9 @@ TEST(ProjectRoundTrip, EverySettingSurvivesSaveRestartAndFetch) {
     EXPECT_EQ(back.dataSize, 999) << "the size is measured again, not read from the record";
     expected.dataSize = 999;
     expectLooksLikeGradient(back.previewImage, "preview");
-    expectLooksLikeGradient(back.originalImage, "original");
-    expectLooksLikeGradient(back.resizedImage, "resized");
+    ASSERT_TRUE(back.unreadOriginal && back.unreadResized) << "the stills stay in their files until asked for";
+    expectLooksLikeGradient(readStoredStill(*back.unreadOriginal), "original");
+    expectLooksLikeGradient(readStoredStill(*back.unreadResized), "resized");
     expected.previewImage = back.previewImage;
     expected.originalImage = back.originalImage;
     expected.resizedImage = back.resizedImage;

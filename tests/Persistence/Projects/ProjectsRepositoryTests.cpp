@@ -1,6 +1,7 @@
 #include "ProjectsStoreFixture.h"
 
 #include <limits>
+#include <map>
 #include <thread>
 
 namespace tw {
@@ -375,6 +376,38 @@ TEST(ProjectsRepository, AnUnreadPreviewIsReadOnDemandAndKeptBySaves) {
         if (p.id == bare.id) {
             EXPECT_FALSE(p.unreadPreview.has_value());
         }
+    }
+}
+
+// A launch decodes no still; saving every listed project back, and sweeping
+// after, leaves each still file as it was, older than the sweep spares.
+TEST(ProjectsRepository, ALibrarySavedBackAfterALaunchKeepsEveryStillFile) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    std::map<std::filesystem::path, Bytes> stills;
+    for (ProjectData project : {store.photo(), store.video()}) {
+        project.previewImage = test::gradientImage();
+        project.originalImage = test::gradientImage();
+        project.resizedImage = test::gradientImage(0.5f);
+        ASSERT_TRUE(repository.saveProject(project).has_value());
+        for (auto kind : {ProjectMediaStorage::ImageKind::original, ProjectMediaStorage::ImageKind::resized}) {
+            const auto file = store.documents / ProjectMediaStorage::fileName(kind, project.id);
+            std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+            stills[file] = readFile(file).value();
+        }
+    }
+
+    const auto listed = repository.fetchProjects();
+    ASSERT_TRUE(listed && listed->size() == 2);
+    for (ProjectData project : *listed) {
+        EXPECT_FALSE(project.originalImage || project.resizedImage);
+        project.filterDataName = "Fuji";
+        ASSERT_TRUE(repository.saveProject(project).has_value());
+    }
+    repository.cleanUpOrphanedFiles();
+    for (const auto& [file, bytes] : stills) {
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(readFile(file).value(), bytes) << file;
     }
 }
 

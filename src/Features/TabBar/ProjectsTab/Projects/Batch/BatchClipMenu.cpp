@@ -91,8 +91,7 @@ std::optional<CropState> carriedCrop(const ProjectData& source, const UUID& targ
 ProjectData copiedLook(const ProjectData& project) {
     ProjectData look = project;
     look.previewImage = nullptr;
-    look.originalImage = nullptr;
-    look.resizedImage = nullptr;
+    look.dropStills();
     look.masks.clear();
     return look;
 }

@@ -22,7 +22,9 @@ bool sameGradesAndStills(const BatchSession& a, const BatchSession& b) {
     for (std::size_t i = 0; i < a.projects.size(); ++i) {
         const ProjectData& x = a.projects.atIndex(i);
         const ProjectData& y = b.projects.atIndex(i);
-        if (!BatchLook::sameGrade(x, y) || x.originalImage != y.originalImage) return false;
+        if (!BatchLook::sameGrade(x, y) || x.originalImage != y.originalImage ||
+            x.unreadOriginal != y.unreadOriginal)
+            return false;
     }
     return true;
 }

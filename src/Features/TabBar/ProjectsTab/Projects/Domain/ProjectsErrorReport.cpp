@@ -49,8 +49,8 @@ void reportProjectsError(CrashReporter& reporter, const ReportedError& error, Pr
         info["project_id"] = project->id.uuidString();
         info["project_media_type"] = project->type.isVideo() ? "video" : "image";
         info["project_has_preview"] = project->previewImage ? "true" : "false";
-        info["project_has_original"] = project->originalImage ? "true" : "false";
-        info["project_has_resized"] = project->resizedImage ? "true" : "false";
+        info["project_has_original"] = project->originalImage || project->unreadOriginal ? "true" : "false";
+        info["project_has_resized"] = project->resizedImage || project->unreadResized ? "true" : "false";
     }
     for (const auto& [key, value] : extra) info[key] = value;
     reporter.log("Projects error: " + std::string(operationName(operation)) + " - " + error.reason.type);

@@ -2,7 +2,6 @@
 
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PreparedPhoto.h"
 #include "Platform/Dependencies/ClockKey.h"
-#include "Platform/Image/IO/ImageDecoder.h"
 #include "UI/Core/ImageRedraw.h"
 
 namespace tw {
@@ -17,16 +16,14 @@ Action toTopEditor(const ProjectsReducer::State& state, ProjectsPath::Action act
     return Action{pa::path{StackElementAction<ProjectsPath::Action>{state.path().ids().back(), std::move(action)}}};
 }
 
-// The photo at the size the editor draws it, its editing copy's: a 24 MP photo
-// is 384 MB in float, which the editor would only hold for the export, and the
-// export reads the file again at full size. The decoder reduces a JPEG in its DCT
-// as far as that size allows; the editing copy's own resampling finishes it here,
-// off the main thread, so the editor's making finds it at its size.
+// The photo at the size the editor draws it: a 24 MP photo is 384 MB in float,
+// which the editor would only hold for the export, and the export reads the
+// file again at full size. Read off the main thread, so the editor's making
+// finds it at its size.
 std::optional<BitmapImage> readStill(const std::filesystem::path& url) {
-    constexpr double side = PreparedPhoto::kMaximumSide;
-    auto decoded = decodeImage(url, {.reducedDecodeFloor = static_cast<int>(side)});
-    if (!decoded || decoded->pixels.width <= 0 || decoded->pixels.height <= 0) return std::nullopt;
-    return downscaled(BitmapImage::make(std::move(decoded->pixels), 1.0, ImageOrientation::up, decoded->hasAlpha), side);
+    auto copy = readEditingCopy(url);
+    if (!copy) return std::nullopt;
+    return std::move(copy->image);
 }
 
 // The closing sequence shared by both routines; `then` runs after the editor was asked to close.

@@ -354,7 +354,7 @@ TEST(ProjectsEditor, QuittingStoresTheOpenEditorsProjectOnceAndCancelsTheExport)
         ASSERT_TRUE(stored);
         // Leaving the editor stamps the project with the time of the edit.
         EXPECT_EQ(stored->editDate, Date::fromSecondsSince1970(1'735'600'000));
-        EXPECT_TRUE(stored->originalImage && stored->resizedImage);
+        EXPECT_TRUE(stored->hasStills()) << "the stills are stored, to be read when an editor opens";
     }
 }
 

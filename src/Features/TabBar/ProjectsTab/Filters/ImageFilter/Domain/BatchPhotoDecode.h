@@ -15,9 +15,9 @@ struct DecodedBatchPhoto {
     PreparedPhoto photo;
 };
 
-// Decodes the file once; the editing copy has at most 1980 pixels on its
-// longer side and the thumbnail fits 200 x 200, both made from the decoded
-// picture. None when the file is missing or is not a picture.
+// Reads the file's editing copy (readEditingCopy: at most 1980 pixels on its
+// longer side) and the thumbnail that fits 200 x 200 made from it. None when
+// the file is missing or is not a picture.
 std::optional<DecodedBatchPhoto> decodeBatchPhoto(const std::filesystem::path& url);
 
 } // namespace tw

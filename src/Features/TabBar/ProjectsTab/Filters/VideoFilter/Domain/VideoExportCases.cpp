@@ -107,7 +107,9 @@ void restoreStillsReleasedForExport(State& state) {
     state.modify(State::panelStateKey, [&](PanelReducerState& p) {
         p.set(PanelReducerState::originalImageKey, still);
         p.set(PanelReducerState::resizedImageKey, resized);
-        if (p.project().originalImage || p.project().resizedImage) return;
+        const ProjectData& held = p.project();
+        // Stored stills are the project's still; only a clip without them takes the new ones.
+        if (held.originalImage || held.resizedImage || held.hasStills()) return;
         p.modify(PanelReducerState::projectKey, [&](ProjectData& project) {
             project.originalImage = still;
             project.resizedImage = resized;

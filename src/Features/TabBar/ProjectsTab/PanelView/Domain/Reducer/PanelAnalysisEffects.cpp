@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelAnalysisEffects.h"
 
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMediaClient.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "UI/Core/ImageRedraw.h"
 
@@ -17,8 +18,13 @@ SharedImage fittedThumbnail(const SharedImage& image) {
 PanelEffect panelOpening(const ProjectData& project, SharedImage original, SharedImage resized) {
     if (project.type.isVideo()) {
         SharedImage stored = project.originalImage, storedResized = project.resizedImage;
-        return PanelEffect::run([stored, storedResized](Send<Action> send, std::stop_token) {
+        auto unreadOriginal = project.unreadOriginal, unreadResized = project.unreadResized;
+        return PanelEffect::run([stored, storedResized, unreadOriginal, unreadResized](Send<Action> send,
+                                                                                       std::stop_token) mutable {
             send(Action{A::loadPresets{}});
+            // The stills a launch left on disk, read now the editor shows them.
+            if (!stored && unreadOriginal) stored = readStoredStill(*unreadOriginal);
+            if (!storedResized && unreadResized) storedResized = readStoredStill(*unreadResized);
             if (stored && storedResized)
                 send(Action{A::imagesCreated{stored, storedResized}});
             else

@@ -37,7 +37,7 @@ PanelEffect handle(State& state, const A::onAppear&) {
     const SharedImage resized = state.resizedImage();
     const SharedImage original = state.originalImage();
     if (!project.type.isVideo()) return panel_effects::panelOpening(project, original, resized);
-    if (project.originalImage && project.resizedImage)
+    if (project.hasStills())
         return PanelEffect::merge(sendCase(A::filter{}), panel_effects::panelOpening(project, original, resized));
     applyLogNoticeRule(state);
     return panel_effects::panelOpening(project, original, resized);
@@ -95,6 +95,13 @@ PanelEffect handle(State& state, const A::logVideoDetected& action) {
 
 PanelEffect handle(State& state, const A::createOriginalImage&) {
     if (!state.asset()) return PanelEffect::none();
+    // Asked for only when the stored stills could not be read: a file still
+    // named is missing or damaged, and the frame made now takes its place.
+    if (state.project().unreadOriginal || state.project().unreadResized)
+        state.modify(State::projectKey, [](ProjectData& project) {
+            project.unreadOriginal.reset();
+            project.unreadResized.reset();
+        });
     // Upright, as the clip is shown: the looks' thumbnails, the grid preview and saved stills come from it.
     auto generator = std::make_shared<ImageGenerator>(*state.asset());
     generator->appliesPreferredTrackTransform = true;
@@ -103,7 +110,9 @@ PanelEffect handle(State& state, const A::createOriginalImage&) {
 
 PanelEffect handle(State& state, const A::imagesCreated& action) {
     const ProjectData& project = state.project();
-    if (!project.originalImage && !project.resizedImage)
+    // Stills read from their stored files stay stored: the project keeps the
+    // files, and a save leaves them as they are instead of encoding them again.
+    if (!project.originalImage && !project.resizedImage && !project.hasStills())
         state.modify(State::projectKey, [&action](ProjectData& p) {
             p.originalImage = action.originalImage;
             p.resizedImage = action.resizedImage;

@@ -17,4 +17,13 @@ std::optional<PreparedPhoto> loadPreparedPhoto(const std::filesystem::path& url)
     return PreparedPhoto{orientation, original.pixels, resized.pixels};
 }
 
+std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url) {
+    constexpr double side = PreparedPhoto::kMaximumSide;
+    auto decoded = decodeImage(url, {.reducedDecodeFloor = static_cast<int>(side)});
+    if (!decoded || decoded->pixels.width <= 0 || decoded->pixels.height <= 0) return std::nullopt;
+    const ImageOrientation orientation = imageOrientation(decoded->orientation).value_or(ImageOrientation::up);
+    const BitmapImage upright = BitmapImage::make(std::move(decoded->pixels), 1.0, ImageOrientation::up, decoded->hasAlpha);
+    return EditingCopy{downscaled(upright, side), orientation};
+}
+
 } // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Persistence/Records/SharedImage.h"
+#include "UI/Core/BitmapImage.h"
 #include "UI/Core/ImageOrientation.h"
 
 #include <filesystem>
@@ -21,5 +22,18 @@ struct PreparedPhoto {
 
 // Reads a photo project's media file; none when it does not decode as an image.
 std::optional<PreparedPhoto> loadPreparedPhoto(const std::filesystem::path& url);
+
+// A photo read for the editor at the size it draws it, upright, with the
+// orientation its file gave (kept for the record only).
+struct EditingCopy {
+    BitmapImage image;
+    ImageOrientation fileOrientation = ImageOrientation::up;
+};
+
+// The longer side at most PreparedPhoto::kMaximumSide. A large JPEG is reduced
+// in its DCT as far as that size allows and resampled after, so a 100 MP photo
+// never stands whole in memory; the export reads the file again at full size.
+// None when the file does not decode as an image.
+std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url);
 
 } // namespace tw

@@ -41,7 +41,7 @@ TEST(BatchPhotoDecode, TheEditingCopyAndThumbnailAreBoundedAndASmallPhotoIsKept)
         ASSERT_TRUE(writePNG(file, PixelBuffer(c.w, c.h)));
         const auto decoded = decodeBatchPhoto(file);
         ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->image.pixelWidth(), c.w);
+        EXPECT_EQ(decoded->image.pixelWidth(), c.originalW) << "the editor holds its copy, not the whole photo";
         EXPECT_EQ(decoded->photo.original->width, c.originalW);
         EXPECT_EQ(decoded->photo.original->height, c.originalH);
         EXPECT_EQ(decoded->photo.resized->width, c.thumbW);

@@ -3,7 +3,9 @@
 #include "../State/PanelTestSupport.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMediaClient.h"
 #include "PanelToolTestSupport.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "Platform/Architecture/TestStore.h"
+#include "Platform/Image/IO/ImageEncoder.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -140,6 +142,30 @@ TEST(PanelOpening, SendsWhatTheProjectAndTheCallerHold) {
     EXPECT_EQ(test::caseNames(test::runEffect(E::panelOpening(photo, still, thumb))),
               (Strings{"loadPresets", "imagesCreated", "filter"}));
     EXPECT_EQ(test::caseNames(test::runEffect(E::saveHandOver(photo))), (Strings{"saveProject"}));
+}
+
+// A launch leaves a clip's stills in their files; its editor reads them on
+// opening, the pixels the files hold, and makes its own when one is gone.
+TEST(PanelOpening, AClipsStoredStillsAreReadWhenItsEditorOpens) {
+    test::TemporaryDirectory folder{"tintwell-opening"};
+    const auto stored = [&](const char* name, int width, int height) {
+        const auto file = folder / name;
+        EXPECT_TRUE(writeJPEG(file, *test::solidImage(width, height)).has_value());
+        return file;
+    };
+    ProjectData clip = test::videoProject();
+    clip.unreadOriginal = stored("original.jpg", 64, 36);
+    clip.unreadResized = stored("resized.jpg", 20, 12);
+    const auto sent = test::runEffect(E::panelOpening(clip, nullptr, nullptr));
+    ASSERT_EQ(test::caseNames(sent), (Strings{"loadPresets", "imagesCreated"}));
+    const auto& images = tw::get<A::imagesCreated>(sent[1]);
+    ASSERT_TRUE(images.originalImage && images.resizedImage);
+    EXPECT_EQ(images.originalImage->rgba, readStoredStill(*clip.unreadOriginal)->rgba);
+    EXPECT_EQ(images.resizedImage->rgba, readStoredStill(*clip.unreadResized)->rgba);
+
+    clip.unreadResized = folder / "gone.jpg";
+    EXPECT_EQ(test::caseNames(test::runEffect(E::panelOpening(clip, nullptr, nullptr))),
+              (Strings{"loadPresets", "createOriginalImage"}));
 }
 
 TEST_F(AnalysisEffects, TheStoreRunsAnAnalysisFromTheTapToItsResult) {

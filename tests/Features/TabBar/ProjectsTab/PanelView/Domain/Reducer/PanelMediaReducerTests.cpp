@@ -76,6 +76,17 @@ TEST_F(MediaCases, NewStillsFillTheProjectOnlyWhereItHasNone) {
     EXPECT_EQ(clip.originalImage(), poster);
     EXPECT_EQ(clip.project().originalImage, frame);
     EXPECT_EQ(clip.project().previewImage, frame);
+
+    // Read from the files a launch left them in, they stay the files.
+    clip.modify(State::projectKey, [](ProjectData& p) {
+        p.dropStills();
+        p.unreadOriginal = "/stored/original.jpg";
+        p.unreadResized = "/stored/resized.jpg";
+    });
+    test::reduce(clip, A::imagesCreated{poster, small});
+    EXPECT_EQ(clip.originalImage(), poster);
+    EXPECT_FALSE(clip.project().originalImage || clip.project().resizedImage);
+    EXPECT_EQ(clip.project().unreadOriginal, "/stored/original.jpg");
 }
 
 TEST_F(MediaCases, AppearingDependsOnTheProjectsStills) {
@@ -102,7 +113,10 @@ TEST_F(MediaCases, TheFirstStillOfAPortraitClipStandsUpright) {
     test::TemporaryDirectory folder{"tintwell-first-still"};
     const auto portrait = test::writeTinyClip(folder / "portrait.mp4", 2, AffineTransform{0, 1, -1, 0, 48, 0});
     ASSERT_TRUE(portrait);
-    State phoneClip(loader.loader(), portrait, nullptr, nullptr, test::videoProject());
+    ProjectData project = test::videoProject();
+    // A stored still that could not be read gives way to the frame made now.
+    project.unreadOriginal = folder / "damaged.jpg";
+    State phoneClip(loader.loader(), portrait, nullptr, nullptr, project);
     const auto sent = withDependencies([](DependencyValues& d) { d.set<PanelMediaClientKey>(PanelMediaClient::live()); },
                                        [&] { return test::runEffect(test::reduce(phoneClip, A::createOriginalImage{})); });
     ASSERT_EQ(test::caseNames(sent), (Strings{"imagesCreated"}));
@@ -111,6 +125,9 @@ TEST_F(MediaCases, TheFirstStillOfAPortraitClipStandsUpright) {
     EXPECT_EQ(still.originalImage->width, 48);
     EXPECT_EQ(still.originalImage->height, 64);
     EXPECT_LT(still.resizedImage->width, still.resizedImage->height) << "the looks' thumbnails start from it";
+    EXPECT_FALSE(phoneClip.project().unreadOriginal);
+    test::reduce(phoneClip, still);
+    EXPECT_EQ(phoneClip.project().originalImage, still.originalImage) << "the new frame is what a save stores";
 }
 
 TEST_F(MediaCases, SmallFlagCases) {
