@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
 
 #include "Persistence/Projects/ProjectDataModelMapper.h"
+#include "Platform/Foundation/ProcessHeap.h"
 #include "UI/Core/ImageRedraw.h"
 
 #include <algorithm>
@@ -48,6 +49,10 @@ void readUnreadListPreviews(const std::vector<ProjectData>& projects,
         deliver(std::vector<pa::ListPreview>(unread.begin() + static_cast<std::ptrdiff_t>(start),
                                              unread.begin() + static_cast<std::ptrdiff_t>(end)));
     }
+    // Each reader decoded in an arena of its own; the decoders' scratch, freed
+    // between the previews kept, would otherwise stay resident for as long as
+    // the program runs: about half a megabyte a project of a library.
+    ProcessHeap::releaseFreePages();
 }
 
 std::vector<UUID> projectIDs(const std::vector<ProjectData>& projects) {
