@@ -255,7 +255,9 @@ TEST(CloneProbe, ATrialCloneAnswersForTheFileSystemAndLeavesNothingBehind) {
     struct statfs info {};
     ASSERT_EQ(::statfs(folder.path().c_str(), &info), 0);
     constexpr auto kExt4 = 0xEF53; // ext2, ext3 and ext4 share it; none clones
-    if (info.f_type == kExt4) EXPECT_FALSE(clones);
+    if (info.f_type == kExt4) {
+        EXPECT_FALSE(clones);
+    }
     EXPECT_TRUE(fileNames(folder / "area").empty());
     // A file where the folder belongs: nothing can be tried there.
     writeTextFile(folder / "taken", "");

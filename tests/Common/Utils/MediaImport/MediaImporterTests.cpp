@@ -145,7 +145,9 @@ TEST_P(MediaImporterResumes, AnImportCutShortBecomesOneProjectOverOneFile) {
     if (c.linked) fs::create_hard_link(store.directory() / parked.fileName, placed);
     else fs::copy_file(store.directory() / parked.fileName, placed);
     const UUID earlier = UUID::random();
-    if (c.projectSaved) ASSERT_TRUE(repository->saveProject(ProjectData::make(ProjectType::image(placed), earlier)));
+    if (c.projectSaved) {
+        ASSERT_TRUE(repository->saveProject(ProjectData::make(ProjectType::image(placed), earlier)));
+    }
 
     auto importer = makeImporter();
     ASSERT_TRUE(importer->hasPending()) << "the claim waits again: its media is still parked";
