@@ -30,10 +30,6 @@ bool isFilesCopyFinished(const Action& action) {
     return files && is<FilesImportActions::copyFinished>(files->action);
 }
 
-// The importer's own verdict on the media says "unsupported"; a file-system or
-// store failure does not.
-bool isUnsupported(const MediaImportFailure& failure) { return std::holds_alternative<MediaImportError>(failure); }
-
 void selectProjectsTab(State& state) {
     state.modify(State::tabBarKey,
                  [](TabBarReducer::State& tab) { tab.set(TabBarReducer::State::selectedTabKey, TabPage::projects); });
@@ -128,7 +124,7 @@ Effect<Action> AppReducer::reduceImports(State& state, const Action& action) con
         }
         const auto* failed = result->outcome.failure();
         return Effect<Action>::send(toProjects(
-            ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failed->fileName, isUnsupported(failed->error)}}));
+            ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failed->fileName, importFailureKind(failed->error)}}));
     }
     if (is<Feature::drainFinished>(action)) {
         state.set(State::isDrainingImportsKey, false);

@@ -24,7 +24,8 @@ struct fileStarted {
     std::optional<std::int64_t> fileSize;
 };
 struct fileProgress { double value = 0; };
-struct fileFailed { std::string fileName; FilesImportFailure error; };
+// `source` is the picked file, which tells a refusal to read it from one to write its copy.
+struct fileFailed { std::string fileName; FilesImportFailure error; std::filesystem::path source; };
 struct largeCopyConfirmed {};
 struct largeCopyDeclined {};
 struct slow {};

@@ -92,7 +92,7 @@ void copyLoop(const std::vector<fs::path>& files, const Send<Action>& send, std:
         if (copied) continue;
         // The file a cancel interrupted is not a failure: the user stopped it.
         if (stop.stop_requested()) return;
-        send(filesAction(fa::fileFailed{url.filename().string(), std::move(copied.error())}));
+        send(filesAction(fa::fileFailed{url.filename().string(), std::move(copied.error()), url}));
     }
 }
 
@@ -118,16 +118,6 @@ void updateStatus(State& state, F&& change) {
     state.modify(State::filesImportKey, [&](std::optional<FilesImportStatus>& status) { change(*status); });
 }
 
-std::vector<std::string>& failureList(ImportFailures& failures, const FilesImportFailure& error) {
-    if (std::holds_alternative<FilesImportError>(error)) return failures.noSpace;
-    if (std::holds_alternative<PendingImportError>(error) || std::holds_alternative<MediaImportError>(error))
-        return failures.unsupported;
-    return failures.other;
-}
-
-void append(std::vector<std::string>& into, const std::vector<std::string>& more) {
-    into.insert(into.end(), more.begin(), more.end());
-}
 
 struct Reduce {
     State& state;
@@ -186,7 +176,13 @@ struct Reduce {
     Effect_ operator()(const fa::fileFailed& failed) const {
         if (!state.filesImport()) return Effect_::none();
         updateStatus(state, [&](FilesImportStatus& status) {
-            failureList(status.failures, failed.error).push_back(failed.fileName);
+            const ImportFailureKind kind = importFailureKind(failed.error, failed.source);
+            status.failures.add(kind, failed.fileName);
+            // The size of the file being copied is what it needed; one that failed before it started has none.
+            const bool isCurrent = status.index >= 0 && static_cast<std::size_t>(status.index) < status.files.size() &&
+                                   status.files[static_cast<std::size_t>(status.index)] == failed.source;
+            if (kind == ImportFailureKind::noSpace && isCurrent && status.fileSize)
+                status.failures.noSpaceBytes += *status.fileSize;
         });
         return Effect_::none();
     }
@@ -239,14 +235,7 @@ Effect_ ProjectsFilesImport::finish(State& state) {
     state.set(State::filesImportKey, std::nullopt);
     state.set(State::isImportingMediaKey, true);
     const ImportFailures& tally = status->failures;
-    state.modify(State::pendingImportFailuresKey, [&](ImportFailures& pending) {
-        append(pending.unsupported, tally.unsupported);
-        append(pending.other, tally.other);
-        append(pending.noSpace, tally.noSpace);
-        pending.skippedVideos += tally.skippedVideos;
-        pending.skippedPhotos += tally.skippedPhotos;
-        pending.outOfSpace += tally.outOfSpace;
-    });
+    state.modify(State::pendingImportFailuresKey, [&](ImportFailures& pending) { pending.append(tally); });
     return Effect_::cancel(CancelID::filesImportSlow);
 }
 
