@@ -1,5 +1,6 @@
 #include "App/OpenedFilesHandOver.h"
 
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Common/Utils/MediaImport/MediaImportClient.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/ReadableFile.h"

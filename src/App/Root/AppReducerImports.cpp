@@ -1,5 +1,6 @@
 #include "App/Root/AppReducer.h"
 #include "App/Root/ImportURL.h"
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 
 #include "Platform/Architecture/CasePath.h"

@@ -22,6 +22,8 @@ std::vector<std::string>& ImportFailures::names(ImportFailureKind kind) {
     return other;
 }
 
+void ImportFailures::add(ImportFailureKind kind, std::string name) { names(kind).push_back(std::move(name)); }
+
 void ImportFailures::append(const ImportFailures& more) {
     appendNames(unsupported, more.unsupported);
     appendNames(other, more.other);

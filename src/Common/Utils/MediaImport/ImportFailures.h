@@ -24,7 +24,7 @@ struct ImportFailures {
     std::int64_t noSpaceBytes = 0;
 
     std::vector<std::string>& names(ImportFailureKind kind);
-    void add(ImportFailureKind kind, std::string name) { names(kind).push_back(std::move(name)); }
+    void add(ImportFailureKind kind, std::string name);
     // Every list and count of `more` after this one's.
     void append(const ImportFailures& more);
     // Items named or counted.

@@ -1,5 +1,5 @@
 #include "Common/Utils/MediaImport/FilesImporter.h"
-#include "Common/Utils/MediaImport/ImportFailureKind.h"
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 
 #include "Common/Utils/MediaImport/DiskCapacity.h"
 #include "Common/Utils/MediaImport/LargeCopy.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Utils/MediaImport/FilesImportError.h"
+#include "Common/Utils/MediaImport/ImportFailureKind.h"
 #include "Common/Utils/MediaImport/LargeCopy.h"
 
 #include <cstdint>
@@ -24,8 +25,13 @@ struct fileStarted {
     std::optional<std::int64_t> fileSize;
 };
 struct fileProgress { double value = 0; };
-// `source` is the picked file, which tells a refusal to read it from one to write its copy.
-struct fileFailed { std::string fileName; FilesImportFailure error; std::filesystem::path source; };
+// `kind` is the cause in the user's words; `fileSize` what the file needed, when its copy had started.
+struct fileFailed {
+    std::string fileName;
+    FilesImportFailure error;
+    ImportFailureKind kind = ImportFailureKind::other;
+    std::optional<std::int64_t> fileSize;
+};
 struct largeCopyConfirmed {};
 struct largeCopyDeclined {};
 struct slow {};

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFilesImport.h"
 
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Common/Utils/MediaImport/Records/MediaKind.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
 #include "Platform/Dependencies/ClockKey.h"
@@ -82,7 +83,9 @@ void copyLoop(const std::vector<fs::path>& files, const Send<Action>& send, std:
         const auto kind = kindOf(url);
         const bool isPhoto = kind && !kind->isVideo;
         const auto position = static_cast<std::int64_t>(index);
+        std::optional<std::int64_t> size;
         const FilesImporter::OnStart onStart = [&](bool isICloud, std::optional<std::int64_t> fileSize) {
+            size = fileSize && *fileSize > 0 ? fileSize : std::nullopt;
             send(filesAction(fa::fileStarted{position, isPhoto, isICloud, fileSize}));
         };
         const FilesImporter::OnProgress onProgress = [&](double fraction) {
@@ -92,7 +95,9 @@ void copyLoop(const std::vector<fs::path>& files, const Send<Action>& send, std:
         if (copied) continue;
         // The file a cancel interrupted is not a failure: the user stopped it.
         if (stop.stop_requested()) return;
-        send(filesAction(fa::fileFailed{url.filename().string(), std::move(copied.error()), url}));
+        // The picked file tells a refusal to read it from a refusal to write its copy.
+        const ImportFailureKind cause = importFailureKind(copied.error(), url);
+        send(filesAction(fa::fileFailed{url.filename().string(), std::move(copied.error()), cause, size}));
     }
 }
 
@@ -176,13 +181,9 @@ struct Reduce {
     Effect_ operator()(const fa::fileFailed& failed) const {
         if (!state.filesImport()) return Effect_::none();
         updateStatus(state, [&](FilesImportStatus& status) {
-            const ImportFailureKind kind = importFailureKind(failed.error, failed.source);
-            status.failures.add(kind, failed.fileName);
-            // The size of the file being copied is what it needed; one that failed before it started has none.
-            const bool isCurrent = status.index >= 0 && static_cast<std::size_t>(status.index) < status.files.size() &&
-                                   status.files[static_cast<std::size_t>(status.index)] == failed.source;
-            if (kind == ImportFailureKind::noSpace && isCurrent && status.fileSize)
-                status.failures.noSpaceBytes += *status.fileSize;
+            status.failures.add(failed.kind, failed.fileName);
+            if (failed.kind == ImportFailureKind::noSpace && failed.fileSize)
+                status.failures.noSpaceBytes += *failed.fileSize;
         });
         return Effect_::none();
     }

@@ -1,4 +1,4 @@
-#include "Common/Utils/MediaImport/ImportFailureKind.h"
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 
 namespace tw {
 
