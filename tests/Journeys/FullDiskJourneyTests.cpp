@@ -53,7 +53,7 @@ TEST(FullDiskJourney, AnImportOntoAFullDiskSaysThereIsNotEnoughSpaceAndHowMuchTh
         driver.chooseFiles({clip});
         ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Not enough free space to import")); }, 60s))
             << driver.shownNames();
-        EXPECT_TRUE(showsText(QStringLiteral("\u201CHarbour.mp4\u201D, which needs ")));
+        EXPECT_TRUE(showsText(QStringLiteral("\u201CHarbour.mp4\u201D (")) && showsText(QStringLiteral(" needed)")));
         EXPECT_FALSE(showsText(QStringLiteral("Could not import")));
         EXPECT_FALSE(showsText(kDamaged));
         EXPECT_TRUE(driver.projectCards().empty());
