@@ -194,7 +194,8 @@ void runProgram(std::vector<std::string> arguments, const std::function<bool(Tin
     // The stores are this launch's alone, as main() claims them.
     auto instance = ProgramInstance::claim(AppPaths::shared());
     if (!instance) throw std::runtime_error("another launch holds the benchmark home's stores");
-    TintwellProgram program(app, std::move(instance), std::move(arguments), DesktopSettingsServices::live());
+    TintwellProgram program(app, std::move(instance), std::move(arguments), DesktopSettingsServices::live(),
+                            FileWrites::system());
     program.window().resize(1440, 900);
     program.window().show();
     QTimer timer;

@@ -4,6 +4,13 @@
 
 namespace tw {
 
+std::string CommandLineRequests::Refused::displayName() const {
+    const std::filesystem::path name = path.filename();
+    if (!name.empty()) return name.string();
+    const std::filesystem::path parent = path.parent_path().filename();
+    return parent.empty() ? path.string() : parent.string();
+}
+
 CommandLineRequests CommandLineRequests::from(const std::vector<std::string>& arguments) {
     CommandLineRequests requests;
     for (const std::string& argument : arguments) {
@@ -12,9 +19,13 @@ CommandLineRequests CommandLineRequests::from(const std::vector<std::string>& ar
             requests.urls.push_back(argument);
             continue;
         }
+        if (argument.empty() || argument.front() == '-') continue;
         std::error_code error;
-        if (!argument.empty() && std::filesystem::is_regular_file(argument, error))
-            requests.files.push_back(std::filesystem::absolute(argument, error));
+        if (const auto reason = whyNotReadableFile(argument)) {
+            requests.refused.push_back(Refused{argument, *reason});
+            continue;
+        }
+        requests.files.push_back(std::filesystem::absolute(argument, error));
     }
     return requests;
 }

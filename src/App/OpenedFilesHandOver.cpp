@@ -1,10 +1,14 @@
 #include "App/OpenedFilesHandOver.h"
 
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Common/Utils/MediaImport/MediaImportClient.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/ReadableFile.h"
 #include "Platform/Foundation/UUID.h"
 #include "Platform/Services/Logger.h"
 #include "Video/TemporaryFolder.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -51,7 +55,15 @@ std::optional<std::pair<Date, std::vector<fs::path>>> decodeNote(std::string_vie
     return std::pair{Date::fromSecondsSince1970(seconds), std::move(files)};
 }
 
-bool isUnsupported(const PendingImportStoreError& error) { return std::holds_alternative<PendingImportError>(error); }
+// The copy the store takes, its error naming the side that failed: the user's
+// file when it cannot be read, the copy when it cannot be written.
+std::expected<void, FileError> copyFileTo(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::copy_file(from, to, error);
+    if (!error) return {};
+    const bool readable = ::access(from.c_str(), R_OK) == 0;
+    return std::unexpected(FileError::fromErrorCode(error, readable ? "copy" : "read", readable ? to : from));
+}
 
 } // namespace
 
@@ -137,23 +149,23 @@ int OpenedFilesHandOver::queueNoted(Noted noted, std::stop_token stop, const Fai
 
 std::optional<OpenedFilesHandOver::Failure> OpenedFilesHandOver::enqueueOne(const fs::path& file, Date createdAt) const {
     const std::string name = file.filename().string();
-    const auto fail = [&name](const std::string& reason, bool unsupported = false) {
+    const auto fail = [&name](const std::string& reason, ImportFailureKind kind) {
         Logger::shared().error("Could not import " + name + ": " + reason);
-        return Failure{name, unsupported};
+        return Failure{name, kind};
     };
+    // Checked before anything is made for it: a folder or a dangling link is named, not copied.
+    if (const auto notAFile = whyNotReadableFile(file)) return fail(describe(*notAFile), ImportFailureKind::unreadable);
     auto folder = makeTemporaryFolder(paths_);
-    if (!folder) return fail(folder.error().message);
+    if (!folder) return fail(folder.error().message, importFailureKind(folder.error()));
     // Named as the user named it: the store keeps that name as the original's.
     const fs::path copy = *folder / name;
-    std::error_code error;
-    fs::copy_file(file, copy, error);
-    if (error) {
+    if (auto copied = copyFileTo(file, copy); !copied) {
         removeContainingFolder(copy, paths_);
-        return fail(error.message());
+        return fail(copied.error().message, importFailureKind(copied.error(), file));
     }
     auto queued = store_->enqueue(copy, MediaImportSource::openIn, std::nullopt, createdAt);
     removeContainingFolder(copy, paths_);
-    if (!queued) return fail(describe(queued.error()), isUnsupported(queued.error()));
+    if (!queued) return fail(describe(queued.error()), importFailureKind(queued.error(), file));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Utils/MediaImport/ImportFailureKind.h"
 #include "Persistence/PendingImports/PendingImportStore.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/Date.h"
@@ -23,11 +24,10 @@ namespace tw {
 // is queued or has failed, so the next launch's `resume` queues the rest.
 class OpenedFilesHandOver {
 public:
-    // A file that could not be queued, by the name the user knows it by;
-    // `isUnsupported` when it is no photo or video.
+    // A file that could not be queued, by the name the user knows it by, and why.
     struct Failure {
         std::string fileName;
-        bool isUnsupported = false;
+        ImportFailureKind kind = ImportFailureKind::other;
     };
     using FailureSink = std::function<void(const Failure&)>;
 

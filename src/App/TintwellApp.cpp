@@ -36,7 +36,8 @@ int runTintwellApp(int argc, char** argv) {
     std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     auto instance = ProgramInstance::claim(AppPaths::shared());
     if (!instance) return handOverToRunningProgram(arguments);
-    TintwellProgram program(app, std::move(instance), std::move(arguments), DesktopSettingsServices::live());
+    TintwellProgram program(app, std::move(instance), std::move(arguments), DesktopSettingsServices::live(),
+                            FileWrites::system());
     program.window().show();
     return QApplication::exec();
 }

@@ -20,6 +20,7 @@
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Foundation/ProcessHeap.h"
 #include "Platform/Services/CrashReporter.h"
+#include "Platform/Services/Logger.h"
 #include "Rendering/LutLoader.h"
 #include "UI/AccessibleControl.h"
 #include "UI/Core/User.h"
@@ -62,12 +63,12 @@ void configureApplication(QApplication& app) {
 }
 
 TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInstance> instance,
-                                 std::vector<std::string> arguments, DesktopSettingsServices desktop)
+                                 std::vector<std::string> arguments, DesktopSettingsServices desktop, FileWrites files)
     : instance_(std::move(instance)),
       services_(app), openedFilesInFlight_(std::make_shared<OpenedFilesInFlight>()),
       root_(AppReducer::State{}, rootReducer(openedFilesInFlight_),
-            StoreOptions{.dependencies = [desktop = std::move(desktop)](DependencyValues& values) {
-                installLiveDependencies(values, desktop);
+            StoreOptions{.dependencies = [desktop = std::move(desktop), files = std::move(files)](DependencyValues& values) {
+                installLiveDependencies(values, desktop, files);
             }}) {
     delegate_.didFinishLaunching(
         [this] { root_.send(AppReducer::Action{AppReducer::remoteConfig{RemoteConfigReducer::fetchConfig{}}}); });
@@ -92,13 +93,11 @@ TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInsta
     });
     rootView_ = new RootView(root_, window_.get());
     window_->setCentralWidget(rootView_);
-    if (const auto importURL = OpenedFilesHandOver::importURL(Bundle::main().infoString("CFBundleIdentifier")))
+    importURL_ = OpenedFilesHandOver::importURL(Bundle::main().infoString("CFBundleIdentifier"));
+    if (importURL_)
         openedFiles_ = std::make_unique<OpenedFilesQueue>(
-            [this, url = *importURL] { root_.send(AppReducer::Action{AppReducer::openURL{url}}); },
-            [this](const OpenedFilesHandOver::Failure& failure) {
-                root_.send(AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{
-                    ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failure.fileName, failure.isUnsupported}}}}}});
-            },
+            [this, url = *importURL_] { root_.send(AppReducer::Action{AppReducer::openURL{url}}); },
+            [this](const OpenedFilesHandOver::Failure& failure) { reportImportFailure(failure); },
             openedFilesInFlight_);
     open(arguments);
     // A second launch's files arrive here, and the window comes to the front to show them.
@@ -114,7 +113,18 @@ TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInsta
 void TintwellProgram::open(const std::vector<std::string>& arguments) {
     const auto requests = CommandLineRequests::from(arguments);
     for (const auto& url : requests.urls) rootView_->openURL(url);
+    for (const auto& refused : requests.refused) {
+        Logger::shared().error("Could not import " + refused.path.string() + ": " + describe(refused.reason));
+        reportImportFailure({refused.displayName(), ImportFailureKind::unreadable});
+    }
+    // The import link makes the root look at what is pending, and show these failures with it.
+    if (!requests.refused.empty() && importURL_) root_.send(AppReducer::Action{AppReducer::openURL{*importURL_}});
     if (openedFiles_) openedFiles_->add(requests.files);
+}
+
+void TintwellProgram::reportImportFailure(const OpenedFilesHandOver::Failure& failure) {
+    root_.send(AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{
+        ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failure.fileName, failure.kind}}}}}});
 }
 
 // The window and its screens go first, while the root store they observe is still there.

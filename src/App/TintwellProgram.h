@@ -1,14 +1,17 @@
 #pragma once
 
 #include "App/AppDelegate.h"
+#include "App/OpenedFilesHandOver.h"
 #include "App/Root/AppReducer.h"
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Platform/Architecture/Store.h"
+#include "Platform/Foundation/FileWrites.h"
 #include "Platform/Desktop/NotificationDeliveryTimer.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +44,10 @@ public:
     // to open; `arguments` are the command line after the program's name;
     // `desktop` is what the settings rows reach the desktop through (the
     // clipboard, notices, the handlers of pages and mail):
-    // DesktopSettingsServices::live() in main().
+    // DesktopSettingsServices::live() in main(); `files` is how an import's copy
+    // and an export's movie are written: FileWrites::system() in main().
     TintwellProgram(QApplication& app, std::unique_ptr<ProgramInstance> instance, std::vector<std::string> arguments,
-                    DesktopSettingsServices desktop);
+                    DesktopSettingsServices desktop, FileWrites files);
     ~TintwellProgram();
     TintwellProgram(const TintwellProgram&) = delete;
     TintwellProgram& operator=(const TintwellProgram&) = delete;
@@ -62,6 +66,8 @@ private:
     // Links go to the root view as the desktop handed them over; files join the
     // pending imports, and the import link follows so the root's drain takes them.
     void open(const std::vector<std::string>& arguments);
+    // A file that cannot be imported, named in the projects screen's next import alert.
+    void reportImportFailure(const OpenedFilesHandOver::Failure& failure);
 
     // Released last, once everything the run stored is written.
     std::unique_ptr<ProgramInstance> instance_;
@@ -71,6 +77,8 @@ private:
     // The root store is made after the application and goes before it, so no
     // effect outlives the event loop its actions go to.
     RootStore root_;
+    // The link that asks the root to take up what was handed over; none without a bundle identifier.
+    std::optional<std::string> importURL_;
     // Hands opened files to the pending imports; joined before the root store goes.
     std::unique_ptr<OpenedFilesQueue> openedFiles_;
     AppDelegate delegate_;

@@ -104,6 +104,11 @@ std::optional<Size> findSize(const std::vector<CubeLine>& lines) {
     return std::nullopt;
 }
 
+// The text past the float range converts to infinity, so "too large" covers both.
+std::string nonFiniteName(float value) {
+    return std::isnan(value) ? "NaN" : "an infinite or too large value";
+}
+
 bool isDataLine(std::string_view line) {
     if (line.empty()) return false;
     const char first = line.front();
@@ -196,6 +201,11 @@ std::expected<CubeData, CubeParseError> parseCubeText(std::string_view text, con
             return refuse(CubeParseErrorCode::badDataLine, file, line.number, line.text,
                           "a table line must give 3 or 4 values, this one gives " +
                               (count > 4 ? std::string("more than 4") : std::to_string(count)));
+        }
+        if (const auto bad = std::find_if(values, values + count, [](float v) { return !std::isfinite(v); });
+            bad != values + count) {
+            return refuse(CubeParseErrorCode::nonFinite, file, line.number, line.text,
+                          "a table value must be a finite number, this line holds " + nonFiniteName(*bad));
         }
         if (table.size() == expectedEntries * 4) {
             return refuse(CubeParseErrorCode::countMismatch, file, line.number, line.text,

@@ -26,6 +26,7 @@ enum class CubeParseErrorCode {
     sizeOutOfRange, // the size is outside 2...129
     badDataLine,    // a table line giving neither 3 nor 4 values
     countMismatch,  // the table does not hold size³ entries
+    nonFinite,      // a table value that is NaN, infinite or past the float range
 };
 
 // Why a file gives no look. `line` is 1-based; 0 when the fault belongs to no line.
@@ -42,7 +43,9 @@ struct CubeParseError {
 
 // Reads a .cube file into a table. Lenient about what does not shift the table
 // (comments, keyword and domain lines, words after the numbers, lines that give
-// no value); strict about what would let the cube read the wrong entries.
+// no value); strict about what would let the cube read the wrong entries, and
+// about values no colour can be made of (NaN, infinity, past the float range),
+// which would turn every pixel that meets them black.
 std::expected<CubeData, CubeParseError> parseCube(const std::filesystem::path& file);
 // Same, over text already in memory; `file` names the source in errors and gives the look its name.
 std::expected<CubeData, CubeParseError> parseCubeText(std::string_view text, const std::filesystem::path& file);

@@ -212,7 +212,7 @@ std::expected<ProExportSession, ProExportFailure> openSession(const Asset& asset
     session.videoOutput = *videoOutput;
     if (planned.range.applied) session.reader->setTimeRange(planned.range.range);
 
-    auto writer = MediaWriter::make(file, MediaFileType::quickTimeMovie);
+    auto writer = MediaWriter::make(file, MediaFileType::quickTimeMovie, environment.writes);
     if (!writer) return fail(ProExportError::Code::writerFailed, writer.error());
     session.writer = std::move(*writer);
     session.writer->setShouldOptimizeForNetworkUse(request.settings.codec != ProExportCodec::proRes &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FileWrites.h"
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaPixelBuffer.h"
@@ -99,6 +100,8 @@ struct ProExportEnvironment {
     std::optional<ProExportFrameTransform> frameTransform;
     // Wraps the video input's append (to observe or fail it).
     std::function<ProExportVideoAppend(ProExportVideoAppend)> wrapVideoAppend;
+    // How the movie's bytes reach its file.
+    FileWrites writes = FileWrites::system();
 };
 
 // Re-encodes the graded clip into a QuickTime movie at `outputURL`, keeping its

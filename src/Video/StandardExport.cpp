@@ -21,7 +21,7 @@ StandardExportError fromProExport(const ProExportFailure& failure) {
     std::string description = failure.cause ? failure.cause->description()
                                             : failure.error.errorDescription().value_or("The export failed");
     return {StandardExportError::Kind::failed, "Tintwell.Export", static_cast<int>(failure.error.code),
-            std::move(description)};
+            std::move(description), storageFailure(failure)};
 }
 
 StandardExportOutput plannedOutput(const AssetTrack& track, const StandardExportRequest& request, bool isHDR,

@@ -4,6 +4,7 @@
 #include "Rendering/LutLoader.h"
 #include "Stabilization/State/StabilizationState.h"
 #include "Video/ExportOptions/VideoQuality.h"
+#include "Video/ExportStorageFault.h"
 #include "Video/GradedFrameRenderer.h"
 #include "Video/ProExport.h"
 #include "Video/Trim/TrimRange.h"
@@ -27,6 +28,8 @@ struct StandardExportError {
     std::string domain;
     int code = 0;
     std::string description;
+    // A full disk or a refused write, which the user is told in those words.
+    ExportStorageFailure storage;
 
     static StandardExportError noVideoTrack() { return {Kind::noVideoTrack, "LutLoader", -1, "No video track found"}; }
     static StandardExportError cancelled() { return {Kind::cancelled, "Tintwell.Cancellation", 0, "Cancelled"}; }

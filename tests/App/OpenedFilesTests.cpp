@@ -35,11 +35,16 @@ TEST_F(OpenedFiles, QueuesACopyOfEachPhotoAndVideoAndLeavesTheUsersFilesAlone) {
     const fs::path notes = userFile("notes.txt");
     const Date createdAt = Date::now();
 
-    std::vector<std::pair<std::string, bool>> failed;
-    const auto failures = [&](const OpenedFilesHandOver::Failure& f) { failed.emplace_back(f.fileName, f.isUnsupported); };
-    EXPECT_EQ(handOver.enqueue({photo, notes, home.root() / "missing.jpg", clip}, createdAt, {}, failures), 2);
-    // What could not be queued is named, for the user to see.
-    EXPECT_EQ(failed, (std::vector<std::pair<std::string, bool>>{{"notes.txt", true}, {"missing.jpg", false}}));
+    std::vector<std::pair<std::string, ImportFailureKind>> failed;
+    const auto failures = [&](const OpenedFilesHandOver::Failure& f) { failed.emplace_back(f.fileName, f.kind); };
+    EXPECT_EQ(handOver.enqueue({photo, notes, home.root() / "missing.jpg", home.root() / "Desktop", clip}, createdAt, {},
+                               failures),
+              2);
+    // What could not be queued is named, for the user to see, with its cause.
+    EXPECT_EQ(failed, (std::vector<std::pair<std::string, ImportFailureKind>>{
+                          {"notes.txt", ImportFailureKind::unsupported},
+                          {"missing.jpg", ImportFailureKind::unreadable},
+                          {"Desktop", ImportFailureKind::unreadable}}));
 
     // Records made in the same instant come back in no set order.
     auto pending = store.pendingImports();
@@ -124,6 +129,10 @@ TEST_F(OpenedFiles, TheCommandLineSplitsIntoLinksAndExistingFiles) {
          "--verbose", "", "://nothing", "https://example.com/look"});
     EXPECT_EQ(requests.urls, (std::vector<std::string>{"app.tintwell.Tintwell://import", "https://example.com/look"}));
     EXPECT_EQ(requests.files, (std::vector<fs::path>{photo}));
+    using Refused = CommandLineRequests::Refused;
+    EXPECT_EQ(requests.refused, (std::vector<Refused>{{home.root() / "missing.jpg", NotReadableFile::missing},
+                                                      {home.root(), NotReadableFile::folder},
+                                                      {"://nothing", NotReadableFile::missing}}));
 
     // A file named relative to where the program was started is found from there.
     const fs::path started = fs::current_path();
@@ -131,6 +140,47 @@ TEST_F(OpenedFiles, TheCommandLineSplitsIntoLinksAndExistingFiles) {
     const auto relative = CommandLineRequests::from({"Beach.jpg"});
     fs::current_path(started);
     EXPECT_EQ(relative.files, (std::vector<fs::path>{photo}));
+}
+
+// Every path that is no readable file is refused by a name the user knows it by, never dropped.
+TEST_F(OpenedFiles, TheCommandLineRefusesWhatIsNoReadableFile) {
+    const fs::path folder = home.root() / "Holiday";
+    fs::create_directories(folder);
+    const fs::path loop = home.root() / "loop.jpg";
+    fs::create_symlink(home.root() / "loop2.jpg", loop);
+    fs::create_symlink(loop, home.root() / "loop2.jpg");
+    const fs::path dangling = home.root() / "gone.jpg";
+    fs::create_symlink(home.root() / "nowhere.jpg", dangling);
+    const fs::path linked = home.root() / "linked.jpg";
+    fs::create_symlink(userFile("Beach.jpg"), linked);
+
+    struct Case {
+        fs::path path;
+        std::optional<NotReadableFile> reason;
+        std::string name;
+    };
+    const std::vector<Case> cases{
+        {folder, NotReadableFile::folder, "Holiday"},
+        {folder.string() + "/", NotReadableFile::folder, "Holiday"},
+        {loop, NotReadableFile::linkLoop, "loop.jpg"},
+        {dangling, NotReadableFile::missing, "gone.jpg"},
+        {home.root() / "missing.mov", NotReadableFile::missing, "missing.mov"},
+        {"/dev/null", NotReadableFile::special, "null"},
+        {linked, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const auto requests = CommandLineRequests::from({c.path.string()});
+        if (!c.reason) {
+            EXPECT_EQ(requests.files, (std::vector<fs::path>{c.path}));
+            EXPECT_TRUE(requests.refused.empty());
+            continue;
+        }
+        EXPECT_TRUE(requests.files.empty());
+        ASSERT_EQ(requests.refused.size(), 1u);
+        EXPECT_EQ(requests.refused[0].reason, *c.reason);
+        EXPECT_EQ(requests.refused[0].displayName(), c.name);
+    }
 }
 
 } // namespace

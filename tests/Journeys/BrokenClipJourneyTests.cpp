@@ -82,6 +82,25 @@ TEST(BrokenClipJourney, AClipWithoutItsIndexOrCutInHalfIsRefusedAtItsImport) {
         EXPECT_NE(file.extension(), ".mp4") << "a copy of a refused clip stayed: " << file;
 }
 
+// The same cut clip picked through Files is refused for the same cause, in the same words.
+TEST(BrokenClipJourney, ACutClipPickedThroughFilesIsDamagedOrIncompleteAsThroughPhotos) {
+    test::TestHome home;
+    const fs::path halved = writeClipInVideos(home, clipRecipe(/*indexFirst*/ true), "Halved.mp4");
+    ASSERT_FALSE(halved.empty());
+    cut(halved, 0.5);
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.click(QStringLiteral("New Project"));
+        driver.chooseMenuEntry(QStringLiteral("Files"));
+        driver.chooseFiles({halved});
+        const QString cause = QStringLiteral("cannot be played, their files are damaged or incomplete");
+        ASSERT_TRUE(driver.waitUntil([&] { return showsText(cause); }, 60s)) << driver.shownNames();
+        EXPECT_TRUE(showsText(QStringLiteral("\u201CHalved.mp4\u201D")));
+        EXPECT_FALSE(showsText(QStringLiteral("Not supported")));
+        EXPECT_TRUE(driver.projectCards().empty());
+    });
+}
+
 // The project's own copy of the clip, which the editor plays.
 fs::path storedClip(const test::TestHome& home) {
     for (const fs::path& file : filesIn(home.paths().documents()))

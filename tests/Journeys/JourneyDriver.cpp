@@ -463,8 +463,9 @@ std::string Driver::shownNames() const {
 
 namespace {
 
-void launchProgram(const std::function<DesktopSettingsServices()>& desktop, const std::function<void(Driver&)>& body,
-                   std::vector<std::string> arguments, std::chrono::seconds timeout) {
+void launchProgram(const std::function<DesktopSettingsServices()>& desktop, const FileWrites& files,
+                   const std::function<void(Driver&)>& body, std::vector<std::string> arguments,
+                   std::chrono::seconds timeout) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
@@ -482,7 +483,7 @@ void launchProgram(const std::function<DesktopSettingsServices()>& desktop, cons
                 std::fprintf(stderr, "another launch holds the test home's stores\n");
                 _exit(1);
             }
-            TintwellProgram program(app, std::move(instance), std::move(arguments), desktop());
+            TintwellProgram program(app, std::move(instance), std::move(arguments), desktop(), files);
             program.window().resize(1440, 900);
             program.window().show();
             Driver driver(program);
@@ -560,12 +561,16 @@ void launchKilledAfter(const std::function<void(Driver&)>& body, std::chrono::mi
 }
 
 void launch(const std::function<void(Driver&)>& body, std::vector<std::string> arguments, std::chrono::seconds timeout) {
-    launchProgram(DesktopSettingsServices::live, body, std::move(arguments), timeout);
+    launchProgram(DesktopSettingsServices::live, FileWrites::system(), body, std::move(arguments), timeout);
+}
+
+void launchWithFileWrites(FileWrites files, const std::function<void(Driver&)>& body, std::chrono::seconds timeout) {
+    launchProgram(DesktopSettingsServices::live, files, body, {}, timeout);
 }
 
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
                        std::chrono::seconds timeout) {
-    launchProgram([&desktop] { return desktop; }, body, {}, timeout);
+    launchProgram([&desktop] { return desktop; }, FileWrites::system(), body, {}, timeout);
 }
 
 fs::path writeClipInVideos(const test::TestHome& home, const test::ClipSpec& recipe, const std::string& name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
+#include "Platform/Foundation/FileWrites.h"
 
 namespace tw {
 class TintwellProgram;
@@ -143,6 +144,11 @@ void launchKilledAfter(const std::function<void(Driver&)>& body, std::chrono::mi
 // ones, so a journey sees what reached the clipboard and the URL handlers.
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,
                        std::chrono::seconds timeout = std::chrono::seconds(240));
+
+// The same with the writes an import's copy and an export's movie go through,
+// so a journey can fill the disk or refuse a folder as the system would.
+void launchWithFileWrites(FileWrites files, const std::function<void(Driver&)>& body,
+                          std::chrono::seconds timeout = std::chrono::seconds(240));
 
 // A clip made to `recipe`, written under `name` in the test home's Videos
 // folder, where a person's clips are; an empty path when it could not be written.

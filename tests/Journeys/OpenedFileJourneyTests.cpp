@@ -74,6 +74,24 @@ TEST(OpenedFileJourney, AFileThatIsNoPhotoOrVideoIsNamedInAnAlert) {
         {notes.string()});
 }
 
+// Paths on the command line that are no file, a folder and a missing one, are
+// named in the projects screen's alert, never dropped without a word.
+TEST(OpenedFileJourney, AFolderAndAMissingFileOnTheCommandLineAreNamedInAnAlert) {
+    test::TestHome home;
+    const fs::path folder = home.root() / "Holiday";
+    fs::create_directories(folder);
+    launch(
+        [&](Driver& driver) {
+            driver.reachProjects();
+            EXPECT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Not a readable file")); }, 30s))
+                << driver.shownNames();
+            EXPECT_TRUE(showsText(QStringLiteral("\u201CHoliday\u201D")));
+            EXPECT_TRUE(showsText(QStringLiteral("\u201Cgone.jpg\u201D")));
+            EXPECT_TRUE(driver.projectCards().empty());
+        },
+        {folder.string(), (home.root() / "gone.jpg").string()});
+}
+
 // Projects the grid lists: a project's card counts one, a batch's card the count its name ends with.
 std::size_t projectsListed(const Driver& driver) {
     std::size_t count = 0;

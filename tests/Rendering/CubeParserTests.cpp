@@ -172,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                 CubeParseErrorCode::badDataLine, 2, " LUT_3D_SIZE 2"},
         BadCase{"crlf_counts_editor_lines", "LUT_3D_SIZE 2\r\n0 0 0\r\n1 0 0\r\n0 1\r\n",
                 CubeParseErrorCode::badDataLine, 4, "0 1"},
+        // Values no colour can be made of: each would blacken the pixels that meet it.
+        BadCase{"nan_value", "LUT_3D_SIZE 2\n0 0 0\n1 nan 0\n", CubeParseErrorCode::nonFinite, 3, "1 nan 0"},
+        BadCase{"negative_nan_alpha", "LUT_3D_SIZE 2\n0 0 0 -NaN\n", CubeParseErrorCode::nonFinite, 2, "0 0 0 -NaN"},
+        BadCase{"infinity", "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n-Infinity 1 0\n", CubeParseErrorCode::nonFinite, 4,
+                "-Infinity 1 0"},
+        BadCase{"past_float_range", "LUT_3D_SIZE 2\n1e39 0 0\n", CubeParseErrorCode::nonFinite, 2, "1e39 0 0"},
+        BadCase{"hex_past_float_range", "LUT_3D_SIZE 2\n0 0x1p200 0\n", CubeParseErrorCode::nonFinite, 2,
+                "0 0x1p200 0"},
         BadCase{"latin1_text", "TITLE \"Caf\xE9\"\nLUT_3D_SIZE 2\n", CubeParseErrorCode::invalidUtf8, 1, ""},
         BadCase{"surrogate_in_utf8", "LUT_3D_SIZE 2\n\xED\xA0\x80\n", CubeParseErrorCode::invalidUtf8, 2, ""}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.label); });

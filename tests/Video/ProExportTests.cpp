@@ -6,6 +6,7 @@
 #include "Platform/Media/ColorTags.h"
 #include "Platform/Media/MediaReader.h"
 #include "Video/CompositionPixelTransfer.h"
+#include "Video/ExportStorageFault.h"
 #include "Video/ProExport.h"
 #include "Video/ProExportMetadata.h"
 #include "Video/VideoExportColorMetadataLoading.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -252,6 +255,27 @@ TEST_F(ProExportTest, AWriterFailureFailsAndKeepsTheFileThatWasThere) {
     EXPECT_EQ(kept, "earlier export");
 }
 
+// The disk fills while the movie is written, or its folder turns read-only:
+// the failure names that cause, so the user is not told the clip is damaged,
+// and the file that was there stays.
+TEST_F(ProExportTest, AWriteRefusedByTheDiskIsAStorageFailureAndKeepsTheFileThatWasThere) {
+    Asset source = makeClip(clipSpec());
+    const std::vector<std::pair<int, ExportStorageFault>> cases{{ENOSPC, ExportStorageFault::noSpace},
+                                                                {EROFS, ExportStorageFault::notWritable},
+                                                                {EIO, ExportStorageFault::none}};
+    for (const auto& [error, fault] : cases) {
+        SCOPED_TRACE(std::strerror(error));
+        std::ofstream(output()) << "earlier export";
+        ProExportEnvironment environment = test::fastEncoders();
+        environment.writes.writeAll = [error = error](int, std::span<const std::byte>) { return error; };
+        auto result = run(source, request(ProExportCodec::h264, std::nullopt), environment);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().error.code, ProExportError::Code::writerFailed);
+        EXPECT_EQ(storageFailure(result.error()), (ExportStorageFailure{fault, 0}));
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{"out.mov"});
+    }
+}
+
 TEST_F(ProExportTest, AReleasedLoaderFailsRatherThanWritingBlankFrames) {
     Asset source = makeClip(clipSpec());
     auto loader = std::make_shared<const LutLoader>();
@@ -279,6 +303,10 @@ TEST_F(ProExportTest, TooLittleFreeSpaceStopsBeforeWriting) {
     EXPECT_GT(result.error().error.neededBytes, 1000);
     EXPECT_EQ(measured, output().parent_path());
     EXPECT_TRUE(strayFiles().empty());
+    // What to free is known before anything is written.
+    const ExportStorageFailure storage = storageFailure(result.error());
+    EXPECT_EQ(storage.fault, ExportStorageFault::noSpace);
+    EXPECT_GT(storage.shortfallBytes, 0);
 }
 
 // A grade that passes frames through and counts them, for tests that watch

@@ -5,6 +5,7 @@
 #include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportClient.h"
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportSystemClient.h"
 #include "Features/TabBar/Settings/SettingsClient.h"
+#include "Platform/Dependencies/FileWritesKey.h"
 #include "Platform/Desktop/IdleInhibitor.h"
 #include "Platform/Desktop/URLOpener.h"
 #include "Platform/Media/AudioOutputKey.h"
@@ -29,8 +30,10 @@ std::function<void(const std::string&)> onGuiThread(std::function<void(const std
 
 } // namespace
 
-void installLiveDependencies(DependencyValues& values, const DesktopSettingsServices& services) {
+void installLiveDependencies(DependencyValues& values, const DesktopSettingsServices& services,
+                             const FileWrites& files) {
     values.set<SettingsClientKey>(makeDesktopSettingsClient(services));
+    values.set<FileWritesKey>(files);
     values.set<URLOpenerKey>(services.urlOpener);
     values.set<AudioOutputKey>([] { return std::make_shared<QtAudioSink>(); });
 

@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Foundation/FileWrites.h"
 
 namespace tw {
 
@@ -13,6 +14,8 @@ namespace tw {
 // session's idle inhibition while a single or a batch export runs. The root
 // store's children, the settings screens and the editors among them, resolve
 // them from there.
-void installLiveDependencies(DependencyValues& values, const DesktopSettingsServices& services);
+// The `fileWrites` the import's copies and the exports' movies go through are `files`.
+void installLiveDependencies(DependencyValues& values, const DesktopSettingsServices& services,
+                             const FileWrites& files);
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "App/Root/AppReducer.h"
 #include "App/Root/ImportURL.h"
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 
 #include "Platform/Architecture/CasePath.h"
@@ -29,10 +30,6 @@ bool isFilesCopyFinished(const Action& action) {
     const auto* files = extract<ProjectsActions::filesImport>(projects->action);
     return files && is<FilesImportActions::copyFinished>(files->action);
 }
-
-// The importer's own verdict on the media says "unsupported"; a file-system or
-// store failure does not.
-bool isUnsupported(const MediaImportFailure& failure) { return std::holds_alternative<MediaImportError>(failure); }
 
 void selectProjectsTab(State& state) {
     state.modify(State::tabBarKey,
@@ -128,7 +125,7 @@ Effect<Action> AppReducer::reduceImports(State& state, const Action& action) con
         }
         const auto* failed = result->outcome.failure();
         auto failure = Effect<Action>::send(toProjects(
-            ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failed->fileName, isUnsupported(failed->error)}}));
+            ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failed->fileName, importFailureKind(failed->error)}}));
         // Refused because the store is out of use: the projects feature learns
         // why, so it names that cause once rather than each file's failure.
         const auto* store = std::get_if<ProjectStoreError>(&failed->error);

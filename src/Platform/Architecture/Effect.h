@@ -55,13 +55,13 @@ public:
     static Effect merge(std::vector<Effect> effects) { return combined<MergeNode>(std::move(effects)); }
     template <class... E>
     static Effect merge(Effect first, E... rest) {
-        return merge(std::vector<Effect>{std::move(first), std::move(rest)...});
+        return merge(listOf(std::move(first), std::move(rest)...));
     }
     // One after another: each starts when the one before it is done.
     static Effect concatenate(std::vector<Effect> effects) { return combined<ConcatNode>(std::move(effects)); }
     template <class... E>
     static Effect concatenate(Effect first, E... rest) {
-        return concatenate(std::vector<Effect>{std::move(first), std::move(rest)...});
+        return concatenate(listOf(std::move(first), std::move(rest)...));
     }
 
     template <class E>
@@ -96,6 +96,16 @@ public:
     static Effect cancelScope(ScopeSegment segment) { return Effect(CancelScopeNode{ScopePath{std::move(segment)}}); }
 
 private:
+    // The effects moved into a list: an initializer list would copy each one.
+    template <class... E>
+    static std::vector<Effect> listOf(Effect first, E... rest) {
+        std::vector<Effect> effects;
+        effects.reserve(1 + sizeof...(rest));
+        effects.push_back(std::move(first));
+        (effects.push_back(std::move(rest)), ...);
+        return effects;
+    }
+
     template <class>
     friend class Effect;
 

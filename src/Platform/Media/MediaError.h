@@ -14,6 +14,8 @@ enum class MediaErrorCode {
     encoderUnavailable,
     encoderRejectedSettings,
     writeFailed,
+    outOfSpace,  // a write the disk or the user's quota had no room for
+    notWritable, // the output's folder or volume refuses the write
     invalidArgument,
     invalidState,
     cancelled,
@@ -30,5 +32,10 @@ struct MediaError {
 };
 
 const char* mediaErrorCodeName(MediaErrorCode code);
+
+// The code of a write that failed with this errno value: a full disk and a
+// refused write are told apart from other write failures, so the user can be
+// told what to do about them.
+MediaErrorCode writeFailureCode(int error);
 
 } // namespace tw

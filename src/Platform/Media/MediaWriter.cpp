@@ -2,6 +2,7 @@
 
 #include "Platform/Media/detail/ColorMapping.h"
 #include "Platform/Media/detail/EncoderSetup.h"
+#include "Platform/Media/detail/FileOutput.h"
 #include "Platform/Media/detail/WriterState.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ void MediaWriter::Impl::failLocked(MediaError e) {
 
 void MediaWriter::Impl::closeAndRemoveLocked() {
     pending.clear();
-    if (output && output->pb) avio_closep(&output->pb);
+    if (output) (void)closeFileOutput(output);
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
@@ -144,7 +145,8 @@ MediaWriter::MediaWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MediaWriter::~MediaWriter() = default;
 
 std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::make(const std::filesystem::path& file,
-                                                                          std::optional<MediaFileType> type) {
+                                                                          std::optional<MediaFileType> type,
+                                                                          FileWrites writes) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec))
         return std::unexpected(MediaError{MediaErrorCode::invalidArgument, file, "a file already exists there"});
@@ -153,6 +155,7 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::make(const 
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->type = type.value_or(typeForExtension(file));
+    impl->writes = std::move(writes);
     av_log_set_level(AV_LOG_FATAL);  // failures come back as error codes
     const char* muxer = impl->type == MediaFileType::mpeg4 ? "mp4" : "mov";
     const int made = avformat_alloc_output_context2(&impl->output, nullptr, muxer, file.c_str());
@@ -295,7 +298,7 @@ bool MediaWriter::startWriting() {
         const std::string key = item.key == "\xC2\xA9swr" ? std::string(MetadataKey::quickTimeSoftware) : item.key;
         av_dict_set(&impl_->output->metadata, key.c_str(), item.value.c_str(), 0);
     }
-    const int opened = avio_open(&impl_->output->pb, impl_->file.c_str(), AVIO_FLAG_WRITE);
+    const int opened = openFileOutput(impl_->output, impl_->file, impl_->writes);
     if (opened < 0) {
         impl_->error = mediaError(MediaErrorCode::writeFailed, impl_->file, opened);
         impl_->status = MediaWriterStatus::failed;
@@ -337,7 +340,7 @@ std::expected<void, MediaError> MediaWriter::finishWriting() {
         return std::unexpected(*impl_->error);
     }
     const int trailer = av_write_trailer(impl_->output);
-    const int closed = avio_closep(&impl_->output->pb);
+    const int closed = closeFileOutput(impl_->output);
     if (trailer < 0 || closed < 0) {
         impl_->status = MediaWriterStatus::writing;
         impl_->failLocked(mediaError(MediaErrorCode::writeFailed, impl_->file, trailer < 0 ? trailer : closed));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FileWrites.h"
 #include "Platform/Foundation/MediaTime.h"
 #include "Platform/Media/AudioSampleBuffer.h"
 #include "Platform/Media/FormatDescription.h"
@@ -73,9 +74,10 @@ public:
 class MediaWriter {
 public:
     // The file type follows the extension (".mp4"/".m4v" MPEG-4, else QuickTime)
-    // unless given.
+    // unless given. The movie's bytes reach the file through `writes`.
     static std::expected<std::unique_ptr<MediaWriter>, MediaError> make(const std::filesystem::path& file,
-                                                                        std::optional<MediaFileType> type = {});
+                                                                        std::optional<MediaFileType> type = {},
+                                                                        FileWrites writes = FileWrites::system());
     ~MediaWriter();
     MediaWriter(const MediaWriter&) = delete;
     MediaWriter& operator=(const MediaWriter&) = delete;

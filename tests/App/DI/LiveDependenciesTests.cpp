@@ -60,7 +60,8 @@ protected:
         : links(std::move(productLinks)) {
         installLiveDependencies(values, {[s = services](const std::string& text) { s->copied.push_back(text); },
                                          [s = services](const std::string& text) { s->notices.push_back(text); },
-                                         opener});
+                                         opener},
+                                FileWrites::system());
         values.set<ProductLinksKey>(links);
     }
 
@@ -152,7 +153,7 @@ TEST(LiveDependencies, TheExportFlowCopiesTheTagToTheDesktopClipboardFromAnyThre
     application();
     QGuiApplication::clipboard()->clear();
     DependencyValues values;
-    installLiveDependencies(values, DesktopSettingsServices::live());
+    installLiveDependencies(values, DesktopSettingsServices::live(), FileWrites::system());
     const auto system = values.get<ExportSystemClientKey>();
     system.copyToPasteboard("@tintwellapp #tintwell");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "@tintwellapp #tintwell");
@@ -165,7 +166,7 @@ TEST(LiveDependencies, TheProgramsSettingsClientSharesThroughTheDesktopClipboard
     application();
     QGuiApplication::clipboard()->clear();
     DependencyValues values;
-    installLiveDependencies(values, DesktopSettingsServices::live());
+    installLiveDependencies(values, DesktopSettingsServices::live(), FileWrites::system());
     values.get<SettingsClientKey>().shareApp("Try Tintwell", "https://store.example.com/tintwell");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Try Tintwell\nhttps://store.example.com/tintwell");
 }

@@ -2,6 +2,7 @@
 #include "AppRootFixture.h"
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -109,19 +110,31 @@ TEST(AppReducer, OneImportOpensItsEditorWithoutSwitchingTabs) {
     store.finish();
 }
 
-TEST(AppReducer, AFailureIsUnsupportedOnlyWhenTheImporterRefusedTheMedia) {
-    for (const bool refused : {true, false}) {
-        SCOPED_TRACE(refused);
+// The projects are told the cause in the user's words: the importer's verdict
+// on the media, or what the file system said when the file was moved in.
+TEST(AppReducer, AFailureReachesTheProjectsNamedByItsCause) {
+    using tw::ImportFailureKind;
+    const auto fileError = [](int error) { return tw::FileError::fromErrno(error, "move", "/home/u/Documents/a"); };
+    const std::vector<std::pair<tw::MediaImportFailure, ImportFailureKind>> cases{
+        {tw::MediaImportError::unreadableImage("a.jpg"), ImportFailureKind::unsupported},
+        {tw::MediaImportError::unsupportedVideo("a.jpg"), ImportFailureKind::damaged},
+        {fileError(ENOSPC), ImportFailureKind::noSpace},
+        {fileError(EDQUOT), ImportFailureKind::noSpace},
+        {fileError(EACCES), ImportFailureKind::cannotWrite},
+        {fileError(EROFS), ImportFailureKind::cannotWrite},
+        {fileError(EIO), ImportFailureKind::other},
+        {tw::FileError{}, ImportFailureKind::other},
+    };
+    for (const auto& [error, kind] : cases) {
+        SCOPED_TRACE(tw::describe(error));
         AppRootFixture f;
-        const tw::MediaImportFailure error = refused ? tw::MediaImportFailure{tw::MediaImportError::unreadableImage("a.jpg")}
-                                                     : tw::MediaImportFailure{tw::FileError{}};
         auto store = f.store(f.state(), /*exhaustive*/ false);
         store.send(Action{Feature::importOutcome{tw::test::failedOutcome("a.jpg", error), true}});
         store.receive<Feature::tabBar>(
             [&](const Feature::tabBar& t) {
                 const auto& projects = tw::get<tw::TabBarReducer::projects>(t.action);
                 const auto* failed = tw::get_if<tw::ProjectsActions::mediaImportFailed>(&projects.action);
-                return failed && failed->fileName == "a.jpg" && failed->isUnsupported == refused;
+                return failed && failed->fileName == "a.jpg" && failed->kind == kind;
             },
             nullptr);
         store.finish();

@@ -203,7 +203,7 @@ ClipSpec shakyClip(int width, int height, int frameCount) {
 }
 
 std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe) {
-    auto made = MediaWriter::make(file);
+    auto made = MediaWriter::make(file, std::nullopt, recipe.writes);
     if (!made) return std::unexpected(made.error());
     MediaWriter& writer = **made;
     VideoEncoderSettings video;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FileWrites.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaPixelBuffer.h"
 #include "Platform/Media/MetadataItem.h"
@@ -41,6 +42,8 @@ struct ClipSpec {
     // footage-like detail), at this bit rate.
     std::function<MediaPixelBuffer(int index)> frames;
     std::int64_t bitRate = 4'000'000;
+    // How the movie's bytes reach the file; a test's own stand for a disk that fills.
+    FileWrites writes = FileWrites::system();
 };
 
 std::expected<void, MediaError> writeClip(const std::filesystem::path& file, const ClipSpec& recipe);

@@ -4,6 +4,8 @@
 #include "Common/Utils/MediaImport/FilesImporter.h"
 #include "Common/Utils/MediaImport/MediaImportClient.h"
 #include "Common/Utils/MediaImport/MediaImporter.h"
+#include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Dependencies/FileWritesKey.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Video/TemporaryFolder.h"
 
@@ -33,6 +35,7 @@ FilesImportEnvironment FilesImportEnvironment::live() {
     environment.now = [] { return std::chrono::steady_clock::now(); };
     environment.date = Date::now;
     environment.makeID = UUID::random;
+    environment.writes = dependency<FileWritesKey>();
     return environment;
 }
 

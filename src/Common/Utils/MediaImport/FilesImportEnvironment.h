@@ -3,6 +3,7 @@
 #include "Common/Utils/MediaImport/VideoPreview.h"
 #include "Persistence/PendingImports/PendingImportStore.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/FileWrites.h"
 #include "Platform/Foundation/UUID.h"
 
 #include <chrono>
@@ -36,10 +37,12 @@ struct FilesImportEnvironment {
     // says nothing of it (ext4 never clones). The live value tries one.
     std::function<bool(const std::filesystem::path& folder)> clonesIn;
     std::size_t chunkSize = 1 << 20;
+    // How the copied bytes are written.
+    FileWrites writes = FileWrites::system();
 
     // The program's temporary area, the shared pending-import store, the
-    // Documents volume's free space, the media importer's clip preview and
-    // the file system's device numbers.
+    // Documents volume's free space, the media importer's clip preview, the
+    // file system's device numbers and the writes of the current dependencies.
     static FilesImportEnvironment live();
 
     // The device number of the file or folder at `path`; none when it cannot be read.

@@ -97,26 +97,26 @@ private:
 };
 
 // The bytes, chunk by chunk; an errno, or ECANCELED once the flag is set.
-int copyBytes(int source, int destination, const FilesImporter::CancelFlag& cancellation, ProgressPacer& pacer,
-              std::size_t chunkSize) {
-    std::vector<char> buffer(std::max<std::size_t>(chunkSize, 1));
+// What stopped a copy: errno, and whether the write (not the read) met it.
+struct CopyStop {
+    int error = 0;
+    bool inWrite = false;
+};
+
+CopyStop copyBytes(int source, int destination, const FilesImporter::CancelFlag& cancellation, ProgressPacer& pacer,
+                   std::size_t chunkSize, const FileWrites& writes) {
+    std::vector<std::byte> buffer(std::max<std::size_t>(chunkSize, 1));
     std::int64_t copied = 0;
     for (;;) {
-        if (cancellation.load()) return ECANCELED;
+        if (cancellation.load()) return {ECANCELED};
         const ssize_t got = ::read(source, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            return {errno};
         }
-        if (got == 0) return 0;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(destination, buffer.data() + written, static_cast<std::size_t>(got - written));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            written += put;
-        }
+        if (got == 0) return {};
+        if (const int error = writes.writeAll(destination, std::span(buffer).first(static_cast<std::size_t>(got))))
+            return {error, true};
         copied += got;
         pacer.copied(copied);
     }
@@ -198,12 +198,16 @@ std::expected<void, FilesImportFailure> FilesImporter::copyFile(const fs::path& 
     FileDescriptor destination(createExclusive(to));
     if (!destination.isOpen()) return std::unexpected(FileError::fromErrno(errno, "copy", to));
     ProgressPacer pacer(size, progress, environment);
-    int error = copyBytes(source.get(), destination.get(), cancellation, pacer, environment.chunkSize);
-    if (error == 0) error = destination.close();
-    if (error == 0) return {};
+    CopyStop stop = copyBytes(source.get(), destination.get(), cancellation, pacer, environment.chunkSize,
+                              environment.writes);
+    // A full disk may show only when the written blocks are flushed at the close.
+    if (stop.error == 0) stop = {destination.close(), true};
+    if (stop.error == 0) return {};
     removeQuietly(to);
-    if (error == ECANCELED || cancellation.load()) return std::unexpected(ImportCancelled{});
-    return std::unexpected(FileError::fromErrno(error, "copy", from));
+    if (stop.error == ECANCELED || cancellation.load()) return std::unexpected(ImportCancelled{});
+    // Named by the side that failed: the user's file, or the copy being written.
+    if (stop.inWrite) return std::unexpected(FileError::fromErrno(stop.error, "write", to));
+    return std::unexpected(FileError::fromErrno(stop.error, "copy", from));
 }
 
 std::expected<void, FilesImportFailure> FilesImporter::importIntoPendingStore(const fs::path& url, const OnStart& onStart,

@@ -12,6 +12,8 @@ std::string errorText(int averror) {
 }
 
 MediaError mediaError(MediaErrorCode code, const std::filesystem::path& file, int averror) {
+    // FFmpeg's I/O hands the system's errno back negated (AVERROR(ENOSPC)).
+    if (code == MediaErrorCode::writeFailed && averror < 0) code = writeFailureCode(AVUNERROR(averror));
     return MediaError{code, file, errorText(averror)};
 }
 

@@ -56,6 +56,7 @@ struct MediaWriter::Impl {
     std::filesystem::path file;
     MediaFileType type = MediaFileType::quickTimeMovie;
     AVFormatContext* output = nullptr;
+    FileWrites writes;
 
     mutable std::mutex lock;
     MediaWriterStatus status = MediaWriterStatus::unknown;

@@ -1,4 +1,5 @@
 #include "Common/Utils/MediaImport/FilesImporter.h"
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 
 #include "Common/Utils/MediaImport/DiskCapacity.h"
 #include "Common/Utils/MediaImport/LargeCopy.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include <sys/vfs.h>
@@ -182,8 +185,35 @@ TEST_F(FilesImporterTest, AFileThatCannotBeReadFailsWithTheFileSystemsError) {
     ASSERT_FALSE(result);
     ASSERT_TRUE(std::holds_alternative<FileError>(result.error()));
     EXPECT_EQ(std::get<FileError>(result.error()).code, FileErrorCode::isDirectory);
+    EXPECT_EQ(importFailureKind(result.error(), external("folder.jpg")), ImportFailureKind::unreadable);
     EXPECT_TRUE(workingCopies().empty());
     EXPECT_TRUE(parked().empty());
+}
+
+// The copy's writes stop part-way, as a disk that fills (or a folder that turns
+// read-only) stops them: the user hears the cause, and no partial copy stays.
+TEST_F(FilesImporterTest, AWriteThatFailsPartWayIsNamedByItsCauseAndLeavesNothing) {
+    const std::vector<std::pair<int, ImportFailureKind>> cases{
+        {ENOSPC, ImportFailureKind::noSpace},    {EDQUOT, ImportFailureKind::noSpace},
+        {EACCES, ImportFailureKind::cannotWrite}, {EROFS, ImportFailureKind::cannotWrite},
+        {EIO, ImportFailureKind::other},
+    };
+    const fs::path photo = external("photo.jpg");
+    writeTextFile(photo, std::string(4 * environment.chunkSize, 'x')); // the copy never decodes a photo
+    for (const auto& [error, kind] : cases) {
+        SCOPED_TRACE(std::strerror(error));
+        int writes = 0;
+        const FileWrites system = FileWrites::system();
+        environment.writes.writeAll = [&, error = error](int fd, std::span<const std::byte> bytes) {
+            return ++writes > 1 ? error : system.writeAll(fd, bytes);
+        };
+        auto result = import(photo);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(importFailureKind(result.error(), photo), kind) << describe(result.error());
+        EXPECT_TRUE(workingCopies().empty());
+        EXPECT_TRUE(parked().empty());
+        EXPECT_TRUE(fs::exists(photo));
+    }
 }
 
 TEST_F(FilesImporterTest, AStoreThatRefusesTheFileLeavesNoWorkingCopy) {

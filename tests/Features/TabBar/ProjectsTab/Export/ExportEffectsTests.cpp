@@ -1,7 +1,11 @@
 #include "ExportFixture.h"
 
+#include "Features/TabBar/ProjectsTab/Export/Domain/ExportEffects.h"
 #include "Platform/Architecture/ManualExecutor.h"
 #include "Platform/Architecture/Store.h"
+#include "Platform/Foundation/Localizer.h"
+#include "Video/ExportOptions/ExportSizeText.h"
+#include "Video/ExportOptions/LocalizedArgument.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,26 @@ using FlowStore = TestStore<State, Action>;
 void receiveProgress(FlowStore& store, float progress) {
     store.receive<act::updateProgress>([progress](const act::updateProgress& p) { return p.progress == progress; },
                                        [progress](State& s) { s.set(State::exportProgressKey, progress); });
+}
+
+// A render stopped by the disk tells the user what to free or fix, never that the clip may be damaged.
+TEST(ExportEffects, ARenderStoppedByTheDiskSaysSoInsteadOfBlamingTheClip) {
+    const auto failure = [](ExportStorageFault fault, std::int64_t shortfall) {
+        return ExportError{"Tintwell.ProExport", 5, "no space left to write 'out.mov'", false, {fault, shortfall}};
+    };
+    const std::string damaged = localized("export.error.render_failed");
+    const std::vector<std::pair<ExportError, std::string>> cases{
+        {failure(ExportStorageFault::noSpace, 0), localized("export.error.no_space")},
+        {failure(ExportStorageFault::noSpace, 3'000'000'000),
+         withLocalizedArgument(localized("error.pro_export.no_space"), exportSizeText(3'000'000'000))},
+        {failure(ExportStorageFault::notWritable, 0), localized("export.error.not_writable")},
+        {failure(ExportStorageFault::none, 0), damaged},
+    };
+    for (const auto& [error, message] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(ExportEffects::userMessage(error), message);
+    }
+    EXPECT_NE(localized("export.error.no_space"), damaged);
 }
 
 TEST(ExportEffects, PhotoTicksToEightyPercentSavesThenOffersRateUsHalfASecondLater) {

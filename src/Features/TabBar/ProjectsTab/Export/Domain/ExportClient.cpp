@@ -1,5 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportClient.h"
 
+#include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Dependencies/FileWritesKey.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/ProcessHeap.h"
 #include "Platform/Media/Asset.h"
@@ -19,19 +21,27 @@ ExportError fromMedia(const MediaError& error) {
 }
 
 ExportError fromStandard(const StandardExportError& error) {
-    return {error.domain, error.code, error.description, isCancellationError(error)};
+    return {error.domain, error.code, error.description, isCancellationError(error), error.storage};
 }
 
 ExportError fromPro(const ProExportFailure& failure) {
     const bool cancelled = failure.error.code == ProExportError::Code::cancelled;
     std::string description = failure.cause ? failure.cause->description()
                                             : failure.error.errorDescription().value_or("The export failed");
-    return {"Tintwell.ProExport", static_cast<std::int64_t>(failure.error.code), std::move(description), cancelled};
+    return {"Tintwell.ProExport", static_cast<std::int64_t>(failure.error.code), std::move(description), cancelled,
+            storageFailure(failure)};
 }
 
 template <class SaverError>
 ExportError fromSaver(std::string domain, const SaverError& error) {
     return {std::move(domain), static_cast<std::int64_t>(error.code), error.description(), false};
+}
+
+// The render writes its movie through the current dependencies' file writes.
+ProExportEnvironment writing() {
+    ProExportEnvironment environment;
+    environment.writes = dependency<FileWritesKey>();
+    return environment;
 }
 
 std::optional<ExportError> renderStandard(const VideoRenderJob& job, std::stop_token stop,
@@ -40,7 +50,7 @@ std::optional<ExportError> renderStandard(const VideoRenderJob& job, std::stop_t
     if (!asset) return fromMedia(asset.error());
     const StandardExportRequest request{.grade = job.grade, .quality = job.quality,
                                         .stabilization = job.stabilization, .trim = job.trim};
-    auto done = exportStandard(job.loader, *asset, job.outputURL, request, std::move(stop), progress);
+    auto done = exportStandard(job.loader, *asset, job.outputURL, request, std::move(stop), progress, writing());
     if (!done) return fromStandard(done.error());
     return std::nullopt;
 }
@@ -52,7 +62,7 @@ std::optional<ExportError> renderPro(const VideoRenderJob& job, const ProExportS
     if (!asset) return fromMedia(asset.error());
     const ProExportRequest request{.grade = job.grade, .trim = job.trim, .stabilization = job.stabilization,
                                    .settings = settings, .optimizeForNetwork = true};
-    auto done = exportPro(job.loader, *asset, job.outputURL, request, handle, progress);
+    auto done = exportPro(job.loader, *asset, job.outputURL, request, handle, progress, writing());
     if (!done) return fromPro(done.error());
     return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Services/Logger.h"
+#include "Video/ExportOptions/ExportSizeText.h"
+#include "Video/ExportOptions/LocalizedArgument.h"
 
 #include <system_error>
 
@@ -125,6 +127,15 @@ FlowEffect ExportEffects::saveVideo(SaveVideoInputs inputs) {
 }
 
 std::string ExportEffects::userMessage(const ExportError& error) {
+    // A render that stopped on the disk is no fault of the clip's: the user is told what to free or fix.
+    switch (error.storage.fault) {
+    case ExportStorageFault::noSpace:
+        if (error.storage.shortfallBytes > 0)
+            return withLocalizedArgument(localized("error.pro_export.no_space"), exportSizeText(error.storage.shortfallBytes));
+        return localized("export.error.no_space");
+    case ExportStorageFault::notWritable: return localized("export.error.not_writable");
+    case ExportStorageFault::none: break;
+    }
     if (error.domain == ExportError::kMissingFileDomain) return localized("export.error.not_written");
     if (error.domain == "VideoSaver" || error.domain == "ImageSaver") return localized("export.error.library_failed");
     return localized("export.error.render_failed");

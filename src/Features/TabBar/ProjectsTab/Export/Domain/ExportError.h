@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Video/ExportStorageFault.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,6 +23,8 @@ struct ExportError {
     std::string description;
     // The user (or a newer export) stopped the render.
     bool isCancellation = false;
+    // The render's writes stopped on a full disk or a refused folder.
+    ExportStorageFailure storage;
 
     static ExportError missingExportFile(const std::filesystem::path& file);
     static ExportError cancelled();

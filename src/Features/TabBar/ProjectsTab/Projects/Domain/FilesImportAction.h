@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Utils/MediaImport/FilesImportError.h"
+#include "Common/Utils/MediaImport/ImportFailureKind.h"
 #include "Common/Utils/MediaImport/LargeCopy.h"
 
 #include <cstdint>
@@ -24,7 +25,13 @@ struct fileStarted {
     std::optional<std::int64_t> fileSize;
 };
 struct fileProgress { double value = 0; };
-struct fileFailed { std::string fileName; FilesImportFailure error; };
+// `kind` is the cause in the user's words; `fileSize` what the file needed, when its copy had started.
+struct fileFailed {
+    std::string fileName;
+    FilesImportFailure error;
+    ImportFailureKind kind = ImportFailureKind::other;
+    std::optional<std::int64_t> fileSize;
+};
 struct largeCopyConfirmed {};
 struct largeCopyDeclined {};
 struct slow {};

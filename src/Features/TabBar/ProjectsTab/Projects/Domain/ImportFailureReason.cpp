@@ -32,10 +32,23 @@ ImportFailureReason importFailureReason(const ProjectStoreError& error) {
     return {error.domain(), "ns_error_" + std::to_string(error.code()), false};
 }
 
+ImportFailureKind importFailureKind(const std::error_code& error) {
+    if (error == VideoImportError::unreadableVideo) return ImportFailureKind::damaged;
+    if (error == VideoImportError::insufficientFreeSpace) return ImportFailureKind::noSpace;
+    if (error.category() != std::generic_category() && error.category() != std::system_category())
+        return ImportFailureKind::other;
+    switch (FileError::fromErrorCode(error, "import", {}).code) {
+    case FileErrorCode::noSpace: return ImportFailureKind::noSpace;
+    case FileErrorCode::permissionDenied: return ImportFailureKind::cannotWrite;
+    default: return ImportFailureKind::other;
+    }
+}
+
 std::string importFailureMessageKey(bool isPhoto, const std::optional<std::error_code>& error) {
-    if (error && *error == VideoImportError::unreadableVideo)
-        return localized("projects.import_failed.unreadable_video", "Localizable");
-    if (error && *error == VideoImportError::insufficientFreeSpace)
+    const ImportFailureKind kind = error ? importFailureKind(*error) : ImportFailureKind::other;
+    if (kind == ImportFailureKind::damaged) return localized("projects.import_failed.unreadable_video", "Localizable");
+    if (kind == ImportFailureKind::cannotWrite) return localized("projects.import_failed.cannot_write_one", "Localizable");
+    if (kind == ImportFailureKind::noSpace)
         return isPhoto ? localized("projects.import_failed.storage_photo", "Localizable")
                        : localized("projects.import_failed.storage_video", "Localizable");
     return isPhoto ? localized("projects.import_failed.generic_photo", "Localizable")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Utils/MediaImport/ImportFailureKind.h"
 #include "Persistence/Projects/ProjectStoreError.h"
 
 #include <optional>
@@ -25,6 +26,12 @@ bool isExpectedPickerTransferFailure(const std::error_code& error);
 // "ns_error_<code>" as their type.
 ImportFailureReason importFailureReason(const std::error_code& error);
 ImportFailureReason importFailureReason(const ProjectStoreError& error);
+
+// What a photo-library import's error tells the user: a clip that does not
+// play through is damaged, a full disk (the free-space test's verdict or the
+// copy's own errno) is a lack of space, a refused write a folder that cannot
+// be written.
+ImportFailureKind importFailureKind(const std::error_code& error);
 
 // The localised text of the single-import failure alert: the storage wording
 // when the original did not fit, the generic one otherwise.

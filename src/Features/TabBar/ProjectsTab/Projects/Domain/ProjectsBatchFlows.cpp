@@ -145,19 +145,9 @@ Effect_ loadDeferredSharedClipIDs(State& state) {
 
 namespace {
 
-std::size_t count(const ImportFailures& f) {
-    return f.unsupported.size() + f.other.size() + f.noSpace.size() + static_cast<std::size_t>(f.skippedVideos) +
-           static_cast<std::size_t>(f.skippedPhotos) + static_cast<std::size_t>(f.outOfSpace);
-}
+std::size_t count(const ImportFailures& f) { return f.count(); }
 
-void add(ImportFailures& into, const ImportFailures& more) {
-    into.unsupported.insert(into.unsupported.end(), more.unsupported.begin(), more.unsupported.end());
-    into.other.insert(into.other.end(), more.other.begin(), more.other.end());
-    into.noSpace.insert(into.noSpace.end(), more.noSpace.begin(), more.noSpace.end());
-    into.skippedVideos += more.skippedVideos;
-    into.skippedPhotos += more.skippedPhotos;
-    into.outOfSpace += more.outOfSpace;
-}
+void add(ImportFailures& into, const ImportFailures& more) { into.append(more); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchImport.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFailureReason.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImport.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
@@ -60,12 +61,12 @@ struct ImportRun {
         if (saved) return send(Action{pa::batchImportItemImported{project, hasGradedThumbnail}});
         const ReportedError error = ReportedError::from(saved.error());
         reporter->recordError(error.domain, error.code, error.description, {{"operation", "batch_import_save"}});
-        send(Action{pa::batchImportItemFailed{name, false}});
+        send(Action{pa::batchImportItemFailed{name, ImportFailureKind::other}});
     }
 
     void importBatchPhoto(const ImageImportResult& result, const std::string& name) const {
         const auto* success = std::get_if<ImageImportResult::success>(&result.value);
-        if (!success) return send(Action{pa::batchImportItemFailed{name, false}});
+        if (!success) return send(Action{pa::batchImportItemFailed{name, ImportFailureKind::other}});
         ProjectData project = newProject(ProjectType::image(success->url));
         project.previewImage = flow.importThumbnail(success->url);
         if (cancelled()) return discardImportedFile(success->url);
@@ -75,11 +76,15 @@ struct ImportRun {
     void importBatchVideo(const VideoState& state, std::optional<CurrentBaseLog> appleLog,
                           const std::string& name) const {
         const auto url = importedFile(state);
-        if (!url) return send(Action{pa::batchImportItemFailed{name, false}});
+        if (!url) {
+            const auto* failed = std::get_if<VideoState::Failure>(&state.value());
+            return send(Action{pa::batchImportItemFailed{
+                name, failed ? importFailureKind(failed->error) : ImportFailureKind::other}});
+        }
         auto prepared = flow.prepareVideo(newProject(ProjectType::video(*url)), appleLog);
         if (!prepared || cancelled()) {
             discardImportedFile(url);
-            if (!prepared) send(Action{pa::batchImportItemFailed{name, true}});
+            if (!prepared) send(Action{pa::batchImportItemFailed{name, ImportFailureKind::damaged}});
             return;
         }
         save(prepared->project, prepared->hasGradedThumbnail, name);

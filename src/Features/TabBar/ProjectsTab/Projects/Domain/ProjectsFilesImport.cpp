@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFilesImport.h"
 
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Common/Utils/MediaImport/Records/MediaKind.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
@@ -83,7 +84,9 @@ void copyLoop(const std::vector<fs::path>& files, const Send<Action>& send, std:
         const auto kind = kindOf(url);
         const bool isPhoto = kind && !kind->isVideo;
         const auto position = static_cast<std::int64_t>(index);
+        std::optional<std::int64_t> size;
         const FilesImporter::OnStart onStart = [&](bool isICloud, std::optional<std::int64_t> fileSize) {
+            size = fileSize && *fileSize > 0 ? fileSize : std::nullopt;
             send(filesAction(fa::fileStarted{position, isPhoto, isICloud, fileSize}));
         };
         const FilesImporter::OnProgress onProgress = [&](double fraction) {
@@ -93,7 +96,9 @@ void copyLoop(const std::vector<fs::path>& files, const Send<Action>& send, std:
         if (copied) continue;
         // The file a cancel interrupted is not a failure: the user stopped it.
         if (stop.stop_requested()) return;
-        send(filesAction(fa::fileFailed{url.filename().string(), std::move(copied.error())}));
+        // The picked file tells a refusal to read it from a refusal to write its copy.
+        const ImportFailureKind cause = importFailureKind(copied.error(), url);
+        send(filesAction(fa::fileFailed{url.filename().string(), std::move(copied.error()), cause, size}));
     }
 }
 
@@ -119,16 +124,6 @@ void updateStatus(State& state, F&& change) {
     state.modify(State::filesImportKey, [&](std::optional<FilesImportStatus>& status) { change(*status); });
 }
 
-std::vector<std::string>& failureList(ImportFailures& failures, const FilesImportFailure& error) {
-    if (std::holds_alternative<FilesImportError>(error)) return failures.noSpace;
-    if (std::holds_alternative<PendingImportError>(error) || std::holds_alternative<MediaImportError>(error))
-        return failures.unsupported;
-    return failures.other;
-}
-
-void append(std::vector<std::string>& into, const std::vector<std::string>& more) {
-    into.insert(into.end(), more.begin(), more.end());
-}
 
 struct Reduce {
     State& state;
@@ -189,7 +184,9 @@ struct Reduce {
     Effect_ operator()(const fa::fileFailed& failed) const {
         if (!state.filesImport()) return Effect_::none();
         updateStatus(state, [&](FilesImportStatus& status) {
-            failureList(status.failures, failed.error).push_back(failed.fileName);
+            status.failures.add(failed.kind, failed.fileName);
+            if (failed.kind == ImportFailureKind::noSpace && failed.fileSize)
+                status.failures.noSpaceBytes += *failed.fileSize;
         });
         return Effect_::none();
     }
@@ -242,14 +239,7 @@ Effect_ ProjectsFilesImport::finish(State& state) {
     state.set(State::filesImportKey, std::nullopt);
     state.set(State::isImportingMediaKey, true);
     const ImportFailures& tally = status->failures;
-    state.modify(State::pendingImportFailuresKey, [&](ImportFailures& pending) {
-        append(pending.unsupported, tally.unsupported);
-        append(pending.other, tally.other);
-        append(pending.noSpace, tally.noSpace);
-        pending.skippedVideos += tally.skippedVideos;
-        pending.skippedPhotos += tally.skippedPhotos;
-        pending.outOfSpace += tally.outOfSpace;
-    });
+    state.modify(State::pendingImportFailuresKey, [&](ImportFailures& pending) { pending.append(tally); });
     return Effect_::cancel(CancelID::filesImportSlow);
 }
 

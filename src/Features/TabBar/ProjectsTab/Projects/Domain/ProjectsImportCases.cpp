@@ -121,7 +121,7 @@ Effect_ handle(State& state, const pa::batchImportItemFailed& failed) {
     finishBatchImportItem(state);
     updateImport(state, [&](BatchImportState& progress) {
         progress.done += 1;
-        (failed.isUnsupported ? progress.failures.unsupported : progress.failures.other).push_back(failed.value);
+        progress.failures.add(failed.kind, failed.value);
     });
     return Effect_::none();
 }

@@ -65,7 +65,7 @@ Effect_ handle(State& state, const pa::mediaImported& imported) {
 
 Effect_ handle(State& state, const pa::mediaImportFailed& failed) {
     state.modify(State::pendingImportFailuresKey, [&](ImportFailures& failures) {
-        (failed.isUnsupported ? failures.unsupported : failures.other).push_back(failed.fileName);
+        failures.add(failed.kind, failed.fileName);
     });
     return Effect_::none();
 }

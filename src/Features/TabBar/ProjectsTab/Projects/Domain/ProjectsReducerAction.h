@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Utils/MediaImport/ImageImportResult.h"
+#include "Common/Utils/MediaImport/ImportFailureKind.h"
 #include "Common/Utils/MediaImport/ImportedMedia.h"
 #include "Common/Utils/MediaImport/PendingOriginalVideoImport.h"
 #include "Common/Utils/MediaImport/VideoPreview.h"
@@ -144,7 +145,7 @@ struct importPickedItems { std::vector<PhotosPickerItem> value; std::optional<UU
 struct batchImportItemImported { ProjectData value; bool hasGradedThumbnail = false; };
 struct batchImportItemPrepared { ProjectData value; bool hasGradedThumbnail = false; };
 struct deferredClipSaved { UUID value; };
-struct batchImportItemFailed { std::string value; bool isUnsupported = false; };
+struct batchImportItemFailed { std::string value; ImportFailureKind kind = ImportFailureKind::other; };
 struct batchImportOutOfSpace { std::int64_t count = 0; };
 struct batchImportDownloadProgress { double value = 0; };
 struct batchImportItemStarted { std::int64_t value = 0; };
@@ -163,7 +164,7 @@ struct exportBatchTapped { UUID value; };
 struct versionUpdate { bool value = false; };
 struct mediaImportStarted {};
 struct mediaImported { ImportedMedia value; bool shouldOpenEditor = false; };
-struct mediaImportFailed { std::string fileName; bool isUnsupported = false; };
+struct mediaImportFailed { std::string fileName; ImportFailureKind kind = ImportFailureKind::other; };
 struct mediaImportFinished {};
 struct importFailureAlertDismissed {};
 struct importBannerTapped {};

@@ -66,9 +66,7 @@ std::string iCloudBatchMessage(const std::optional<PendingICloudBatchImport>& pe
 
 std::string importSummaryTitle(const std::optional<ImportFailures>& failures) {
     if (!failures) return localized("projects.import_failed.title");
-    const long long total = static_cast<long long>(failures->unsupported.size() + failures->other.size() +
-                                                   failures->noSpace.size()) +
-                            failures->skippedVideos + failures->skippedPhotos + failures->outOfSpace;
+    const std::size_t total = failures->count();
     if (total > 1) return format("projects.import_failed.title_multiple", {std::to_string(total)});
     return localized("projects.import_failed.title");
 }
@@ -90,8 +88,19 @@ std::string importSummaryMessage(const ImportFailures& failures) {
     if (!failures.unsupported.empty())
         lines.push_back(format("projects.import_failed.unsupported", {quotedNameList(failures.unsupported)}));
     if (!failures.other.empty()) lines.push_back(format("projects.import_failed.other", {quotedNameList(failures.other)}));
-    if (!failures.noSpace.empty())
-        lines.push_back(format("projects.import_failed.no_space", {quotedNameList(failures.noSpace)}));
+    if (!failures.damaged.empty())
+        lines.push_back(format("projects.import_failed.damaged", {quotedNameList(failures.damaged)}));
+    if (!failures.unreadable.empty())
+        lines.push_back(format("projects.import_failed.unreadable", {quotedNameList(failures.unreadable)}));
+    if (!failures.noSpace.empty()) {
+        const std::string names = quotedNameList(failures.noSpace);
+        lines.push_back(failures.noSpaceBytes > 0
+                            ? format("projects.import_failed.no_space_size",
+                                     {names, formattedByteCount(failures.noSpaceBytes)})
+                            : format("projects.import_failed.no_space", {names}));
+    }
+    if (!failures.cannotWrite.empty())
+        lines.push_back(format("projects.import_failed.cannot_write", {quotedNameList(failures.cannotWrite)}));
     // The skipped lines name the limit that caused the skip, not how many were skipped.
     if (failures.skippedVideos > 0) lines.push_back(format("projects.import_failed.skipped_videos", {"20"}));
     if (failures.skippedPhotos > 0) lines.push_back(format("projects.import_failed.skipped_photos", {"100"}));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <vector>
+
 namespace tw {
 namespace {
 
@@ -44,6 +47,29 @@ TEST(ImportFailureReason, TheAlertNamesStorageOnlyForAnOriginalThatDidNotFit) {
     EXPECT_EQ(importFailureMessageKey(false, noSpace), localized("projects.import_failed.storage_video"));
     EXPECT_EQ(importFailureMessageKey(true, other), localized("projects.import_failed.generic_photo"));
     EXPECT_EQ(importFailureMessageKey(false, std::nullopt), localized("projects.import_failed.generic_video"));
+}
+
+// The copy's own errno names the cause as the free-space test would: a full
+// disk is a lack of space, a refused write a folder that cannot be written.
+TEST(ImportFailureReason, ThePickersErrorsAreNamedByTheirCause) {
+    const std::vector<std::pair<std::error_code, ImportFailureKind>> cases{
+        {make_error_code(VideoImportError::unreadableVideo), ImportFailureKind::damaged},
+        {make_error_code(VideoImportError::insufficientFreeSpace), ImportFailureKind::noSpace},
+        {std::make_error_code(std::errc::no_space_on_device), ImportFailureKind::noSpace},
+        {std::error_code(EDQUOT, std::system_category()), ImportFailureKind::noSpace},
+        {std::make_error_code(std::errc::permission_denied), ImportFailureKind::cannotWrite},
+        {std::make_error_code(std::errc::read_only_file_system), ImportFailureKind::cannotWrite},
+        {std::make_error_code(std::errc::io_error), ImportFailureKind::other},
+        {make_error_code(PickerTransferError::importFailed), ImportFailureKind::other},
+    };
+    for (const auto& [error, kind] : cases) {
+        SCOPED_TRACE(error.message());
+        EXPECT_EQ(importFailureKind(error), kind);
+    }
+    EXPECT_EQ(importFailureMessageKey(false, std::make_error_code(std::errc::no_space_on_device)),
+              localized("projects.import_failed.storage_video"));
+    EXPECT_EQ(importFailureMessageKey(true, std::make_error_code(std::errc::permission_denied)),
+              localized("projects.import_failed.cannot_write_one"));
 }
 
 } // namespace

@@ -192,8 +192,13 @@ TEST(ProjectsFilesImport, FilesCopyInNameOrderAndAFailedFileNeverStopsTheRest) {
     store.receive<pa::filesImport>(started(3, false), [](PState& s) {
         status(s, [](FilesImportStatus& st) { st.index = 3; st.isPhoto = false; });
     });
-    store.receive<pa::filesImport>(failedFile("full.mov"),
-                                   [](PState& s) { status(s, [](auto& st) { st.failures.noSpace = {"full.mov"}; }); });
+    // What the file that did not fit needed is its size, for the message to say.
+    store.receive<pa::filesImport>(failedFile("full.mov"), [](PState& s) {
+        status(s, [](auto& st) {
+            st.failures.noSpace = {"full.mov"};
+            st.failures.noSpaceBytes = 100;
+        });
+    });
     // Not a photo or video: it fails before it starts, while the status still shows the file before it.
     store.receive<pa::filesImport>(failedFile("notes.xyz"),
                                    [](PState& s) { status(s, [](auto& st) { st.failures.unsupported = {"notes.xyz"}; }); });
@@ -201,7 +206,8 @@ TEST(ProjectsFilesImport, FilesCopyInNameOrderAndAFailedFileNeverStopsTheRest) {
         s.set(PState::filesImportKey, std::nullopt);
         s.set(PState::isImportingMediaKey, true);
         s.set(PState::pendingImportFailuresKey,
-              ImportFailures{.unsupported = {"notes.xyz"}, .other = {"broken.jpg"}, .noSpace = {"full.mov"}});
+              ImportFailures{.unsupported = {"notes.xyz"}, .other = {"broken.jpg"}, .noSpace = {"full.mov"},
+                             .noSpaceBytes = 100});
     });
     store.finish();
     EXPECT_EQ(f.log->touchedFiles(), std::vector<std::string>({"a.jpg", "b.MOV", "broken.jpg", "full.mov", "notes.xyz"}));

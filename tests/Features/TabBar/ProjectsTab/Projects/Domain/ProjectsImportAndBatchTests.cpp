@@ -67,9 +67,9 @@ TEST(ProjectsMediaImport, FailuresOfARunAreShownTogetherAtItsEnd) {
     ProjectsFixture f;
     auto store = f.store();
     store.send(PAction{pa::mediaImportFinished{}});
-    store.send(PAction{pa::mediaImportFailed{"a.xyz", true}},
+    store.send(PAction{pa::mediaImportFailed{"a.xyz", ImportFailureKind::unsupported}},
                [](PState& s) { s.set(PState::pendingImportFailuresKey, ImportFailures{.unsupported = {"a.xyz"}}); });
-    store.send(PAction{pa::mediaImportFailed{"b.mov", false}}, [](PState& s) {
+    store.send(PAction{pa::mediaImportFailed{"b.mov", ImportFailureKind::other}}, [](PState& s) {
         s.set(PState::pendingImportFailuresKey, ImportFailures{.unsupported = {"a.xyz"}, .other = {"b.mov"}});
     });
     store.send(PAction{pa::mediaImportFinished{}}, [](PState& s) {

@@ -84,10 +84,10 @@ TEST(ProjectsImportCases, ImportedItemsAreCountedOnceListedAndEndTheirTransfer) 
 TEST(ProjectsImportCases, FailuresAreCountedIntoTheImport) {
     ImportFixture f;
     auto store = f.store(importOf(6));
-    store.send(PAction{pa::batchImportItemFailed{"a.heic", true}}, [](PState& s) {
+    store.send(PAction{pa::batchImportItemFailed{"a.heic", ImportFailureKind::unsupported}}, [](PState& s) {
         change(s, [](auto& p) { p.done = 1; p.failures.unsupported = {"a.heic"}; });
     });
-    store.send(PAction{pa::batchImportItemFailed{"b.mov", false}}, [](PState& s) {
+    store.send(PAction{pa::batchImportItemFailed{"b.mov", ImportFailureKind::other}}, [](PState& s) {
         change(s, [](auto& p) { p.done = 2; p.failures.other = {"b.mov"}; });
     });
     store.send(PAction{pa::batchImportOutOfSpace{3}}, [](PState& s) {
@@ -100,7 +100,7 @@ TEST(ProjectsImportCases, LateResultsAfterTheImportEndedChangeNoProgress) {
     ImportFixture f;
     auto store = f.store(std::nullopt);
     store.send(PAction{pa::batchImportItemStarted{0}});
-    store.send(PAction{pa::batchImportItemFailed{"a.jpg", false}});
+    store.send(PAction{pa::batchImportItemFailed{"a.jpg", ImportFailureKind::other}});
     store.send(PAction{pa::batchImportDownloadProgress{0.5}});
 }
 

@@ -69,17 +69,28 @@ TEST(ProjectsAlertTexts, ImportSummaryCountsEveryFailureAndNamesTheLimits) {
                              .noSpace = {"d.mov"},
                              .skippedVideos = 3,
                              .skippedPhotos = 1,
-                             .outOfSpace = 4};
+                             .outOfSpace = 4,
+                             .damaged = {"e.mov"},
+                             .cannotWrite = {"f.jpg"},
+                             .unreadable = {"Holiday"},
+                             .noSpaceBytes = 2'500'000};
+    EXPECT_EQ(texts::importSummaryTitle(all), fill("projects.import_failed.title_multiple", {"15"}));
+    // Each cause in its own words; a lack of space says how much was needed when that is known.
     const std::string expected =
         fill("projects.import_failed.unsupported", {"\u201Ca.mov\u201D"}) + "\n\n" +
         fill("projects.import_failed.other", {texts::quotedNameList({"b.jpg", "c.jpg"})}) + "\n\n" +
-        fill("projects.import_failed.no_space", {"\u201Cd.mov\u201D"}) + "\n\n" +
+        fill("projects.import_failed.damaged", {"\u201Ce.mov\u201D"}) + "\n\n" +
+        fill("projects.import_failed.unreadable", {"\u201CHoliday\u201D"}) + "\n\n" +
+        fill("projects.import_failed.no_space_size", {"\u201Cd.mov\u201D", formattedByteCount(2'500'000)}) + "\n\n" +
+        fill("projects.import_failed.cannot_write", {"\u201Cf.jpg\u201D"}) + "\n\n" +
         fill("projects.import_failed.skipped_videos", {"20"}) + "\n\n" +
         fill("projects.import_failed.skipped_photos", {"100"}) + "\n\n" +
         fill("projects.import_failed.out_of_space_multiple", {"4"});
     EXPECT_EQ(texts::importSummaryMessage(all), expected);
     EXPECT_EQ(texts::importSummaryMessage(ImportFailures{.outOfSpace = 1}),
               localized("projects.import_failed.out_of_space_one"));
+    EXPECT_EQ(texts::importSummaryMessage(ImportFailures{.noSpace = {"d.mov"}}),
+              fill("projects.import_failed.no_space", {"\u201Cd.mov\u201D"}));
 }
 
 TEST(ProjectsAlertTexts, NameListsQuoteEachNameAndJoinAsAList) {

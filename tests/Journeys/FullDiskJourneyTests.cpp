@@ -1,0 +1,96 @@
+// A disk that fills while the program writes: the import's copy and the export's
+// movie, each told to the user as a lack of space, never as a damaged file.
+#include "Journeys/JourneyDriver.h"
+
+#include "Platform/Media/ClipFactory.h"
+#include "Support/TestHome.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+namespace tw::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The system's writes until the disk is full; then every write fails as a full disk's does.
+FileWrites fillingDisk(std::shared_ptr<std::atomic<bool>> full) {
+    const FileWrites system = FileWrites::system();
+    return {.writeAll = [full, system](int fd, std::span<const std::byte> bytes) {
+        return full->load() ? ENOSPC : system.writeAll(fd, bytes);
+    }};
+}
+
+fs::path smallClip(const test::TestHome& home) {
+    test::ClipSpec recipe;
+    recipe.width = 640;
+    recipe.height = 360;
+    recipe.frameCount = 30;
+    return writeClipInVideos(home, recipe, "Harbour.mp4");
+}
+
+const QString kDamaged = QStringLiteral("damaged or incomplete");
+
+TEST(FullDiskJourney, AnImportOntoAFullDiskSaysThereIsNotEnoughSpaceAndHowMuchTheFileNeeds) {
+    test::TestHome home;
+    const fs::path clip = smallClip(home);
+    ASSERT_FALSE(clip.empty());
+    auto full = std::make_shared<std::atomic<bool>>(true);
+    launchWithFileWrites(fillingDisk(full), [&](Driver& driver) {
+        driver.reachProjects();
+        // Through Files: the copy the program makes of the picked file is what meets the full disk.
+        driver.click(QStringLiteral("New Project"));
+        driver.chooseMenuEntry(QStringLiteral("Files"));
+        driver.chooseFiles({clip});
+        ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Not enough free space to import")); }, 60s))
+            << driver.shownNames();
+        EXPECT_TRUE(showsText(QStringLiteral("\u201CHarbour.mp4\u201D (")) && showsText(QStringLiteral(" needed)")));
+        EXPECT_FALSE(showsText(QStringLiteral("Could not import")));
+        EXPECT_FALSE(showsText(kDamaged));
+        EXPECT_TRUE(driver.projectCards().empty());
+    });
+    EXPECT_TRUE(fs::exists(clip)) << "the user's file stays where it was";
+}
+
+TEST(FullDiskJourney, AnExportWhoseDiskFillsSaysSoAndSavesNothing) {
+    test::TestHome home;
+    const fs::path clip = smallClip(home);
+    ASSERT_FALSE(clip.empty());
+    auto full = std::make_shared<std::atomic<bool>>(false);
+    launchWithFileWrites(fillingDisk(full), [&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({clip});
+        ASSERT_NE(driver.find(QStringLiteral("Video"), 60s), nullptr);
+        full->store(true);
+        // The export's alert runs its own event loop: it is read and answered from there.
+        QString alert;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
+                alert = box->text();
+                box->buttons().front()->click();
+            }
+        });
+        reader.start(100);
+        driver.startVideoExport(QStringLiteral("H.264"));
+        ASSERT_TRUE(driver.waitUntil([&] { return !alert.isEmpty(); }, 60s)) << driver.shownNames();
+        EXPECT_TRUE(alert.startsWith(QStringLiteral("The disk filled up"))) << alert.toStdString();
+        EXPECT_FALSE(alert.contains(kDamaged)) << alert.toStdString();
+        EXPECT_FALSE(showsText(QStringLiteral("Saved to your library")));
+    });
+    EXPECT_EQ(filesIn(clip.parent_path()), std::vector<fs::path>{clip}) << "no movie, whole or partial, is left";
+}
+
+} // namespace
+} // namespace tw::journey
