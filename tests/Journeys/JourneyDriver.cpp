@@ -532,7 +532,7 @@ void launchKilledAfter(const std::function<void(Driver&)>& body, std::chrono::mi
         configureApplication(app);
         auto instance = ProgramInstance::claim(AppPaths::shared());
         if (!instance) _exit(1);
-        TintwellProgram program(app, std::move(instance), {}, DesktopSettingsServices::live());
+        TintwellProgram program(app, std::move(instance), {}, DesktopSettingsServices::live(), FileWrites::system());
         program.window().resize(1440, 900);
         program.window().show();
         Driver driver(program);

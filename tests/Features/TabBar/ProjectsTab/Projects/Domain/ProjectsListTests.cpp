@@ -177,7 +177,7 @@ TEST(ProjectsList, WithTheStoreOutOfUseEveryImportIsRefused) {
     store.send(PAction{pa::batchNoticeDismissed{}}, [](PState& s) { s.set(PState::batchNoticeKey, std::nullopt); });
     store.send(PAction{pa::libraryUnavailable{problem}});
     // Files handed over are refused in one notice, not listed as failures of their own.
-    store.send(PAction{pa::mediaImportFailed{"a.jpg", false}},
+    store.send(PAction{pa::mediaImportFailed{"a.jpg", ImportFailureKind::other}},
                [](PState& s) { s.set(PState::pendingImportFailuresKey, ImportFailures{.other = {"a.jpg"}}); });
     store.send(PAction{pa::mediaImportFinished{}}, [&](PState& s) {
         s.set(PState::pendingImportFailuresKey, ImportFailures{});
