@@ -23,6 +23,7 @@
 #include "Rendering/LutLoader.h"
 #include "UI/AccessibleControl.h"
 #include "UI/Core/User.h"
+#include "UI/KeyboardFocusFrame.h"
 
 #include <QApplication>
 
@@ -58,6 +59,7 @@ void configureApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Tintwell"));
     QApplication::setOrganizationName(QStringLiteral("Tintwell"));
     applyDarkAppearance(app);
+    new KeyboardFocusFrame(app);
     quitOnTerminationSignals();
 }
 

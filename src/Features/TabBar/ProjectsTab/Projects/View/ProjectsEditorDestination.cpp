@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
 #include "UI/BatchExportMenu.h"
 #include "UI/DuoEditorSideBar.h"
 #include "UI/KitColors.h"
@@ -126,9 +127,12 @@ bool ProjectsEditorDestination::isUncovered() const {
 void ProjectsEditorDestination::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The editor takes the keyboard when it comes up, unless a control of its
-    // own has it already, so Escape and the editor's keys work from the start.
+    // own has it already, so Escape and the editor's keys work from the start:
+    // the video editor's picture, where Space plays, or the page itself.
     const QWidget* focused = QApplication::focusWidget();
-    if (!focused || !isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
+    if (focused && isAncestorOf(focused)) return;
+    QWidget* home = isVideo_ ? static_cast<VideoFilterViewController*>(editor_)->scrollView() : nullptr;
+    (home ? home : this)->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectsEditorDestination::resizeEvent(QResizeEvent* event) {
