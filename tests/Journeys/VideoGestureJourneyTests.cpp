@@ -31,7 +31,7 @@ QWidget* openClip(Driver& driver, const fs::path& clip) {
     return video;
 }
 
-QString timeShown(Driver& driver) { return static_cast<QLabel*>(driver.find(QStringLiteral("Playback time")))->text(); }
+QString playbackTimeShown(Driver& driver) { return static_cast<QLabel*>(driver.find(QStringLiteral("Playback time")))->text(); }
 
 TEST(VideoGestureJourney, ATrimHandleIsGrabbedInItsSlackBesideTheBand) {
     test::TestHome home;
@@ -44,14 +44,14 @@ TEST(VideoGestureJourney, ATrimHandleIsGrabbedInItsSlackBesideTheBand) {
         QWidget* bar = driver.find(QStringLiteral("Trim bar"));
         ASSERT_NE(bar, nullptr) << driver.shownNames();
         driver.settle(600ms);
-        const QString whole = timeShown(driver);
+        const QString whole = playbackTimeShown(driver);
         const QRect band = inWindow(driver, bar->parentWidget());
         // Beside the band's left edge, outside it: only the start handle's slack is there.
         const QPoint slack(band.left() - 10, band.center().y());
         driver.dragThroughWindow(slack, QPoint(band.center().x(), band.center().y()), 12);
-        ASSERT_TRUE(driver.waitUntil([&] { return timeShown(driver) != whole; }, 10s))
+        ASSERT_TRUE(driver.waitUntil([&] { return playbackTimeShown(driver) != whole; }, 10s))
             << "the start handle did not move; the time still reads " << whole.toStdString();
-        EXPECT_LT(timeShown(driver).section('/', 1), whole.section('/', 1)) << timeShown(driver).toStdString();
+        EXPECT_LT(playbackTimeShown(driver).section('/', 1), whole.section('/', 1)) << playbackTimeShown(driver).toStdString();
     });
 }
 
