@@ -192,6 +192,8 @@ TEST(VideoEditorJourney, SpaceOnThePicturePlaysAndPausesAndAFocusedButtonKeepsIt
         driver.key(Qt::Key_Shift);
         ASSERT_TRUE(driver.waitUntil([&] { return QApplication::focusWidget() == picture; }, 5s))
             << "the active window's keyboard is not on the picture";
+        // The clip starts playing once its first grade is applied: that is let happen first.
+        driver.settle(2s);
         const auto spaceShows = [&](const QString& button) {
             driver.key(Qt::Key_Space);
             return driver.find(button, 10s) != nullptr;
@@ -224,6 +226,20 @@ TEST(VideoEditorJourney, SpaceOnThePicturePlaysAndPausesAndAFocusedButtonKeepsIt
         driver.key(Qt::Key_Space);
         driver.settle(1s);
         EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "Space played the clip behind the export card";
+
+        // Opened again from its card, which had the keyboard, the editor gives it to the picture.
+        driver.key(Qt::Key_Escape);
+        driver.settle(500ms);
+        driver.click(QStringLiteral("Back"));
+        QWidget* card = nullptr;
+        ASSERT_TRUE(driver.waitUntil([&] {
+            const auto cards = driver.projectCards();
+            return !cards.empty() && (card = driver.findPanel(cards.front(), 0ms)) != nullptr;
+        })) << driver.shownNames();
+        driver.click(card);
+        ASSERT_NE(driver.find(QStringLiteral("Pause"), 30s), nullptr) << driver.shownNames();
+        driver.settle(500ms);
+        EXPECT_TRUE(spaceShows(QStringLiteral("Play"))) << "Space did not pause in the editor opened from its card";
     });
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -129,8 +130,16 @@ void ProjectsEditorDestination::showEvent(QShowEvent* event) {
     // The editor takes the keyboard when it comes up, unless a control of its
     // own has it already, so Escape and the editor's keys work from the start:
     // the video editor's picture, where Space plays, or the page itself.
+    takeKeyboard();
+    // The screen it came from may still hand its focus on as it goes (a
+    // clicked card hidden after this shows): taken again once that is done.
+    QTimer::singleShot(0, this, [this] { takeKeyboard(); });
+}
+
+void ProjectsEditorDestination::takeKeyboard() {
     const QWidget* focused = QApplication::focusWidget();
-    if (focused && isAncestorOf(focused)) return;
+    // The page itself holding the keyboard is not one of its controls having it.
+    if (!isVisible() || (focused && focused != this && isAncestorOf(focused) && focused->isVisible())) return;
     QWidget* home = isVideo_ ? static_cast<VideoFilterViewController*>(editor_)->scrollView() : nullptr;
     (home ? home : this)->setFocus(Qt::OtherFocusReason);
 }
