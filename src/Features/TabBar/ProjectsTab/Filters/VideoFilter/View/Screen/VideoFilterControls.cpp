@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-
 #include <cmath>
 
 namespace tw {
@@ -57,7 +56,6 @@ void VideoFilterViewController::fullscreenButtonTapped() {
     store_.send(va::fullScreenButtonTapped{});
 }
 
-// Newest on top: the prompt covers the window, the sheet the editor, the card its panel.
 bool VideoFilterViewController::showsSheet() const {
     const auto shown = [](const QWidget* w) { return w && w->isVisible(); };
     return shown(notices_->savePresetPrompt()) || shown(savePresetSheet_) || shown(exportCard_);
@@ -74,6 +72,7 @@ bool VideoFilterViewController::playOrPauseFromKeyboard() {
     return true;
 }
 
+// Newest on top: the prompt covers the window, the sheet the editor, the card its panel.
 bool VideoFilterViewController::closeTopmostOnEscape() {
     if (auto* prompt = dynamic_cast<SavePresetPromptViewController*>(notices_->savePresetPrompt());
         prompt && prompt->isVisible()) {
