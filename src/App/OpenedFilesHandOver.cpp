@@ -23,6 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kNoteExtension = ".list";
+// The store hands out its waiting imports oldest first, so each file of a
+// hand-over is dated a millisecond after the one before it: the batch they form
+// keeps the order they were given in. The note keeps the next file's date, so a
+// hand-over taken up at the next launch goes on in the same order.
+constexpr double kSecondsBetweenFiles = 0.001;
 
 // A note is the hand-over's date and then its files, each ended by a NUL: the
 // one byte no file path holds, so any name the desktop passes comes back whole.
@@ -140,6 +145,7 @@ int OpenedFilesHandOver::queueNoted(Noted noted, std::stop_token stop, const Fai
         const fs::path file = noted.files.front();
         const auto failure = enqueueOne(file, noted.createdAt);
         noted.files.erase(noted.files.begin());
+        noted.createdAt = noted.createdAt.addingSeconds(kSecondsBetweenFiles);
         noted.write();
         if (!failure) ++queued;
         else if (failed) failed(*failure);

@@ -24,6 +24,7 @@
 #include "Rendering/LutLoader.h"
 #include "UI/AccessibleControl.h"
 #include "UI/Core/User.h"
+#include "UI/KeyboardFocusFrame.h"
 
 #include <QApplication>
 
@@ -59,6 +60,7 @@ void configureApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Tintwell"));
     QApplication::setOrganizationName(QStringLiteral("Tintwell"));
     applyDarkAppearance(app);
+    new KeyboardFocusFrame(app);
     quitOnTerminationSignals();
 }
 

@@ -19,7 +19,7 @@ QColor shadeColor() {
     return colorFromHexText("#101010");
 }
 
-Clock::Duration seconds(double s) {
+Clock::Duration clockDuration(double s) {
     return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(s));
 }
 
@@ -193,7 +193,7 @@ void LoopedVideoPlayerView::fail(const std::string& description) {
 
 void LoopedVideoPlayerView::fadeIn(double duration, std::function<void()> done) {
     fade_->start(
-        0, 1, seconds(duration), AnimationCurve::linear,
+        0, 1, clockDuration(duration), AnimationCurve::linear,
         [this](double v) {
             opacity_ = v;
             update();

@@ -28,7 +28,8 @@ MinimumWindowSize::MinimumWindowSize(QWidget* window, PlatformTraits traits) : Q
 void MinimumWindowSize::apply(QWidget* window, const PlatformTraits& traits) {
     if (!traits.isTablet || window == nullptr) return;
     const QSize minimum = window->minimumSize();
-    if (minimum.height() < minimumWindowHeight) window->setMinimumSize(minimum.width(), minimumWindowHeight);
+    const QSize wanted = minimum.expandedTo(QSize(minimumWindowWidth, minimumWindowHeight));
+    if (wanted != minimum) window->setMinimumSize(wanted);
 }
 
 bool MinimumWindowSize::eventFilter(QObject* watched, QEvent* event) {

@@ -29,9 +29,11 @@ SizeClass verticalSizeClass(int height);
 WindowLayoutClass windowLayoutClass(const PlatformTraits& traits, QSize windowSize);
 
 inline constexpr int minimumWindowHeight = 550;
+// The narrowest window whose editors' bottom bar (Undo, Redo, Save Preset and
+// Export) shows every control whole; narrower, Export was cut to "Expor".
+inline constexpr int minimumWindowWidth = 460;
 
-// Raises a tablet window's minimum height to 550 points, its minimum width
-// untouched; a larger minimum stays. Runs when the window is shown and each
+// Raises a tablet window's minimum size to 460 x 550 points; a larger minimum stays. Runs when the window is shown and each
 // time it becomes active again. Lives as a child of the window.
 class MinimumWindowSize : public QObject {
 public:

@@ -46,9 +46,7 @@ TEST_F(OpenedFiles, QueuesACopyOfEachPhotoAndVideoAndLeavesTheUsersFilesAlone) {
                           {"missing.jpg", ImportFailureKind::unreadable},
                           {"Desktop", ImportFailureKind::unreadable}}));
 
-    // Records made in the same instant come back in no set order.
     auto pending = store.pendingImports();
-    std::ranges::sort(pending, {}, &PendingImport::originalFileName);
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].originalFileName, "Beach.JPG");
     EXPECT_FALSE(pending[0].isVideo);
@@ -81,15 +79,46 @@ TEST_F(OpenedFiles, AHandOverCutShortIsTakenUpAtTheNextLaunch) {
     EXPECT_EQ(next.resume({}, [&](const auto&) { ++failures; }), 2);
     EXPECT_EQ(failures, 0) << "the failed file was reported once, in its own run";
     auto pending = store.pendingImports();
-    std::ranges::sort(pending, {}, &PendingImport::originalFileName);
     ASSERT_EQ(pending.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(pending[i].originalFileName, files[i + 1].filename().string());
         EXPECT_EQ(*readTextFile(store.directory() / pending[i].fileName), std::string(1, char('a' + i)));
-        EXPECT_EQ(pending[i].createdAt, createdAt);
+        // Dated from the hand-over, a millisecond apart in the order given (the
+        // file that failed first took the first millisecond).
+        EXPECT_NEAR(pending[i].createdAt.secondsSince(createdAt), 0.001 * double(i + 1), 1e-6);
     }
     EXPECT_EQ(next.resume(), 0) << "taken up once";
     EXPECT_TRUE(fs::is_empty(home.paths().applicationSupport() / "OpenedFiles"));
+}
+
+std::vector<std::string> waitingNames(const PendingImportStore& store) {
+    std::vector<std::string> names;
+    for (const auto& import : store.pendingImports()) names.push_back(import.originalFileName);
+    return names;
+}
+
+// The drain takes the store's imports oldest first and groups them in that
+// order, so files handed over together must come out as they were given, also
+// when a hand-over cut short is taken up at the next launch and a later
+// hand-over waits beside it.
+TEST_F(OpenedFiles, FilesComeOutOfTheStoreInTheOrderTheyWereHandedOver) {
+    const std::vector<std::string> names{"Kite.jpg", "Anchor.jpg", "Zebra.mov", "Mole.jpg", "Bee.jpg", "notes.txt",
+                                         "Wren.jpg", "Crab.jpg",   "Yak.mov",   "Eel.jpg",  "Lark.jpg", "Dove.jpg"};
+    std::vector<fs::path> files;
+    for (const auto& name : names) files.push_back(userFile(name));
+    const Date createdAt = Date::fromSecondsSince1970(1'790'000'000);
+    // The program quits while the sixth file, which is no photo, is dealt with.
+    std::stop_source quit;
+    EXPECT_EQ(handOver.enqueue(files, createdAt, quit.get_token(), [&](const auto&) { quit.request_stop(); }), 5);
+    // The next launch takes up the rest, and a hand-over of its own waits beside them.
+    OpenedFilesHandOver next(store, home.paths());
+    EXPECT_EQ(next.resume(), 6);
+    EXPECT_EQ(next.enqueue({userFile("Later.jpg"), userFile("Early.jpg")}, createdAt.addingSeconds(1)), 2);
+
+    std::vector<std::string> expected = names;
+    std::erase(expected, "notes.txt");
+    expected.insert(expected.end(), {"Later.jpg", "Early.jpg"});
+    EXPECT_EQ(waitingNames(store), expected);
 }
 
 TEST_F(OpenedFiles, AStopBeforeTheFirstFileQueuesNothingNowAndAllAtTheNextLaunch) {

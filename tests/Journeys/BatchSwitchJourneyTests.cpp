@@ -1,10 +1,12 @@
 // Moving between the photos of a batch through its strip, through the whole program as main() makes it.
 #include "Journeys/JourneyDriver.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "Support/TestHome.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -152,6 +154,113 @@ TEST(BatchSwitchJourney, TheBatchCardShowsItsGradeAlsoAfterARelaunch) {
                  << kShots[0].colour.name().toStdString();
     });
 }
+
+QMessageBox* openPasteQuestion() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// The grade set on the cover, copied and pasted to all, then the batch
+// exported: the card wears it when the editor is left and after a relaunch.
+// The grade is a look picked or a slider moved.
+class PastedGradeJourney : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PastedGradeJourney, TheBatchCardShowsAGradePastedToAllAfterAnExportAndARelaunch) {
+    const bool look = GetParam();
+    test::TestHome home;
+    const std::vector<fs::path> photos = writeShots(home);
+    const QRectF middle(0.35, 0.35, 0.3, 0.3);
+    const fs::path colours = home.root() / "colours.txt";
+    QColor ungraded, graded;
+    // Nearer the graded picture the editor showed than the photo as shot.
+    const auto wearsTheGrade = [&](const QColor& c) {
+        return colourDistance(c, graded) * 2 < colourDistance(c, ungraded);
+    };
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles(photos);
+        QWidget* cover = driver.find(QStringLiteral("Photo 1 of 3, open, cover"), 60s);
+        ASSERT_NE(cover, nullptr) << driver.shownNames();
+        ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) == 0; }, 30s));
+        // The card as the ungraded photo makes it, to tell the grade from.
+        driver.click(QStringLiteral("Back"));
+        ASSERT_TRUE(driver.waitUntil([&] { return batchCard(driver) != nullptr; }, 30s)) << driver.shownNames();
+        driver.settle(1s);
+        ungraded = meanColor(driver.grab(batchCard(driver)), middle);
+        ASSERT_LT(colourDistance(ungraded, kShots[0].colour), 40) << ungraded.name().toStdString();
+        driver.click(batchCard(driver));
+        cover = driver.find(QStringLiteral("Photo 1 of 3, open, cover"), 60s);
+        ASSERT_NE(cover, nullptr) << driver.shownNames();
+        ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) == 0; }, 30s));
+
+        const QImage asShot = driver.grab(driver.find(QStringLiteral("Preview")));
+        if (look) {
+            driver.click(driver.find(QStringLiteral("Mirage")));
+        } else {
+            driver.clickPart(driver.find(QStringLiteral("Editing mode")), QStringLiteral("Adjust"));
+            driver.click(driver.findControl(QStringLiteral("Exposure"), QAccessible::Button));
+            QWidget* exposure = driver.findControl(QStringLiteral("Exposure"), QAccessible::Slider);
+            ASSERT_NE(exposure, nullptr) << driver.shownNames();
+            const QPoint from = exposure->rect().center();
+            driver.drag(exposure, from, from + QPoint(exposure->width() / 3, 0));
+        }
+        ASSERT_TRUE(driver.waitUntil([&] { return difference(asShot, driver.grab(driver.find(QStringLiteral("Preview")))) > 6; },
+                                     30s))
+            << "the grade changed nothing";
+        driver.settle(1s);
+        graded = meanColor(driver.grab(driver.find(QStringLiteral("Preview"))), middle);
+        ASSERT_GT(colourDistance(graded, ungraded), 15) << graded.name().toStdString();
+        // Each launch is a process of its own: the relaunch reads the two colours from here.
+        ASSERT_TRUE(writeFileAtomically(colours, (ungraded.name() + ' ' + graded.name()).toStdString()));
+
+        driver.rightClick(driver.find(QStringLiteral("Photo 1 of 3, open, cover")));
+        driver.chooseMenuEntry(QStringLiteral("Copy Grade"));
+        driver.rightClick(driver.find(QStringLiteral("Photo 2 of 3")));
+        driver.chooseMenuEntry(QStringLiteral("Paste to All Photos"));
+        QMessageBox* question = nullptr;
+        ASSERT_TRUE(driver.waitUntil([&] { return (question = openPasteQuestion()) != nullptr; })) << driver.shownNames();
+        driver.click(driver.find(QStringLiteral("Paste to All Photos"), question));
+        driver.settle(1s);
+
+        driver.click(driver.find(QStringLiteral("Export")));
+        driver.chooseMenuEntry(QStringLiteral("Export All 3 Photos"));
+        driver.click(driver.find(QStringLiteral("Export 3 photos")));
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.isShown(QStringLiteral("Done")); }, 90s)) << driver.shownNames();
+        driver.settle(1s);
+        QWidget* done = driver.find(QStringLiteral("Done"));
+        driver.clickThroughWindow(done->mapTo(&driver.window(), done->rect().center()));
+        ASSERT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Done")); }, 10s)) << driver.shownNames();
+        driver.settle(1s);
+        if (driver.isShown(QStringLiteral("Back"))) driver.click(QStringLiteral("Back"));
+        QColor shown;
+        EXPECT_TRUE(driver.waitUntil([&] {
+            QWidget* card = batchCard(driver);
+            return card && wearsTheGrade(shown = meanColor(driver.grab(card), middle));
+        }, 30s)) << "the batch card shows " << shown.name().toStdString() << ", ungraded it showed "
+                 << ungraded.name().toStdString() << ", the editor " << graded.name().toStdString();
+    });
+
+    launch([&](Driver& driver) {
+        const auto text = readTextFile(colours);
+        ASSERT_TRUE(text.has_value());
+        const QStringList names = QString::fromStdString(*text).split(' ');
+        ASSERT_EQ(names.size(), 2);
+        ungraded = QColor(names[0]);
+        graded = QColor(names[1]);
+        driver.reachProjects();
+        QColor shown;
+        EXPECT_TRUE(driver.waitUntil([&] {
+            QWidget* card = batchCard(driver);
+            return card && wearsTheGrade(shown = meanColor(driver.grab(card), middle));
+        }, 20s)) << "after the relaunch the card shows " << shown.name().toStdString() << ", ungraded it showed "
+                 << ungraded.name().toStdString() << ", the editor " << graded.name().toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, PastedGradeJourney, ::testing::Values(false, true),
+                         [](const auto& param) { return std::string(param.param ? "look" : "exposure"); });
 
 } // namespace
 } // namespace tw::journey

@@ -173,6 +173,76 @@ TEST(VideoEditorJourney, APortraitClipStandsUprightAndThePausedPlayerFollowsTheS
     });
 }
 
+// The keyboard's home in the editor is the picture: it has the keyboard when
+// the editor opens and again once clicked, and Space there plays and pauses;
+// a focused button still takes Space for itself, and a card over the editor
+// keeps it from the player.
+TEST(VideoEditorJourney, SpaceOnThePicturePlaysAndPausesAndAFocusedButtonKeepsIt) {
+    test::TestHome home;
+    const fs::path clip = writePortraitShakyClip(home.paths().videos(), 240);
+
+    launch([&](Driver& driver) {
+        ASSERT_NE(openInEditor(driver, clip), nullptr) << driver.shownNames();
+        QWidget* picture = driver.find(QStringLiteral("Picture"));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(driver.find(QStringLiteral("Pause"), 20s), nullptr) << "the clip does not start playing";
+        // The window's keyboard goes to the picture (the window itself may not be
+        // active yet, the file dialog having just gone).
+        EXPECT_EQ(driver.window().focusWidget(), picture) << "the editor opened without the picture taking the keyboard";
+        driver.key(Qt::Key_Shift);
+        ASSERT_TRUE(driver.waitUntil([&] { return QApplication::focusWidget() == picture; }, 5s))
+            << "the active window's keyboard is not on the picture";
+        // The clip starts playing once its first grade is applied: that is let happen first.
+        driver.settle(2s);
+        const auto spaceShows = [&](const QString& button) {
+            driver.key(Qt::Key_Space);
+            return driver.find(button, 10s) != nullptr;
+        };
+        EXPECT_TRUE(spaceShows(QStringLiteral("Play"))) << "Space on the picture did not pause";
+        EXPECT_TRUE(spaceShows(QStringLiteral("Pause"))) << "Space on the picture did not play";
+        EXPECT_TRUE(spaceShows(QStringLiteral("Play")));
+
+        // Space on a focused button presses that button, and the player stays as it was.
+        QWidget* fullscreen = driver.find(QStringLiteral("Full Screen"));
+        ASSERT_TRUE(focusByTab(driver, fullscreen)) << "Tab never reached the fullscreen button";
+        driver.key(Qt::Key_Space);
+        EXPECT_NE(driver.find(QStringLiteral("Exit Full Screen"), 10s), nullptr) << "Space did not press the button";
+        driver.settle(500ms);
+        EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "Space on the button also played";
+        driver.key(Qt::Key_Escape);
+        ASSERT_NE(driver.find(QStringLiteral("Full Screen"), 10s), nullptr);
+
+        // A click on the picture brings the keyboard back to it.
+        driver.settle(500ms);
+        driver.click(picture, QPoint(picture->width() / 2, picture->height() / 3));
+        EXPECT_TRUE(driver.waitUntil([&] { return QApplication::focusWidget() == picture; }, 5s));
+        EXPECT_TRUE(spaceShows(QStringLiteral("Pause"))) << "Space after a click on the picture did not play";
+        EXPECT_TRUE(spaceShows(QStringLiteral("Play")));
+
+        // With the export card up, Space does not reach the player behind it.
+        driver.click(driver.find(QStringLiteral("Export")));
+        ASSERT_NE(driver.findPanel(QStringLiteral("Export options"), 10s), nullptr) << driver.shownNames();
+        driver.settle(500ms);
+        driver.key(Qt::Key_Space);
+        driver.settle(1s);
+        EXPECT_NE(driver.visible(QStringLiteral("Play")), nullptr) << "Space played the clip behind the export card";
+
+        // Opened again from its card, which had the keyboard, the editor gives it to the picture.
+        driver.key(Qt::Key_Escape);
+        driver.settle(500ms);
+        driver.click(QStringLiteral("Back"));
+        QWidget* card = nullptr;
+        ASSERT_TRUE(driver.waitUntil([&] {
+            const auto cards = driver.projectCards();
+            return !cards.empty() && (card = driver.findPanel(cards.front(), 0ms)) != nullptr;
+        })) << driver.shownNames();
+        driver.click(card);
+        ASSERT_NE(driver.find(QStringLiteral("Pause"), 30s), nullptr) << driver.shownNames();
+        driver.settle(500ms);
+        EXPECT_TRUE(spaceShows(QStringLiteral("Play"))) << "Space did not pause in the editor opened from its card";
+    });
+}
+
 // The stabilise panel's progress, as its label reads it out: "Analysing motion, 40 %".
 bool showsAnalysisProgress() {
     for (QWidget* widget : QApplication::allWidgets())

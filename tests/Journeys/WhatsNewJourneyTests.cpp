@@ -95,5 +95,26 @@ TEST(WhatsNewJourney, AfterAnUpdateTheSlidesTurnOnTimeByTheirButtonsAndByADrag) 
     });
 }
 
+// The sheet holds the keyboard as it comes in: Escape closes it, and Return
+// presses its main button; neither reaches the projects screen under it.
+TEST(WhatsNewJourney, EscapeClosesTheSheetAndReturnPressesItsButton) {
+    BundleWithSlides bundle;
+    test::TestHome home(bundle.root());
+    launch([](Driver& driver) { driver.reachProjects(); });
+    const char* versions[] = {"0.2.0", "0.3.0"};
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Return");
+        bundle.setVersion(versions[key == Qt::Key_Escape ? 0 : 1]);
+        launch([key](Driver& driver) {
+            ASSERT_NE(driver.find(QStringLiteral("Next slide"), 30s), nullptr) << driver.shownNames();
+            driver.settle(800ms);
+            driver.key(key);
+            EXPECT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Next slide")); }, 5s))
+                << "the sheet stayed";
+            EXPECT_TRUE(driver.isShown(QStringLiteral("New Project"))) << driver.shownNames();
+        });
+    }
+}
+
 } // namespace
 } // namespace tw::journey

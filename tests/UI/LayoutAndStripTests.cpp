@@ -36,16 +36,16 @@ TEST(WindowLayoutTest, ControlsOffsetCentresOnTheWindowControls) {
     EXPECT_EQ(windowControlsHeight(PlatformTraits::classicPhone(), tablet, 28), std::nullopt);
 }
 
-TEST(WindowLayoutTest, TabletWindowsAreKeptAtLeast550High) {
+TEST(WindowLayoutTest, TabletWindowsAreKeptAtLeast460WideAnd550High) {
     test::kitApplication();
     QWidget low;
     low.setMinimumSize(320, 400);
     new MinimumWindowSize(&low, PlatformTraits::desktop());
-    EXPECT_EQ(low.minimumSize(), QSize(320, 550));
+    EXPECT_EQ(low.minimumSize(), QSize(460, 550));
     QWidget high;
-    high.setMinimumSize(320, 600);
+    high.setMinimumSize(500, 600);
     MinimumWindowSize::apply(&high, PlatformTraits::desktop());
-    EXPECT_EQ(high.minimumSize(), QSize(320, 600));
+    EXPECT_EQ(high.minimumSize(), QSize(500, 600));
     QWidget phone;
     phone.setMinimumSize(320, 400);
     MinimumWindowSize::apply(&phone, PlatformTraits::classicPhone());

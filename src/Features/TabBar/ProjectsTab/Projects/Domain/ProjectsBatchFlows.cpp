@@ -387,6 +387,15 @@ Effect_ pasteGrade(const std::vector<UUID>& base, const BatchGroup& group, const
     const BatchPastePlan plan = planBatchPaste(group, base, current.id, !current.type.isVideo());
     std::vector<Effect_> effects{applyGradeToBatch(copied->look, plan.writeList, false, dependency<DateKey>()(), state)};
     if (plan.editorTakesGrade) effects.push_back(applyCopiedGradeToEditor(state, element, copied->look, std::nullopt));
+    // The photo on screen takes the grade too, but the grade was usually
+    // copied from it and leaves it unchanged, so nothing above draws its card
+    // picture again; that may still be the picture of an earlier grade, and as
+    // the batch's cover it is what the batch's card and its export sheet
+    // show, now and after a relaunch. It is drawn from the grade it holds.
+    // (A clip on screen hands its grade on, and its picture with it.)
+    if (!current.type.isVideo() && listed(state, current.id) &&
+        std::ranges::find(plan.targets, current.id) != plan.targets.end())
+        effects.push_back(refreshBatchThumbnails({current.id}, std::nullopt, kSpreadThumbnailDelay, state));
     return Effect_::merge(std::move(effects));
 }
 

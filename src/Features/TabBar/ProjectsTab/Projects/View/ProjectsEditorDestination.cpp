@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/View/Screen/ImageFilterViewController.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/VideoFilterViewController.h"
+#include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ZoomingScrollView.h"
 #include "UI/BatchExportMenu.h"
 #include "UI/DuoEditorSideBar.h"
 #include "UI/KitColors.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -126,9 +128,20 @@ bool ProjectsEditorDestination::isUncovered() const {
 void ProjectsEditorDestination::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The editor takes the keyboard when it comes up, unless a control of its
-    // own has it already, so Escape and the editor's keys work from the start.
+    // own has it already, so Escape and the editor's keys work from the start:
+    // the video editor's picture, where Space plays, or the page itself.
+    takeKeyboard();
+    // The screen it came from may still hand its focus on as it goes (a
+    // clicked card hidden after this shows): taken again once that is done.
+    QTimer::singleShot(0, this, [this] { takeKeyboard(); });
+}
+
+void ProjectsEditorDestination::takeKeyboard() {
     const QWidget* focused = QApplication::focusWidget();
-    if (!focused || !isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
+    // The page itself holding the keyboard is not one of its controls having it.
+    if (!isVisible() || (focused && focused != this && isAncestorOf(focused) && focused->isVisible())) return;
+    QWidget* home = isVideo_ ? static_cast<VideoFilterViewController*>(editor_)->scrollView() : nullptr;
+    (home ? home : this)->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectsEditorDestination::resizeEvent(QResizeEvent* event) {

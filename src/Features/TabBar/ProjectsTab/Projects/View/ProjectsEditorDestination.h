@@ -57,6 +57,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The keyboard to the editor (the video editor's picture), unless one of its controls has it.
+    void takeKeyboard();
     // What the export item is made from; it is made again only when this changes.
     struct SaveItem {
         bool hidesOnTablet = false;

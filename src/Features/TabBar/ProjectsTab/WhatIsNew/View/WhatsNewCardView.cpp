@@ -10,7 +10,9 @@
 #include "UI/KitColors.h"
 #include "UI/Typeface.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -199,6 +201,9 @@ void WhatsNewCardView::showEvent(QShowEvent* event) {
     appeared_ = true;
     store_.send(Feature::Action{Feature::onAppear{}});
     isShown_ = true;
+    // Keys must not reach the projects screen under the sheet.
+    if (primary_) primary_->setFocus(Qt::PopupFocusReason);
+    else setFocus(Qt::PopupFocusReason);
     // A spring of 0.5 s stands in as an ease-out of the same length.
     const auto duration = reduceMotion_ ? std::chrono::milliseconds(200) : std::chrono::milliseconds(500);
     tween_->start(showing_, 1, duration, AnimationCurve::easeOut, [this](double v) { present(v); });
@@ -264,6 +269,19 @@ void WhatsNewCardView::resizeEvent(QResizeEvent* event) {
 
 void WhatsNewCardView::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), QColor(0, 0, 0, int(std::lround(255 * 0.58 * showing_))));
+}
+
+void WhatsNewCardView::keyPressEvent(QKeyEvent* event) {
+    if (isLeaving_ || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape) return leave(Feature::Action{Feature::dismiss{}});
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The buttons take Space themselves and leave Return to the sheet.
+        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!focused || !isAncestorOf(focused)) focused = primary_;
+        if (focused) focused->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void WhatsNewCardView::mousePressEvent(QMouseEvent* event) {

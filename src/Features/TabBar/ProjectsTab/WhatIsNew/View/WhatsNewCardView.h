@@ -24,6 +24,8 @@ class WhatsNewMediaArea;
 // rounded card with the feature (its media area, texts and main button) or a
 // language announcement. It comes in when shown and leaves before it sends the
 // one action that closes it; after a leave has started it takes no input.
+// Shown, it holds the keyboard: Escape closes it and Return presses the
+// focused button, the main one when it comes in.
 class WhatsNewCardView : public QWidget {
 public:
     using Store = tw::Store<WhatIsNewReducer::State, WhatIsNewReducer::Action>;
@@ -59,6 +61,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildFeature(QWidget* card, const WhatsNewFeature& feature);

@@ -100,7 +100,13 @@ void restoreStillsReleasedForExport(State& state) {
     if (!state.stillsReleasedForExport || state.panelState().originalImage() || !state.asset()) return;
     ImageGenerator generator(*state.asset());
     generator.appliesPreferredTrackTransform = true;
-    auto image = dependency<PanelMediaClientKey>().copyImage(generator, MediaTime::zero);
+    // A trimmed clip's still is the trim's first frame exactly, as the one the export took was.
+    const auto& trim = state.panelState().trim();
+    if (trim) {
+        generator.requestedTimeToleranceBefore = MediaTime::zero;
+        generator.requestedTimeToleranceAfter = MediaTime::zero;
+    }
+    auto image = dependency<PanelMediaClientKey>().copyImage(generator, trim ? trim->start : MediaTime::zero);
     if (!image || !*image) return;
     const SharedImage still = *image;
     const SharedImage resized = panel_effects::fittedThumbnail(still);

@@ -105,7 +105,12 @@ PanelEffect handle(State& state, const A::createOriginalImage&) {
     // Upright, as the clip is shown: the looks' thumbnails, the grid preview and saved stills come from it.
     auto generator = std::make_shared<ImageGenerator>(*state.asset());
     generator->appliesPreferredTrackTransform = true;
-    return panel_effects::firstStill(std::move(generator), MediaTime::zero);
+    if (!state.trim()) return panel_effects::firstStill(std::move(generator), MediaTime::zero);
+    // A trimmed clip's still is the trim's first frame, as a new trim's poster
+    // is: that frame exactly, not the keyframe before it.
+    generator->requestedTimeToleranceBefore = MediaTime::zero;
+    generator->requestedTimeToleranceAfter = MediaTime::zero;
+    return panel_effects::firstStill(std::move(generator), state.trim()->start);
 }
 
 PanelEffect handle(State& state, const A::imagesCreated& action) {

@@ -13,6 +13,8 @@
 #include "UI/LogConversionNotice.h"
 #include "UI/Tween.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -52,6 +54,22 @@ void VideoFilterViewController::fullscreenButtonTapped() {
         return;
     }
     store_.send(va::fullScreenButtonTapped{});
+}
+
+bool VideoFilterViewController::showsSheet() const {
+    const auto shown = [](const QWidget* w) { return w && w->isVisible(); };
+    return shown(notices_->savePresetPrompt()) || shown(savePresetSheet_) || shown(exportCard_);
+}
+
+bool VideoFilterViewController::playOrPauseFromKeyboard() {
+    if (showsSheet() || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
+    if (!playPauseButton_->isVisibleTo(window()) || !playPauseButton_->isEnabled()) return false;
+    // A sheet of the screens around the editor (the batch export) covers the picture.
+    const QWidget* top = window();
+    const QWidget* hit = top->childAt(scrollView_->mapTo(top, scrollView_->rect().center()));
+    if (hit && hit != this && !isAncestorOf(hit)) return false;
+    playButtonTapped();
+    return true;
 }
 
 // Newest on top: the prompt covers the window, the sheet the editor, the card its panel.
@@ -134,8 +152,17 @@ bool VideoFilterViewController::eventFilter(QObject* watched, QEvent* event) {
             child->setGeometry(playerContainerView_->rect());
         return false;
     }
+    if (watched == scrollView_ && type == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        // Held down, Space plays or pauses once.
+        return key->isAutoRepeat() || playOrPauseFromKeyboard();
+    }
     auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (!mouse) return QWidget::eventFilter(watched, event);
+    // A click on the picture, or on the mask drawn over it, gives the picture the keyboard.
+    if (type == QEvent::MouseButtonPress && (watched == maskOverlayView_ || watched == longPressOverlay_))
+        scrollView_->setFocus(Qt::MouseFocusReason);
     if (watched == longPressOverlay_) {
         if (longPressEnabled_ && type == QEvent::MouseButtonPress) handleLongPress(true);
         if (longPressEnabled_ && type == QEvent::MouseButtonRelease) handleLongPress(false);

@@ -88,6 +88,10 @@ void VideoFilterViewController::setupViewHierarchy() {
     setPalette(palette);
 
     scrollView_ = new ZoomingScrollView(this);
+    // The picture holds the keyboard while nothing else in the editor does:
+    // Space there plays and pauses, and Tab goes on to the controls.
+    scrollView_->setFocusPolicy(Qt::StrongFocus);
+    scrollView_->setAccessibleName(QStringLiteral("Picture"));
     playerContainerView_ = new QWidget;
     playerContainerView_->installEventFilter(this);
     scrollView_->setContentView(playerContainerView_);

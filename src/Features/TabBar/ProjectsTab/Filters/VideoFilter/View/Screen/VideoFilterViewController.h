@@ -92,6 +92,11 @@ public:
     // Escape: closes the topmost of the save-preset prompt, the save-preset
     // sheet, the export card and fullscreen; false when none of them is up.
     bool closeTopmostOnEscape();
+    // Space on the picture: plays or pauses as the play button does, unless a
+    // sheet, card or prompt lies over the editor or the button is not there.
+    bool playOrPauseFromKeyboard();
+    // Whether one of the editor's own sheets, cards or prompts is up.
+    bool showsSheet() const;
     void handleLongPress(bool pressing);
     // `at` in the player container's coordinates.
     void handleDoubleTap(QPointF at);
