@@ -11,7 +11,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
+#include <QPen>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -22,8 +24,10 @@ namespace tw {
 namespace {
 
 // Qt's frame asks the style for a frame control that only the macOS style
-// draws; this one draws the focus rectangle every style has, on the ring the
-// frame keeps around its control.
+// draws. Fusion's own focus rectangle is a faint line at a fifth of the
+// highlight's strength, which cannot be seen on this program's near-black
+// surfaces; the ring is drawn whole in the highlight colour instead, and, as
+// the style does, only once the keyboard has moved the focus.
 class FocusRing : public QFocusFrame {
 public:
     using QFocusFrame::QFocusFrame;
@@ -32,12 +36,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QWidget* control = widget();
         if (!control) return;
-        QStylePainter painter(this);
         QStyleOptionFocusRect option;
         option.initFrom(control);
-        option.rect = rect();
-        option.backgroundColor = control->palette().color(QPalette::Window);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
+        if (!(option.state & QStyle::State_KeyboardFocusChange)) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        constexpr qreal kWidth = 2;
+        painter.setPen(QPen(control->palette().color(QPalette::Active, QPalette::Highlight), kWidth));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = QRectF(rect()).adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2);
+        painter.drawRoundedRect(ring, 4, 4);
     }
 };
 
