@@ -6,6 +6,7 @@
 #include "Features/TabBar/ProjectsTab/Filters/ImageFilter/Domain/ImageReducer.h"
 #include "Platform/Architecture/TestStore.h"
 #include "Platform/Dependencies/TestClock.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/TemporaryDirectory.h"
 
