@@ -209,9 +209,11 @@ void runProgram(std::vector<std::string> arguments, const std::function<bool(Tin
     QApplication::exec();
 }
 
-// A first launch on `home` through its first screens, so the measured launch
-// opens on the projects screen as every later one does.
+// A first launch on a home emptied of any earlier run, through its first
+// screens, so the measured launch opens on the projects screen as every later
+// one does.
 bool prepareHome(const fs::path& home) {
+    fs::remove_all(home);
     return inChild([home] {
                useHome(home);
                int calm = 0;
@@ -280,7 +282,6 @@ void BM_HandOverOfPhotos(benchmark::State& state) {
     std::optional<Report> report;
     for (auto _ : state) {
         const fs::path home = benchFolder() / "hand-over-home";
-        fs::remove_all(home);
         if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
         std::vector<std::string> arguments;
         for (const auto& file : files) arguments.push_back(file.string());
@@ -368,8 +369,6 @@ void BM_LibraryOfProjects(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path emptyHome = benchFolder() / "empty-home";
         const fs::path libraryHome = benchFolder() / "library-home";
-        fs::remove_all(emptyHome);
-        fs::remove_all(libraryHome);
         if (!prepareHome(emptyHome) || !prepareHome(libraryHome) || !makeLibrary(libraryHome, projects))
             return state.SkipWithError("the homes could not be made");
         empty = launchOnLibrary(emptyHome, 0);
@@ -417,8 +416,6 @@ void openPhotoBench(benchmark::State& state, const fs::path& photo) {
     for (auto _ : state) {
         const fs::path idleHome = benchFolder() / "idle-home";
         const fs::path openHome = benchFolder() / "open-home";
-        fs::remove_all(idleHome);
-        fs::remove_all(openHome);
         if (!prepareHome(idleHome) || !prepareHome(openHome)) return state.SkipWithError("the homes could not be made");
         idle = launchOnLibrary(idleHome, 0);
         opened = openedPhoto(openHome, photo);
@@ -510,8 +507,6 @@ void BM_LibraryOfImportedProjects(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path emptyHome = benchFolder() / "empty-home";
         const fs::path libraryHome = benchFolder() / "imported-library-home";
-        fs::remove_all(emptyHome);
-        fs::remove_all(libraryHome);
         if (!prepareHome(emptyHome) || !prepareHome(libraryHome)) return state.SkipWithError("the homes could not be made");
         if (!importOneByOne(libraryHome, files)) return state.SkipWithError("an import did not store its stills");
         empty = launchOnLibrary(emptyHome, 0);
@@ -632,7 +627,6 @@ void pausedVideoEditor(benchmark::State& state, bool tenBitHEVC, EditorStep step
     std::optional<Report> report;
     for (auto _ : state) {
         const fs::path home = benchFolder() / "video-home";
-        fs::remove_all(home);
         if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
         report = inChild([&] {
             useHome(home);
@@ -770,7 +764,6 @@ void BM_ExportLargePhoto(benchmark::State& state) {
     std::optional<Report> report;
     for (auto _ : state) {
         const fs::path home = benchFolder() / "large-photo-home";
-        fs::remove_all(home);
         if (!prepareHome(home)) return state.SkipWithError("the first launch failed");
         report = inChild([&] {
             useHome(home);

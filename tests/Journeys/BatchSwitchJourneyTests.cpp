@@ -33,6 +33,16 @@ void writeColourPhoto(const fs::path& file, const QColor& colour) {
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()), nullptr, 92)) << file;
 }
 
+// Exposure raised a third of its slider in the Adjust tab, dragged as a person does.
+void raiseExposure(Driver& driver) {
+    driver.clickPart(driver.find(QStringLiteral("Editing mode")), QStringLiteral("Adjust"));
+    driver.click(driver.findControl(QStringLiteral("Exposure"), QAccessible::Button));
+    QWidget* exposure = driver.findControl(QStringLiteral("Exposure"), QAccessible::Slider);
+    ASSERT_NE(exposure, nullptr) << driver.shownNames();
+    const QPoint from = exposure->rect().center();
+    driver.drag(exposure, from, from + QPoint(exposure->width() / 3, 0));
+}
+
 // Which of the batch's photos the preview's middle shows, or -1 for none of them.
 int shownShot(Driver& driver) {
     QWidget* preview = driver.visible(QStringLiteral("Preview"));
@@ -124,12 +134,7 @@ TEST(BatchSwitchJourney, TheBatchCardShowsItsGradeAlsoAfterARelaunch) {
         driver.importFiles(photos);
         ASSERT_NE(driver.find(QStringLiteral("Photo 1 of 3, open, cover"), 60s), nullptr) << driver.shownNames();
         ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) == 0; }, 30s));
-        driver.clickPart(driver.find(QStringLiteral("Editing mode")), QStringLiteral("Adjust"));
-        driver.click(driver.findControl(QStringLiteral("Exposure"), QAccessible::Button));
-        QWidget* exposure = driver.findControl(QStringLiteral("Exposure"), QAccessible::Slider);
-        ASSERT_NE(exposure, nullptr) << driver.shownNames();
-        const QPoint from = exposure->rect().center();
-        driver.drag(exposure, from, from + QPoint(exposure->width() / 3, 0));
+        ASSERT_NO_FATAL_FAILURE(raiseExposure(driver));
         ASSERT_TRUE(driver.waitUntil([&] { return shownShot(driver) != 0; }, 30s)) << "the exposure changed nothing";
         driver.settle(1s);
 
@@ -199,12 +204,7 @@ TEST_P(PastedGradeJourney, TheBatchCardShowsAGradePastedToAllAfterAnExportAndARe
         if (look) {
             driver.click(driver.find(QStringLiteral("Mirage")));
         } else {
-            driver.clickPart(driver.find(QStringLiteral("Editing mode")), QStringLiteral("Adjust"));
-            driver.click(driver.findControl(QStringLiteral("Exposure"), QAccessible::Button));
-            QWidget* exposure = driver.findControl(QStringLiteral("Exposure"), QAccessible::Slider);
-            ASSERT_NE(exposure, nullptr) << driver.shownNames();
-            const QPoint from = exposure->rect().center();
-            driver.drag(exposure, from, from + QPoint(exposure->width() / 3, 0));
+            ASSERT_NO_FATAL_FAILURE(raiseExposure(driver));
         }
         ASSERT_TRUE(driver.waitUntil([&] { return difference(asShot, driver.grab(driver.find(QStringLiteral("Preview")))) > 6; },
                                      30s))

@@ -463,6 +463,29 @@ std::string Driver::shownNames() const {
 
 namespace {
 
+// In a forked launch: the program as main() builds it, its window shown, then
+// `body` until it returns.
+void runProgramHere(const std::function<DesktopSettingsServices()>& desktop, const FileWrites& files,
+                    std::vector<std::string> arguments,
+                    const std::function<void(TintwellProgram&, Driver&)>& body) {
+    int argc = 1;
+    char name[] = "tintwell";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    configureApplication(app);
+    // The stores are the launch's alone, as main() claims them; a stale claim of a killed launch is taken over.
+    auto instance = ProgramInstance::claim(AppPaths::shared());
+    if (!instance) {
+        std::fprintf(stderr, "another launch holds the test home's stores\n");
+        _exit(1);
+    }
+    TintwellProgram program(app, std::move(instance), std::move(arguments), desktop(), files);
+    program.window().resize(1440, 900);
+    program.window().show();
+    Driver driver(program);
+    body(program, driver);
+}
+
 void launchProgram(const std::function<DesktopSettingsServices()>& desktop, const FileWrites& files,
                    const std::function<void(Driver&)>& body, std::vector<std::string> arguments,
                    std::chrono::seconds timeout) {
@@ -471,22 +494,7 @@ void launchProgram(const std::function<DesktopSettingsServices()>& desktop, cons
     const pid_t child = fork();
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
-        int argc = 1;
-        char name[] = "tintwell";
-        char* argv[] = {name, nullptr};
-        {
-            QApplication app(argc, argv);
-            configureApplication(app);
-            // The stores are the launch's alone, as main() claims them; a stale claim of a killed launch is taken over.
-            auto instance = ProgramInstance::claim(AppPaths::shared());
-            if (!instance) {
-                std::fprintf(stderr, "another launch holds the test home's stores\n");
-                _exit(1);
-            }
-            TintwellProgram program(app, std::move(instance), std::move(arguments), desktop(), files);
-            program.window().resize(1440, 900);
-            program.window().show();
-            Driver driver(program);
+        runProgramHere(desktop, files, std::move(arguments), [&](TintwellProgram& program, Driver& driver) {
             body(driver);
             driver.settle(100ms);
             // What the window showed when the journey went wrong, for whoever reads the failure.
@@ -495,7 +503,7 @@ void launchProgram(const std::function<DesktopSettingsServices()>& desktop, cons
                 program.window().grab().save(QString::fromStdString(shot.string()));
                 std::fprintf(stderr, "window at the failure: %s\n", shot.c_str());
             }
-        }
+        });
         std::fflush(stdout);
         std::fflush(stderr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -525,25 +533,17 @@ void launchKilledAfter(const std::function<void(Driver&)>& body, std::chrono::mi
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
         close(ready[0]);
-        int argc = 1;
-        char name[] = "tintwell";
-        char* argv[] = {name, nullptr};
-        QApplication app(argc, argv);
-        configureApplication(app);
-        auto instance = ProgramInstance::claim(AppPaths::shared());
-        if (!instance) _exit(1);
-        TintwellProgram program(app, std::move(instance), {}, DesktopSettingsServices::live(), FileWrites::system());
-        program.window().resize(1440, 900);
-        program.window().show();
-        Driver driver(program);
-        body(driver);
-        // One byte tells the test the body is done and whether it held.
-        const char verdict = ::testing::Test::HasFailure() ? '0' : '1';
-        std::fflush(stdout);
-        std::fflush(stderr);
-        if (write(ready[1], &verdict, 1) != 1) _exit(1);
-        // The program goes on as if the person had stopped there.
-        for (;;) driver.settle(1s);
+        runProgramHere(DesktopSettingsServices::live, FileWrites::system(), {}, [&](TintwellProgram&, Driver& driver) {
+            body(driver);
+            // One byte tells the test the body is done and whether it held.
+            const char verdict = ::testing::Test::HasFailure() ? '0' : '1';
+            std::fflush(stdout);
+            std::fflush(stderr);
+            if (write(ready[1], &verdict, 1) != 1) _exit(1);
+            // The program goes on as if the person had stopped there.
+            for (;;) driver.settle(1s);
+        });
+        _exit(1);
     }
     close(ready[1]);
     char verdict = 0;
