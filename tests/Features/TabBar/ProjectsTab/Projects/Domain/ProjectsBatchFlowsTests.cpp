@@ -188,6 +188,33 @@ TEST(ProjectsBatchFlows, ALateStoreOfAnOlderGradeChangesNothing) {
     }
 }
 
+// Confirming sync spreads the member's newest grade, also when one was stored
+// while the question was up.
+TEST(ProjectsBatchFlows, ConfirmingSyncSpreadsTheNewestGradeOfTheMemberAsked) {
+    BatchFixture f;
+    SharedLookBatch batch;
+    batch.group.syncLook = false;
+    auto asked = graded(batch.a, 0.3);
+    asked.revision = batchWriteGeneration().next();
+    auto stored = graded(batch.a, 0.8);
+    stored.revision = batchWriteGeneration().next();
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {stored, batch.b, batch.c});
+    initial.set(PState::batchesKey, {batch.group});
+    initial.set(PState::batchSyncConfirmationKey, BatchSyncConfirmation{batch.group.id, asked, 3});
+    auto opts = f.options(/*exhaustive*/ false);
+    opts.dependencies = [base = opts.dependencies, &f](DependencyValues& d) {
+        base(d);
+        d.set<ProjectsRepositoryKey>(f.repository);
+    };
+    TestStore<PState, PAction> store(std::move(initial), Projects{}, std::move(opts));
+    store.send(PAction{pa::batchSyncConfirmed{}});
+    store.receiveAll();
+    store.finish();
+    EXPECT_TRUE(BatchLook::sameSharedLook(store.state().projects()[0], stored));
+    EXPECT_TRUE(BatchLook::sameSharedLook(store.state().projects()[1], stored));
+}
+
 TEST(ProjectsBatchFlows, OpeningAMemberRendersTheMissingThumbnailsNearestFirst) {
     BatchFixture f;
     std::vector<ProjectData> photos;
