@@ -176,6 +176,44 @@ TEST(OpenedFileJourney, AHandOverCutShortByAKillEndsAsOneProjectPerPhotoAtTheNex
     EXPECT_EQ(mediaFilesIn(home.paths().documents()), kPhotos) << "a copy that belongs to no project";
 }
 
+// Fifty photos handed over together make three batches, and the first opens
+// in its editor. Left as it was, it keeps its place: the cards list the
+// batches in the order they were made, the newest first, as every card is.
+TEST(OpenedFileJourney, BatchesOfOneHandOverListInTheOrderTheyWereMade) {
+    test::TestHome home;
+    std::vector<std::string> arguments;
+    for (int i = 0; i < 50; ++i) {
+        const fs::path photo = home.root() / "Downloads" / ("IMG_" + std::to_string(100 + i) + ".jpg");
+        writePhoto(photo, 64, 48);
+        arguments.push_back(photo.string());
+    }
+    launch(
+        [&](Driver& driver) {
+            ASSERT_TRUE(driver.waitUntil(
+                [&] {
+                    if (QWidget* next = driver.visible(QStringLiteral("Continue"))) driver.click(next);
+                    return driver.isShown(QStringLiteral("Save Preset"));
+                },
+                120s))
+                << driver.shownNames();
+            driver.settle(1s);
+            driver.click(QStringLiteral("Back"));
+            std::vector<std::string> batches;
+            const auto listBatches = [&] {
+                batches.clear();
+                for (const QString& card : driver.projectCards())
+                    if (card.startsWith(QStringLiteral("Batch ")))
+                        batches.push_back(card.section(QStringLiteral(", "), 0, 0).toStdString());
+                return batches.size() == 3;
+            };
+            ASSERT_TRUE(driver.waitUntil(listBatches, 30s)) << driver.shownNames();
+            driver.settle(1s);
+            listBatches();
+            EXPECT_EQ(batches, (std::vector<std::string>{"Batch 3", "Batch 2", "Batch 1"}));
+        },
+        arguments);
+}
+
 // The editor's picture as a person sees it, small enough to compare quickly.
 QImage previewShot(Driver& driver) {
     QWidget* view = driver.find(QStringLiteral("Preview"));

@@ -5,10 +5,12 @@
 
 namespace tw {
 
-// Numbers the saves of the batch list and the batch writer's generations from
-// one counter, so a write asked for later always carries the higher number,
-// whatever order the effects then finish in. Take the number where the request
-// is made (in the reducer), never inside the effect.
+// Numbers the saves of the batch list, the batch writer's generations and the
+// grades the editors hand on (ProjectData::revision) from one counter, so a
+// write asked for later always carries the higher number, whatever order the
+// effects then finish in. Take the number where the request is made (in the
+// reducer, or where an editor takes the grade from its screen), never inside
+// the effect.
 class BatchWriteGeneration {
 public:
     // Adds one and gives the new value; the first is 1.

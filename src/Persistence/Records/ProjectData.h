@@ -56,6 +56,12 @@ struct ProjectData {
     CropState crop = CropState::identity();
     std::optional<TrimRange> trim;
     StabilizationState stabilization;
+    // When in this run the grade it carries was taken from an editor, or put
+    // on it by a look spread to its batch: the higher, the newer. Copies of
+    // one project on their way to the list and the store at the same time
+    // are told apart by it, so a late copy of an older grade never replaces
+    // a newer one. 0 for a record as the store gave it; never stored.
+    std::uint64_t revision = 0;
 
     // Not an aggregate, so that copying, moving and destroying a project are
     // compiled once, in the source file, not again in every file that holds

@@ -46,6 +46,13 @@ const ProjectData* listed(const State& state, const UUID& id) {
 
 bool contains(const std::vector<UUID>& ids, const UUID& id) { return std::ranges::find(ids, id) != ids.end(); }
 
+// An editor's copy of a grade that the list already holds a newer one of: a
+// store asked for before a switch or a spread, arriving after it.
+bool isOlderThanListed(const ProjectData& handed, const State& state) {
+    const ProjectData* held = listed(state, handed.id);
+    return held && handed.revision < held->revision;
+}
+
 BatchSessionSources sessionSources(const State& state) {
     const auto& copied = state.copiedGrade();
     return {state.projects(), state.batches(), copied ? std::optional<bool>(copied->isVideo) : std::nullopt,
@@ -253,9 +260,18 @@ Effect_ applyGradeToBatch(const ProjectData& look, const std::vector<UUID>& targ
     if (applied.changed.empty()) return frames;
 
     // Drawn before any effect starts, so generations follow the user's actions.
+    // The followers' grades are as new as this spread: a copy of an older
+    // grade still on its way to them is now stale.
     const std::uint64_t generation = batchWriteGeneration().next();
     std::vector<UUID> changedIDs;
-    for (const auto& project : applied.changed) changedIDs.push_back(project.id);
+    for (auto& project : applied.changed) {
+        project.revision = generation;
+        changedIDs.push_back(project.id);
+    }
+    state.modify(State::projectsKey, [&](std::vector<ProjectData>& listed) {
+        for (auto& project : listed)
+            if (contains(changedIDs, project.id)) project.revision = generation;
+    });
     Effect_ write = submitBatchEdits(std::move(applied.changed), generation);
     Effect_ thumbnails = refreshBatchThumbnails(changedIDs, std::nullopt, kSpreadThumbnailDelay, state);
     return Effect_::merge(std::move(write), std::move(thumbnails), std::move(frames));
@@ -291,10 +307,14 @@ void applyCompactedClipImages(const ProjectData& from, const ProjectData& to, St
 
 // ---- members the editors hand back ----
 
-Effect_ syncBatchFromSource(const ProjectData& project, bool persist, bool carryCrop, State& state) {
-    if (state.removedBatchClipIDs().contains(project.id)) return Effect_::none();
-    const ProjectData* before = listed(state, project.id);
-    const bool gradeChanged = !before || !BatchLook::sameGrade(*before, project);
+Effect_ syncBatchFromSource(const ProjectData& handed, bool persist, bool carryCrop, State& state) {
+    if (state.removedBatchClipIDs().contains(handed.id) || isOlderThanListed(handed, state)) return Effect_::none();
+    const ProjectData* before = listed(state, handed.id);
+    const bool gradeChanged = !before || !BatchLook::sameGrade(*before, handed);
+    ProjectData project = handed;
+    // A member only looked at (the batch a hand-over opens, left as it was)
+    // keeps its edit date, so the grid, newest edit first, keeps its place.
+    if (!gradeChanged && state.batchGroup(handed.id)) project.editDate = before->editDate;
     bool cropChanged = true;
     state.modify(State::projectsKey,
                  [&](std::vector<ProjectData>& projects) { cropChanged = storeEditedBatchClip(project, projects); });
@@ -315,7 +335,10 @@ Effect_ syncBatchFromSource(const ProjectData& project, bool persist, bool carry
     }
     refreshEditorBatchSession(state);
 
-    const std::uint64_t generation = persist ? batchWriteGeneration().next() : 0;
+    // The write goes in under the number the grade was taken with (0, the
+    // oldest, for a record as the store gave it), so a store of an older grade
+    // that reaches the writer later is dropped there as it is here.
+    const std::uint64_t generation = project.revision;
     // The write runs even when the effect is stopped: quitting must not lose the edit.
     Effect_ sortAndWrite = Effect_::run([project, persist, generation, write](Send<Action> send, std::stop_token stop) {
         if (!stop.stop_requested()) send(Action{pa::sort{}});
@@ -326,7 +349,7 @@ Effect_ syncBatchFromSource(const ProjectData& project, bool persist, bool carry
 }
 
 Effect_ handleBatchClipLeft(const ProjectData& left, State& state) {
-    if (state.removedBatchClipIDs().contains(left.id)) return Effect_::none();
+    if (state.removedBatchClipIDs().contains(left.id) || isOlderThanListed(left, state)) return Effect_::none();
     const LeftBatchClip taken = takeLeftBatchClip(left, listed(state, left.id), dependency<DateKey>()());
     const UUID id = taken.project.id;
 

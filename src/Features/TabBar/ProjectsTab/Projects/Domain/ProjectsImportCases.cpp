@@ -98,7 +98,11 @@ Effect_ handle(State& state, const pa::batchImportItemPrepared& prepared) {
     if (entry == listed.end()) return Effect_::send(Action{pa::deferredClipSaved{fresh.id}});
 
     const CurrentBaseLog formerLog = entry->baseLog;
-    const ProjectData kept = ImportedClipPreparer::reconcile(fresh, *entry);
+    ProjectData kept = ImportedClipPreparer::reconcile(fresh, *entry);
+    // Listed under the number it is written with, so an older edit still on
+    // its way is dropped from the list as the writer drops it.
+    const std::uint64_t generation = batchWriteGeneration().next();
+    kept.revision = generation;
     const auto index = static_cast<std::size_t>(entry - listed.begin());
     state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) { projects[index] = kept; });
 
@@ -113,7 +117,6 @@ Effect_ handle(State& state, const pa::batchImportItemPrepared& prepared) {
         thumbnails = batchThumbnailWork(kept.id, state);
     }
     projects_batch::refreshEditorBatchSession(state);
-    const std::uint64_t generation = batchWriteGeneration().next();
     return Effect_::merge(std::move(thumbnails), savePreparedBatchClipEffect(kept, editedMeanwhile, generation));
 }
 

@@ -255,7 +255,10 @@ Effect_ handle(State& state, const pa::batchSyncConfirmed&) {
         hadOwnLook = group.ownLookIDs.erase(confirmation->source.id) > 0;
     });
     if (hadOwnLook) projects_batch::refreshEditorBatchSession(state);
-    return Effect_::merge(projects_batch::syncBatchFromSource(confirmation->source, true, true, state),
+    // The look spread is the member's newest: one stored while the question was up replaces the one asked with.
+    ProjectData source = confirmation->source;
+    if (const ProjectData* held = projectWithID(state, source.id); held && held->revision > source.revision) source = *held;
+    return Effect_::merge(projects_batch::syncBatchFromSource(source, true, true, state),
                           projects_batch::batchWorkEffect(state));
 }
 

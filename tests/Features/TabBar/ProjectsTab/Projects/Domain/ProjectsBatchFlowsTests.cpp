@@ -92,8 +92,10 @@ TEST(ProjectsBatchFlows, ASavedEditSpreadsToTheFollowersUnderAFreshGeneration) {
     const auto& listed = store.state().projects();
     EXPECT_TRUE(BatchLook::sameSharedLook(listed[1], edited));
     EXPECT_FALSE(BatchLook::sameSharedLook(listed[2], edited)) << "a member with its own look keeps it";
-    // The editors store nothing themselves: the saved clip goes through the writer as its follower does.
-    EXPECT_EQ(batchWriteGeneration().current(), before + 2);
+    // The editors store nothing themselves: the saved clip goes through the
+    // writer as its follower does, under the number its grade was taken with;
+    // only the spread draws a new one.
+    EXPECT_EQ(batchWriteGeneration().current(), before + 1);
     store.receive<pa::sort>();
     f.clock->advance(250ms);
     // Without an editor the renders go in the stale set's order.
@@ -142,6 +144,75 @@ TEST(ProjectsBatchFlows, AMemberLeftInTheEditorIsStampedOnlyWhenItsGradeChanged)
         store.finish();
         EXPECT_EQ(f.batchEditedIDs(), (std::set<UUID>{batch.a.id, batch.b.id})) << c.name;
     }
+}
+
+// A store of an older grade still on its way when the editor switched
+// members arrives after the switch handed on the newer one: the list, the
+// store and, with sync on, the batch keep the newer grade.
+TEST(ProjectsBatchFlows, ALateStoreOfAnOlderGradeChangesNothing) {
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "sync on" : "sync off");
+        BatchFixture f;
+        SharedLookBatch batch;
+        batch.group.syncLook = sync;
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {batch.a, batch.b, batch.c});
+        initial.set(PState::batchesKey, {batch.group});
+        auto opts = f.options(/*exhaustive*/ false);
+        opts.dependencies = [base = opts.dependencies, &f](DependencyValues& d) {
+            base(d);
+            d.set<ProjectsRepositoryKey>(f.repository);
+        };
+        TestStore<PState, PAction> store(std::move(initial), Projects{}, std::move(opts));
+
+        // Taken from the editor in this order: the store on its way, then the switch.
+        auto older = graded(batch.a, 0.3);
+        older.revision = batchWriteGeneration().next();
+        auto newer = graded(batch.a, 0.8);
+        newer.revision = batchWriteGeneration().next();
+        store.send(toVideo(kNoEditor, video_action::batchClipLeft{newer}));
+        store.send(toVideo(kNoEditor, video_action::projectSaved{older}));
+        f.clock->advance(1s);
+        store.receiveAll();
+        store.finish();
+
+        const auto& listed = store.state().projects();
+        EXPECT_TRUE(BatchLook::sameSharedLook(listed[0], newer));
+        EXPECT_EQ(BatchLook::sameSharedLook(listed[1], newer), sync) << "the follower has the newer grade or its own";
+        ASSERT_FALSE(f.repository->batchEdited().empty());
+        for (const ProjectData& written : f.repository->batchEdited())
+            EXPECT_FALSE(BatchLook::sameSharedLook(written, older)) << "the older grade reached the store";
+        // A late write that reaches the writer directly is dropped there as well.
+        BatchEditsWriter::shared().submit({older}, older.revision, *f.repository);
+        EXPECT_TRUE(BatchLook::sameSharedLook(f.repository->batchEdited().back(), newer));
+    }
+}
+
+// Confirming sync spreads the member's newest grade, also when one was stored
+// while the question was up.
+TEST(ProjectsBatchFlows, ConfirmingSyncSpreadsTheNewestGradeOfTheMemberAsked) {
+    BatchFixture f;
+    SharedLookBatch batch;
+    batch.group.syncLook = false;
+    auto asked = graded(batch.a, 0.3);
+    asked.revision = batchWriteGeneration().next();
+    auto stored = graded(batch.a, 0.8);
+    stored.revision = batchWriteGeneration().next();
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {stored, batch.b, batch.c});
+    initial.set(PState::batchesKey, {batch.group});
+    initial.set(PState::batchSyncConfirmationKey, BatchSyncConfirmation{batch.group.id, asked, 3});
+    auto opts = f.options(/*exhaustive*/ false);
+    opts.dependencies = [base = opts.dependencies, &f](DependencyValues& d) {
+        base(d);
+        d.set<ProjectsRepositoryKey>(f.repository);
+    };
+    TestStore<PState, PAction> store(std::move(initial), Projects{}, std::move(opts));
+    store.send(PAction{pa::batchSyncConfirmed{}});
+    store.receiveAll();
+    store.finish();
+    EXPECT_TRUE(BatchLook::sameSharedLook(store.state().projects()[0], stored));
+    EXPECT_TRUE(BatchLook::sameSharedLook(store.state().projects()[1], stored));
 }
 
 TEST(ProjectsBatchFlows, OpeningAMemberRendersTheMissingThumbnailsNearestFirst) {

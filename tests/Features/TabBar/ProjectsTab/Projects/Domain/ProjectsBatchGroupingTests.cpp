@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchLook.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
 #include "Platform/Foundation/Localizer.h"
 #include "ProjectsTestSupport.h"
 #include "RecordingProjectsRepository.h"
@@ -287,6 +288,46 @@ TEST(ProjectsBatchGrouping, SharedProjectsWhileExportingWaitUnpreparedAndResumeL
     (void)Grouping::groupSharedProjects(idsOf(shared), busy);
     EXPECT_TRUE(busy.batches().empty());
     EXPECT_TRUE(busy.deferredSharedClipIDs().empty());
+}
+
+// Files handed over together are imported a moment apart and grouped in the
+// order given; the first batch opens in the editor. Left as it was, it keeps
+// its place: the batches list one after another, the newest first, as every
+// card of the grid does.
+TEST(ProjectsBatchGrouping, BatchesOfOneHandOverListInTheOrderTheyWereMade) {
+    for (const int handedOver : {21, 41, 50}) {
+        SCOPED_TRACE(handedOver);
+        ProjectsFixture f;
+        TestStore<PState, PAction> store(f.state(), Projects{}, f.options(/*exhaustive*/ false));
+        const auto shared = photos(handedOver);
+        const Date start = Date::fromSecondsSince1970(1'800'000'000);
+        for (int i = 0; i < handedOver; ++i) {
+            ProjectData project = shared[static_cast<std::size_t>(i)];
+            project.creationDate = project.editDate = start.addingSeconds(0.001 * i);
+            store.send(PAction{pa::mediaImported{ImportedMedia{project, "shared.jpg", nullptr, false}, false}});
+            store.receiveAll();
+        }
+        store.send(PAction{pa::groupSharedProjects{idsOf(shared)}});
+        store.receiveAll();
+        const std::size_t made = store.state().batches().size();
+        ASSERT_GE(made, 2u);
+
+        // The editor the grouping opened hands its photo back unchanged when it closes.
+        const BatchGroup& first = store.state().batches().front();
+        ProjectData opened = *std::ranges::find(store.state().projects(), first.memberIDs.front(), &ProjectData::id);
+        opened.editDate = start.addingSeconds(60);
+        store.send(PAction{pa::path{StackElementAction<ProjectsPath::Action>{
+            StackElementID{99}, ProjectsPath::imageFilterAction{image_action::projectSaved{opened}}}}});
+        store.receiveAll();
+
+        std::vector<std::string> listed;
+        for (const auto& item : gridItems(store.state()))
+            if (const auto* batch = std::get_if<ProjectsGridItem::batch>(&item.value)) listed.push_back(batch->group.name);
+        std::vector<std::string> expected;
+        for (auto n = made; n >= 1; --n) expected.push_back(batchName(static_cast<int>(n)));
+        EXPECT_EQ(listed, expected);
+        store.finish();
+    }
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "Platform/Dependencies/UUIDGenerator.h"
 
 #include <utility>
-#include <vector>
 
 namespace tw::image_core {
 
@@ -38,35 +37,34 @@ ImageEffect batchClipTapped(State& state, const UUID& id) {
     const ProjectData* target = session->projects.find(id);
     if (!target) return ImageEffect::none();
     const ProjectType targetType = target->type;
-    const UUID previous = session->currentID;
     const UUID shown = state.panelState().project().id;
     state.modify(State::batchSessionKey, [&](Session& s) { s->currentID = id; });
     // Back to the photo still on screen: only the decode on its way is dropped.
     if (id == shown) return ImageEffect::cancel(ImageReducer::CancelID::photoDecode);
-
-    std::vector<ImageEffect> effects;
-    // The member left is handed on whole: its pending store has nothing left to do.
-    if (previous == shown)
-        effects.push_back(ImageEffect::merge(ImageEffect::cancel(ImageReducer::CancelID::autosave),
-                                             ImageEffect::send(image_action::batchClipLeft{parkShownClip(state)})));
-    if (targetType.isVideo()) {
-        // This editor shows photos only.
-        effects.push_back(ImageEffect::send(image_action::batchSwitchFailed{}));
-    } else {
-        effects.push_back(photoDecodeEffect(dependency<ImageFilterClientKey>(), targetType.url(), id)
-                              .cancellable(ImageReducer::CancelID::photoDecode, true));
-    }
-    return ImageEffect::merge(std::move(effects));
+    // This editor shows photos only.
+    if (targetType.isVideo()) return ImageEffect::send(image_action::batchSwitchFailed{});
+    // The photo on screen stays in the editor's hands, its pending store
+    // included, until the next one is ready to take its place: it can still
+    // be edited while the next decodes.
+    return photoDecodeEffect(dependency<ImageFilterClientKey>(), targetType.url(), id)
+        .cancellable(ImageReducer::CancelID::photoDecode, true);
 }
 
 ImageEffect batchPhotoLoaded(State& state, const image_action::batchPhotoLoaded& loaded) {
     const Session& session = state.batchSession();
     if (!session || session->currentID != loaded.id) return ImageEffect::none();
     const ProjectData* target = session->projects.find(loaded.id);
-    if (!target) return ImageEffect::none();
+    // Left meanwhile: the editor handed its photo on and let go of its stills,
+    // so there is nothing to park, and no screen for the next one.
+    if (!target || !state.panelState().originalImage()) return ImageEffect::none();
     ProjectData project = *target;
+    // The member left is handed on with the grade it has now, edits made
+    // while the next photo decoded included; its pending store, and any
+    // store of the panel still on its way, have nothing left to do.
+    ProjectData left = parkShownClip(state);
     std::optional<UndoHistory> history;
-    if (const auto parked = session->histories.find(loaded.id); parked != session->histories.end())
+    const auto& histories = state.batchSession()->histories;
+    if (const auto parked = histories.find(loaded.id); parked != histories.end())
         history = UndoHistory{parked->second.undoStack, parked->second.redoStack};
 
     const PanelReducerState before = state.panelState();
@@ -81,6 +79,7 @@ ImageEffect batchPhotoLoaded(State& state, const image_action::batchPhotoLoaded&
     // The panel's work for the old photo stops before it starts on the new one;
     // the new photo's grade as loaded is no edit.
     return ImageEffect::concatenate(rebaseAutosave(state), PanelReducer::cancelAllEffects().map(panelAction),
+                                    ImageEffect::send(image_action::batchClipLeft{std::move(left)}),
                                     sendToPanel(PanelActions::onAppear{}));
 }
 

@@ -227,7 +227,7 @@ VideoEffect handle(State& state, const va::popToBack&) {
     closeExportOptions(state);
     restoreStillsReleasedForExport(state);
     const auto& panel = state.panelState();
-    ProjectData project = panel.project();
+    ProjectData project = panel.savedProjectTakenNow();
     project.previewImage = panel.projectPreviewImage();
     project.curves = panel.curves();
     project.hslAdjustments = panel.hslAdjustments();

@@ -206,7 +206,11 @@ struct PanelReducerState {
     bool isMotionEffectActive() const;
 
     // ---- write-back and preview ----
+    // Both number the project as taken now (a fresh ProjectData::revision):
+    // the first with the grade on screen written in, the second as last saved
+    // for a caller that writes the grade on screen into it itself.
     ProjectData makeUpdatedProject(bool includePreview) const;
+    ProjectData savedProjectTakenNow() const;
     // The preview on screen does not show the current crop.
     bool cropNeedsRender() const;
     SharedImage projectPreviewImage() const;

@@ -1,6 +1,7 @@
 // The project with the current grade written into it, and its preview picture.
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PanelReducerState.h"
 
+#include "Persistence/BatchGroups/BatchWriteGeneration.h"
 #include "Platform/Dependencies/DateGenerator.h"
 #include "Platform/Dependencies/DependencyValues.h"
 
@@ -21,6 +22,7 @@ SharedImage renderedPreview(LutLoader& loader, const Image& preview) {
 ProjectData PanelReducerState::makeUpdatedProject(bool includePreview) const {
     ProjectData updated = project();
     updated.editDate = dependency<DateKey>().now();
+    updated.revision = batchWriteGeneration().next();
     const auto& look = selectedFilter();
     updated.filterDataName = look ? std::optional<std::string>(look->name) : std::nullopt;
     updated.editCollection = editCollection();
@@ -41,6 +43,12 @@ ProjectData PanelReducerState::makeUpdatedProject(bool includePreview) const {
         updated.previewImage = renderedPreview(*lutLoader, *currentFilteredPreview);
     }
     return updated;
+}
+
+ProjectData PanelReducerState::savedProjectTakenNow() const {
+    ProjectData taken = project();
+    taken.revision = batchWriteGeneration().next();
+    return taken;
 }
 
 bool PanelReducerState::cropNeedsRender() const {

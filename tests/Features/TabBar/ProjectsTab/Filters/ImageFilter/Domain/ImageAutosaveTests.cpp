@@ -219,5 +219,56 @@ TEST(ImageAutosave, SwitchingBatchPhotosHandsTheLeftPhotoOnAndStoresOnlyTheShown
     EXPECT_EQ(handed.front().filterDataName, "Teal");
 }
 
+// The photo on screen can still be edited while the next one decodes; the
+// switch hands it on with that edit, and coming back shows it.
+TEST(ImageAutosave, AnEditMadeWhileTheNextPhotoDecodesIsKept) {
+    struct Case {
+        const char* name;
+        bool clickedBack; // back to the photo on screen before the decode ended
+    };
+    for (const Case& c : {Case{"the decode ends", false}, Case{"clicked back first", true}}) {
+        SCOPED_TRACE(c.name);
+        const ProjectData a = photoProject("a");
+        const ProjectData b = photoProject("b");
+        AutosaveStore s([&](ImageFixture& f) {
+            for (const char* name : {"a.jpg", "b.jpg"})
+                f.photos.emplace(name, DecodedBatchPhoto{f.photo(30, 20), PreparedPhoto{ImageOrientation::up,
+                                                                                        solidImage(30, 20),
+                                                                                        solidImage(20, 15)}});
+            f.decodeTakes = 200ms; // shorter than the pause before a store
+            return f.batchState({a, b});
+        });
+        s.send(panel(pa::selectFilter{namedLook("Noir")}));
+        s.send(Action{ia::batchClipTapped{b.id}});
+        s.wait(100ms);
+        ASSERT_EQ(s.store->state().panelState().project().id, a.id) << "still decoding";
+        s.send(panel(pa::selectFilter{namedLook("Teal")}));
+        if (c.clickedBack) s.send(Action{ia::batchClipTapped{a.id}});
+        s.wait(2s);
+
+        if (c.clickedBack) {
+            // A never left: its own store keeps the edit.
+            EXPECT_EQ(s.store->state().panelState().project().id, a.id);
+            EXPECT_TRUE(s.handed->left.empty());
+            const auto handed = s.handed->taken();
+            ASSERT_FALSE(handed.empty());
+            EXPECT_EQ(handed.back().filterDataName, "Teal");
+            continue;
+        }
+        ASSERT_EQ(s.store->state().panelState().project().id, b.id);
+        ASSERT_EQ(s.handed->left.size(), 1u);
+        EXPECT_EQ(s.handed->left.front().filterDataName, "Teal");
+        s.send(Action{ia::batchClipTapped{a.id}});
+        s.wait(2s);
+        ASSERT_EQ(s.store->state().panelState().project().id, a.id);
+        EXPECT_EQ(s.store->state().panelState().selectedFilter()->name, "Teal");
+        // Nothing older reached the store after the switch handed on the edit.
+        for (const ProjectData& p : s.handed->taken())
+            if (p.id == a.id) {
+                EXPECT_EQ(p.filterDataName, "Teal");
+            }
+    }
+}
+
 } // namespace
 } // namespace tw::test

@@ -64,15 +64,13 @@ TEST(ImageBatchSwitching, APhotoIsDecodedShownWithItsOwnHistoryAndTheSelectionKe
     });
     ImageStore store(std::move(state), f.loggingPanel(), f.options());
 
-    store.send(Action{ia::batchClipTapped{m.b.id}}, [&](State& s) {
-        setCurrent(s, m.b.id);
-        parkShown(s);
-    });
-    store.receive<ia::batchClipLeft>([&](const ia::batchClipLeft& left) { return left.value.id == m.a.id; });
+    // A stays on screen, and in the editor's hands, until B is decoded.
+    store.send(Action{ia::batchClipTapped{m.b.id}}, [&](State& s) { setCurrent(s, m.b.id); });
     const DecodedBatchPhoto& photo = f.photos.at("b.jpg");
     store.receive<ia::batchPhotoLoaded>(
         [&](const ia::batchPhotoLoaded& l) { return l.id == m.b.id && l.image.isSameImage(photo.image); },
         [&](State& s) {
+            parkShown(s);
             s.set(State::imageKey, photo.image);
             s.set(State::panelStateKey, store.state().panelState()); // checked field by field below
             s.modify(State::batchSessionKey, [&](Session& session) { session->histories.erase(m.b.id); });
@@ -84,6 +82,7 @@ TEST(ImageBatchSwitching, APhotoIsDecodedShownWithItsOwnHistoryAndTheSelectionKe
     EXPECT_EQ(panel.editingMode(), EditingMode::effects);
     EXPECT_EQ(panel.selectedEditOption(), EditOption::grain);
     EXPECT_TRUE(store.state().batchSession()->histories.contains(m.a.id));
+    store.receive<ia::batchClipLeft>([&](const ia::batchClipLeft& left) { return left.value.id == m.a.id; });
     // The panel's work on the old photo is cancelled before it appears for the new one.
     store.receive<ia::panel>([](const ia::panel& p) { return is<pa::onAppear>(p.action); });
 }
@@ -113,15 +112,11 @@ TEST(ImageBatchSwitching, ASecondTapWhileDecodingWritesNothingBackAgain) {
     });
 }
 
-TEST(ImageBatchSwitching, AVideoMemberIsLeftForAndFailsBackToThePhoto) {
+TEST(ImageBatchSwitching, AVideoMemberFailsBackToThePhotoWhichNeverLeft) {
     ImageFixture f;
     Batch m;
     ImageStore store(f.batchState({m.a, m.clip}), f.loggingPanel(), f.options());
-    store.send(Action{ia::batchClipTapped{m.clip.id}}, [&](State& s) {
-        setCurrent(s, m.clip.id);
-        parkShown(s);
-    });
-    store.receive<ia::batchClipLeft>();
+    store.send(Action{ia::batchClipTapped{m.clip.id}}, [&](State& s) { setCurrent(s, m.clip.id); });
     store.receive<ia::batchSwitchFailed>([&](State& s) {
         setCurrent(s, m.a.id);
         s.set(State::batchSwitchFailuresKey, 1);

@@ -85,7 +85,9 @@ ImageReducerState ImageFixture::batchState(const std::vector<ProjectData>& membe
 
 ImageFilterClient ImageFixture::client() {
     return {.requestAddAuthorization = [status = authorization] { return status; },
-            .decodeBatchPhoto = [decoded = photos](const std::filesystem::path& url) -> std::optional<DecodedBatchPhoto> {
+            .decodeBatchPhoto = [decoded = photos, clock = clock, takes = decodeTakes](
+                                    const std::filesystem::path& url) -> std::optional<DecodedBatchPhoto> {
+                if (takes.count() > 0) (void)clock->sleep(takes, std::stop_token{});
                 const auto found = decoded.find(url.filename().string());
                 if (found == decoded.end()) return std::nullopt;
                 return found->second;

@@ -11,6 +11,7 @@
 #include "Support/TemporaryDirectory.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,9 @@ struct ImageFixture {
     BitmapImage rendered = BitmapImage::make(PixelBuffer(8, 6), 1.0, ImageOrientation::up, false);
     // Decoded stills by file name; a missing name fails to decode.
     std::map<std::string, DecodedBatchPhoto> photos;
+    // How long each decode takes on the test clock; the clock must pass it
+    // before the test ends.
+    std::chrono::milliseconds decodeTakes{0};
 
     static Date fixedDate() { return Date::fromSecondsSince1970(1735600000); }
 
