@@ -1,6 +1,7 @@
 #include "Platform/ModelStore/ModelContainer.h"
 #include "Platform/ModelStore/ModelContext.h"
 #include "TestModels.h"
+#include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,37 @@ TEST(ModelStoreContext, UnknownEntityAndEntityWithoutUniqueAttribute) {
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().code, ModelStoreErrorCode::notFound);
     EXPECT_EQ(context.fetchCount("Log"), 2);
+}
+
+// A limit on the store's pages makes a save that needs room fail as a full
+// disk does, on connections already open; raising it lets the same save in.
+TEST(ModelStoreContext, AStoreAtItsPageLimitRefusesASaveAsFullUntilRaised) {
+    TemporaryDirectory folder("model-store-limits");
+    auto limits = std::make_shared<StoreLimits>();
+    ModelConfiguration configuration = ModelConfiguration::atPath(folder / "limited.store");
+    configuration.limits = limits;
+    auto container = ModelContainer::open(sampleSchema(), configuration);
+    ASSERT_TRUE(container) << container.error().message;
+    ASSERT_TRUE([&] {
+        ModelContext context(*container);
+        context.insert(sample("small"));
+        return context.save();
+    }());
+
+    limits->maxPageCount = 1; // no page beyond what the store has
+    Sample large = sample("large");
+    large.note = std::string(64 * 1024, 'n');
+    ModelContext context(*container);
+    context.insert(large);
+    const auto refused = context.save();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, ModelStoreErrorCode::full);
+    EXPECT_NE(refused.error().reason.find("database or disk is full"), std::string::npos) << refused.error().reason;
+    EXPECT_EQ(all(*container).size(), 1u);
+
+    limits->maxPageCount = 0;
+    ASSERT_TRUE(context.save());
+    EXPECT_EQ(all(*container).size(), 2u);
 }
 
 } // namespace

@@ -40,12 +40,26 @@ std::expected<std::unique_ptr<StoreConnection>, ModelStoreError> StoreConnection
                    [&]() -> std::expected<std::unique_ptr<StoreConnection>, ModelStoreError> {
                        SQLite::Database database = openDatabase(configuration);
                        configure(database, configuration);
-                       return std::unique_ptr<StoreConnection>(new StoreConnection(std::move(database), store));
+                       auto connection = std::unique_ptr<StoreConnection>(
+                           new StoreConnection(std::move(database), store, configuration.limits));
+                       connection->applyLimits();
+                       return connection;
                    });
 }
 
-StoreConnection::StoreConnection(SQLite::Database database, std::string store)
-    : database_(std::move(database)), store_(std::move(store)) {}
+StoreConnection::StoreConnection(SQLite::Database database, std::string store,
+                                 std::shared_ptr<const StoreLimits> limits)
+    : database_(std::move(database)), store_(std::move(store)), limits_(std::move(limits)) {}
+
+void StoreConnection::applyLimits() {
+    if (!limits_) return;
+    const std::int64_t pages = limits_->maxPageCount.load();
+    if (pages == appliedMaxPageCount_) return;
+    // SQLite's own ceiling stands for "none".
+    constexpr std::int64_t kNoLimit = 4294967294;
+    database_.tryExec("PRAGMA max_page_count = " + std::to_string(pages > 0 ? pages : kNoLimit));
+    appliedMaxPageCount_ = pages;
+}
 
 bool StoreConnection::isInTransaction() const { return sqlite3_get_autocommit(database_.getHandle()) == 0; }
 

@@ -21,6 +21,10 @@ std::string withPlace(std::string_view key, const ProjectLibraryProblem& problem
 } // namespace
 
 BatchNotice libraryUnavailableNotice(const ProjectLibraryProblem& problem) {
+    if (problem.kind == ProjectLibraryProblem::Kind::inUse)
+        return {localized("projects.library.in_use.title"), withPlace("projects.library.in_use.message", problem)};
+    if (problem.kind == ProjectLibraryProblem::Kind::diskFull)
+        return {localized("projects.library.disk_full.title"), withPlace("projects.library.disk_full.message", problem)};
     if (cannotWrite(problem))
         return {localized("projects.library.cannot_write.title"),
                 withPlace("projects.library.cannot_write.message", problem)};
