@@ -114,7 +114,8 @@ Effect_ handle(State& state, const pa::batchImportItemPrepared& prepared) {
     }
     projects_batch::refreshEditorBatchSession(state);
     const std::uint64_t generation = batchWriteGeneration().next();
-    return Effect_::merge(std::move(thumbnails), savePreparedBatchClipEffect(kept, editedMeanwhile, generation));
+    return Effect_::merge(std::move(thumbnails), savePreparedBatchClipEffect(kept, editedMeanwhile, generation,
+                                                                            state.editsStoreFailure().has_value()));
 }
 
 Effect_ handle(State& state, const pa::batchImportItemFailed& failed) {

@@ -47,6 +47,31 @@ BatchNotice importRefusedNotice(const ProjectLibraryProblem& problem) {
                       problem)};
 }
 
+namespace {
+
+std::string_view unsavedEditsKey(EditsStoreFailure failure) {
+    switch (failure) {
+    case EditsStoreFailure::diskFull: return "disk_full";
+    case EditsStoreFailure::cannotWrite: return "cannot_write";
+    case EditsStoreFailure::ioError: break;
+    }
+    return "io_error";
+}
+
+std::string unsavedEditsText(EditsStoreFailure failure, std::string_view part) {
+    return localized("projects.edits_unsaved." + std::string(unsavedEditsKey(failure)) + "." + std::string(part));
+}
+
+} // namespace
+
+BatchNotice unsavedEditsNotice(EditsStoreFailure failure) {
+    return {unsavedEditsText(failure, "title"), unsavedEditsText(failure, "message")};
+}
+
+BatchNotice unsavedEditsOnQuitNotice(EditsStoreFailure failure) {
+    return {unsavedEditsText(failure, "title"), unsavedEditsText(failure, "on_quit")};
+}
+
 bool refusesImport(ProjectsReducerState& state) {
     const auto& problem = state.libraryProblem();
     if (!problem) return false;
