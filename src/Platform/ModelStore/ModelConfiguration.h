@@ -17,6 +17,9 @@ struct StoreLimits {
     // is full", as a disk with no room left does; 0 for none. SQLite never
     // takes it below the store's present size.
     std::atomic<std::int64_t> maxPageCount{0};
+    // Set: every write to the store's files fails as on a disk with no room,
+    // a record changed in place too. A file store only.
+    std::atomic<bool> diskFull{false};
 };
 
 // Where a container keeps its store. A file store's folder must exist: the

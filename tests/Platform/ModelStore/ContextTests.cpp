@@ -150,16 +150,18 @@ TEST(ModelStoreContext, UnknownEntityAndEntityWithoutUniqueAttribute) {
 
 // A limit on the store's pages makes a save that needs room fail as a full
 // disk does, on connections already open; raising it lets the same save in.
-TEST(ModelStoreContext, AStoreAtItsPageLimitRefusesASaveAsFullUntilRaised) {
+// A disk marked full refuses even a change made in place.
+TEST(ModelStoreContext, AStoreAtItsLimitsRefusesASaveAsFullUntilRaised) {
     TemporaryDirectory folder("model-store-limits");
     auto limits = std::make_shared<StoreLimits>();
     ModelConfiguration configuration = ModelConfiguration::atPath(folder / "limited.store");
     configuration.limits = limits;
     auto container = ModelContainer::open(sampleSchema(), configuration);
     ASSERT_TRUE(container) << container.error().message;
+    const Sample small = sample("small");
     ASSERT_TRUE([&] {
         ModelContext context(*container);
-        context.insert(sample("small"));
+        context.insert(small);
         return context.save();
     }());
 
@@ -177,6 +179,18 @@ TEST(ModelStoreContext, AStoreAtItsPageLimitRefusesASaveAsFullUntilRaised) {
     limits->maxPageCount = 0;
     ASSERT_TRUE(context.save());
     EXPECT_EQ(all(*container).size(), 2u);
+
+    limits->diskFull = true;
+    Sample renamed = small;
+    renamed.count = 9;
+    ModelContext inPlace(*container);
+    inPlace.insert(renamed);
+    const auto full = inPlace.save();
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().code, ModelStoreErrorCode::full);
+    limits->diskFull = false;
+    ASSERT_TRUE(inPlace.save());
+    EXPECT_EQ(all(*container).front().count, 9);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/ModelStore/detail/StoreConnection.h"
 
+#include "Platform/ModelStore/detail/NoRoomVfs.h"
 #include "Platform/ModelStore/detail/SqliteError.h"
 
 #include <sqlite3.h>
@@ -13,6 +14,9 @@ SQLite::Database openDatabase(const ModelConfiguration& configuration) {
     if (configuration.isStoredInMemoryOnly)
         return SQLite::Database(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyMs);
     const int flags = configuration.allowsSave ? SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE : SQLite::OPEN_READONLY;
+    if (configuration.limits)
+        return SQLite::Database(configuration.path->string(), flags, busyMs,
+                                noRoomVfs(*configuration.path, configuration.limits));
     return SQLite::Database(*configuration.path, flags, busyMs);
 }
 
