@@ -11,6 +11,8 @@
 #include "App/QuitOnSignal.h"
 #include "App/RootView/DarkAppearance.h"
 #include "App/RootView/RootView.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Persistence/FileSystem/FileManagerService.h"
 #include "Platform/Desktop/ApplicationActivation.h"
 #include "Platform/Desktop/NetworkMonitor.h"
@@ -27,6 +29,7 @@
 #include "UI/KeyboardFocusFrame.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 namespace tw {
 
@@ -36,7 +39,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(1280, 800);
 }
 
-TintwellProgram::ProcessServices::ProcessServices(QApplication& app) {
+TintwellProgram::ProcessServices::ProcessServices(QApplication& app, projects_store::ConnectionSettings store) {
+    // Before anything opens the projects store.
+    projects_store::setConnectionSettings(std::move(store));
     // Before the first frame: an export's freed frames go back to the system, not to a thread's arena.
     (void)ProcessHeap::returnFreedBlocksPromptly();
     CrashReporter::configureShared(AppPaths::shared());
@@ -65,9 +70,10 @@ void configureApplication(QApplication& app) {
 }
 
 TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInstance> instance,
-                                 std::vector<std::string> arguments, DesktopSettingsServices desktop, FileWrites files)
+                                 std::vector<std::string> arguments, DesktopSettingsServices desktop, FileWrites files,
+                                 projects_store::ConnectionSettings store)
     : instance_(std::move(instance)),
-      services_(app), openedFilesInFlight_(std::make_shared<OpenedFilesInFlight>()),
+      services_(app, std::move(store)), openedFilesInFlight_(std::make_shared<OpenedFilesInFlight>()),
       root_(AppReducer::State{}, rootReducer(openedFilesInFlight_),
             StoreOptions{.dependencies = [desktop = std::move(desktop), files = std::move(files)](DependencyValues& values) {
                 installLiveDependencies(values, desktop, files);
@@ -127,6 +133,17 @@ void TintwellProgram::open(const std::vector<std::string>& arguments) {
 void TintwellProgram::reportImportFailure(const OpenedFilesHandOver::Failure& failure) {
     root_.send(AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{
         ProjectsReducer::Action{ProjectsActions::mediaImportFailed{failure.fileName, failure.kind}}}}}});
+}
+
+TintwellProgram::UnsavedEditsAtQuit::~UnsavedEditsAtQuit() {
+    const auto failure = BatchEditsWriter::shared().heldFailure();
+    if (!failure || !QApplication::instance()) return;
+    const BatchNotice notice = unsavedEditsOnQuitNotice(*failure);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(notice.title), QString::fromStdString(notice.title),
+                    QMessageBox::Ok);
+    box.setAccessibleName(QString::fromStdString(notice.title));
+    box.setInformativeText(QString::fromStdString(notice.message));
+    box.exec();
 }
 
 // The window and its screens go first, while the root store they observe is still there.

@@ -4,6 +4,7 @@
 #include "App/OpenedFilesHandOver.h"
 #include "App/Root/AppReducer.h"
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
+#include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Architecture/Store.h"
 #include "Platform/Foundation/FileWrites.h"
 #include "Platform/Desktop/NotificationDeliveryTimer.h"
@@ -45,9 +46,11 @@ public:
     // `desktop` is what the settings rows reach the desktop through (the
     // clipboard, notices, the handlers of pages and mail):
     // DesktopSettingsServices::live() in main(); `files` is how an import's copy
-    // and an export's movie are written: FileWrites::system() in main().
+    // and an export's movie are written: FileWrites::system() in main();
+    // `store` is how every connection to the projects store is set up
+    // (SQLite's own limits in main()).
     TintwellProgram(QApplication& app, std::unique_ptr<ProgramInstance> instance, std::vector<std::string> arguments,
-                    DesktopSettingsServices desktop, FileWrites files);
+                    DesktopSettingsServices desktop, FileWrites files, projects_store::ConnectionSettings store = {});
     ~TintwellProgram();
     TintwellProgram(const TintwellProgram&) = delete;
     TintwellProgram& operator=(const TintwellProgram&) = delete;
@@ -60,7 +63,17 @@ private:
     // The heap's policy, crash reports, the stores' main queue and the documents
     // folder, set up before anything can allocate a frame, report, send or save.
     struct ProcessServices {
-        explicit ProcessServices(QApplication& app);
+        ProcessServices(QApplication& app, projects_store::ConnectionSettings store);
+    };
+
+    // Edits the last try at quitting could not store either: the person is
+    // told before the program closes. Made before the root store and gone
+    // after it, once every write the run asked for has ended.
+    struct UnsavedEditsAtQuit {
+        UnsavedEditsAtQuit() = default;
+        ~UnsavedEditsAtQuit();
+        UnsavedEditsAtQuit(const UnsavedEditsAtQuit&) = delete;
+        UnsavedEditsAtQuit& operator=(const UnsavedEditsAtQuit&) = delete;
     };
 
     // Links go to the root view as the desktop handed them over; files join the
@@ -72,6 +85,7 @@ private:
     // Released last, once everything the run stored is written.
     std::unique_ptr<ProgramInstance> instance_;
     ProcessServices services_;
+    UnsavedEditsAtQuit unsavedEditsAtQuit_;
     // The opened files still being queued, which the root's drain waits for.
     std::shared_ptr<OpenedFilesInFlight> openedFilesInFlight_;
     // The root store is made after the application and goes before it, so no

@@ -467,7 +467,8 @@ namespace {
 // `body` until it returns.
 void runProgramHere(const std::function<DesktopSettingsServices()>& desktop, const FileWrites& files,
                     std::vector<std::string> arguments,
-                    const std::function<void(TintwellProgram&, Driver&)>& body) {
+                    const std::function<void(TintwellProgram&, Driver&)>& body,
+                    projects_store::ConnectionSettings store = {}) {
     int argc = 1;
     char name[] = "tintwell";
     char* argv[] = {name, nullptr};
@@ -479,7 +480,7 @@ void runProgramHere(const std::function<DesktopSettingsServices()>& desktop, con
         std::fprintf(stderr, "another launch holds the test home's stores\n");
         _exit(1);
     }
-    TintwellProgram program(app, std::move(instance), std::move(arguments), desktop(), files);
+    TintwellProgram program(app, std::move(instance), std::move(arguments), desktop(), files, std::move(store));
     program.window().resize(1440, 900);
     program.window().show();
     Driver driver(program);
@@ -488,7 +489,7 @@ void runProgramHere(const std::function<DesktopSettingsServices()>& desktop, con
 
 void launchProgram(const std::function<DesktopSettingsServices()>& desktop, const FileWrites& files,
                    const std::function<void(Driver&)>& body, std::vector<std::string> arguments,
-                   std::chrono::seconds timeout) {
+                   std::chrono::seconds timeout, projects_store::ConnectionSettings store = {}) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
@@ -503,7 +504,7 @@ void launchProgram(const std::function<DesktopSettingsServices()>& desktop, cons
                 program.window().grab().save(QString::fromStdString(shot.string()));
                 std::fprintf(stderr, "window at the failure: %s\n", shot.c_str());
             }
-        });
+        }, std::move(store));
         std::fflush(stdout);
         std::fflush(stderr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -566,6 +567,12 @@ void launch(const std::function<void(Driver&)>& body, std::vector<std::string> a
 
 void launchWithFileWrites(FileWrites files, const std::function<void(Driver&)>& body, std::chrono::seconds timeout) {
     launchProgram(DesktopSettingsServices::live, files, body, {}, timeout);
+}
+
+void launchWithStoreLimits(std::shared_ptr<StoreLimits> limits, const std::function<void(Driver&)>& body,
+                           std::chrono::seconds timeout) {
+    launchProgram(DesktopSettingsServices::live, FileWrites::system(), body, {}, timeout,
+                  projects_store::ConnectionSettings{std::move(limits)});
 }
 
 void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void(Driver&)>& body,

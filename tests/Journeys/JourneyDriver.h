@@ -9,11 +9,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Platform/Foundation/FileWrites.h"
+#include "Platform/ModelStore/ModelConfiguration.h"
 
 namespace tw {
 class TintwellProgram;
@@ -149,6 +151,10 @@ void launchWithDesktop(DesktopSettingsServices desktop, const std::function<void
 // so a journey can fill the disk or refuse a folder as the system would.
 void launchWithFileWrites(FileWrites files, const std::function<void(Driver&)>& body,
                           std::chrono::seconds timeout = std::chrono::seconds(240));
+// The same with limits on the projects store's connections, which the body
+// changes as it goes: a disk that fills under the store and gains room again.
+void launchWithStoreLimits(std::shared_ptr<StoreLimits> limits, const std::function<void(Driver&)>& body,
+                           std::chrono::seconds timeout = std::chrono::seconds(240));
 
 // A clip made to `recipe`, written under `name` in the test home's Videos
 // folder, where a person's clips are; an empty path when it could not be written.

@@ -20,10 +20,12 @@ struct OrphanedFileSweep {
 
     // Whether a top-level file of that name goes. Kept: preset thumbnails,
     // referenced names and anything modified within the grace period (a date
-    // in the future counts as recent). Removed: the stills, the export
-    // screens' "filtered_video_" files and media by extension (any letter
-    // case). Anything else, a file with no modification date included, is
-    // judged by its name alone.
+    // in the future counts as recent). Removed: only names this program gives
+    // the files it puts there (imported media "<ID>.<ext>", the stills
+    // "preview_<ID>.jpg" and its kin, the export screens'
+    // "filtered_video_<seconds>.mov"), since the folder may be a link to one
+    // that holds the user's own photos and clips. A file with no modification
+    // date is judged by its name alone.
     bool removes(std::string_view name, std::optional<Time> modified) const;
 
     // Applies `removes` to the top level of the folder; folders are passed
@@ -31,8 +33,9 @@ struct OrphanedFileSweep {
     void run(const std::filesystem::path& documents) const;
 };
 
-// Whether the top level of the folder holds a file the sweep would take were
-// no record to name it and none of it recent: media by extension or a still.
+// Whether the top level of the folder holds media: a file named as this
+// program names its media and stills, or any photo or clip by extension, so
+// that an emptied store beside a library is never taken for a new one.
 // A folder that cannot be listed counts as holding media.
 bool folderHoldsMedia(const std::filesystem::path& folder);
 

@@ -13,6 +13,8 @@ struct ProjectLibraryProblem {
     enum class Kind {
         cannotOpen,  // the file is there but is not a readable store (damaged, cut short, emptied)
         cannotWrite, // the folder or the file cannot be written, so no store can be kept there
+        inUse,       // another program held the store past the wait for it; the file itself may be fine
+        diskFull,    // the disk has no room for what opening the store writes; the file itself may be fine
     };
 
     Kind kind = Kind::cannotOpen;

@@ -20,7 +20,11 @@ std::optional<ProjectLibraryProblem> ProjectStoreError::libraryProblem() const {
     if (const auto* problem = as<ProjectLibraryProblem>()) return *problem;
     const auto* store = as<ModelStoreError>();
     if (!store || store->code == ModelStoreErrorCode::busy) return std::nullopt;
-    return ProjectLibraryProblem{ProjectLibraryProblem::Kind::cannotOpen, store->store, store->reason};
+    using Kind = ProjectLibraryProblem::Kind;
+    const Kind kind = store->code == ModelStoreErrorCode::full       ? Kind::diskFull
+                      : store->code == ModelStoreErrorCode::readOnly ? Kind::cannotWrite
+                                                                     : Kind::cannotOpen;
+    return ProjectLibraryProblem{kind, store->store, store->reason};
 }
 
 std::string ProjectStoreError::domain() const {

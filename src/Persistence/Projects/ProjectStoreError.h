@@ -31,7 +31,8 @@ struct ProjectStoreError {
     bool is(ProjectPersistenceError error) const;
     // The store out of use, as the user is told of it: the stand-in's own
     // problem, or a model store error other than a busy store, taken as the
-    // store file not opening. None for every other error.
+    // store file not opening (a full disk and a store that cannot be written
+    // named as such). None for every other error.
     std::optional<ProjectLibraryProblem> libraryProblem() const;
 
     // What the crash reporter files the error under: the error type's name and

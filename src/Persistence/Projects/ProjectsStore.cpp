@@ -6,6 +6,7 @@
 #include "Platform/Services/CrashReporter.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -63,6 +64,25 @@ struct ScratchFolder {
 
 bool isWritable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+// Opening a store writes its journal and index files beside it: with less
+// room than that on the disk, a store that fails to open failed for the room.
+bool diskIsFull(const std::filesystem::path& folder) {
+    constexpr std::uintmax_t kRoomToOpen = 1024 * 1024;
+    std::error_code error;
+    const auto space = std::filesystem::space(folder, error);
+    return !error && space.available < kRoomToOpen;
+}
+
+std::mutex& settingsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+ConnectionSettings& settings() {
+    static ConnectionSettings shared;
+    return shared;
+}
+
 struct ScratchRepository {
     ScratchFolder documents;
     std::optional<ProjectsRepository> repository;
@@ -76,8 +96,22 @@ MigrationPlan migrationPlan() { return {}; }
 
 std::filesystem::path storeFile(const AppPaths& paths) { return paths.applicationSupport() / "default.store"; }
 
+void setConnectionSettings(ConnectionSettings given) {
+    std::lock_guard lock(settingsMutex());
+    settings() = std::move(given);
+}
+
+ConnectionSettings connectionSettings() {
+    std::lock_guard lock(settingsMutex());
+    return settings();
+}
+
 std::expected<ModelContainer, ModelStoreError> openContainer(const std::filesystem::path& file) {
-    return ModelContainer::open(schema(), ModelConfiguration::atPath(file), migrationPlan());
+    const ConnectionSettings current = connectionSettings();
+    ModelConfiguration configuration = ModelConfiguration::atPath(file);
+    configuration.limits = current.limits;
+    configuration.busyTimeout = current.busyTimeout;
+    return ModelContainer::open(schema(), std::move(configuration), migrationPlan());
 }
 
 std::shared_ptr<ProjectsRepository> makeLiveRepository(const AppPaths& paths, CrashReporter& reporter) {
@@ -116,9 +150,15 @@ std::expected<OpenedStore, ProjectLibraryProblem> openLiveStore(const std::files
         return std::unexpected(ProjectLibraryProblem{Kind::cannotOpen, file, "the file is empty"});
     auto container = openContainer(file);
     if (!container) {
+        const auto code = container.error().code;
         const bool writable = existed && isWritable(file) && isWritable(file.parent_path());
-        return std::unexpected(
-            ProjectLibraryProblem{writable ? Kind::cannotOpen : Kind::cannotWrite, file, container.error().message});
+        // A store held or starved of room is likely whole: it is named for
+        // the cause, which reopening the program once that is gone mends.
+        const Kind kind = code == ModelStoreErrorCode::busy                                          ? Kind::inUse
+                          : code == ModelStoreErrorCode::full || diskIsFull(file.parent_path())     ? Kind::diskFull
+                          : writable                                                                ? Kind::cannotOpen
+                                                                                                    : Kind::cannotWrite;
+        return std::unexpected(ProjectLibraryProblem{kind, file, container.error().message});
     }
     return OpenedStore{std::move(*container), !existed || isEmpty};
 }

@@ -6,6 +6,9 @@
 #include "Platform/ModelStore/ModelStoreError.h"
 #include "Platform/ModelStore/Schema.h"
 
+#include "Platform/ModelStore/ModelConfiguration.h"
+
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -25,6 +28,16 @@ MigrationPlan migrationPlan();
 // "default.store" in the app's Application Support folder.
 std::filesystem::path storeFile(const AppPaths& paths);
 
+// How every connection of the app's store file is set up. A run that must
+// meet a store with no room or one another program holds sets its own before
+// the store is first opened; a normal run keeps these.
+struct ConnectionSettings {
+    std::shared_ptr<const StoreLimits> limits;
+    std::chrono::milliseconds busyTimeout{5000};
+};
+void setConnectionSettings(ConnectionSettings settings);
+ConnectionSettings connectionSettings();
+
 std::expected<ModelContainer, ModelStoreError> openContainer(const std::filesystem::path& file);
 
 struct OpenedStore {
@@ -35,7 +48,9 @@ struct OpenedStore {
 // Opens the store file the app keeps its projects in. A file that is there
 // but does not open (damaged, cut short, not a store) is left exactly as it
 // is and fails as cannotOpen; so does an empty file while `documents` holds
-// media. A file or folder that cannot be written fails as cannotWrite.
+// media. A file or folder that cannot be written fails as cannotWrite; a
+// store another program holds past the wait, as inUse; one that cannot be
+// opened for want of room on its disk, as diskFull.
 std::expected<OpenedStore, ProjectLibraryProblem> openLiveStore(const std::filesystem::path& file,
                                                                 const std::filesystem::path& documents);
 

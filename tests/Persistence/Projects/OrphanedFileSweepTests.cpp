@@ -12,6 +12,12 @@ namespace {
 using namespace std::chrono_literals;
 using test::StoreFixture;
 
+// Left by an earlier run: an imported clip and a still no record names.
+const std::string kOrphan = "0B6F1C9A-5D2E-4A7B-9C3D-1E2F3A4B5C6D.mov";
+const std::string kOrphanStill = "preview_0B6F1C9A-5D2E-4A7B-9C3D-1E2F3A4B5C6E.jpg";
+
+// Only names this program gives its own files go: the folder may be a link to
+// one where the user keeps photos and clips of their own.
 TEST(OrphanedFileSweep, DecidesByNameReferenceAndAge) {
     struct Case {
         const char* name;
@@ -19,28 +25,61 @@ TEST(OrphanedFileSweep, DecidesByNameReferenceAndAge) {
         bool removed;
     };
     const Case cases[] = {
-        {"preview_A.jpg", 3600s, true},
-        {"original_A.jpg", 3600s, true},
-        {"resized_A.jpg", 3600s, true},
-        {"filtered_video_1.mov", 3600s, true},
-        {"IMG_0001.MOV", 3600s, true},
-        {"photo.HeIc", 3600s, true},
-        {"scan.tiff", std::nullopt, true},
-        {"referenced.mov", 3600s, false},
-        {"preset_thumb_X.jpg", 3600s, false},
-        {"preview_recent.jpg", 599s, false},
-        {"future.mov", -3600s, false},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301.mov", 3600s, true},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301.heic", std::nullopt, true},
+        {"3f2504e0-4f89-11d3-9a0c-0305e82c3301.MP4", 3600s, true},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301 2.jpg", 3600s, true},
+        {"preview_3F2504E0-4F89-11D3-9A0C-0305E82C3301.jpg", 3600s, true},
+        {"original_3F2504E0-4F89-11D3-9A0C-0305E82C3301.jpg", 3600s, true},
+        {"resized_3F2504E0-4F89-11D3-9A0C-0305E82C3301.jpg", 3600s, true},
+        {"filtered_video_1767225600.123456.mov", 3600s, true},
+        {"filtered_video_1767225600.mov", 3600s, true},
+        {"holiday.jpg", 3600s, false},
+        {"family.MP4", 3600s, false},
+        {"IMG_0001.MOV", 3600s, false},
+        {"scan.tiff", std::nullopt, false},
+        {"preview_holiday.jpg", 3600s, false},
+        {"filtered_video_final.mov", 3600s, false},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301.mov.bak", 3600s, false},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301 copy.mov", 3600s, false},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C330.mov", 3600s, false},
+        {".3F2504E0-4F89-11D3-9A0C-0305E82C3301.partial", 3600s, false},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3302.mov", 3600s, false}, // referenced
+        {"preset_thumb_3F2504E0-4F89-11D3-9A0C-0305E82C3301.jpg", 3600s, false},
+        {"preview_3F2504E0-4F89-11D3-9A0C-0305E82C3301.jpg", 599s, false},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301.mov", -3600s, false},
         {"notes.txt", 3600s, false},
-        {"mov", 3600s, false},
-        {".mov", 3600s, false},
-        {"archive.mov.bak", 3600s, false},
     };
     OrphanedFileSweep sweep;
-    sweep.referencedNames = {"referenced.mov"};
+    sweep.referencedNames = {"3F2504E0-4F89-11D3-9A0C-0305E82C3302.mov"};
     for (const Case& c : cases) {
         const auto modified = c.age ? std::optional(sweep.now - *c.age) : std::nullopt;
         EXPECT_EQ(sweep.removes(c.name, modified), c.removed) << c.name;
     }
+}
+
+// Documents a link to the user's own folder: their files outlive the sweep,
+// the program's orphans beside them do not.
+TEST(OrphanedFileSweep, SparesTheUsersFilesInALinkedFolder) {
+    StoreFixture store;
+    test::TemporaryDirectory users("tintwell-users-pictures");
+    std::filesystem::remove_all(store.documents);
+    std::filesystem::create_directory_symlink(users.path(), store.documents);
+    const auto repository = store.repository();
+    ProjectData project = store.photo(UUID::random().uuidString() + ".jpg");
+    ASSERT_TRUE(repository.saveProject(project).has_value());
+    const std::string orphan = UUID::random().uuidString() + ".mov";
+    const std::string orphanStill = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, UUID::random());
+    for (const std::string& name : {std::string("holiday.jpg"), std::string("family.MP4"), orphan, orphanStill})
+        test::writeTextFile(users / name, "x");
+    for (const auto& entry : std::filesystem::directory_iterator(users.path())) test::setAge(entry.path(), 3600s);
+
+    repository.cleanUpOrphanedFiles();
+    EXPECT_TRUE(std::filesystem::exists(users / "holiday.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(users / "family.MP4"));
+    EXPECT_TRUE(std::filesystem::exists(project.type.url()));
+    EXPECT_FALSE(std::filesystem::exists(users / orphan));
+    EXPECT_FALSE(std::filesystem::exists(users / orphanStill));
 }
 
 TEST(OrphanedFileSweep, RepositoryRemovesOldUnreferencedMediaOnly) {
@@ -50,17 +89,19 @@ TEST(OrphanedFileSweep, RepositoryRemovesOldUnreferencedMediaOnly) {
     project.previewImage = test::gradientImage();
     ASSERT_TRUE(repository.saveProject(project).has_value());
     const std::string preview = ProjectMediaStorage::fileName(ProjectMediaStorage::ImageKind::preview, project.id);
-    for (const char* name : {"IMG_0001.MOV", "preview_old.jpg", "notes.txt", "young.mp4", "preset_thumb_1.jpg"})
+    const std::string young = UUID::random().uuidString() + ".mp4";
+    for (const std::string& name : {kOrphan, kOrphanStill, std::string("notes.txt"), young,
+                                    std::string("preset_thumb_1.jpg")})
         store.mediaFile(name);
     std::filesystem::create_directories(store.documents / "Imported.mov");
     for (const auto& entry : std::filesystem::directory_iterator(store.documents))
-        if (entry.path().filename() != "young.mp4") test::setAge(entry.path(), 3600s);
+        if (entry.path().filename() != young) test::setAge(entry.path(), 3600s);
 
     repository.cleanUpOrphanedFiles();
-    EXPECT_FALSE(store.exists("IMG_0001.MOV"));
-    EXPECT_FALSE(store.exists("preview_old.jpg"));
+    EXPECT_FALSE(store.exists(kOrphan));
+    EXPECT_FALSE(store.exists(kOrphanStill));
     for (const std::string& name : {std::string("kept.mov"), preview, std::string("notes.txt"),
-                                   std::string("young.mp4"), std::string("preset_thumb_1.jpg"),
+                                   young, std::string("preset_thumb_1.jpg"),
                                    std::string("Imported.mov")})
         EXPECT_TRUE(store.exists(name)) << name;
     EXPECT_TRUE(store.errors().empty());
@@ -73,8 +114,8 @@ TEST(OrphanedFileSweep, NoSweepAtALaunchWithAnUnreadableRecordOrANewStore) {
         SCOPED_TRACE(unreadable ? "an unreadable record" : "a store new at this launch");
         StoreFixture store;
         const ProjectData project = store.photo("kept.jpg");
-        store.mediaFile("IMG_0001.MOV");
-        test::setAge(store.documents / "IMG_0001.MOV", 3600s);
+        store.mediaFile(kOrphan);
+        test::setAge(store.documents / kOrphan, 3600s);
         ASSERT_TRUE(store.repository().saveProject(project).has_value());
         if (unreadable) {
             ProjectDataModel damaged = *store.record(project.id);
@@ -86,17 +127,17 @@ TEST(OrphanedFileSweep, NoSweepAtALaunchWithAnUnreadableRecordOrANewStore) {
         const ProjectsRepository repository(store.container(), [folder] { return ProjectDataModelMapper(folder); },
                                             folder, {true, &store.reporter, /*isNewStore*/ !unreadable, {}});
         repository.cleanUpOrphanedFiles();
-        EXPECT_TRUE(store.exists("IMG_0001.MOV"));
+        EXPECT_TRUE(store.exists(kOrphan));
     }
 }
 
 TEST(OrphanedFileSweep, NeverRunsOnTheUsersOwnFolders) {
     test::TemporaryDirectory home("tintwell-user-home");
     const test::ScopedEnvironment homeVariable("HOME", home.path().string());
-    test::writeTextFile(home / "Documents" / "holiday.mov", "precious");
-    test::writeTextFile(home / "trip.mov", "precious");
-    test::setAge(home / "Documents" / "holiday.mov", 3600s);
-    test::setAge(home / "trip.mov", 3600s);
+    test::writeTextFile(home / "Documents" / kOrphan, "precious");
+    test::writeTextFile(home / kOrphanStill, "precious");
+    test::setAge(home / "Documents" / kOrphan, 3600s);
+    test::setAge(home / kOrphanStill, 3600s);
 
     CrashReporter reporter;
     for (const auto& folder : {home / "Documents", home.path(), home / "Documents" / ".." / "Documents"}) {
@@ -106,8 +147,8 @@ TEST(OrphanedFileSweep, NeverRunsOnTheUsersOwnFolders) {
                                             folder, {true, &reporter});
         repository.cleanUpOrphanedFiles();
     }
-    EXPECT_TRUE(std::filesystem::exists(home / "Documents" / "holiday.mov"));
-    EXPECT_TRUE(std::filesystem::exists(home / "trip.mov"));
+    EXPECT_TRUE(std::filesystem::exists(home / "Documents" / kOrphan));
+    EXPECT_TRUE(std::filesystem::exists(home / kOrphanStill));
 }
 
 TEST(OrphanedFileSweep, LiveRepositorySweepsTheAppsOwnDocuments) {
@@ -116,8 +157,8 @@ TEST(OrphanedFileSweep, LiveRepositorySweepsTheAppsOwnDocuments) {
     test::writeTextFile(home / "Documents" / "holiday.mov", "precious");
     test::setAge(home / "Documents" / "holiday.mov", 3600s);
     const test::TestHome app;
-    test::writeTextFile(app.paths().documents() / "orphan.mov", "x");
-    test::setAge(app.paths().documents() / "orphan.mov", 3600s);
+    test::writeTextFile(app.paths().documents() / kOrphan, "x");
+    test::setAge(app.paths().documents() / kOrphan, 3600s);
 
     CrashReporter reporter;
     // The store made on an earlier launch: a store new at this one is not swept.
@@ -125,20 +166,20 @@ TEST(OrphanedFileSweep, LiveRepositorySweepsTheAppsOwnDocuments) {
     const auto repository = projects_store::makeLiveRepository(app.paths(), reporter);
     EXPECT_EQ(repository->documentsDirectory(), app.paths().documents());
     repository->cleanUpOrphanedFiles();
-    EXPECT_FALSE(std::filesystem::exists(app.paths().documents() / "orphan.mov"));
+    EXPECT_FALSE(std::filesystem::exists(app.paths().documents() / kOrphan));
     EXPECT_TRUE(std::filesystem::exists(home / "Documents" / "holiday.mov"));
 }
 
 TEST(OrphanedFileSweep, FailedFetchIsReportedAndRemovesNothing) {
     StoreFixture store;
-    store.mediaFile("IMG_0001.MOV");
-    test::setAge(store.documents / "IMG_0001.MOV", 3600s);
+    store.mediaFile(kOrphan);
+    test::setAge(store.documents / kOrphan, 3600s);
     // A store from another schema: every fetch of projects fails.
     Schema other{1, {EntityDescription{"Other", {AttributeDescription{"name", AttributeType::text}}}}};
     auto container = ModelContainer::open(other, ModelConfiguration::inMemory());
     ASSERT_TRUE(container.has_value());
     store.repositoryOn(std::move(*container)).cleanUpOrphanedFiles();
-    EXPECT_TRUE(store.exists("IMG_0001.MOV"));
+    EXPECT_TRUE(store.exists(kOrphan));
     EXPECT_EQ(store.errors().size(), 1u);
 }
 

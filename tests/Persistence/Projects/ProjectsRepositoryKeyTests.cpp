@@ -5,6 +5,8 @@
 
 #include "Support/TestHome.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <functional>
 
 #include <unistd.h>
@@ -163,6 +165,70 @@ TEST(ProjectsStore, AnEmptyStoreBesideNoMediaIsANewOne) {
     const ProjectData project = ProjectData::make(ProjectType::image(home.paths().documents() / "photo.jpg"));
     ASSERT_TRUE(repository->saveProject(project).has_value());
     EXPECT_EQ(repository->fetchProjects()->size(), 1u);
+}
+
+// The live store's connection settings for one test, put back after it.
+struct ScopedConnectionSettings {
+    explicit ScopedConnectionSettings(projects_store::ConnectionSettings given)
+        : before(projects_store::connectionSettings()) {
+        projects_store::setConnectionSettings(std::move(given));
+    }
+    ~ScopedConnectionSettings() { projects_store::setConnectionSettings(before); }
+    projects_store::ConnectionSettings before;
+};
+
+// A store held by another program, or one its disk has no room to open, is
+// whole: it is named for that cause, left as it is, and opens on the next
+// launch once the cause is gone.
+TEST(ProjectsStore, AStoreHeldOrStarvedOfRoomIsNamedForItsCause) {
+    using Kind = ProjectLibraryProblem::Kind;
+    struct Case {
+        const char* name;
+        int earlierProjects;
+        Kind kind;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {"held by another program past the wait", 3, Kind::inUse, "is in use by another program"},
+        {"no room for a new store's tables", 0, Kind::diskFull, "the disk is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TestHome home;
+        if (c.earlierProjects > 0) storeProjects(home.paths(), c.earlierProjects);
+        const auto file = projects_store::storeFile(home.paths());
+        std::optional<SQLite::Database> holder;
+        auto limits = std::make_shared<StoreLimits>();
+        if (c.kind == Kind::inUse) {
+            holder.emplace(file.string(), SQLite::OPEN_READWRITE);
+            holder->exec("PRAGMA locking_mode = EXCLUSIVE");
+            holder->exec("BEGIN EXCLUSIVE");
+            holder->exec("CREATE TABLE held (x)");
+        } else {
+            std::filesystem::create_directories(home.paths().applicationSupport());
+            limits->maxPageCount = 1;
+        }
+        {
+            const ScopedConnectionSettings settings({limits, 200ms});
+            CrashReporter reporter;
+            const auto started = std::chrono::steady_clock::now();
+            const auto repository = projects_store::makeLiveRepository(home.paths(), reporter);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the shortened wait is the one used";
+            ASSERT_TRUE(repository->libraryProblem().has_value());
+            EXPECT_EQ(repository->libraryProblem()->kind, c.kind);
+            EXPECT_NE(repository->libraryProblem()->message().find(c.says), std::string::npos)
+                << repository->libraryProblem()->message();
+            EXPECT_FALSE(repository->fetchListing(true).has_value());
+        }
+        if (holder) holder->exec("ROLLBACK");
+        holder.reset();
+        CrashReporter reporter;
+        const auto reopened = projects_store::makeLiveRepository(home.paths(), reporter);
+        EXPECT_FALSE(reopened->libraryProblem().has_value());
+        const auto listed = reopened->fetchProjects();
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(listed->size(), static_cast<std::size_t>(c.earlierProjects));
+    }
 }
 
 // Application Support under a regular file, or a read-only one: no store can be kept.

@@ -1,6 +1,7 @@
 #include "Platform/ModelStore/ModelContainer.h"
 #include "Platform/ModelStore/ModelContext.h"
 #include "TestModels.h"
+#include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,51 @@ TEST(ModelStoreContext, UnknownEntityAndEntityWithoutUniqueAttribute) {
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().code, ModelStoreErrorCode::notFound);
     EXPECT_EQ(context.fetchCount("Log"), 2);
+}
+
+// A limit on the store's pages makes a save that needs room fail as a full
+// disk does, on connections already open; raising it lets the same save in.
+// A disk marked full refuses even a change made in place.
+TEST(ModelStoreContext, AStoreAtItsLimitsRefusesASaveAsFullUntilRaised) {
+    TemporaryDirectory folder("model-store-limits");
+    auto limits = std::make_shared<StoreLimits>();
+    ModelConfiguration configuration = ModelConfiguration::atPath(folder / "limited.store");
+    configuration.limits = limits;
+    auto container = ModelContainer::open(sampleSchema(), configuration);
+    ASSERT_TRUE(container) << container.error().message;
+    const Sample small = sample("small");
+    ASSERT_TRUE([&] {
+        ModelContext context(*container);
+        context.insert(small);
+        return context.save();
+    }());
+
+    limits->maxPageCount = 1; // no page beyond what the store has
+    Sample large = sample("large");
+    large.note = std::string(64 * 1024, 'n');
+    ModelContext context(*container);
+    context.insert(large);
+    const auto refused = context.save();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, ModelStoreErrorCode::full);
+    EXPECT_NE(refused.error().reason.find("database or disk is full"), std::string::npos) << refused.error().reason;
+    EXPECT_EQ(all(*container).size(), 1u);
+
+    limits->maxPageCount = 0;
+    ASSERT_TRUE(context.save());
+    EXPECT_EQ(all(*container).size(), 2u);
+
+    limits->diskFull = true;
+    Sample renamed = small;
+    renamed.count = 9;
+    ModelContext inPlace(*container);
+    inPlace.insert(renamed);
+    const auto full = inPlace.save();
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().code, ModelStoreErrorCode::full);
+    limits->diskFull = false;
+    ASSERT_TRUE(inPlace.save());
+    EXPECT_EQ(all(*container).front().count, 9);
 }
 
 } // namespace

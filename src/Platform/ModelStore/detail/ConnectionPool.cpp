@@ -21,6 +21,8 @@ std::expected<ConnectionPool::Lease, ModelStoreError> ConnectionPool::acquire() 
     if (!idle_.empty()) {
         auto connection = std::move(idle_.back());
         idle_.pop_back();
+        lock.unlock();
+        connection->applyLimits();
         return Lease(*this, std::move(connection));
     }
     lock.unlock();

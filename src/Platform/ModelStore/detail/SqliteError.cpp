@@ -14,10 +14,10 @@ ModelStoreErrorCode codeForSqliteResult(int resultCode, ModelStoreErrorCode fall
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return ModelStoreErrorCode::corrupt;
     case SQLITE_CANTOPEN: return ModelStoreErrorCode::openFailed;
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
+    case SQLITE_FULL: return ModelStoreErrorCode::full;
     case SQLITE_READONLY:
-    case SQLITE_PERM:
+    case SQLITE_PERM: return ModelStoreErrorCode::readOnly;
+    case SQLITE_IOERR:
     case SQLITE_NOMEM:
     case SQLITE_PROTOCOL: return ModelStoreErrorCode::ioError;
     default: return fallback;

@@ -1,5 +1,6 @@
 #include "Platform/ModelStore/detail/StoreConnection.h"
 
+#include "Platform/ModelStore/detail/NoRoomVfs.h"
 #include "Platform/ModelStore/detail/SqliteError.h"
 
 #include <sqlite3.h>
@@ -13,6 +14,9 @@ SQLite::Database openDatabase(const ModelConfiguration& configuration) {
     if (configuration.isStoredInMemoryOnly)
         return SQLite::Database(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyMs);
     const int flags = configuration.allowsSave ? SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE : SQLite::OPEN_READONLY;
+    if (configuration.limits)
+        return SQLite::Database(configuration.path->string(), flags, busyMs,
+                                noRoomVfs(*configuration.path, configuration.limits));
     return SQLite::Database(*configuration.path, flags, busyMs);
 }
 
@@ -40,12 +44,26 @@ std::expected<std::unique_ptr<StoreConnection>, ModelStoreError> StoreConnection
                    [&]() -> std::expected<std::unique_ptr<StoreConnection>, ModelStoreError> {
                        SQLite::Database database = openDatabase(configuration);
                        configure(database, configuration);
-                       return std::unique_ptr<StoreConnection>(new StoreConnection(std::move(database), store));
+                       auto connection = std::unique_ptr<StoreConnection>(
+                           new StoreConnection(std::move(database), store, configuration.limits));
+                       connection->applyLimits();
+                       return connection;
                    });
 }
 
-StoreConnection::StoreConnection(SQLite::Database database, std::string store)
-    : database_(std::move(database)), store_(std::move(store)) {}
+StoreConnection::StoreConnection(SQLite::Database database, std::string store,
+                                 std::shared_ptr<const StoreLimits> limits)
+    : database_(std::move(database)), store_(std::move(store)), limits_(std::move(limits)) {}
+
+void StoreConnection::applyLimits() {
+    if (!limits_) return;
+    const std::int64_t pages = limits_->maxPageCount.load();
+    if (pages == appliedMaxPageCount_) return;
+    // SQLite's own ceiling stands for "none".
+    constexpr std::int64_t kNoLimit = 4294967294;
+    database_.tryExec("PRAGMA max_page_count = " + std::to_string(pages > 0 ? pages : kNoLimit));
+    appliedMaxPageCount_ = pages;
+}
 
 bool StoreConnection::isInTransaction() const { return sqlite3_get_autocommit(database_.getHandle()) == 0; }
 

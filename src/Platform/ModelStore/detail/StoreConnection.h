@@ -20,12 +20,16 @@ public:
     SQLite::Database& database() { return database_; }
     const std::string& store() const { return store_; }
     bool isInTransaction() const;
+    // Brings the connection's page limit to the store's present one.
+    void applyLimits();
 
 private:
-    StoreConnection(SQLite::Database database, std::string store);
+    StoreConnection(SQLite::Database database, std::string store, std::shared_ptr<const StoreLimits> limits);
 
     SQLite::Database database_;
     std::string store_;
+    std::shared_ptr<const StoreLimits> limits_;
+    std::int64_t appliedMaxPageCount_ = 0;
 };
 
 // BEGIN IMMEDIATE takes the write lock up front, so a second writer waits in

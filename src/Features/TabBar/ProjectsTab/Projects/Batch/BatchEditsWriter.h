@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/TabBar/ProjectsTab/Projects/Batch/EditsStoreFailure.h"
 #include "Persistence/Projects/ProjectsRepositoryProtocol.h"
 #include "Persistence/Records/ProjectData.h"
 #include "Platform/Foundation/UUID.h"
@@ -8,9 +9,12 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace tw {
+
+EditsStoreFailure editsStoreFailure(const ProjectStoreError& error);
 
 // The one writer of edited projects: batch members and the projects the
 // editors hand back. Several effects push edits of the same projects at nearly
@@ -45,22 +49,41 @@ public:
     // included), else returns at once and the running loop writes them.
     // Blocks; call it from an effect. Failures are recorded, never returned.
     // The newest edit of a project decides how much of it is written.
+    // An edit whose write failed is held and tried again with the next
+    // submit (unless a newer edit of that project replaced it), so a full
+    // disk or a read-only store delays an edit rather than losing it.
     void submit(const std::vector<ProjectData>& edits, std::uint64_t generation,
                 const ProjectsRepositoryProtocol& repository, Write write = Write::look);
+    // Tries the held edits again, as submit does with nothing new.
+    void retryHeld(const ProjectsRepositoryProtocol& repository);
+
+    // Why edits are held unwritten after the last pass; none once every edit
+    // handed in has been written (or replaced by one that was).
+    std::optional<EditsStoreFailure> heldFailure() const;
 
 private:
     struct Edit {
         ProjectData project;
         Write write = Write::look;
+        std::uint64_t generation = 0;
     };
 
     // Takes everything pending, or stops the loop when nothing is.
     bool takePending(std::vector<Edit>& pass);
-    // Failures are recorded with the crash reporter and the loop goes on.
+    // Failures are recorded with the crash reporter, their edits held, and the loop goes on.
     void writePass(const std::vector<Edit>& pass, const ProjectsRepositoryProtocol& repository);
+    // Puts the held edits back among the pending ones when they were refused
+    // by this repository; under the lock.
+    void requeueHeld(const ProjectsRepositoryProtocol& repository);
+    // Runs passes until nothing is pending, unless a loop already runs; takes the lock held.
+    void runPasses(std::unique_lock<std::mutex> lock, const ProjectsRepositoryProtocol& repository);
+    void hold(const Edit& edit, EditsStoreFailure failure, const ProjectsRepositoryProtocol& repository);
 
     CrashReporter& crashReporter_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::map<UUID, Edit> held_; // written and refused, waiting for the next try
+    const ProjectsRepositoryProtocol* heldBy_ = nullptr; // the store that refused them
+    std::optional<EditsStoreFailure> heldFailure_;
     std::map<UUID, Edit> pending_;
     std::map<UUID, std::uint64_t> newest_; // never shrinks: a stale edit stays stale after a write
     bool isWriting_ = false;

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
 
 #include "Common/Utils/MediaImport/ImportedClipPreparer.h"
 #include "Features/TabBar/ProjectsTab/BatchExport/Domain/BatchExportOpening.h"
@@ -81,9 +82,10 @@ Effect_ rememberLastOpened(const UUID& clip, State& state) {
 
 // The batch writer runs on the effect's thread; the generation was drawn when
 // the edit was asked for.
-Effect_ submitBatchEdits(std::vector<ProjectData> edits, std::uint64_t generation) {
-    return Effect_::run([edits = std::move(edits), generation](Send<Action>, std::stop_token) {
+Effect_ submitBatchEdits(std::vector<ProjectData> edits, std::uint64_t generation, bool wereHeld) {
+    return Effect_::run([edits = std::move(edits), generation, wereHeld](Send<Action> send, std::stop_token) {
         BatchEditsWriter::shared().submit(edits, generation, *dependency<ProjectsRepositoryKey>());
+        checkHeldEdits(send, wereHeld);
     });
 }
 
@@ -272,7 +274,7 @@ Effect_ applyGradeToBatch(const ProjectData& look, const std::vector<UUID>& targ
         for (auto& project : listed)
             if (contains(changedIDs, project.id)) project.revision = generation;
     });
-    Effect_ write = submitBatchEdits(std::move(applied.changed), generation);
+    Effect_ write = submitBatchEdits(std::move(applied.changed), generation, state.editsStoreFailure().has_value());
     Effect_ thumbnails = refreshBatchThumbnails(changedIDs, std::nullopt, kSpreadThumbnailDelay, state);
     return Effect_::merge(std::move(write), std::move(thumbnails), std::move(frames));
 }
@@ -340,10 +342,13 @@ Effect_ syncBatchFromSource(const ProjectData& handed, bool persist, bool carryC
     // that reaches the writer later is dropped there as it is here.
     const std::uint64_t generation = project.revision;
     // The write runs even when the effect is stopped: quitting must not lose the edit.
-    Effect_ sortAndWrite = Effect_::run([project, persist, generation, write](Send<Action> send, std::stop_token stop) {
+    const bool wereHeld = state.editsStoreFailure().has_value();
+    Effect_ sortAndWrite = Effect_::run([project, persist, generation, write, wereHeld](Send<Action> send,
+                                                                                        std::stop_token stop) {
         if (!stop.stop_requested()) send(Action{pa::sort{}});
-        if (persist)
-            BatchEditsWriter::shared().submit({project}, generation, *dependency<ProjectsRepositoryKey>(), write);
+        if (!persist) return;
+        BatchEditsWriter::shared().submit({project}, generation, *dependency<ProjectsRepositoryKey>(), write);
+        checkHeldEdits(send, wereHeld);
     });
     return Effect_::merge(std::move(spread), std::move(sortAndWrite));
 }

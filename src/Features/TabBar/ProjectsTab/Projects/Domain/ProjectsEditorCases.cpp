@@ -2,7 +2,9 @@
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/Core/ImageRedraw.h"
@@ -292,7 +294,31 @@ Effect_ handle(State& state, const pa::willTerminate&) {
             effects.push_back(sendToElement<ImageReducer::Action>(top, image_action::onDisappear{}));
         else effects.push_back(sendToElement<VideoReducer::Action>(top, video_action::onDisappear{}));
     }
+    // Edits an earlier write could not store get their last try, also when no editor is open.
+    if (state.editsStoreFailure())
+        effects.push_back(Effect_::run([](Send<Action>, std::stop_token) {
+            BatchEditsWriter::shared().retryHeld(*dependency<ProjectsRepositoryKey>());
+        }));
     return Effect_::merge(std::move(effects));
+}
+
+// Told once until the edits are stored: a try that fails again says nothing
+// new. The editor on screen says it over the edits it keeps; without one, the
+// projects screen does.
+Effect_ handle(State& state, const pa::editsStoreChecked& checked) {
+    const bool isNew = checked.value && !state.editsStoreFailure();
+    state.set(State::editsStoreFailureKey, checked.value);
+    if (!isNew) return Effect_::none();
+    const BatchNotice notice = unsavedEditsNotice(*checked.value);
+    if (!state.path().empty() && holdsItsPicture(state.path().back())) {
+        const StackElementID top = state.path().ids().back();
+        const FilterError error = FilterError::raw(notice.title, notice.message);
+        if (tw::holds_alternative<ProjectsPath::imageFilterState>(state.path().back()))
+            return sendToElement<ImageReducer::Action>(top, image_action::showError{error});
+        return sendToElement<VideoReducer::Action>(top, video_action::showError{error});
+    }
+    state.set(State::batchNoticeKey, notice);
+    return Effect_::none();
 }
 
 } // namespace tw::projects_cases

@@ -18,5 +18,6 @@ Effect<Action> handle(State& state, const pa::path&);
 Effect<Action> handle(State& state, const pa::exportAction&);
 Effect<Action> handle(State& state, const pa::exportShown&);
 Effect<Action> handle(State& state, const pa::willTerminate&);
+Effect<Action> handle(State& state, const pa::editsStoreChecked&);
 
 } // namespace tw::projects_cases

@@ -117,7 +117,8 @@ Effect_ handle(State& state, const pa::batchImportItemPrepared& prepared) {
         thumbnails = batchThumbnailWork(kept.id, state);
     }
     projects_batch::refreshEditorBatchSession(state);
-    return Effect_::merge(std::move(thumbnails), savePreparedBatchClipEffect(kept, editedMeanwhile, generation));
+    return Effect_::merge(std::move(thumbnails), savePreparedBatchClipEffect(kept, editedMeanwhile, generation,
+                                                                             state.editsStoreFailure().has_value()));
 }
 
 Effect_ handle(State& state, const pa::batchImportItemFailed& failed) {

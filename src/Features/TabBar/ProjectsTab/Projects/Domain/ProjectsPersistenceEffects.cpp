@@ -107,15 +107,23 @@ ProjectsEffect storeBatchThumbnailEffect(UUID id, BitmapImage image) {
     });
 }
 
-ProjectsEffect savePreparedBatchClipEffect(ProjectData project, bool throughBatchWriter, std::uint64_t generation) {
-    return ProjectsEffect::run([project = std::move(project), throughBatchWriter, generation](Send<Action> send,
-                                                                                              std::stop_token stop) {
+void checkHeldEdits(const Send<Action>& send, bool wereHeld) {
+    const auto failure = BatchEditsWriter::shared().heldFailure();
+    if (failure || wereHeld) send(Action{pa::editsStoreChecked{failure}});
+}
+
+ProjectsEffect savePreparedBatchClipEffect(ProjectData project, bool throughBatchWriter, std::uint64_t generation,
+                                           bool wereHeld) {
+    return ProjectsEffect::run([project = std::move(project), throughBatchWriter, generation,
+                                wereHeld](Send<Action> send, std::stop_token stop) {
         const auto repository = dependency<ProjectsRepositoryKey>();
         // Edits made meanwhile go in as batch edits, which keep the record's
         // other fields, through the one writer: a newer edit of the same clip
         // that reached it first is not overwritten by this late one.
-        if (throughBatchWriter) BatchEditsWriter::shared().submit({project}, generation, *repository);
-        else (void)repository->saveProject(project);
+        if (throughBatchWriter) {
+            BatchEditsWriter::shared().submit({project}, generation, *repository);
+            if (!stop.stop_requested()) checkHeldEdits(send, wereHeld);
+        } else (void)repository->saveProject(project);
         if (!stop.stop_requested()) send(Action{pa::deferredClipSaved{project.id}});
     });
 }

@@ -30,10 +30,14 @@ Effect<ProjectsReducer::Action> copyProjectEffect(ProjectData copy);
 // Stores the rendered thumbnail as the project's preview (opaque over black,
 // JPEG at 0.8); failures are ignored. Sends nothing.
 Effect<ProjectsReducer::Action> storeBatchThumbnailEffect(UUID id, BitmapImage image);
+// After a write through the batch writer: editsStoreChecked with why edits
+// are held unwritten, sent only when some are or were until now (`wereHeld`).
+void checkHeldEdits(const Send<ProjectsReducer::Action>& send, bool wereHeld);
+
 // Saves a clip a batch import prepared late: when the user edited it
 // meanwhile, as a batch edit numbered `generation`; else a plain save.
 // deferredClipSaved with its id afterwards, whatever the outcome.
 Effect<ProjectsReducer::Action> savePreparedBatchClipEffect(ProjectData project, bool throughBatchWriter,
-                                                             std::uint64_t generation);
+                                                             std::uint64_t generation, bool wereHeld = false);
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/TabBar/ProjectsTab/Projects/Batch/EditsStoreFailure.h"
 #include "Common/Utils/MediaImport/ImageImportResult.h"
 #include "Common/Utils/MediaImport/ImportFailureKind.h"
 #include "Common/Utils/MediaImport/ImportedMedia.h"
@@ -112,6 +113,8 @@ struct projectDeleted { UUID value; };
 struct libraryUnavailable { ProjectLibraryProblem value; };
 // The records a load could not read, by id (sent after the list, before the batches).
 struct unreadableProjectsFound { std::vector<UUID> value; };
+// After a write of edits: why some are still held unwritten, or none once all are stored.
+struct editsStoreChecked { std::optional<EditsStoreFailure> value; };
 // Selection.
 struct selectTapped {};
 struct cancelSelectionTapped {};
@@ -190,7 +193,7 @@ TW_ACTION_SUM(AllCases,
     pickerImportStarted, pickerImportProgress, handleImageImportResult, photosPickerClosed,
     pickerImportSlow, cancelPickerImportTapped, dismissImportFailure, loadProjects, saveProjects,
     saveProject, deleteProject, projectSaved, projectDeleted, libraryUnavailable, unreadableProjectsFound,
-    selectTapped,
+    editsStoreChecked, selectTapped,
     cancelSelectionTapped, selectAllTapped, toggleProjectSelection, deleteSelectedTapped,
     batchesLoaded, batchTapped, toggleBatchSelection, makeBatchTapped, renameBatchTapped,
     renameBatchConfirmed, renameBatchCancelled, ungroupBatchTapped, ungroupBatchConfirmed,

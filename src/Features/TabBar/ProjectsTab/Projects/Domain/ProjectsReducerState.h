@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/TabBar/ProjectsTab/Projects/Batch/EditsStoreFailure.h"
 #include "Common/Utils/MediaImport/ImportBanner.h"
 #include "Common/Utils/MediaImport/ImportFailures.h"
 #include "Common/Utils/MediaImport/OriginalVideoDownloadState.h"
@@ -141,6 +142,8 @@ struct ProjectsReducerState {
     TW_TRACKED(bool, hasLoadedProjects, false);
     // Set once the store proves out of use for the run; imports are refused then.
     TW_TRACKED(std::optional<ProjectLibraryProblem>, libraryProblem);
+    // Set while edits are held unwritten and the person has been told why; cleared once they are stored.
+    TW_TRACKED(std::optional<EditsStoreFailure>, editsStoreFailure);
     // Records of the store that could not be read: not listed, still members of their batches.
     TW_TRACKED(std::set<UUID>, unreadableProjectIDs);
     TW_TRACKED(std::optional<UUID>, renamingBatchID);

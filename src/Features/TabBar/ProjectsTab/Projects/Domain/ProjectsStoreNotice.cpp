@@ -21,6 +21,10 @@ std::string withPlace(std::string_view key, const ProjectLibraryProblem& problem
 } // namespace
 
 BatchNotice libraryUnavailableNotice(const ProjectLibraryProblem& problem) {
+    if (problem.kind == ProjectLibraryProblem::Kind::inUse)
+        return {localized("projects.library.in_use.title"), withPlace("projects.library.in_use.message", problem)};
+    if (problem.kind == ProjectLibraryProblem::Kind::diskFull)
+        return {localized("projects.library.disk_full.title"), withPlace("projects.library.disk_full.message", problem)};
     if (cannotWrite(problem))
         return {localized("projects.library.cannot_write.title"),
                 withPlace("projects.library.cannot_write.message", problem)};
@@ -41,6 +45,31 @@ BatchNotice importRefusedNotice(const ProjectLibraryProblem& problem) {
             withPlace(cannotWrite(problem) ? "projects.library.import_refused.cannot_write"
                                            : "projects.library.import_refused.cannot_open",
                       problem)};
+}
+
+namespace {
+
+std::string_view unsavedEditsKey(EditsStoreFailure failure) {
+    switch (failure) {
+    case EditsStoreFailure::diskFull: return "disk_full";
+    case EditsStoreFailure::cannotWrite: return "cannot_write";
+    case EditsStoreFailure::ioError: break;
+    }
+    return "io_error";
+}
+
+std::string unsavedEditsText(EditsStoreFailure failure, std::string_view part) {
+    return localized("projects.edits_unsaved." + std::string(unsavedEditsKey(failure)) + "." + std::string(part));
+}
+
+} // namespace
+
+BatchNotice unsavedEditsNotice(EditsStoreFailure failure) {
+    return {unsavedEditsText(failure, "title"), unsavedEditsText(failure, "message")};
+}
+
+BatchNotice unsavedEditsOnQuitNotice(EditsStoreFailure failure) {
+    return {unsavedEditsText(failure, "title"), unsavedEditsText(failure, "on_quit")};
 }
 
 bool refusesImport(ProjectsReducerState& state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/BatchNotice.h"
+#include "Features/TabBar/ProjectsTab/Projects/Batch/EditsStoreFailure.h"
 #include "Persistence/Projects/ProjectLibraryProblem.h"
 
 #include <cstddef>
@@ -15,6 +16,12 @@ BatchNotice libraryUnavailableNotice(const ProjectLibraryProblem& problem);
 BatchNotice unreadableProjectsNotice(std::size_t count);
 // An import asked for while the store is out of use: nothing is added.
 BatchNotice importRefusedNotice(const ProjectLibraryProblem& problem);
+
+// Edits could not be stored and are held for the next try: the editors say
+// so in their alert, the projects screen in its notice.
+BatchNotice unsavedEditsNotice(EditsStoreFailure failure);
+// The last try, as the program closes, failed too.
+BatchNotice unsavedEditsOnQuitNotice(EditsStoreFailure failure);
 
 struct ProjectsReducerState;
 // With the store out of use, shows importRefusedNotice and gives true: the

@@ -2,6 +2,7 @@
 #include "Persistence/Projects/ProjectsStoreFixture.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
+#include "Persistence/Projects/ProjectsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,59 @@ TEST(BatchEditsWriterStore, WritesLooksIntoTheStoredProjects) {
     EXPECT_EQ(store.record(a.id)->filterName, "Portra");
     EXPECT_EQ(store.record(b.id)->filterName, "Portra");
     EXPECT_TRUE(store.errors().empty());
+}
+
+// A store with no room refuses the edit as a full disk would: the edit is
+// held, not lost, the cause is kept for the person, a newer edit of the
+// project takes its place, and the first try once there is room stores it.
+TEST(BatchEditsWriterStore, AnEditTheFullStoreRefusesIsHeldAndStoredOnceThereIsRoom) {
+    auto limits = std::make_shared<StoreLimits>();
+    const auto before = projects_store::connectionSettings();
+    projects_store::setConnectionSettings({limits, before.busyTimeout});
+    test::StoreFixture store;
+    const auto repository = store.repository();
+    projects_store::setConnectionSettings(before);
+    const ProjectData a = store.photo("a.jpg"), b = store.photo("b.jpg");
+    ASSERT_TRUE(repository.saveProject(a));
+    ASSERT_TRUE(repository.saveProject(b));
+    // Looks long enough that storing one needs pages the store cannot take.
+    const auto look = [](char c) { return std::string(32 * 1024, c); };
+
+    BatchEditsWriter writer{&store.reporter};
+    limits->maxPageCount = 1;
+    writer.submit({withLook(a, look('x'))}, 1, repository, BatchEditsWriter::Write::whole);
+    EXPECT_EQ(writer.heldFailure(), EditsStoreFailure::diskFull);
+    EXPECT_EQ(store.record(a.id)->filterName, std::nullopt);
+    writer.submit({withLook(a, look('y'))}, 2, repository, BatchEditsWriter::Write::whole);
+    writer.submit({withLook(b, look('z'))}, 2, repository);
+    writer.retryHeld(repository);
+    EXPECT_EQ(writer.heldFailure(), EditsStoreFailure::diskFull) << "still no room: still held";
+    EXPECT_EQ(store.record(a.id)->filterName, std::nullopt);
+
+    limits->maxPageCount = 0;
+    writer.retryHeld(repository);
+    EXPECT_EQ(writer.heldFailure(), std::nullopt);
+    EXPECT_EQ(store.record(a.id)->filterName, look('y')) << "the newer edit took the held one's place";
+    EXPECT_EQ(store.record(b.id)->filterName, look('z'));
+    writer.retryHeld(repository);
+    EXPECT_EQ(store.record(a.id)->filterName, look('y')) << "a stored edit is not held again";
+}
+
+TEST(BatchEditsWriter, NamesWhyAStoreFailedInThePersonsTerms) {
+    const std::pair<ProjectStoreError, EditsStoreFailure> cases[] = {
+        {ModelStoreError::make(ModelStoreErrorCode::full, "save", "s", "database or disk is full"),
+         EditsStoreFailure::diskFull},
+        {FileError::make(FileErrorCode::noSpace, "write", "preview.jpg", "No space left on device"),
+         EditsStoreFailure::diskFull},
+        {ModelStoreError::make(ModelStoreErrorCode::readOnly, "save", "s", "attempt to write a readonly database"),
+         EditsStoreFailure::cannotWrite},
+        {FileError::make(FileErrorCode::permissionDenied, "write", "preview.jpg", "Read-only file system"),
+         EditsStoreFailure::cannotWrite},
+        {ModelStoreError::make(ModelStoreErrorCode::ioError, "save", "s", "disk I/O error"), EditsStoreFailure::ioError},
+        {FileError::make(FileErrorCode::ioFailure, "write", "preview.jpg", "Input/output error"),
+         EditsStoreFailure::ioError},
+    };
+    for (const auto& [error, failure] : cases) EXPECT_EQ(editsStoreFailure(error), failure) << error.message();
 }
 
 } // namespace

@@ -358,5 +358,61 @@ TEST(ProjectsEditor, QuittingStoresTheOpenEditorsProjectOnceAndCancelsTheExport)
     }
 }
 
+// The photo editor's alert, or none when the top of the stack is not one.
+const ImageReducer::State::Alert* photoEditorAlert(const PState& state) {
+    if (state.path().empty()) return nullptr;
+    const auto* photo = tw::get_if<ProjectsPath::imageFilterState>(&state.path().back());
+    return photo ? &photo->state.alert() : nullptr;
+}
+
+// A store with no room: the edit stays where the person sees it, they are
+// told once in the editor in their words, a try that fails again says nothing
+// new, and the first try once there is room stores it for the next launch.
+TEST(ProjectsEditor, AnEditTheFullStoreRefusesIsToldOnceAndStoredOnceThereIsRoom) {
+    auto limits = std::make_shared<StoreLimits>();
+    const auto before = projects_store::connectionSettings();
+    projects_store::setConnectionSettings({limits, before.busyTimeout});
+    ProjectsFixture f;
+    DiskStore disk;
+    const ProjectData project = disk.media("a.jpg");
+    ASSERT_TRUE(disk.open()->saveProject(project));
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {project});
+    initial.modify(PState::pathKey, [&](PState::Stack& stack) { stack.push(photoEditorOnScreen(f, project)); });
+    auto store = storeWritingTo(f, std::move(initial), disk);
+    const StackElementID editor = store.state().path().ids().back();
+    // Looks long enough that storing one needs pages a full store cannot give.
+    const auto withLook = [&](char c) {
+        ProjectData edited = project;
+        edited.filterDataName = std::string(32 * 1024, c);
+        return edited;
+    };
+    const auto tries = [&](const ProjectData& edited, std::optional<EditsStoreFailure> outcome) {
+        store.send(toElement(editor, image_action::projectSaved{edited}));
+        store.receive<pa::editsStoreChecked>([&](const pa::editsStoreChecked& c) { return c.value == outcome; });
+        EXPECT_EQ(store.state().editsStoreFailure(), outcome);
+        EXPECT_EQ(store.state().projects().front().filterDataName, edited.filterDataName) << "the edit stays";
+    };
+
+    limits->maxPageCount = 1;
+    tries(withLook('p'), EditsStoreFailure::diskFull);
+    store.receive<pa::path>(fromPhotoEditor<image_action::showError>);
+    const auto* alert = photoEditorAlert(store.state());
+    ASSERT_TRUE(alert && alert->isPresented());
+    EXPECT_EQ((*alert)->title, "Your edits could not be saved: the disk is full");
+    const auto told = alert->presentationId();
+    EXPECT_EQ(disk.storedAfterRelaunch(project.id)->filterDataName, std::nullopt);
+
+    tries(withLook('q'), EditsStoreFailure::diskFull);
+    store.skipReceivedActions();
+    EXPECT_EQ(photoEditorAlert(store.state())->presentationId(), told) << "told once";
+
+    limits->maxPageCount = 0;
+    tries(withLook('r'), std::nullopt);
+    store.finish();
+    projects_store::setConnectionSettings(before);
+    EXPECT_EQ(disk.storedAfterRelaunch(project.id)->filterDataName, withLook('r').filterDataName);
+}
+
 } // namespace
 } // namespace tw::test

@@ -1,0 +1,137 @@
+// A disk that fills under the projects store while a photo is edited: the
+// person is told, the edit stays, and it is stored once there is room, or the
+// person is told again before the program closes.
+#include "Features/TabBar/ProjectsTab/PanelView/View/Host/PresetCell.h"
+#include "Journeys/JourneyDriver.h"
+#include "Persistence/Projects/ProjectsStore.h"
+#include "Platform/Services/CrashReporter.h"
+#include "Rendering/LutLoader.h"
+#include "Support/TestHome.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace tw::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kToldFull = QStringLiteral("Your edits could not be saved: the disk is full");
+
+// A tile of one of the library's looks in the looks panel, once its thumbnails are in.
+PresetCell* lookTile(Driver& driver) {
+    std::set<QString> looks;
+    for (const auto& [directory, filters] : LutLoader::libraryFilters())
+        for (const FilterData& look : filters) looks.insert(QString::fromStdString(look.name));
+    PresetCell* found = nullptr;
+    driver.waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* cell = dynamic_cast<PresetCell*>(w); cell && cell->isVisible() && looks.contains(cell->accessibleName()))
+                return (found = cell) != nullptr;
+        return false;
+    });
+    return found;
+}
+
+// Imports the photo, lets its first store land, fills the disk under the
+// store and picks a look; the look's name is left in `pickedLook`.
+void pickALookOnAFullDisk(Driver& driver, const fs::path& photo, StoreLimits& limits, const fs::path& pickedLook) {
+    driver.reachProjects();
+    driver.click(driver.find(QStringLiteral("New Project")));
+    driver.chooseMenuEntry(QStringLiteral("Photos"));
+    driver.chooseFiles({photo});
+    ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr) << driver.shownNames();
+    driver.settle(1s);
+    limits.diskFull = true;
+    driver.clickPart(driver.find(QStringLiteral("Editing mode")), QStringLiteral("Looks"));
+    PresetCell* tile = lookTile(driver);
+    ASSERT_NE(tile, nullptr) << driver.shownNames();
+    std::ofstream(pickedLook) << tile->accessibleName().toStdString();
+    driver.click(tile);
+    ASSERT_TRUE(driver.waitUntil([] { return showsText(kToldFull); }, 20s)) << driver.shownNames();
+    driver.click(driver.find(QStringLiteral("OK")));
+    driver.settle(1s);
+    EXPECT_FALSE(showsText(kToldFull)) << "told once, though the store was tried again";
+    EXPECT_NE(driver.find(QStringLiteral("Preview")), nullptr) << "the editor stays open with the edit";
+}
+
+std::optional<ProjectData> storedProject(const test::TestHome& home) {
+    CrashReporter reporter;
+    const auto stored = projects_store::makeLiveRepository(home.paths(), reporter)->fetchProjects();
+    EXPECT_TRUE(stored && stored->size() == 1u);
+    return stored && stored->size() == 1u ? std::optional(stored->front()) : std::nullopt;
+}
+
+std::string readText(const fs::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+TEST(FullStoreJourney, ALookPickedOnAFullDiskIsToldKeptAndStoredOnceThereIsRoom) {
+    test::TestHome home;
+    const fs::path photo = home.paths().pictures() / "Harbour.jpg";
+    writePhoto(photo);
+    const fs::path pickedLook = home.root() / "picked-look.txt";
+    auto limits = std::make_shared<StoreLimits>();
+    launchWithStoreLimits(limits, [&](Driver& driver) {
+        pickALookOnAFullDisk(driver, photo, *limits, pickedLook);
+        // Room again: leaving the editor stores the look.
+        limits->diskFull = false;
+        driver.click(QStringLiteral("Back"));
+        driver.settle(2s);
+        EXPECT_FALSE(showsText(QStringLiteral("could not be saved"))) << driver.shownNames();
+        driver.quit();
+    });
+    const std::string look = readText(pickedLook);
+    ASSERT_FALSE(look.empty());
+    const auto stored = storedProject(home);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->filterDataName, look) << "the next launch reads the look";
+}
+
+TEST(FullStoreJourney, QuittingWhileTheDiskIsStillFullIsToldBeforeTheProgramCloses) {
+    test::TestHome home;
+    const fs::path photo = home.paths().pictures() / "Harbour.jpg";
+    writePhoto(photo);
+    const fs::path pickedLook = home.root() / "picked-look.txt";
+    // The launch runs in a process of its own: it leaves the closing message here.
+    const fs::path toldAtQuit = home.root() / "told-at-quit.txt";
+    auto limits = std::make_shared<StoreLimits>();
+    launchWithStoreLimits(limits, [&](Driver& driver) {
+        pickALookOnAFullDisk(driver, photo, *limits, pickedLook);
+        // The message shows once the window is gone: it is read and answered from its own loop.
+        auto* reader = new QTimer(QApplication::instance());
+        QObject::connect(reader, &QTimer::timeout, [reader, toldAtQuit] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
+                std::ofstream(toldAtQuit) << box->text().toStdString() << '\n' << box->informativeText().toStdString();
+                box->buttons().front()->click();
+                reader->stop();
+            }
+        });
+        reader->start(100);
+        driver.quit();
+    });
+    const std::string told = readText(toldAtQuit);
+    EXPECT_NE(told.find(kToldFull.toStdString()), std::string::npos) << told;
+    EXPECT_NE(told.find("lost"), std::string::npos) << told;
+    const auto stored = storedProject(home);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->filterDataName, std::nullopt);
+}
+
+} // namespace
+} // namespace tw::journey
