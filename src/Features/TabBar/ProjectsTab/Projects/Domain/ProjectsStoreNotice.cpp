@@ -49,27 +49,38 @@ BatchNotice importRefusedNotice(const ProjectLibraryProblem& problem) {
 
 namespace {
 
-std::string_view unsavedEditsKey(EditsStoreFailure failure) {
+// Each cause's texts by their whole keys, so every key the code looks up
+// can be found in it as written.
+struct UnsavedEditsKeys {
+    const char* title;
+    const char* message;
+    const char* onQuit;
+};
+
+UnsavedEditsKeys unsavedEditsKeys(EditsStoreFailure failure) {
     switch (failure) {
-    case EditsStoreFailure::diskFull: return "disk_full";
-    case EditsStoreFailure::cannotWrite: return "cannot_write";
+    case EditsStoreFailure::diskFull:
+        return {"projects.edits_unsaved.disk_full.title", "projects.edits_unsaved.disk_full.message",
+                "projects.edits_unsaved.disk_full.on_quit"};
+    case EditsStoreFailure::cannotWrite:
+        return {"projects.edits_unsaved.cannot_write.title", "projects.edits_unsaved.cannot_write.message",
+                "projects.edits_unsaved.cannot_write.on_quit"};
     case EditsStoreFailure::ioError: break;
     }
-    return "io_error";
-}
-
-std::string unsavedEditsText(EditsStoreFailure failure, std::string_view part) {
-    return localized("projects.edits_unsaved." + std::string(unsavedEditsKey(failure)) + "." + std::string(part));
+    return {"projects.edits_unsaved.io_error.title", "projects.edits_unsaved.io_error.message",
+            "projects.edits_unsaved.io_error.on_quit"};
 }
 
 } // namespace
 
 BatchNotice unsavedEditsNotice(EditsStoreFailure failure) {
-    return {unsavedEditsText(failure, "title"), unsavedEditsText(failure, "message")};
+    const UnsavedEditsKeys keys = unsavedEditsKeys(failure);
+    return {localized(keys.title), localized(keys.message)};
 }
 
 BatchNotice unsavedEditsOnQuitNotice(EditsStoreFailure failure) {
-    return {unsavedEditsText(failure, "title"), unsavedEditsText(failure, "on_quit")};
+    const UnsavedEditsKeys keys = unsavedEditsKeys(failure);
+    return {localized(keys.title), localized(keys.onQuit)};
 }
 
 bool refusesImport(ProjectsReducerState& state) {
