@@ -56,7 +56,9 @@ protected:
         if (!(option.state & QStyle::State_KeyboardFocusChange)) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(control->palette().color(QPalette::Active, QPalette::Highlight), kRingWidth));
+        // The program's highlight, not the control's: a control styled by a
+        // style sheet carries the style's stock palette, whose highlight is another colour.
+        painter.setPen(QPen(QApplication::palette().color(QPalette::Active, QPalette::Highlight), kRingWidth));
         painter.setBrush(Qt::NoBrush);
         const qreal half = kRingWidth / 2;
         painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 4, 4);

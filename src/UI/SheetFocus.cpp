@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
@@ -104,6 +105,9 @@ private:
             if (QWidget* next = holder->nextControl(widget, forward)) {
                 next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
                 next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                // As Qt's own Tab does, the scroll areas around it bring it into view.
+                for (QWidget* p = next->parentWidget(); p && p != holder->sheet_->parentWidget(); p = p->parentWidget())
+                    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(next);
             }
             return true;
         }

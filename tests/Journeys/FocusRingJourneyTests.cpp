@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // just outside it is drawn in the highlight colour; the least of the four.
 double ringCover(Driver& driver, QWidget* control) {
     const QImage shot = driver.grab(&driver.window());
-    const QColor highlight = control->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     const QRect box(control->mapTo(&driver.window(), QPoint(0, 0)), control->size());
     const auto ringAt = [&](int x, int y) {
         if (!shot.rect().contains(x, y)) return false;
