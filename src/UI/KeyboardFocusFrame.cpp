@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <optional>
 #include <typeinfo>
 
 namespace tw {
@@ -40,7 +41,7 @@ constexpr int kRingOutset = 3;
 // parent or painted under its neighbours, down to a line a pixel thick.
 class FocusRing : public QWidget {
 public:
-    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+    FocusRing(QWidget* parent, std::optional<QColor> colour) : QWidget(parent), colour_(colour) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -56,13 +57,17 @@ protected:
         if (!(option.state & QStyle::State_KeyboardFocusChange)) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        // The program's highlight, not the control's: a control styled by a
-        // style sheet carries the style's stock palette, whose highlight is another colour.
-        painter.setPen(QPen(QApplication::palette().color(QPalette::Active, QPalette::Highlight), kRingWidth));
+        // One colour for every control: one styled by a style sheet, or laid
+        // outside the screens' own palette, would carry another highlight.
+        painter.setPen(QPen(colour_.value_or(QApplication::palette().color(QPalette::Active, QPalette::Highlight)),
+                            kRingWidth));
         painter.setBrush(Qt::NoBrush);
         const qreal half = kRingWidth / 2;
         painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 4, 4);
     }
+
+private:
+    std::optional<QColor> colour_;
 };
 
 template <class... Kinds>
@@ -83,7 +88,8 @@ QWidget* ringHost(QWidget* control) {
 
 } // namespace
 
-KeyboardFocusFrame::KeyboardFocusFrame(QApplication& app) : QObject(&app) {
+KeyboardFocusFrame::KeyboardFocusFrame(QApplication& app, std::optional<QColor> colour)
+    : QObject(&app), colour_(colour) {
     connect(&app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
 }
 
@@ -113,7 +119,7 @@ void KeyboardFocusFrame::follow(QWidget* focused) {
     }
     control_ = focused;
     if (!ring_) {
-        ring_ = new FocusRing(host);
+        ring_ = new FocusRing(host, colour_);
     } else if (ring_->parentWidget() != host) {
         ring_->setParent(host);
     }
@@ -142,9 +148,10 @@ void KeyboardFocusFrame::place() {
     const QRect around =
         QRect(control_->mapTo(host, QPoint(0, 0)), control_->size()).adjusted(-kRingOutset, -kRingOutset, kRingOutset, kRingOutset);
     // Where the viewport or the window ends, the ring moves in rather than
-    // losing a side.
+    // losing a side. A widget that fills the whole of it (a page keeping the
+    // keys for its screen) is the place the focus is in, not a control in it.
     const QRect shown = around & host->rect();
-    if (shown.width() <= 2 * kRingWidth || shown.height() <= 2 * kRingWidth) {
+    if (around.contains(host->rect()) || shown.width() <= 2 * kRingWidth || shown.height() <= 2 * kRingWidth) {
         ring_->hide();
         return;
     }

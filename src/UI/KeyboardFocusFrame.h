@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
 #include <vector>
 
 class QApplication;
@@ -17,7 +19,8 @@ namespace tw {
 // (Fusion: once the keyboard has moved the focus).
 class KeyboardFocusFrame : public QObject {
 public:
-    explicit KeyboardFocusFrame(QApplication& app);
+    // The ring is drawn in `colour`, else in the application palette's highlight.
+    explicit KeyboardFocusFrame(QApplication& app, std::optional<QColor> colour = std::nullopt);
 
     // False for the controls the style marks itself when focused (text
     // fields, and Qt's own buttons, boxes and sliders left unstyled) and for
@@ -36,6 +39,7 @@ private:
     void watchChain(QWidget* control, QWidget* host);
     void place();
 
+    std::optional<QColor> colour_;
     QPointer<QWidget> control_;
     QPointer<QWidget> ring_;
     // The control and its parents up to the ring's own parent: any of them

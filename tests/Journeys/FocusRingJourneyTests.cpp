@@ -3,7 +3,9 @@
 #include "Journeys/JourneyDriver.h"
 
 #include "Support/TestHome.h"
+#include "UI/KitColors.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -17,10 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Of each side of `control`, the share of its length along which the band
-// just outside it is drawn in the highlight colour; the least of the four.
+// just outside it is drawn in the program's accent; the least of the four.
 double ringCover(Driver& driver, QWidget* control) {
     const QImage shot = driver.grab(&driver.window());
-    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlight = assetColor(AssetColor::main);
     const QRect box(control->mapTo(&driver.window(), QPoint(0, 0)), control->size());
     const auto ringAt = [&](int x, int y) {
         if (!shot.rect().contains(x, y)) return false;
@@ -53,7 +55,9 @@ bool focusByTab(Driver& driver, QWidget* target) {
     return QApplication::focusWidget() == target;
 }
 
-TEST(FocusRingJourney, AProjectCardAndASettingsRowReachedByTabShowTheWholeRing) {
+// A project card, a settings row and the save-preset card's close button,
+// which lies outside the screens' own palette: the same ring on each.
+TEST(FocusRingJourney, ControlsReachedByTabShowTheWholeRingInTheAccent) {
     test::TestHome home;
     const fs::path photo = home.paths().pictures() / "Harbour.jpg";
     writePhoto(photo);
@@ -61,24 +65,44 @@ TEST(FocusRingJourney, AProjectCardAndASettingsRowReachedByTabShowTheWholeRing) 
         driver.reachProjects();
         driver.importFiles({photo});
         ASSERT_NE(driver.find(QStringLiteral("Export"), 30s), nullptr) << driver.shownNames();
-        driver.click(QStringLiteral("Back"));
-        QWidget* card = nullptr;
-        ASSERT_TRUE(driver.waitUntil([&] {
-            const auto cards = driver.projectCards();
-            return !cards.empty() && (card = driver.findPanel(cards.front(), 0ms)) != nullptr;
-        })) << driver.shownNames();
 
         struct Case {
             const char* what;
             std::function<QWidget*()> reach;
+            std::function<void()> leave;
         };
         const Case cases[] = {
-            {"project card", [&] { return card; }},
+            {"save-preset card's close button",
+             [&]() -> QWidget* {
+                 driver.click(driver.find(QStringLiteral("Mirage"), 60s));
+                 driver.settle(800ms);
+                 driver.click(driver.findControl(QStringLiteral("Save Preset"), QAccessible::Button));
+                 QWidget* card = driver.find(QStringLiteral("Preset name"), 10s);
+                 while (card && card->accessibleName() != QStringLiteral("Save Preset")) card = card->parentWidget();
+                 driver.settle(600ms);
+                 return card ? driver.find(QStringLiteral("Close"), card) : nullptr;
+             },
+             [&] {
+                 driver.key(Qt::Key_Escape);
+                 driver.settle(500ms);
+                 driver.click(QStringLiteral("Back"));
+             }},
+            {"project card",
+             [&]() -> QWidget* {
+                 QWidget* card = nullptr;
+                 driver.waitUntil([&] {
+                     const auto cards = driver.projectCards();
+                     return !cards.empty() && (card = driver.findPanel(cards.front(), 0ms)) != nullptr;
+                 });
+                 return card;
+             },
+             {}},
             {"settings row",
              [&] {
                  driver.click(QStringLiteral("Profile"));
                  return driver.find(QStringLiteral("Language"));
-             }},
+             },
+             {}},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -87,6 +111,7 @@ TEST(FocusRingJourney, AProjectCardAndASettingsRowReachedByTabShowTheWholeRing) 
             ASSERT_TRUE(focusByTab(driver, control)) << "Tab never reached it";
             driver.settle(200ms);
             EXPECT_GT(ringCover(driver, control), 0.8) << "the ring is not drawn whole around it";
+            if (c.leave) c.leave();
         }
     });
 }
