@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace tw::journey {
 namespace {
@@ -252,8 +253,8 @@ QLabel* estimateIn(QWidget* card) {
 }
 
 // While the export card is up the keyboard is the card's. The editor's Export
-// keeps the keyboard after its click; Space there opened the card again, one
-// whose estimate never came.
+// keeps the keyboard after its click; Space there, or another click on it,
+// opened the card again with options whose estimate never came.
 TEST(VideoEditorJourney, WithTheExportCardUpOnlyTheCardsOwnControlsTakeTheKeys) {
     test::TestHome home;
     const fs::path clip = writePortraitShakyClip(home.paths().videos(), 240);
@@ -275,12 +276,17 @@ TEST(VideoEditorJourney, WithTheExportCardUpOnlyTheCardsOwnControlsTakeTheKeys) 
         EXPECT_TRUE(card->isAncestorOf(keyboard()) || keyboard() == card) << "the keyboard stayed behind the card";
         const bool playing = driver.isShown(QStringLiteral("Pause"));
 
-        for (const int key : {int(Qt::Key_Space), int(Qt::Key_Return)}) {
-            driver.key(key);
+        // The editor's Export beside the card, by key and then by a click, leaves the card as it is.
+        const std::function<void()> presses[] = {[&] { driver.key(Qt::Key_Space); },
+                                                 [&] { driver.key(Qt::Key_Return); },
+                                                 [&] { driver.click(editorExport); }};
+        for (const auto& press : presses) {
+            press();
             driver.settle(800ms);
-            ASSERT_TRUE(card && card->isVisible()) << "a key behind the card replaced it";
+            ASSERT_TRUE(card && card->isVisible()) << "a press behind the card replaced it";
             EXPECT_EQ(driver.findPanel(QStringLiteral("Export options"), 0ms), card.data());
             EXPECT_EQ(estimateIn(card) ? estimateIn(card)->text() : QString(), estimate);
+            EXPECT_TRUE(card->isAncestorOf(keyboard()) || keyboard() == card) << "the keyboard left the card";
         }
         EXPECT_EQ(driver.isShown(QStringLiteral("Pause")), playing) << "Space reached the player behind the card";
 
