@@ -48,10 +48,11 @@ const QWidget* shortcutOwner(const QObject* receiver) {
 class SheetFocusGuard : public QObject {
 public:
     static SheetFocusGuard& instance() {
-        static QPointer<SheetFocusGuard> guard;
-        if (!guard) guard = new SheetFocusGuard;
-        return *guard;
+        if (!guard()) guard() = new SheetFocusGuard;
+        return *guard();
     }
+    // The guard if one is made and its application still runs, else null.
+    static SheetFocusGuard* existing() { return guard(); }
 
     void opened(SheetFocus* sheet) {
         forget(sheet);
@@ -128,6 +129,11 @@ private:
         holder->takeFocus();
     }
 
+    static QPointer<SheetFocusGuard>& guard() {
+        static QPointer<SheetFocusGuard> made;
+        return made;
+    }
+
     std::vector<QPointer<SheetFocus>> open_;
 };
 
@@ -138,14 +144,17 @@ SheetFocus::SheetFocus(QWidget* sheet, QWidget* first) : QObject(sheet), sheet_(
 SheetFocus::~SheetFocus() {
     if (!holding_) return;
     holding_ = false;
-    SheetFocusGuard::instance().forget(this);
+    SheetFocusGuard* guard = SheetFocusGuard::existing();
+    if (!guard) return;
+    guard->forget(this);
     // Taken down while it showed: the focus goes back once the sheet is gone,
     // to a control that is still there.
     if (QWidget* back = returnTo_) {
         QTimer::singleShot(0, back, [back] {
             const QWidget* focus = QApplication::focusWidget();
             if ((focus && focus->isVisible()) || !canHoldFocus(back)) return;
-            if (SheetFocus* holder = SheetFocusGuard::instance().top(back->window()); holder && !holder->contains(back))
+            SheetFocusGuard* live = SheetFocusGuard::existing();
+            if (SheetFocus* holder = live ? live->top(back->window()) : nullptr; holder && !holder->contains(back))
                 return holder->takeFocus();
             back->setFocus(Qt::OtherFocusReason);
         });
@@ -185,9 +194,11 @@ bool SheetFocus::eventFilter(QObject* watched, QEvent* event) {
 
 void SheetFocus::opened() {
     holding_ = true;
+    // The window's own focus when the program is not the active one, or a
+    // dialog of its own has the keyboard.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() == sheet_->window() && !contains(focus)) returnTo_ = focus;
-    else if (!focus) returnTo_ = sheet_->window()->focusWidget();
+    if (!focus || focus->window() != sheet_->window()) focus = sheet_->window()->focusWidget();
+    returnTo_ = focus && !contains(focus) ? focus : nullptr;
     lastInside_.clear();
     SheetFocusGuard::instance().opened(this);
     takeFocus();
