@@ -27,6 +27,7 @@
 #include "UI/AccessibleControl.h"
 #include "UI/Core/User.h"
 #include "UI/KeyboardFocusFrame.h"
+#include "UI/KitColors.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -65,7 +66,8 @@ void configureApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Tintwell"));
     QApplication::setOrganizationName(QStringLiteral("Tintwell"));
     applyDarkAppearance(app);
-    new KeyboardFocusFrame(app);
+    // In the accent the screens tint their own controls with.
+    new KeyboardFocusFrame(app, assetColor(AssetColor::main));
     quitOnTerminationSignals();
 }
 

@@ -12,10 +12,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QRect>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace tw::journey {
 namespace {
@@ -240,6 +242,72 @@ TEST(VideoEditorJourney, SpaceOnThePicturePlaysAndPausesAndAFocusedButtonKeepsIt
         ASSERT_NE(driver.find(QStringLiteral("Pause"), 30s), nullptr) << driver.shownNames();
         driver.settle(500ms);
         EXPECT_TRUE(spaceShows(QStringLiteral("Play"))) << "Space did not pause in the editor opened from its card";
+    });
+}
+
+// The export card's size estimate once it is known ("Up to 3 MB"), or null.
+QLabel* estimateIn(QWidget* card) {
+    for (QLabel* label : card->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().startsWith(QStringLiteral("Up to "))) return label;
+    return nullptr;
+}
+
+// While the export card is up the keyboard is the card's. The editor's Export
+// keeps the keyboard after its click; Space there, or another click on it,
+// opened the card again with options whose estimate never came.
+TEST(VideoEditorJourney, WithTheExportCardUpOnlyTheCardsOwnControlsTakeTheKeys) {
+    test::TestHome home;
+    const fs::path clip = writePortraitShakyClip(home.paths().videos(), 240);
+
+    launch([&](Driver& driver) {
+        ASSERT_NE(openInEditor(driver, clip), nullptr) << driver.shownNames();
+        ASSERT_NE(driver.find(QStringLiteral("Pause"), 20s), nullptr) << "the clip does not start playing";
+        driver.settle(1s);
+        const auto keyboard = [&] { return driver.window().focusWidget(); };
+        QWidget* editorExport = driver.find(QStringLiteral("Export"));
+        driver.click(editorExport);
+        const QPointer<QWidget> card = driver.findPanel(QStringLiteral("Export options"), 10s);
+        ASSERT_NE(card, nullptr) << driver.shownNames();
+        QString estimate;
+        ASSERT_TRUE(driver.waitUntil([&] {
+            if (QLabel* label = estimateIn(card)) estimate = label->text();
+            return !estimate.isEmpty();
+        })) << "the card never showed its estimate";
+        EXPECT_TRUE(card->isAncestorOf(keyboard()) || keyboard() == card) << "the keyboard stayed behind the card";
+        const bool playing = driver.isShown(QStringLiteral("Pause"));
+
+        // The editor's Export beside the card, by key and then by a click, leaves the card as it is.
+        const std::function<void()> presses[] = {[&] { driver.key(Qt::Key_Space); },
+                                                 [&] { driver.key(Qt::Key_Return); },
+                                                 [&] { driver.click(editorExport); }};
+        for (const auto& press : presses) {
+            press();
+            driver.settle(800ms);
+            ASSERT_TRUE(card && card->isVisible()) << "a press behind the card replaced it";
+            EXPECT_EQ(driver.findPanel(QStringLiteral("Export options"), 0ms), card.data());
+            EXPECT_EQ(estimateIn(card) ? estimateIn(card)->text() : QString(), estimate);
+            EXPECT_TRUE(card->isAncestorOf(keyboard()) || keyboard() == card) << "the keyboard left the card";
+        }
+        EXPECT_EQ(driver.isShown(QStringLiteral("Pause")), playing) << "Space reached the player behind the card";
+
+        // Tab and Shift+Tab go round the card's controls and never leave it.
+        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int press = 0; press < 25; ++press) {
+                driver.key(Qt::Key_Tab, modifiers);
+                const QWidget* focused = keyboard();
+                ASSERT_TRUE(focused && card->isAncestorOf(focused))
+                    << "Tab left the card at press " << press << " for "
+                    << (focused ? focused->accessibleName().toStdString() : std::string("nothing"));
+            }
+        }
+
+        // Space on a control of the card presses it; the keyboard goes back to the editor's Export.
+        ASSERT_TRUE(focusByTab(driver, driver.find(QStringLiteral("Close"), card)));
+        driver.key(Qt::Key_Space);
+        EXPECT_TRUE(driver.waitUntil([&] { return !card || !card->isVisible(); }, 5s))
+            << "Space on the card's Close did not close it";
+        EXPECT_TRUE(driver.waitUntil([&] { return keyboard() == editorExport; }, 5s))
+            << "the keyboard did not come back to where it was";
     });
 }
 

@@ -8,6 +8,8 @@
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestHome.h"
 
+#include <QApplication>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,6 +116,41 @@ TEST(WhatsNewJourney, EscapeClosesTheSheetAndReturnPressesItsButton) {
             EXPECT_TRUE(driver.isShown(QStringLiteral("New Project"))) << driver.shownNames();
         });
     }
+}
+
+// Tab and Shift+Tab go round the sheet's own buttons and never reach the
+// projects screen under it, so Escape still closes the sheet after them.
+TEST(WhatsNewJourney, TabGoesRoundTheSheetAndEscapeStillClosesIt) {
+    BundleWithSlides bundle;
+    test::TestHome home(bundle.root());
+    launch([](Driver& driver) { driver.reachProjects(); });
+    bundle.setVersion("0.2.0");
+    launch([](Driver& driver) {
+        QWidget* next = driver.find(QStringLiteral("Next slide"), 30s);
+        ASSERT_NE(next, nullptr) << driver.shownNames();
+        QWidget* behind = driver.find(QStringLiteral("New Project"));
+        ASSERT_NE(behind, nullptr);
+        // The sheet: the outermost widget around its buttons that is not around the screen under it.
+        QWidget* sheet = next;
+        while (sheet->parentWidget() && !sheet->parentWidget()->isAncestorOf(behind)) sheet = sheet->parentWidget();
+        driver.settle(800ms);
+        QSet<QWidget*> visited;
+        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int press = 0; press < 12; ++press) {
+                driver.key(Qt::Key_Tab, modifiers);
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_TRUE(focused && sheet->isAncestorOf(focused))
+                    << "Tab left the sheet at press " << press << " for "
+                    << (focused ? focused->accessibleName().toStdString() : std::string("nothing"));
+                visited.insert(focused);
+            }
+        }
+        EXPECT_GE(visited.size(), 3) << "Tab did not move between the sheet's buttons";
+        driver.key(Qt::Key_Escape);
+        EXPECT_TRUE(driver.waitUntil([&] { return !driver.isShown(QStringLiteral("Next slide")); }, 5s))
+            << "Escape no longer closed the sheet";
+        EXPECT_TRUE(driver.isShown(QStringLiteral("New Project"))) << driver.shownNames();
+    });
 }
 
 } // namespace

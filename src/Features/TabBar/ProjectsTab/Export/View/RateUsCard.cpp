@@ -4,6 +4,7 @@
 #include "UI/AssetImages.h"
 #include "UI/IconButton.h"
 #include "UI/KitColors.h"
+#include "UI/SheetFocus.h"
 #include "UI/Typeface.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ QString text(const char* key) { return QString::fromStdString(localized(key)); }
 
 RateUsCard::RateUsCard(QWidget* parent) : QWidget(parent), card_(new CardBackground(this)) {
     setFocusPolicy(Qt::StrongFocus);
+    SheetFocus::hold(this);
     auto* stack = new QVBoxLayout(card_);
     stack->setContentsMargins(32, 54, 32, 32);
     stack->setSpacing(0);

@@ -184,6 +184,7 @@ QWidget* ProExportOptionsView::buildHeader() {
     titleRow->addWidget(title, 0, 0, Qt::AlignCenter);
     closeButton_ = new IconButton(assetPixmap("Close", QSize(16, 16), QColor(Qt::white)), QSize(40, 40), std::nullopt,
                                   {}, header_);
+    closeButton_->setAccessibleName(QString::fromStdString(localized("batch.export.close")));
     connect(closeButton_, &QAbstractButton::clicked, this, [this] { beginDismiss(); });
     titleRow->addWidget(closeButton_, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     stack->addLayout(titleRow);

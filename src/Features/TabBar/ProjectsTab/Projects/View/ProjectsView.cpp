@@ -16,6 +16,7 @@
 #include "UI/NavigationBar.h"
 #include "UI/NavigationTitle.h"
 #include "UI/ObserveOnEventLoop.h"
+#include "UI/SheetFocus.h"
 #include "UI/Typeface.h"
 #include "UI/WindowLayout.h"
 
@@ -105,6 +106,7 @@ QWidget* ProjectsView::cover(const char* name) {
     widget->setObjectName(name);
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
+    SheetFocus::hold(widget);
     widget->hide();
     return widget;
 }

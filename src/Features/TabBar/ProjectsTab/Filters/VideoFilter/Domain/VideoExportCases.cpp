@@ -160,6 +160,11 @@ VideoEffect handle(State& state, const va::continueExport&) {
 }
 
 VideoEffect handle(State& state, const va::exportThisClip&) {
+    // Another press of the editor's Export while the card is up (the bar
+    // beside the card stays within reach) leaves the card's options as they
+    // are: fresh ones in their place would wait for an estimate the open card
+    // never asks for again.
+    if (state.exportOptions().isPresented()) return VideoEffect::none();
     state.filteredPlayer()->pause();
     state.pauseDisplayLink();
     const auto qualities = exportQualities(state);

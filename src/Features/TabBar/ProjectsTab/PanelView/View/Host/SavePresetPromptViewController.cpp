@@ -2,6 +2,7 @@
 
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/ScreenFade.h"
 #include "Platform/Foundation/Localizer.h"
+#include "UI/SheetFocus.h"
 #include "UI/Typeface.h"
 
 #include <QEvent>
@@ -81,6 +82,7 @@ void SavePresetPromptViewController::present(QWidget* screen) {
     setGeometry(screen->rect());
     screen->installEventFilter(this);
     raise();
+    SheetFocus::hold(this);
     show();
     fade_->fadeIn();
 }

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/SideBarCardTransitioningDelegate.h"
 
+#include "UI/SheetFocus.h"
 #include "UI/Tween.h"
 
 #include <QEvent>
@@ -57,6 +58,7 @@ SideBarCardPresentationController::SideBarCardPresentationController(QWidget* wi
     card->setParent(this);
     card->raise();
     raise();
+    SheetFocus::hold(this);
     show();
 }
 

@@ -27,6 +27,18 @@ TEST_F(VideoReducerTest, SaveOpensTheOptionsSheetWithTheClipsQualities) {
     EXPECT_FALSE(store->state().exportOptions().isPresented());
 }
 
+TEST_F(VideoReducerTest, ExportPressedAgainWhileTheOptionsAreUpKeepsThemAsTheyAre) {
+    auto store = makeStore(false);
+    store->send(va::exportThisClip{});
+    store->send(sheetAction(eo::diskSpaceLoaded{123'456'789}));
+    store->send(va::saveButtonTapped{});
+    store->receive<va::continueExport>();
+    store->receive<va::exportThisClip>();
+    ASSERT_TRUE(store->state().exportOptions().isPresented());
+    EXPECT_EQ(store->state().exportOptions()->freeDiskSpace(), std::optional<std::int64_t>(123'456'789))
+        << "the open options were put back to fresh ones";
+}
+
 TEST_F(VideoReducerTest, KnownMediaSizeNarrowsTheQualitiesToTheCroppedOutput) {
     state().set(S::availableQualitiesKey, {VideoQuality::p720, VideoQuality::original});
     state().modify(S::panelStateKey,

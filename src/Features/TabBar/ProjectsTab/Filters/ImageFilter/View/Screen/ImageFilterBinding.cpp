@@ -9,6 +9,7 @@
 #include "Rendering/LutLoader.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/Core/RenderedImage.h"
+#include "UI/SheetFocus.h"
 #include "UI/SizeGuardedImageView.h"
 #include "UI/ToastView.h"
 
@@ -259,6 +260,7 @@ void ImageFilterViewController::presentSavePresetSheet() {
     };
     // The medium detent: a sheet over the lower half of the screen.
     sheet->setGeometry(0, height() / 2, width(), height() - height() / 2);
+    SheetFocus::hold(sheet, sheet->nameTextField());
     sheet->show();
     sheet->raise();
     sheet->setPresented(true);

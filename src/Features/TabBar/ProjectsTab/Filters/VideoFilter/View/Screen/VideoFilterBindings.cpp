@@ -19,6 +19,7 @@
 #include "UI/BitmapImageConversion.h"
 #include "UI/Core/BitmapImage.h"
 #include "UI/Core/ImageRedraw.h"
+#include "UI/SheetFocus.h"
 #include "UI/SystemSymbols.h"
 #include "UI/Tween.h"
 
@@ -138,6 +139,7 @@ void VideoFilterViewController::bindStore() {
             presentSavePresetCard(sheet);
         } else {
             sheet->setGeometry(window()->rect());
+            SheetFocus::hold(sheet, sheet->nameTextField());
             sheet->show();
             sheet->raise();
             sheet->setPresented(true);

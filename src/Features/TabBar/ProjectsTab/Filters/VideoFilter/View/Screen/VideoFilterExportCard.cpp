@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/ExportOptions/View/ProExportOptionsView.h"
 #include "Features/TabBar/ProjectsTab/Filters/VideoFilter/View/Screen/ViewAlpha.h"
 #include "UI/ObserveOnEventLoop.h"
+#include "UI/SheetFocus.h"
 
 #include <QToolButton>
 
@@ -44,6 +45,7 @@ void VideoFilterViewController::presentExportCard() {
     exportCard_ = new ProExportOptionsView(std::move(child), this, options_.scheduler);
     exportCard_->setGeometry(rect());
     exportCard_->setSideCardFrame(exportCardFrame());
+    SheetFocus::hold(exportCard_);
     exportCard_->show();
     exportCard_->raise();
     setExportCardShown(true);

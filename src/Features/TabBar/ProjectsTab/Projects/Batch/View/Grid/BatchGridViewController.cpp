@@ -9,6 +9,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Batch/View/Grid/BatchItemTexts.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/AssetImages.h"
+#include "UI/SheetFocus.h"
 #include "UI/Tween.h"
 
 #include <QEvent>
@@ -389,7 +390,9 @@ void BatchGridViewController::present(QWidget* host, bool animated) {
     setParent(host);
     host->installEventFilter(this);
     setGeometry(host->rect());
-    setFocus(); // keys go to the grid, not to the editor it covers
+    // Keys go to the grid, not to the editor it covers.
+    SheetFocus::hold(this);
+    setFocus();
     if (animated) {
         (new BatchGridTransition(true, scheduler_))->animateTransition(this, host, {});
         return;
