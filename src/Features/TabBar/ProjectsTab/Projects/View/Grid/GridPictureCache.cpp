@@ -9,19 +9,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace tw {
 
 namespace {
 
-// The file's modification time and size in one number: equal while the file is the one read.
-long long fileStamp(const std::filesystem::path& file) {
+// The file's modification time and size: equal while the file is the one read; none when it is not there.
+std::optional<std::pair<long long, long long>> fileStamp(const std::filesystem::path& file) {
     std::error_code error;
     const auto time = std::filesystem::last_write_time(file, error);
-    if (error) return -1;
+    if (error) return std::nullopt;
     const auto size = std::filesystem::file_size(file, error);
-    return time.time_since_epoch().count() ^ (static_cast<long long>(error ? 0 : size) << 40);
+    if (error) return std::nullopt;
+    return std::pair{static_cast<long long>(time.time_since_epoch().count()), static_cast<long long>(size)};
 }
 
 // The stored preview at the list's size, then at the pixels that fill the card (never enlarged).
@@ -56,8 +59,9 @@ GridPictureCache& GridPictureCache::shared() {
 
 QImage GridPictureCache::picture(const std::filesystem::path& file, QSize pixels, QWidget* requester) {
     if (file.empty() || pixels.isEmpty()) return {};
-    const Key key{file.string(), fileStamp(file), pixels.width(), pixels.height()};
-    if (key.stamp < 0) return {};
+    const auto stamp = fileStamp(file);
+    if (!stamp) return {};
+    const Key key{file.string(), stamp->first, stamp->second, pixels.width(), pixels.height()};
     if (const auto found = entries_.find(key); found != entries_.end()) {
         recent_.splice(recent_.begin(), recent_, found->second.recent);
         return found->second.image;

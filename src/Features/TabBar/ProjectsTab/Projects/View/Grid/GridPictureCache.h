@@ -50,7 +50,8 @@ public:
 private:
     struct Key {
         std::string file;
-        long long stamp = 0; // the file's modification time and size, so a rewrite is read again
+        // The file's modification time and size, so a rewritten file is read again.
+        long long written = 0, bytes = 0;
         int width = 0, height = 0;
         friend auto operator<=>(const Key&, const Key&) = default;
     };
