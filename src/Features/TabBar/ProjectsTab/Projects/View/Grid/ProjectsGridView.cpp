@@ -28,6 +28,13 @@ void ProjectsGridView::setItems(std::vector<ProjectsGridItem> items, GridSelecti
     placeCells(true);
 }
 
+void ProjectsGridView::setSelection(GridSelection selection) {
+    if (selection == selection_) return;
+    selection_ = std::move(selection);
+    ++selectionGeneration_;
+    placeCells();
+}
+
 void ProjectsGridView::setColumnCount(int columns) {
     setColumns(std::vector<ProjectsGridColumn>(static_cast<std::size_t>(std::max(columns, 1))));
 }

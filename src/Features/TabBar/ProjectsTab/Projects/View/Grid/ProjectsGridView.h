@@ -44,6 +44,9 @@ public:
     explicit ProjectsGridView(ProjectsGridSend send, QWidget* parent = nullptr);
 
     void setItems(std::vector<ProjectsGridItem> items, GridSelection selection);
+    // A new selection for the same items: only the tiles in view are redrawn.
+    void setSelection(GridSelection selection);
+    const GridSelection& selection() const { return selection_; }
     // `columns` flexible columns, 16 points apart.
     void setColumnCount(int columns);
     // Any mix of fixed and flexible columns, as a fold's two panes need.
