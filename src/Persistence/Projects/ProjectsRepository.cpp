@@ -80,13 +80,9 @@ ProjectStoreResult<ProjectsListing> ProjectsRepository::fetchListing(bool readsP
     std::vector<std::optional<ProjectStoreResult<ProjectData>>> mapped(records->size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < records->size();) {
+        for (std::size_t i; (i = next.fetch_add(1)) < records->size();)
             mapped[i] = readsPreviews ? mapper.makeProject((*records)[i])
                                       : mapper.makeProjectLeavingPreviewUnread((*records)[i]);
-            // A record's documents are several kilobytes: a library of
-            // thousands lets each go once mapped instead of holding them all.
-            if (mapped[i]->has_value()) (*records)[i] = Model{.id = (*records)[i].id};
-        }
     };
     {
         const std::size_t helpers = std::min<std::size_t>(records->size() / 8, kFetchHelpers);
