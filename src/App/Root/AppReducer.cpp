@@ -1,5 +1,4 @@
 #include "App/Root/AppReducer.h"
-#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
 
 #include "Platform/Architecture/CasePath.h"
 #include "Platform/Architecture/EffectScope.h"
