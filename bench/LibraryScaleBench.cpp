@@ -15,6 +15,9 @@
 //                     the peak reset before the scroll
 //   after_scroll_MB   resident size once back at the top
 //   scroll_s          seconds the scroll took, a page at a time
+//   select_all_s, end_selection_s, sort_s
+//                     seconds from Select and Select All, from leaving selection, and from
+//                     sorting oldest first, until the screen has redrawn
 // The target: first cards within 3 s, never more than 500 MB.
 //
 // LibraryAtScale/1000: the same with 1,000 projects, to see what each one adds.
@@ -241,7 +244,7 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
         Report report;
         std::optional<Clock::time_point> firstCards, scrollStarted;
         bool pictured = false, goingDown = true;
-        runProgram([&](TintwellProgram&) {
+        runProgram([&](TintwellProgram& program) {
             if (!firstCards) {
                 if (!shown(QStringLiteral("New Project")) || visibleCards().empty()) return false;
                 firstCards = Clock::now();
@@ -277,6 +280,24 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
             report["scroll_s"] = since(*scrollStarted);
             report["scroll_peak_MB"] = bench::peakResidentMegabytes();
             report["after_scroll_MB"] = bench::residentMegabytes();
+            // What a person waits for after a click on a library this size:
+            // the reduce and the redraw of the screen, timed to the end of the
+            // event loop turns that follow.
+            const auto timed = [&](std::vector<ProjectsReducer::Action> actions) {
+                const auto from = Clock::now();
+                for (auto& action : actions)
+                    program.rootStore().send(
+                        AppReducer::Action{AppReducer::tabBar{TabBarReducer::Action{TabBarReducer::projects{std::move(action)}}}});
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                return since(from);
+            };
+            namespace pa = ProjectsActions;
+            report["select_all_s"] = timed({ProjectsReducer::Action{pa::selectTapped{}},
+                                            ProjectsReducer::Action{pa::selectAllTapped{}}});
+            report["end_selection_s"] = timed({ProjectsReducer::Action{pa::cancelSelectionTapped{}}});
+            report["sort_s"] = timed({ProjectsReducer::Action{pa::setSortOrder{SortOrder::oldestFirst}}});
+            // The order is a setting the home keeps: the next run starts from the same one.
+            (void)timed({ProjectsReducer::Action{pa::setSortOrder{SortOrder::newestFirst}}});
             return true;
         });
         return report;
