@@ -346,10 +346,12 @@ std::optional<Report> launchOnLibrary(const fs::path& home, std::size_t count) {
         const auto started = Clock::now();
         double seconds = 0, resident = 0;
         std::optional<Clock::time_point> listed;
-        runProgram({}, [&](TintwellProgram&) {
+        runProgram({}, [&](TintwellProgram& program) {
             const bool onProjects = shown(QStringLiteral("New Project")) != nullptr;
             if (!listed) {
-                if (!onProjects || projectCards().size() < count) return false;
+                // The grid builds the cards in view only: the list is counted in the state.
+                const auto& projects = program.rootStore().state().tabBar().projects().projects();
+                if (!onProjects || projects.size() < count || (count > 0 && projectCards().empty())) return false;
                 listed = Clock::now();
                 seconds = std::chrono::duration<double>(*listed - started).count();
                 return false;

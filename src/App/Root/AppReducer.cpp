@@ -1,5 +1,4 @@
 #include "App/Root/AppReducer.h"
-#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
 
 #include "Platform/Architecture/CasePath.h"
 #include "Platform/Architecture/EffectScope.h"
@@ -100,7 +99,7 @@ Effect<Action> AppReducer::reduceOwn(State& state, const Action& action) const {
                 projects.set(ProjectsReducer::State::hasLoadedProjectsKey, true);
             });
         });
-        return readListPreviews(loaded->value);
+        return Effect<Action>::none();
     }
     // What is open stores its work and running exports stop, as if each screen were left.
     if (is<Feature::willTerminate>(action)) {
@@ -128,28 +127,12 @@ Effect<Action> AppReducer::launchTransition(State& state) const {
         projectsPreload(), Effect<Action>::send(Action{changeAppState{AppState::mainFlow}}));
 }
 
-// On an effect of its own, so the flow moves on to the projects screen as
-// soon as the list is there and the previews fill its cards as they are read.
-Effect<Action> AppReducer::readListPreviews(const std::vector<ProjectData>& projects) {
-    if (std::ranges::none_of(projects, [](const ProjectData& p) { return p.unreadPreview.has_value(); }))
-        return Effect<Action>::none();
-    return Effect<Action>::run([projects](Send<Action> send, std::stop_token stop) {
-        readUnreadListPreviews(
-            projects,
-            [&](std::vector<ProjectsActions::ListPreview> read) {
-                send(Action{tabBar{TabBarReducer::Action{TabBarReducer::projects{
-                    ProjectsReducer::Action{ProjectsActions::listPreviewsRead{std::move(read)}}}}}});
-            },
-            stop);
-    });
-}
-
 Effect<Action> AppReducer::projectsPreload() const {
     auto projects = projectsRepository();
     auto groups = batchGroupsRepository();
     return Effect<Action>::run([projects, groups](Send<Action> send, std::stop_token stop) {
-        // Decoding every preview first kept a large library off the screen for
-        // seconds: the list shows at once and its previews fill in as they are read.
+        // The list holds no previews: the grid reads the cards it shows from
+        // their stored files, so a library of any size lists at once.
         auto fetched = projects->fetchListing(false);
         const auto toProjects = [&](ProjectsReducer::Action action) {
             send(Action{tabBar{TabBarReducer::Action{TabBarReducer::projects{std::move(action)}}}});
@@ -163,8 +146,7 @@ Effect<Action> AppReducer::projectsPreload() const {
             return;
         }
         if (stop.stop_requested()) return;
-        // The list as the projects keep any list they load, with its previews at tile size.
-        send(Action{projectsPreloaded{downscaledPreviews(fetched->projects)}});
+        send(Action{projectsPreloaded{std::move(fetched->projects)}});
         if (!fetched->unreadableIDs.empty())
             toProjects(ProjectsReducer::Action{
                 ProjectsActions::unreadableProjectsFound{std::move(fetched->unreadableIDs)}});

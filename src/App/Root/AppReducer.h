@@ -123,7 +123,6 @@ struct AppReducer {
 private:
     Effect<Action> launchTransition(State& state) const;
     Effect<Action> projectsPreload() const;
-    static Effect<Action> readListPreviews(const std::vector<ProjectData>& projects);
     Effect<Action> reduceImports(State& state, const Action& action) const;
 };
 

@@ -4,6 +4,8 @@
 #include "Platform/Image/IO/ImageDecoder.h"
 
 #include <array>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -126,6 +128,30 @@ SharedImage readListPreview(const std::filesystem::path& file) {
     auto decoded = decodeImage(file, options);
     if (!decoded) return nullptr;
     return std::make_shared<const PixelBuffer>(std::move(decoded->pixels));
+}
+
+SharedImage listPreview(const ProjectData& project) {
+    if (project.previewImage) return project.previewImage;
+    if (!project.unreadPreview) return nullptr;
+    // While a screen holds a file's picture, asking again gives the same
+    // picture: screens compare stills by object, and a strip made twice must
+    // compare equal. Nothing is kept once no screen holds it.
+    struct Held {
+        std::filesystem::file_time_type written;
+        std::weak_ptr<const PixelBuffer> image;
+    };
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, Held> held;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(*project.unreadPreview, error);
+    if (error) return nullptr;
+    std::scoped_lock lock(mutex);
+    if (const auto found = held.find(*project.unreadPreview); found != held.end() && found->second.written == written)
+        if (SharedImage image = found->second.image.lock()) return image;
+    SharedImage image = readListPreview(*project.unreadPreview);
+    if (held.size() > 256) std::erase_if(held, [](const auto& entry) { return entry.second.image.expired(); });
+    held[*project.unreadPreview] = Held{written, image};
+    return image;
 }
 
 ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProject(const ProjectDataModel& model) const {

@@ -88,6 +88,11 @@ inline constexpr int kListPreviewSide = 400;
 // the longer side); null when the file is missing or not an image.
 SharedImage readListPreview(const std::filesystem::path& file);
 
+// The project's preview for a screen that shows it now: the one it holds, or
+// else its stored file read at list size (a listed project holds none); null
+// when it has neither.
+SharedImage listPreview(const ProjectData& project);
+
 // A stored still (`unreadOriginal`, `unreadResized`) decoded whole, as it was
 // written; null when the file is missing or not an image.
 SharedImage readStoredStill(const std::filesystem::path& file);

@@ -1,5 +1,7 @@
 #include "ProjectsStoreFixture.h"
 
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <thread>
@@ -377,6 +379,36 @@ TEST(ProjectsRepository, AnUnreadPreviewIsReadOnDemandAndKeptBySaves) {
             EXPECT_FALSE(p.unreadPreview.has_value());
         }
     }
+}
+
+// Screens compare stills by object: the preview a screen reads from a listed
+// project's file is the same picture while one is held, and a new one once
+// the file is written again.
+TEST(ProjectsRepository, AListedPreviewReadTwiceIsOnePictureUntilItsFileChanges) {
+    StoreFixture store;
+    const auto repository = store.repository();
+    ProjectData project = store.photo();
+    project.previewImage = std::make_shared<const PixelBuffer>(PixelBuffer(800, 600));
+    ASSERT_TRUE(repository.saveProject(project).has_value());
+    const auto listed = repository.fetchProjectsLeavingPreviewsUnread();
+    ASSERT_TRUE(listed && listed->size() == 1);
+    const ProjectData& unread = listed->front();
+
+    const SharedImage first = listPreview(unread);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 400);
+    EXPECT_EQ(listPreview(unread), first);
+
+    std::filesystem::last_write_time(*unread.unreadPreview,
+                                     std::filesystem::last_write_time(*unread.unreadPreview) + std::chrono::seconds(5));
+    EXPECT_NE(listPreview(unread), first) << "a rewritten file is read again";
+
+    ProjectData held = unread;
+    held.previewImage = first;
+    EXPECT_EQ(listPreview(held), first) << "a preview in memory is the one shown";
+    ProjectData none = unread;
+    none.unreadPreview = store.documents / "preview_missing.jpg";
+    EXPECT_EQ(listPreview(none), nullptr);
 }
 
 // A launch decodes no still; saving every listed project back, and sweeping

@@ -3,6 +3,7 @@
 #include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportItemTile.h"
 #include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportScreenTexts.h"
 #include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportWidgets.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "UI/Typeface.h"
 
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ void BatchExportItemList::render(const BatchExportState& state) {
     for (const auto& clip : state.clips()) {
         BatchExportItemTile* tile = tiles_[i++];
         tile->setIncluded(clip.isIncluded);
-        tile->setPreview(clip.project.previewImage);
+        tile->setPreview(listPreview(clip.project));
         tile->setAccessibleName(qText(texts::itemNumberLabel(state, clip)));
         tile->setAccessibleDescription(qText(texts::inclusionText(state, clip)));
     }

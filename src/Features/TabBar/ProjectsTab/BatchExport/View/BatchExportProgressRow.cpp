@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportSymbols.h"
 #include "Features/TabBar/ProjectsTab/BatchExport/View/BatchExportWidgets.h"
 #include "Features/TabBar/ProjectsTab/BatchExport/View/BatchProgressBar.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/KitColors.h"
 
@@ -94,7 +95,7 @@ BatchExportProgressRow::BatchExportProgressRow(QWidget* parent) : QWidget(parent
 }
 
 void BatchExportProgressRow::render(const BatchExportState& state, const BatchExportClip& clip) {
-    static_cast<RowThumbnail*>(thumbnail_)->setPreview(clip.project.previewImage);
+    static_cast<RowThumbnail*>(thumbnail_)->setPreview(listPreview(clip.project));
     const QString name = qText(texts::itemNumberLabel(state, clip));
     title_->setText(name);
     const bool failed = clip.status.kind == Kind::failed;

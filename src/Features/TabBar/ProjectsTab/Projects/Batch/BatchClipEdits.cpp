@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchClipEdits.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchLook.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "UI/Core/ImageRedraw.h"
 
 #include <algorithm>
@@ -22,12 +23,16 @@ SharedImage redrawn(const SharedImage& image, double maxDimension) {
 
 bool storeEditedBatchClip(const ProjectData& edited, std::vector<ProjectData>& projects) {
     const auto found = std::ranges::find(projects, edited.id, &ProjectData::id);
+    // The editor's preview is rendered at its own working size and is written
+    // whole to the store; the list keeps it only at the size a list is read.
+    ProjectData listed = edited;
+    listed.previewImage = redrawn(edited.previewImage, kListPreviewSide);
     if (found == projects.end()) {
-        projects.push_back(edited);
+        projects.push_back(std::move(listed));
         return true;
     }
     const bool cropChanged = found->crop != edited.crop;
-    *found = edited;
+    *found = std::move(listed);
     return cropChanged;
 }
 

@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchSession.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Batch/BatchLook.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 
 #include <algorithm>
 
@@ -12,6 +13,13 @@ std::optional<double> playableLength(const ProjectData& project) {
     if (!project.videoDuration) return std::nullopt;
     if (!project.trim) return project.videoDuration;
     return std::min(*project.videoDuration, (project.trim->end - project.trim->start).seconds());
+}
+
+// A listed member holds no preview, so the strip reads its stored one; the
+// same file gives the same picture, so strips made again compare equal.
+SharedImage thumbnail(const ProjectData& project) {
+    if (SharedImage preview = listPreview(project)) return preview;
+    return project.resizedImage;
 }
 
 bool sameMembers(const BatchSession& a, const BatchSession& b) {
@@ -47,7 +55,7 @@ BatchStripState BatchSession::makeStripState() const {
     for (const ProjectData& project : projects) {
         const bool ownLook = ownLookIDs.contains(project.id);
         strip.clips.push_back({.id = project.id,
-                               .thumbnail = project.previewImage ? project.previewImage : project.resizedImage,
+                               .thumbnail = thumbnail(project),
                                .isVideo = project.type.isVideo(),
                                .isCurrent = project.id == currentID,
                                .isCover = cover == project.id,

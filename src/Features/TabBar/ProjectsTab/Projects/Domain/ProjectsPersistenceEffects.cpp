@@ -26,7 +26,8 @@ void reportStoreFailure(std::string_view line, const ProjectStoreError& error, P
 
 ProjectsEffect loadProjectsEffect(ProjectSort sort) {
     return ProjectsEffect::run([sort](Send<Action> send, std::stop_token stop) {
-        auto listing = dependency<ProjectsRepositoryKey>()->fetchListing(true);
+        // Previews stay in their files, for the grid to read for the cards it shows.
+        auto listing = dependency<ProjectsRepositoryKey>()->fetchListing(false);
         if (!listing) {
             reportStoreFailure("Error loading projects: ", listing.error(), ProjectsErrorOperation::loadProjects,
                                nullptr);

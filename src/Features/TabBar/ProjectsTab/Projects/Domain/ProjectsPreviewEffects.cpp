@@ -1,12 +1,9 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
 
 #include "Persistence/Projects/ProjectDataModelMapper.h"
-#include "Platform/Foundation/ProcessHeap.h"
 #include "UI/Core/ImageRedraw.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <utility>
 
 namespace tw {
@@ -24,35 +21,6 @@ std::vector<ProjectData> downscaledPreviews(const std::vector<ProjectData>& proj
         result.push_back(std::move(copy));
     }
     return result;
-}
-
-void readUnreadListPreviews(const std::vector<ProjectData>& projects,
-                            const std::function<void(std::vector<pa::ListPreview>)>& deliver, std::stop_token stop) {
-    // Small enough that the first cards fill at once, large enough that the
-    // grid is not laid out again for every one.
-    constexpr std::size_t kHanding = 16, kReaders = 6;
-    std::vector<pa::ListPreview> unread;
-    for (const auto& project : projects)
-        if (project.unreadPreview && !project.previewImage) unread.push_back({project.id, *project.unreadPreview, nullptr});
-    for (std::size_t start = 0; start < unread.size() && !stop.stop_requested(); start += kHanding) {
-        const std::size_t end = std::min(unread.size(), start + kHanding);
-        std::atomic<std::size_t> next{start};
-        const auto read = [&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < end;) unread[i].image = readListPreview(unread[i].file);
-        };
-        {
-            std::vector<std::jthread> readers;
-            for (std::size_t r = 1; r < std::min(kReaders, end - start); ++r) readers.emplace_back(read);
-            read();
-        }
-        if (stop.stop_requested()) return;
-        deliver(std::vector<pa::ListPreview>(unread.begin() + static_cast<std::ptrdiff_t>(start),
-                                             unread.begin() + static_cast<std::ptrdiff_t>(end)));
-    }
-    // Each reader decoded in an arena of its own; the decoders' scratch, freed
-    // between the previews kept, would otherwise stay resident for as long as
-    // the program runs: about half a megabyte a project of a library.
-    ProcessHeap::releaseFreePages();
 }
 
 std::vector<UUID> projectIDs(const std::vector<ProjectData>& projects) {

@@ -10,6 +10,7 @@
 #include "UI/Core/LocalizedFormat.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tw::projects_cases {
 
@@ -30,9 +31,15 @@ const ProjectData* projectWithID(const State& state, const UUID& id) {
 // The projects whose ids are in `ids`, in list order.
 template <class Ids>
 std::vector<ProjectData> listedAmong(const State& state, const Ids& ids) {
+    // A selection is a set: looked up, not walked, so selecting all of a large
+    // library and acting on it stays linear in the library.
+    const auto among = [&](const UUID& id) {
+        if constexpr (requires { ids.contains(id); }) return ids.contains(id);
+        else return std::ranges::find(ids, id) != std::ranges::end(ids);
+    };
     std::vector<ProjectData> taken;
     for (const auto& project : state.projects())
-        if (std::ranges::find(ids, project.id) != std::ranges::end(ids)) taken.push_back(project);
+        if (among(project.id)) taken.push_back(project);
     return taken;
 }
 
@@ -112,7 +119,8 @@ Effect_ handle(State& state, const pa::makeBatchTapped&) {
     if (!canMakeBatch(state)) return Effect_::none();
     std::vector<UUID> members;
     for (const auto& project : listedAmong(state, state.selectedProjectIDs())) members.push_back(project.id);
-    const auto isMember = [&](const UUID& id) { return std::ranges::find(members, id) != members.end(); };
+    const std::set<UUID> memberSet(members.begin(), members.end());
+    const auto isMember = [&](const UUID& id) { return memberSet.contains(id); };
 
     std::optional<std::string> proposed;
     for (const auto& item : gridItems(state)) {

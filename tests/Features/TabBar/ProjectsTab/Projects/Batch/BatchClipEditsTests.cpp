@@ -19,6 +19,25 @@ TEST(BatchClipEdits, StoringAnEditedClipTellsWhetherItsCropChanged) {
     EXPECT_EQ(projects.size(), 3u);
 }
 
+TEST(BatchClipEdits, TheListKeepsAHandedBackPreviewAtListSizeOnly) {
+    // The editor renders its preview at its working size; the list would hold it whole for every project edited.
+    struct Case {
+        int width, height, listedWidth, listedHeight;
+    };
+    for (const Case c : {Case{1980, 1320, 400, 267}, Case{1080, 1920, 225, 400}, Case{400, 300, 400, 300}}) {
+        std::vector<ProjectData> projects = test::clips(1);
+        ProjectData edited = projects[0];
+        edited.previewImage = test::stillOf(c.width, c.height);
+        (void)storeEditedBatchClip(edited, projects);
+        (void)storeEditedBatchClip(test::clipProject("new.mov"), projects);
+        ASSERT_NE(projects[0].previewImage, nullptr);
+        EXPECT_EQ(projects[0].previewImage->width, c.listedWidth) << c.width;
+        EXPECT_EQ(projects[0].previewImage->height, c.listedHeight) << c.width;
+        if (c.width <= 400) EXPECT_EQ(projects[0].previewImage, edited.previewImage) << "a small one is the same image";
+        EXPECT_EQ(edited.previewImage->width, c.width) << "what is stored stays whole";
+    }
+}
+
 TEST(BatchClipEdits, ALeftClipIsStampedOnlyWhenItsGradeChanged) {
     ProjectData stored = test::clipProject();
     stored.previewImage = test::stillOf(4, 4);

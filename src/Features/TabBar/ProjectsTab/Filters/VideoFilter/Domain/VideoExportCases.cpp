@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/ExportOptions/Domain/ExportOptionPreferences.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelAnalysisEffects.h"
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/Reducer/PanelMediaClient.h"
+#include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "Platform/Foundation/Localizer.h"
 #include "UI/Core/ImageRedraw.h"
 #include "Video/ExportEncoderProbe.h"
@@ -50,8 +51,10 @@ constexpr double kExportPictureSide = 1440;
 ExportVideoInputs exportInputs(const State& state, const ProjectData& project, const va::save& save) {
     const auto& panel = state.panelState();
     ExportVideoInputs inputs;
-    if (project.previewImage)
-        inputs.videoPreviewImage = downscaled(BitmapImage{project.previewImage}, kExportPictureSide);
+    // A clip opened from the list holds no preview of its own until the editor
+    // renders one; its stored preview stands in, read now.
+    if (SharedImage preview = listPreview(project))
+        inputs.videoPreviewImage = downscaled(BitmapImage{std::move(preview)}, kExportPictureSide);
     inputs.videoURL = state.url();
     inputs.selectedFilter = panel.selectedFilter();
     inputs.baseLog = panel.project().baseLog;

@@ -7,6 +7,7 @@ namespace tw {
 GridCardLook projectCardLook(const ProjectData& project, const GridSelection& selection) {
     GridCardLook look;
     look.preview = project.previewImage;
+    if (!look.preview) look.previewFile = project.unreadPreview;
     const bool selected = isProjectSelected(project, selection.selectedProjectIDs);
     look.isMarked = selection.isSelecting && selected;
     if (const auto duration = effectiveDuration(project)) look.durationText = formattedDuration(*duration);
@@ -21,7 +22,10 @@ GridCardLook projectCardLook(const ProjectData& project, const GridSelection& se
 
 GridCardLook batchCardLook(const ProjectsGridItem::batch& batch, const GridSelection& selection) {
     GridCardLook look;
-    if (const auto* cover = batchCover(batch.group, batch.members)) look.preview = cover->previewImage;
+    if (const auto* cover = batchCover(batch.group, batch.members)) {
+        look.preview = cover->previewImage;
+        if (!look.preview) look.previewFile = cover->unreadPreview;
+    }
     const bool selected = isBatchSelected(batch.members, selection.selectedProjectIDs);
     look.isMarked = selection.isSelecting && selected;
     if (const auto total = totalDuration(batch.members)) look.durationText = formattedDuration(*total);

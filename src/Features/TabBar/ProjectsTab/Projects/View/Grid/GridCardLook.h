@@ -5,6 +5,7 @@
 #include "Persistence/Records/SharedImage.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,10 @@ struct GridCardLook {
     // What sits in the card's top-leading corner.
     enum class Corner { none, videoSymbol, stackBadge, selectionMark };
 
-    SharedImage preview;                      // null: the gray tile shows
+    SharedImage preview;                      // a picture held in memory (a fresh edit or import)
+    // Else the stored preview, read for the card when it is drawn; with
+    // neither the gray tile shows.
+    std::optional<std::filesystem::path> previewFile;
     bool isMarked = false;                    // selection tint and outline
     std::optional<std::string> durationText;  // bottom-trailing badge
     bool clipsDurationBadge = true;           // a project's badge is clipped to its rounded shape

@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridCardView.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridPictureCache.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridSymbols.h"
 #include "UI/BitmapImageConversion.h"
 #include "UI/KitColors.h"
@@ -37,7 +38,7 @@ GridCardView::GridCardView(QWidget* parent) : QWidget(parent) {
 void GridCardView::setLook(GridCardLook look) {
     // Converting a preview is the costly part of a redraw; it is made again
     // only when the record carries another still, and then at the first paint.
-    if (look.preview != look_.preview) previewImage_ = QImage();
+    if (look.preview != look_.preview || look.previewFile != look_.previewFile) previewImage_ = QImage();
     look_ = std::move(look);
     setAccessibleDescription(QString::fromStdString(look_.stackAccessibleText));
     update();
@@ -73,18 +74,23 @@ void GridCardView::paintEvent(QPaintEvent*) {
     paintCorner(painter, bounds);
 }
 
-// Made when the card is first drawn, at the pixels the card shows: a library
-// of hundreds holds converted pictures only for the cards that were on screen,
-// each no larger than it is drawn (the state keeps the preview itself).
+// Made when the card is first drawn, at the pixels the card shows: only the
+// cards on screen hold a converted picture, each no larger than it is drawn.
+// A stored preview comes from the shared cache, read off the main thread; the
+// gray tile shows until it is there.
 void GridCardView::preparePreview(const QRectF& bounds) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(bounds.width() * ratio)),
+                       static_cast<int>(std::ceil(bounds.height() * ratio)));
     if (!look_.preview || look_.preview->width <= 0 || look_.preview->height <= 0) {
-        previewImage_ = QImage();
+        previewImage_ = look_.previewFile && !look_.preview
+                            ? GridPictureCache::shared().picture(*look_.previewFile, pixels, this)
+                            : QImage();
         return;
     }
-    const qreal ratio = devicePixelRatioF();
     const QSizeF source(look_.preview->width, look_.preview->height);
     const qreal fill = std::min<qreal>(
-        1, std::max(bounds.width() * ratio / source.width(), bounds.height() * ratio / source.height()));
+        1, std::max(pixels.width() / source.width(), pixels.height() / source.height()));
     const QSize wanted(static_cast<int>(std::ceil(source.width() * fill)),
                        static_cast<int>(std::ceil(source.height() * fill)));
     if (!previewImage_.isNull() && previewImage_.width() >= wanted.width() && previewImage_.height() >= wanted.height())
@@ -97,7 +103,7 @@ void GridCardView::paintPreview(QPainter& painter, const QRectF& bounds) {
     preparePreview(bounds);
     if (previewImage_.isNull()) return;
     // Scaled to fill: the image keeps its proportions and its overflow is cut.
-    const QSizeF imageSize = previewImage_.deviceIndependentSize();
+    const QSizeF imageSize = previewImage_.size();
     if (imageSize.isEmpty()) return;
     const qreal scale = std::max(bounds.width() / imageSize.width(), bounds.height() / imageSize.height());
     const QSizeF drawn = imageSize * scale;

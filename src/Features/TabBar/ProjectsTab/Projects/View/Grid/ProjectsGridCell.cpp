@@ -78,8 +78,8 @@ ProjectsGridCell::~ProjectsGridCell() = default;
 
 void ProjectsGridCell::setItem(ProjectsGridItem item, GridSelection selection) {
     item_ = std::move(item);
-    selection_ = std::move(selection);
-    card_->setLook(cardLook(item_, selection_));
+    isSelecting_ = selection.isSelecting;
+    card_->setLook(cardLook(item_, selection));
     if (const auto* single = std::get_if<ProjectsGridItem::project>(&item_.value)) {
         if (!hasCaption_ || captionIsBatch_) buildProjectCaption();
         date_->setText(QString::fromStdString(captionDateText(single->value.creationDate)));
@@ -175,14 +175,14 @@ QMenu* ProjectsGridCell::makeMenu(ProjectMenuPlace place, QWidget* parent) const
 void ProjectsGridCell::tap() {
     if (!send_) return;
     if (const auto* single = std::get_if<ProjectsGridItem::project>(&item_.value)) {
-        if (selection_.isSelecting)
+        if (isSelecting_)
             send_(GridIntents::toggleProjectSelection{single->value.id}, SendAnimation::animated);
         else
             send_(GridIntents::projectSelected{single->value}, SendAnimation::plain);
         return;
     }
     const UUID id = item_.id();
-    if (selection_.isSelecting)
+    if (isSelecting_)
         send_(GridIntents::toggleBatchSelection{id}, SendAnimation::animated);
     else
         send_(GridIntents::batchTapped{id}, SendAnimation::plain);

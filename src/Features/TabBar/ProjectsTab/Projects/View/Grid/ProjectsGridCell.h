@@ -29,6 +29,8 @@ public:
 
     void setItem(ProjectsGridItem item, GridSelection selection);
     const ProjectsGridItem& item() const { return item_; }
+    // Whether an item was given yet (a pooled tile waits without one).
+    bool hasItem() const { return hasCaption_; }
 
     GridCardView* card() const { return card_; }
     QToolButton* moreButton() const { return more_; }
@@ -53,7 +55,7 @@ private:
 
     ProjectsGridSend send_;
     ProjectsGridItem item_;
-    GridSelection selection_;
+    bool isSelecting_ = false;
     GridCardView* card_;
     QWidget* caption_;
     QLabel* date_ = nullptr;

@@ -101,10 +101,10 @@ ProjectsGridSend projectsGridSender(ProjectsStore store) {
 }
 
 void bindProjectsGrid(ProjectsGridView& grid, ProjectsStore store) {
-    new StoreBinding(grid, [&grid, store] {
-        const auto& state = store.state();
-        grid.setItems(gridItems(state), gridSelection(state));
-    });
+    // Two bindings, so a click that selects a card redraws the cards in view
+    // and does not list a library of thousands again.
+    new StoreBinding(grid, [&grid, store] { grid.setItems(gridItems(store.state()), grid.selection()); });
+    new StoreBinding(grid, [&grid, store] { grid.setSelection(gridSelection(store.state())); });
 }
 
 void bindProjectsLoaderOverlay(ProjectsLoaderOverlay& overlay, ProjectsStore store) {
