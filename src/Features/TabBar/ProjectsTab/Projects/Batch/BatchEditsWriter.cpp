@@ -10,15 +10,18 @@ namespace {
 // must not leave the writer marked busy either: every later edit would then
 // wait for a loop that no longer runs.
 template <class Call>
-void writeRecordingFailure(CrashReporter& reporter, const char* operation, const Call& call) {
+bool writeRecordingFailure(CrashReporter& reporter, const char* operation, const Call& call) {
     const CrashReporter::UserInfo where{{"operation", operation}};
     try {
         if (auto written = call(); !written) {
             const ProjectStoreError& error = written.error();
             reporter.recordError(error.domain(), error.code(), error.message(), where);
+            return false;
         }
+        return true;
     } catch (const std::exception& error) {
         reporter.recordError("BatchEditsWriter", 0, error.what(), where);
+        return false;
     }
 }
 
@@ -40,7 +43,7 @@ void BatchEditsWriter::submit(const std::vector<ProjectData>& edits, std::uint64
             const auto seen = newest_.find(edit.id);
             if (seen != newest_.end() && generation < seen->second) continue;
             newest_[edit.id] = generation;
-            pending_.insert_or_assign(edit.id, Edit{edit, write});
+            pending_.insert_or_assign(edit.id, Edit{edit, write, generation});
         }
         if (isWriting_) return;
         isWriting_ = true;
@@ -56,8 +59,19 @@ void BatchEditsWriter::writePass(const std::vector<Edit>& pass, const ProjectsRe
     if (!looks.empty())
         writeRecordingFailure(crashReporter_, "batch_look_write", [&] { return repository.saveBatchEdits(looks); });
     for (const Edit& edit : pass)
-        if (edit.write == Write::whole)
-            writeRecordingFailure(crashReporter_, "project_write", [&] { return repository.saveProject(edit.project); });
+        if (edit.write == Write::whole) {
+            const bool succeeded =
+                writeRecordingFailure(crashReporter_, "project_write", [&] { return repository.saveProject(edit.project); });
+            std::lock_guard lock(mutex_);
+            lastWhole_[edit.project.id] = WholeWrite{edit.generation, succeeded};
+        }
+}
+
+bool BatchEditsWriter::storedWhole(const UUID& id, std::uint64_t generation) {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !isWriting_; });
+    const auto last = lastWhole_.find(id);
+    return last != lastWhole_.end() && last->second.succeeded && last->second.generation >= generation;
 }
 
 bool BatchEditsWriter::takePending(std::vector<Edit>& pass) {
@@ -65,6 +79,7 @@ bool BatchEditsWriter::takePending(std::vector<Edit>& pass) {
     pass.clear();
     if (pending_.empty()) {
         isWriting_ = false;
+        idle_.notify_all();
         return false;
     }
     for (auto& [id, edit] : pending_) pass.push_back(std::move(edit));

@@ -319,8 +319,16 @@ Effect_ syncBatchFromSource(const ProjectData& project, bool persist, bool carry
     // The write runs even when the effect is stopped: quitting must not lose the edit.
     Effect_ sortAndWrite = Effect_::run([project, persist, generation, write](Send<Action> send, std::stop_token stop) {
         if (!stop.stop_requested()) send(Action{pa::sort{}});
-        if (persist)
-            BatchEditsWriter::shared().submit({project}, generation, *dependency<ProjectsRepositoryKey>(), write);
+        if (!persist) return;
+        const auto& repository = *dependency<ProjectsRepositoryKey>();
+        BatchEditsWriter::shared().submit({project}, generation, repository, write);
+        // Once stored, the list names the stills' files rather than holding their pixels.
+        if (write != BatchEditsWriter::Write::whole || (!project.originalImage && !project.resizedImage)) return;
+        if (!BatchEditsWriter::shared().storedWhole(project.id, generation)) return;
+        const auto files = repository.storedStillFiles(project.id);
+        if (files && !stop.stop_requested())
+            send(Action{pa::stillsStored{project.id, project.originalImage, project.resizedImage, files->original,
+                                         files->resized}});
     });
     return Effect_::merge(std::move(spread), std::move(sortAndWrite));
 }
