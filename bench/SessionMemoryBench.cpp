@@ -154,6 +154,12 @@ double listedPicturesMegabytes(TintwellProgram& program, bool stills) {
     return bytes / (1024.0 * 1024.0);
 }
 
+// `ok`, saying which step of a script did not happen when it is false.
+bool step(bool ok, const char* what) {
+    if (!ok) std::fprintf(stderr, "session memory bench: %s did not happen\n", what);
+    return ok;
+}
+
 // Runs the event loop until `done` holds; false when `timeout` passed first.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s) {
     const auto end = Clock::now() + timeout;
@@ -225,7 +231,7 @@ bool onProjects() { return shown(QStringLiteral("New Project")) != nullptr && !i
 bool leaveEditor(std::size_t cards) {
     if (!clickShown(QStringLiteral("Back"))) return false;
     if (!waitUntil([&] { return onProjects() && projectCards().size() >= cards; })) return false;
-    settle(2s);
+    settle(3s);
     return true;
 }
 
@@ -506,11 +512,12 @@ bool startProHEVCExport() {
 // saved, then back to the editor. 0 when it did not finish.
 double exportFromEditor() {
     QWidget* exportButton = shown(QStringLiteral("Export"));
-    if (!exportButton) return 0;
+    if (!step(exportButton, "the editor's Export button")) return 0;
     bench::resetPeakResident();
     clickMiddle(exportButton);
-    if (!startProHEVCExport()) return 0;
-    if (!waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 600s)) return 0;
+    if (!step(startProHEVCExport(), "the Pro HEVC export's start")) return 0;
+    if (!step(waitUntil([] { return showsText(QStringLiteral("Saved to your library")); }, 600s), "the saved movie"))
+        return 0;
     const double peak = bench::peakResidentMegabytes();
     // The first export asks for a rating.
     settle(1s);
@@ -518,33 +525,41 @@ double exportFromEditor() {
         clickMiddle(no);
         settle(500ms);
     }
-    if (!clickShown(QStringLiteral("Close"))) return 0;
-    if (!waitUntil([] { return inEditor() && !showsText(QStringLiteral("Saved to your library")); }, 20s)) return 0;
+    if (!step(clickShown(QStringLiteral("Close")), "the export screen's Close")) return 0;
+    if (!step(waitUntil([] { return inEditor() && !showsText(QStringLiteral("Saved to your library")); }, 20s),
+              "the editor after the export"))
+        return 0;
     settle(1s);
     return peak;
 }
 
-// The grid card that shows the project of `file`'s kind: the library's
-// projects are listed newest first, in the order `importEach` made them.
-QWidget* cardAt(std::size_t index) {
+// The grid's card of the project whose media file has `bytes` bytes (the
+// program's copy of it), or of the `nth` photo: leaving an editor sorts the
+// list again, so a card's place changes over the script. The grid shows the
+// projects in the list's order.
+QWidget* cardOf(TintwellProgram& program, std::optional<std::uintmax_t> bytes, std::size_t nth = 0) {
+    const auto& projects = program.rootStore().state().tabBar().projects().projects();
     const auto cards = projectCards();
-    return index < cards.size() ? cards[index] : nullptr;
+    for (std::size_t i = 0, photos = 0; i < projects.size() && i < cards.size(); ++i) {
+        const bool photo = !projects[i].type.isVideo();
+        if (bytes ? projects[i].dataSize == static_cast<std::int64_t>(*bytes) : photo && photos++ == nth) return cards[i];
+    }
+    return nullptr;
 }
 
 // The 10-bit clip's editor, opened from the grid, played, paused and let
 // settle; its resident size, then its export's peak. Leaves it on the grid.
-bool measureClipEditor(std::size_t card, std::size_t cards, Report& measured, const std::string& prefix) {
-    QWidget* clip = cardAt(card);
-    if (!clip) return false;
+bool measureClipEditor(QWidget* clip, std::size_t cards, Report& measured, const std::string& prefix) {
+    if (!step(clip, "the clip's card")) return false;
     clickMiddle(clip);
-    if (!playThenPause(3s)) return false;
+    if (!step(playThenPause(3s), "the clip's playing and pause")) return false;
     settle(4s);
     measured[prefix + "paused_MB"] = bench::residentMegabytes();
     measured[prefix + "heap_paused_MB"] = heapInUseMegabytes();
     const double peak = exportFromEditor();
     if (peak <= 0) return false;
     measured[prefix + "export_peak_MB"] = peak;
-    return leaveEditor(cards);
+    return step(leaveEditor(cards), "leaving the clip's editor");
 }
 
 void BM_LongRun4K(benchmark::State& state) {
@@ -552,9 +567,8 @@ void BM_LongRun4K(benchmark::State& state) {
     const auto stills = photos(2);
     const fs::path clip8 = clip4K(false), clip10 = clip4K(true);
     if (stills.size() != 2 || clip8.empty() || clip10.empty()) return state.SkipWithError("the media could not be made");
-    // Newest first on the grid: the 10-bit clip, the 8-bit one, then the photos.
     const std::vector<fs::path> library{stills[0], stills[1], clip8, clip10};
-    constexpr std::size_t kClip10 = 0, kClip8 = 1, kPhoto = 2;
+    const std::uintmax_t clip8Bytes = fs::file_size(clip8), clip10Bytes = fs::file_size(clip10);
     std::optional<Report> fresh, long_;
     for (auto _ : state) {
         const fs::path home = benchFolder() / "long-run-home";
@@ -563,22 +577,35 @@ void BM_LongRun4K(benchmark::State& state) {
             return inChild([&] {
                 useHome(home);
                 Report measured;
-                runProgram({}, [&](TintwellProgram&) {
-                    if (!waitUntil([&] { return onProjects() && projectCards().size() >= library.size(); })) return;
+                runProgram({}, [&](TintwellProgram& program) {
+                    if (!step(waitUntil([&] { return onProjects() && projectCards().size() >= library.size(); }),
+                              "the library's cards"))
+                        return;
                     settle(3s);
                     for (int round = 0; round < scriptRounds; ++round) {
-                        for (std::size_t photo = kPhoto; photo < kPhoto + 2; ++photo) {
-                            clickMiddle(cardAt(photo));
-                            if (!waitUntil(previewDrawn) || (settle(1s), !leaveEditor(library.size()))) return;
+                        for (std::size_t photo = 0; photo < 2; ++photo) {
+                            QWidget* card = cardOf(program, std::nullopt, photo);
+                            if (!step(card, "a photo's card")) return;
+                            clickMiddle(card);
+                            if (!step(waitUntil(previewDrawn), "a photo's preview")) return;
+                            settle(1s);
+                            if (!step(leaveEditor(library.size()), "leaving a photo's editor")) return;
                         }
-                        clickMiddle(cardAt(kClip8));
-                        if (!playThenPause(2s) || !leaveEditor(library.size())) return;
+                        QWidget* card = cardOf(program, clip8Bytes);
+                        if (!step(card, "the 8-bit clip's card")) return;
+                        clickMiddle(card);
+                        if (!step(playThenPause(2s), "the 8-bit clip's playing and pause") ||
+                            !step(leaveEditor(library.size()), "leaving the 8-bit clip's editor"))
+                            return;
                         Report scratch;
-                        if (!measureClipEditor(kClip10, library.size(), scratch, "")) return;
+                        if (!measureClipEditor(cardOf(program, clip10Bytes), library.size(), scratch, "")) return;
                         measured["round_" + std::to_string(round + 1) + "_export_peak_MB"] = scratch["export_peak_MB"];
                     }
                     measured["grid_MB"] = bench::residentMegabytes();
-                    if (!measureClipEditor(kClip10, library.size(), measured, "")) measured.clear();
+                    measured["heap_grid_MB"] = heapInUseMegabytes();
+                    measured["listed_stills_MB"] = listedPicturesMegabytes(program, true);
+                    measured["listed_previews_MB"] = listedPicturesMegabytes(program, false);
+                    if (!measureClipEditor(cardOf(program, clip10Bytes), library.size(), measured, "")) measured.clear();
                 });
                 return measured.contains("export_peak_MB") ? measured : Report{};
             }, 2400);
@@ -590,6 +617,8 @@ void BM_LongRun4K(benchmark::State& state) {
     state.counters["fresh_paused_MB"] = (*fresh)["paused_MB"];
     state.counters["fresh_export_peak_MB"] = (*fresh)["export_peak_MB"];
     state.counters["fresh_grid_MB"] = (*fresh)["grid_MB"];
+    state.counters["fresh_heap_grid_MB"] = (*fresh)["heap_grid_MB"];
+    state.counters["fresh_heap_paused_MB"] = (*fresh)["heap_paused_MB"];
     for (const auto& [key, value] : *long_) state.counters["after_" + key] = value;
     state.counters["paused_above_fresh_MB"] = (*long_)["paused_MB"] - (*fresh)["paused_MB"];
     state.counters["export_above_fresh_MB"] = (*long_)["export_peak_MB"] - (*fresh)["export_peak_MB"];
