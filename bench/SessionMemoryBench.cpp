@@ -10,9 +10,10 @@
 //   kept on average.
 // HandOvers/12/2: 12 of those photos and 2 short 4K clips handed one at a
 //   time to the running program by a second `tintwell FILE`, each left with
-//   Back once its editor shows it. Counters: resident size at the projects
-//   screen afterwards and the peak on the way, against a launch on the same
-//   library (the target is at most 150 MB above it).
+//   Back once its editor shows it (HandOvers/0/8: eight 4K clips). Counters:
+//   resident size at the projects screen afterwards and the peak on the way,
+//   against a launch on the same library (the target is at most 150 MB above
+//   it).
 // LongRun4K/2: a library of two photos, an 8-bit and a 10-bit 4K clip. The
 //   paused editor of the 10-bit clip and its Pro HEVC export at the clip's
 //   own size, in a fresh launch, against the same after a fixed script in one
@@ -21,9 +22,11 @@
 //   resident size (the target is at most 150 MB above fresh) and the export's
 //   peak, reset at its click (the target is at most 300 MB above fresh).
 //
-// Beside each resident size, `heap_in_use_MB` is what the C heap had handed
-// out and not had back (mallinfo2), which tells a kept allocation from freed
-// pages the allocator still holds.
+// Beside the resident sizes, `heap_*` is what the C heap had handed out and
+// not had back (mallinfo2), which tells a kept allocation from freed pages the
+// allocator still holds, and `listed_stills_MB`, `listed_previews_MB` the
+// pictures the projects list holds. A script that cannot go on names the
+// step that did not happen on stderr.
 //
 // The photos and clips are made once, by processes of their own, and kept
 // between runs in the program memory benchmark's folder. Run with
@@ -483,7 +486,7 @@ void BM_HandOvers(benchmark::State& state) {
     state.counters["above_relaunch_MB"] = (*handed)["handed_over_MB"] - (*relaunched)["resident_MB"];
     state.counters["target_above_MB"] = 150;
 }
-BENCHMARK(BM_HandOvers)->Args({12, 2})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_HandOvers)->Args({12, 2})->Args({0, 8})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The export options' Pro HEVC at the clip's own size, then the sheet's Export.
 bool startProHEVCExport() {
