@@ -298,9 +298,9 @@ void ProjectsView::renderNavigation(const State& state) {
 // threads that made them, between blocks still in use, where the heap keeps
 // them resident: after 12 photos of 24 MP and 2 4K clips handed over and left
 // one at a time, some 170 MB of free pages, against about 100 MB once handed
-// back. Once the editor's last work
-// (its save, the list's previews) has had a moment to end, the free pages go
-// back, off the event loop, since walking every arena takes a while.
+// back. Once the editor's last work (its save, the list's previews) has had a
+// moment to end, the free pages go back, off the event loop, since walking
+// every arena takes a while.
 void ProjectsView::releaseHeapSoon() {
     if (!heapRelease_) {
         heapRelease_ = new QTimer(this);
