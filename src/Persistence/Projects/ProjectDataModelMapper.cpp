@@ -163,6 +163,11 @@ ProjectStoreResult<ProjectData> ProjectDataModelMapper::makeProjectLeavingPrevie
     return makeProject(model, false);
 }
 
+StoredStillFiles ProjectDataModelMapper::storedStillFiles(const ProjectDataModel& model) const {
+    const auto& documents = mediaStorage.documentsDirectory;
+    return {storedStill(documents, model.originalImageURL), storedStill(documents, model.resizedImageURL)};
+}
+
 std::optional<ProjectStoreError> ProjectDataModelMapper::readProblem(const ProjectDataModel& model) const {
     auto fields = readFields(model);
     if (!fields) return fields.error();

@@ -11,6 +11,7 @@
 #include "Persistence/Projects/ProjectDataModel.h"
 #include "Persistence/Projects/ProjectMediaStorage.h"
 #include "Persistence/Projects/ProjectStoreError.h"
+#include "Persistence/Projects/ProjectsRepositoryProtocol.h"
 #include "Persistence/Records/ProjectData.h"
 
 #include <cstdint>
@@ -51,6 +52,8 @@ struct ProjectDataModelMapper {
     // The same, leaving the preview unread: `unreadPreview` names its file
     // (when the record names one), for readListPreview to read on demand.
     ProjectStoreResult<ProjectData> makeProjectLeavingPreviewUnread(const ProjectDataModel& model) const;
+    // The record's still files that are on disk, as makeProject names them.
+    StoredStillFiles storedStillFiles(const ProjectDataModel& model) const;
     // What keeps the record from being read, without reading any file: the
     // error makeProject would fail with, or none.
     std::optional<ProjectStoreError> readProblem(const ProjectDataModel& model) const;

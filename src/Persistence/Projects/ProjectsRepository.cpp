@@ -118,6 +118,14 @@ ProjectStoreResult<void> ProjectsRepository::saveProject(const ProjectData& proj
     return commitSave(context, *record, mapper);
 }
 
+std::optional<StoredStillFiles> ProjectsRepository::storedStillFiles(const UUID& id) const {
+    if (unavailable_ || !isPersistent_) return std::nullopt;
+    const ModelContext context(modelContainer_);
+    auto existing = context.fetch<Model>(withID(id));
+    if (!existing || existing->empty()) return std::nullopt;
+    return makeMapper_().storedStillFiles(existing->front());
+}
+
 ProjectStoreResult<void> ProjectsRepository::commitSave(ModelContext& context, const Model& record,
                                                         const ProjectDataModelMapper& mapper) const {
     std::lock_guard lock(deletions_->mutex);

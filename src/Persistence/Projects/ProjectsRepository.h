@@ -59,6 +59,7 @@ public:
     ProjectStoreResult<std::vector<ProjectData>> fetchProjectsLeavingPreviewsUnread() const override;
     ProjectStoreResult<ProjectsListing> fetchListing(bool readsPreviews) const override;
     std::optional<ProjectLibraryProblem> libraryProblem() const override { return unavailable_; }
+    std::optional<StoredStillFiles> storedStillFiles(const UUID& id) const override;
     ProjectStoreResult<void> saveProject(const ProjectData& project) const override;
     ProjectStoreResult<void> saveBatchEdits(const std::vector<ProjectData>& projects) const override;
     ProjectStoreResult<void> storePreviewData(const Bytes& data, const UUID& projectID) const override;

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UUID.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace tw {
 struct ProjectsListing {
     std::vector<ProjectData> projects;
     std::vector<UUID> unreadableIDs;
+};
+
+// The files a stored record names for a project's two stills, each when it is
+// on disk; a listed project can name them in place of their decoded pixels.
+struct StoredStillFiles {
+    std::optional<std::filesystem::path> original;
+    std::optional<std::filesystem::path> resized;
 };
 
 // The app's store of projects as features reach it. Every operation blocks
@@ -41,6 +49,9 @@ public:
     // Set when the store is out of use for the whole run (it could not be
     // opened or cannot be written); every operation then fails with it.
     virtual std::optional<ProjectLibraryProblem> libraryProblem() const { return std::nullopt; }
+    // The still files the project's stored record names; none for a project
+    // not stored, or a store that keeps no files.
+    virtual std::optional<StoredStillFiles> storedStillFiles(const UUID&) const { return std::nullopt; }
     // Stores the project as a new record, or over the record with its id.
     virtual ProjectStoreResult<void> saveProject(const ProjectData& project) const = 0;
     // Writes each project's look into its existing record; projects without a

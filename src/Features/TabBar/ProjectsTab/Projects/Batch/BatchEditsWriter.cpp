@@ -19,6 +19,7 @@ std::optional<EditsStoreFailure> writeRecordingFailure(CrashReporter& reporter, 
             reporter.recordError(error.domain(), error.code(), error.message(), where);
             return editsStoreFailure(error);
         }
+        return true;
     } catch (const std::exception& error) {
         reporter.recordError("BatchEditsWriter", 0, error.what(), where);
         return EditsStoreFailure::ioError;
@@ -120,7 +121,16 @@ void BatchEditsWriter::writePass(const std::vector<Edit>& pass, const ProjectsRe
             const auto failed = writeRecordingFailure(crashReporter_, "project_write",
                                                       [&] { return repository.saveProject(edit.project); });
             if (failed) hold(edit, *failed, repository);
+            std::lock_guard lock(mutex_);
+            lastWhole_[edit.project.id] = WholeWrite{edit.generation, !failed};
         }
+}
+
+bool BatchEditsWriter::storedWhole(const UUID& id, std::uint64_t generation) {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !isWriting_; });
+    const auto last = lastWhole_.find(id);
+    return last != lastWhole_.end() && last->second.succeeded && last->second.generation >= generation;
 }
 
 bool BatchEditsWriter::takePending(std::vector<Edit>& pass) {
@@ -129,6 +139,7 @@ bool BatchEditsWriter::takePending(std::vector<Edit>& pass) {
     if (pending_.empty()) {
         isWriting_ = false;
         if (held_.empty()) heldFailure_.reset();
+        idle_.notify_all();
         return false;
     }
     for (auto& [id, edit] : pending_) pass.push_back(std::move(edit));

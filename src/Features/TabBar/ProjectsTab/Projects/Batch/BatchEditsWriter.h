@@ -7,6 +7,7 @@
 #include "Platform/Services/CrashReporter.h"
 
 #include <cstdint>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -61,11 +62,21 @@ public:
     // handed in has been written (or replaced by one that was).
     std::optional<EditsStoreFailure> heldFailure() const;
 
+    // Once no pass is running, whether the last whole write of the project
+    // was of `generation` or newer and succeeded: its stored stills are then
+    // those of that edit or a newer one. Blocks while another thread's pass
+    // runs; call it from an effect.
+    bool storedWhole(const UUID& id, std::uint64_t generation);
+
 private:
     struct Edit {
         ProjectData project;
         Write write = Write::look;
         std::uint64_t generation = 0;
+    };
+    struct WholeWrite {
+        std::uint64_t generation = 0;
+        bool succeeded = false;
     };
 
     // Takes everything pending, or stops the loop when nothing is.
@@ -86,7 +97,9 @@ private:
     std::optional<EditsStoreFailure> heldFailure_;
     std::map<UUID, Edit> pending_;
     std::map<UUID, std::uint64_t> newest_; // never shrinks: a stale edit stays stale after a write
+    std::map<UUID, WholeWrite> lastWhole_;
     bool isWriting_ = false;
+    std::condition_variable idle_;
 };
 
 } // namespace tw

@@ -347,8 +347,16 @@ Effect_ syncBatchFromSource(const ProjectData& handed, bool persist, bool carryC
                                                                                         std::stop_token stop) {
         if (!stop.stop_requested()) send(Action{pa::sort{}});
         if (!persist) return;
-        BatchEditsWriter::shared().submit({project}, generation, *dependency<ProjectsRepositoryKey>(), write);
+        const auto& repository = *dependency<ProjectsRepositoryKey>();
+        BatchEditsWriter::shared().submit({project}, generation, repository, write);
         checkHeldEdits(send, wereHeld);
+        // Once stored, the list names the stills' files rather than holding their pixels.
+        if (write != BatchEditsWriter::Write::whole || (!project.originalImage && !project.resizedImage)) return;
+        if (!BatchEditsWriter::shared().storedWhole(project.id, generation)) return;
+        const auto files = repository.storedStillFiles(project.id);
+        if (files && !stop.stop_requested())
+            send(Action{pa::stillsStored{project.id, project.originalImage, project.resizedImage, files->original,
+                                         files->resized}});
     });
     return Effect_::merge(std::move(spread), std::move(sortAndWrite));
 }

@@ -46,6 +46,35 @@ Effect_ handle(State& state, const pa::listPreviewsRead& read) {
     return Effect_::none();
 }
 
+// Decoded, a project's two stills are tens of megabytes (a 4K clip's frame in
+// floats is 130 MB), and only an editor that opens the project needs them,
+// reading them again as it does after a launch. Kept in the list, every
+// project opened in the session stayed that much larger until quit. Only
+// pictures the store has written are let go: a listed project that holds
+// other ones since (a newer edit on its way) keeps them.
+Effect_ handle(State& state, const pa::stillsStored& stored) {
+    const auto releases = [&](const ProjectData& project) {
+        return project.id == stored.projectID &&
+               ((stored.originalFile && stored.original && project.originalImage == stored.original) ||
+                (stored.resizedFile && stored.resized && project.resizedImage == stored.resized));
+    };
+    if (std::ranges::none_of(state.projects(), releases)) return Effect_::none();
+    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) {
+        for (ProjectData& project : projects) {
+            if (project.id != stored.projectID) continue;
+            if (stored.originalFile && stored.original && project.originalImage == stored.original) {
+                project.originalImage = nullptr;
+                project.unreadOriginal = stored.originalFile;
+            }
+            if (stored.resizedFile && stored.resized && project.resizedImage == stored.resized) {
+                project.resizedImage = nullptr;
+                project.unreadResized = stored.resizedFile;
+            }
+        }
+    });
+    return Effect_::none();
+}
+
 Effect_ handle(State& state, const pa::batchesLoaded& loaded) {
     state.set(State::batchesKey, loaded.value);
     state.set(State::hasLoadedBatchesKey, true);

@@ -176,6 +176,13 @@ struct deferredImportPreviewLoaded { UUID projectID; std::string fileName; std::
 // Previews of a listed project read after the list showed, each with the file it was read from.
 struct ListPreview { UUID projectID; std::filesystem::path file; SharedImage image; };
 struct listPreviewsRead { std::vector<ListPreview> value; };
+// A project's stills are in the store: the listed copy may name these files
+// in place of these pictures, as a launch lists it.
+struct stillsStored {
+    UUID projectID;
+    SharedImage original, resized;
+    std::optional<std::filesystem::path> originalFile, resizedFile;
+};
 // The program is quitting: the open editor hands its project back as leaving it
 // does, and a running export is cancelled.
 struct willTerminate {};
@@ -207,7 +214,7 @@ TW_ACTION_SUM(AllCases,
     batchImportFinished, groupSharedProjects, addClipsTapped, exportBatchTapped, versionUpdate,
     mediaImportStarted, mediaImported, mediaImportFailed, mediaImportFinished,
     importFailureAlertDismissed, importBannerTapped, importBannerDismissed,
-    deferredImportPreviewLoaded, listPreviewsRead, willTerminate);
+    deferredImportPreviewLoaded, listPreviewsRead, stillsStored, willTerminate);
 
 } // namespace ProjectsActions
 

@@ -11,6 +11,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/ProjectsGridView.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/ProjectsPhotoPicker.h"
 #include "Platform/Foundation/Localizer.h"
+#include "Platform/Foundation/ProcessHeap.h"
 #include "UI/KitColors.h"
 #include "UI/LoadingView.h"
 #include "UI/NavigationBar.h"
@@ -26,6 +27,8 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -290,6 +293,25 @@ void ProjectsView::renderNavigation(const State& state) {
     stack_->setCurrentWidget(pageOrder_.empty() ? root_ : static_cast<QWidget*>(pages_.at(pageOrder_.back())));
     // The root appears again when the last editor is popped.
     if (hadEditors && pageOrder_.empty() && isVisible()) send(Action{pa::onAppear{}});
+    if (hadEditors && pageOrder_.empty()) releaseHeapSoon();
+}
+
+// An editor's frames, renders and decodes are freed across the arenas of the
+// threads that made them, between blocks still in use, where the heap keeps
+// them resident: after 12 photos of 24 MP and 2 4K clips handed over and left
+// one at a time, some 170 MB of free pages, against about 100 MB once handed
+// back. Once the editor's last work (its save, the list's previews) has had a
+// moment to end, the free pages go back, off the event loop, since walking
+// every arena takes a while.
+void ProjectsView::releaseHeapSoon() {
+    if (!heapRelease_) {
+        heapRelease_ = new QTimer(this);
+        heapRelease_->setSingleShot(true);
+        heapRelease_->setInterval(kHeapReleaseDelay);
+        connect(heapRelease_, &QTimer::timeout, this,
+                [] { QThreadPool::globalInstance()->start([] { ProcessHeap::releaseFreePages(); }); });
+    }
+    heapRelease_->start();
 }
 
 void ProjectsView::renderContent(const State& state) {

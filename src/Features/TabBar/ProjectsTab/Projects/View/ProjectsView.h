@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,8 @@
 
 class QAbstractButton;
 class QStackedWidget;
+
+class QTimer;
 
 namespace tw {
 
@@ -125,6 +128,8 @@ private:
     void observe();
     void render();
     void renderNavigation(const State& state);
+    void releaseHeapSoon();
+    static constexpr std::chrono::milliseconds kHeapReleaseDelay{1500};
     void renderContent(const State& state);
     void renderToolbar(const State& state);
     void renderBottomBar(const State& state);
@@ -183,6 +188,8 @@ private:
     ImportBannerView* banner_ = nullptr;
     std::map<StackElementID, ProjectsEditorDestination*> pages_;
     std::vector<StackElementID> pageOrder_;
+    // Hands the heap's free pages back a moment after the last editor closed.
+    QTimer* heapRelease_ = nullptr;
     std::array<ProjectsAlertSlot, alertCount> alerts_;
 
     QWidget* exportCover_ = nullptr;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,8 +43,10 @@ public:
     ProjectStoreResult<std::vector<ProjectData>> fetchProjects() const override { return {}; }
     // The whole records saved, as (project id, look name), in order.
     mutable std::vector<std::pair<UUID, std::optional<std::string>>> records;
+    std::set<UUID> failingRecords;
     ProjectStoreResult<void> saveProject(const ProjectData& p) const override {
         records.emplace_back(p.id, p.filterDataName);
+        if (failingRecords.contains(p.id)) return std::unexpected(ProjectPersistenceError::imageEncodingFailed);
         return {};
     }
     ProjectStoreResult<void> storePreviewData(const Bytes&, const UUID&) const override { return {}; }
@@ -114,6 +117,33 @@ TEST_F(BatchEditsWriterTest, WholeEditsAreSavedAsRecordsUnderTheSameOrder) {
     ASSERT_EQ(repository.passes.size(), 2u);
     EXPECT_EQ(repository.passes[1], (PassRecorder::Pass{{b.id, "look"}}));
     EXPECT_EQ(repository.records, (std::vector<std::pair<UUID, std::optional<std::string>>>{{a.id, "whole"}}));
+}
+
+// A project's stills are in the store only once a whole write of that edit,
+// or of a newer one, succeeded: a look write touches no file, and a failed
+// write may have left older files or none.
+TEST_F(BatchEditsWriterTest, StoredWholeOnlyAfterASuccessfulWholeWriteOfThatEditOrANewer) {
+    using Write = BatchEditsWriter::Write;
+    ProjectData c = test::clipProject("c.mov");
+    repository.failingRecords = {c.id};
+    writer.submit({a}, 4, repository, Write::whole);
+    writer.submit({b}, 4, repository, Write::look);
+    writer.submit({c}, 4, repository, Write::whole);
+    struct Case {
+        const char* name;
+        UUID id;
+        std::uint64_t generation;
+        bool stored;
+    };
+    for (const Case& k : {Case{"that edit", a.id, 4, true}, Case{"an older edit", a.id, 3, true},
+                          Case{"a newer edit not written yet", a.id, 5, false}, Case{"a look write", b.id, 4, false},
+                          Case{"a failed write", c.id, 4, false}}) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(writer.storedWhole(k.id, k.generation), k.stored);
+    }
+    repository.failingRecords = {a.id};
+    writer.submit({a}, 6, repository, Write::whole);
+    EXPECT_FALSE(writer.storedWhole(a.id, 4)) << "the last write failed: the files may be an older edit's";
 }
 
 TEST(BatchEditsWriterStore, WritesLooksIntoTheStoredProjects) {

@@ -308,6 +308,67 @@ TEST(ProjectsEditor, WhatAnEditorHandsBackIsStoredForTheNextLaunch) {
     }
 }
 
+// Once an editor's project is stored, the list names its stills' files as a
+// launch does, instead of holding their pixels for the rest of the session;
+// the next editor reads them again.
+TEST(ProjectsEditor, AStoredProjectsStillsAreListedAsTheirFiles) {
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "clip" : "photo");
+        ProjectsFixture f;
+        DiskStore disk;
+        const ProjectData project = disk.media(video ? "a.mov" : "a.jpg");
+        ASSERT_TRUE(disk.open()->saveProject(project));
+        PState initial = f.state();
+        initial.set(PState::projectsKey, {project});
+        auto store = storeWritingTo(f, std::move(initial), disk);
+
+        ProjectData edited = project;
+        edited.originalImage = solidImage(8, 6);
+        edited.resizedImage = solidImage(4, 3);
+        if (video) store.send(toElement(StackElementID{7}, video_action::projectSaved{edited}));
+        else store.send(toElement(StackElementID{7}, image_action::projectSaved{edited}));
+        store.receiveAll();
+        store.finish();
+
+        const ProjectData& listed = store.state().projects().front();
+        EXPECT_EQ(listed.originalImage, nullptr);
+        EXPECT_EQ(listed.resizedImage, nullptr);
+        const auto stored = disk.storedAfterRelaunch(project.id);
+        ASSERT_TRUE(stored && stored->unreadOriginal && stored->unreadResized);
+        EXPECT_EQ(listed.unreadOriginal, stored->unreadOriginal);
+        EXPECT_EQ(listed.unreadResized, stored->unreadResized);
+        const auto original = readStoredStill(*listed.unreadOriginal);
+        ASSERT_TRUE(original);
+        EXPECT_EQ(original->width, 8);
+    }
+}
+
+// Only the pictures the store wrote are let go: a newer edit's stills, handed
+// back while the write was on its way, stay until their own write.
+TEST(ProjectsEditor, StillsHandedBackSinceTheWriteStayListed) {
+    ProjectsFixture f;
+    ProjectData project = photoProject("a.jpg");
+    project.originalImage = solidImage(8, 6);
+    project.resizedImage = solidImage(4, 3);
+    PState initial = f.state();
+    initial.set(PState::projectsKey, {project});
+    auto store = f.store(std::move(initial));
+    const std::filesystem::path original = "/stored/original.jpg", resized = "/stored/resized.jpg";
+
+    // The list compares projects without their stills, so they are looked at directly.
+    const auto listed = [&] { return store.state().projects().front(); };
+    store.send(PAction{pa::stillsStored{project.id, solidImage(8, 6), solidImage(4, 3), original, resized}});
+    EXPECT_EQ(listed().originalImage, project.originalImage);
+    EXPECT_EQ(listed().resizedImage, project.resizedImage);
+    EXPECT_FALSE(listed().unreadOriginal || listed().unreadResized);
+
+    store.send(PAction{pa::stillsStored{project.id, project.originalImage, solidImage(4, 3), original, resized}});
+    EXPECT_EQ(listed().originalImage, nullptr);
+    EXPECT_EQ(listed().unreadOriginal, original);
+    EXPECT_EQ(listed().resizedImage, project.resizedImage) << "the resized still written was another one";
+    EXPECT_FALSE(listed().unreadResized);
+}
+
 // Quitting leaves the editor on screen and cancels the export. Closing the
 // window has already left the editor by then; leaving it again would store the
 // project without the stills it let go of.
@@ -335,6 +396,8 @@ TEST(ProjectsEditor, QuittingStoresTheOpenEditorsProjectOnceAndCancelsTheExport)
                                     [&](PState& s) { s.set(PState::projectsKey, store.state().projects()); });
             store.receive<pa::path>(photoPanelLeft);
             store.receive<pa::sort>();
+            // Stored, the list names the stills' files instead of holding them.
+            store.receive<pa::stillsStored>();
         };
         if (windowClosedFirst) {
             store.send(toElement(store.state().path().ids().back(), image_action::onDisappear{}));
