@@ -1,8 +1,13 @@
 // A disk that fills while the program writes: the import's copy and the export's
-// movie, each told to the user as a lack of space, never as a damaged file.
+// movie, each told to the user as a lack of space, never as a damaged file; a
+// projects store that cannot grow, by every route an import takes; a folder
+// of the user's that refuses what the program saves there.
+#include "Journeys/FullStore.h"
 #include "Journeys/JourneyDriver.h"
+#include "Journeys/SecondProcessHandOver.h"
 
 #include "Platform/Media/ClipFactory.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Support/TestHome.h"
 
 #include <QAbstractButton>
@@ -39,6 +44,27 @@ fs::path smallClip(const test::TestHome& home) {
 }
 
 const QString kDamaged = QStringLiteral("damaged or incomplete");
+
+// What an import that failed left in the program's Documents folder: nothing, when it cleaned up.
+std::vector<fs::path> leftInDocuments(const test::TestHome& home) { return filesIn(home.paths().documents()); }
+
+// The export's alert runs its own event loop: read and answered from there; its text.
+QString answeredExportAlert(Driver& driver) {
+    QString alert;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
+            alert = box->text();
+            box->buttons().front()->click();
+        }
+    });
+    reader.start(100);
+    driver.startVideoExport(QStringLiteral("H.264"));
+    driver.waitUntil([&] { return !alert.isEmpty(); }, 60s);
+    return alert;
+}
 
 TEST(FullDiskJourney, AnImportOntoAFullDiskSaysThereIsNotEnoughSpaceAndHowMuchTheFileNeeds) {
     test::TestHome home;
@@ -90,6 +116,96 @@ TEST(FullDiskJourney, AnExportWhoseDiskFillsSaysSoAndSavesNothing) {
         EXPECT_FALSE(showsText(QStringLiteral("Saved to your library")));
     });
     EXPECT_EQ(filesIn(clip.parent_path()), std::vector<fs::path>{clip}) << "no movie, whole or partial, is left";
+}
+
+// A photo picked through Photos is copied in first: on a full disk that copy
+// fails, the alert says there is no room, and no part of the copy stays.
+TEST(FullDiskJourney, APhotoPickedThroughPhotosOntoAFullDiskSaysThereIsNoRoomAndLeavesNothing) {
+    test::TestHome home;
+    const fs::path photo = home.paths().pictures() / "Beach.jpg";
+    writePhoto(photo);
+    auto full = std::make_shared<std::atomic<bool>>(true);
+    launchWithFileWrites(fillingDisk(full), [&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({photo});
+        ASSERT_TRUE(driver.waitUntil(
+            [] { return showsText(QStringLiteral("There is not enough storage to import this photo")); }, 60s))
+            << driver.shownNames();
+        EXPECT_FALSE(showsText(QStringLiteral("could not be imported")));
+        EXPECT_TRUE(driver.projectCards().empty());
+        EXPECT_EQ(leftInDocuments(home), std::vector<fs::path>{});
+    });
+    EXPECT_TRUE(fs::exists(photo));
+}
+
+// A photo handed to the running program, or named on its command line, while
+// its store cannot grow: the store's "database or disk is full" is told as the
+// lack of space it is, and neither the media nor a preview of it stays behind.
+TEST(FullDiskJourney, AnImportTheFullStoreRefusesSaysThereIsNoRoomAndLeavesNothingByEveryRoute) {
+    installFullStoreSwitch();
+    for (const bool handedOver : {true, false}) {
+        SCOPED_TRACE(handedOver ? "handed to the running program" : "on the command line");
+        test::TestHome home;
+        const fs::path photo = home.root() / "Downloads" / "Beach.jpg";
+        writePhoto(photo);
+        const auto expectRefusal = [&](Driver& driver) {
+            ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Not enough free space to import")); }, 60s))
+                << driver.shownNames();
+            EXPECT_TRUE(showsText(QStringLiteral("\u201CBeach.jpg\u201D")));
+            EXPECT_FALSE(showsText(QStringLiteral("Could not import")));
+            EXPECT_TRUE(driver.projectCards().empty());
+            driver.settle(1s);
+            EXPECT_EQ(leftInDocuments(home), std::vector<fs::path>{});
+        };
+        if (handedOver) {
+            SecondProcessHandOver secondProcess(home, {photo});
+            launch([&](Driver& driver) {
+                driver.reachProjects();
+                setStoreFull(true);
+                ASSERT_TRUE(secondProcess.handOver(driver)) << "ended with " << secondProcess.exitCode().value_or(-1);
+                expectRefusal(driver);
+                setStoreFull(false);
+            });
+        } else {
+            launch([&](Driver& driver) { driver.reachProjects(); });
+            setStoreFull(true);
+            launch(
+                [&](Driver& driver) {
+                    driver.reachProjects();
+                    expectRefusal(driver);
+                },
+                {photo.string()});
+            setStoreFull(false);
+        }
+        EXPECT_TRUE(fs::exists(photo)) << "the user's own file stays";
+    }
+}
+
+// The Videos folder the export adds its movie to cannot be written (a file
+// stands where the folder was): the alert names that folder and why.
+TEST(FullDiskJourney, AnExportIntoAVideosFolderThatCannotBeWrittenSaysSo) {
+    test::TestHome home;
+    const fs::path made = smallClip(home);
+    ASSERT_FALSE(made.empty());
+    const fs::path clip = home.root() / "Downloads" / "Harbour.mp4";
+    fs::create_directories(clip.parent_path());
+    fs::rename(made, clip);
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.click(QStringLiteral("New Project"));
+        driver.chooseMenuEntry(QStringLiteral("Files"));
+        driver.chooseFiles({clip});
+        ASSERT_NE(driver.find(QStringLiteral("Video"), 60s), nullptr) << driver.shownNames();
+        const fs::path videos = home.paths().videos();
+        fs::remove_all(videos);
+        ASSERT_TRUE(writeFileAtomically(videos, std::string_view("not a folder")));
+        const QString alert = answeredExportAlert(driver);
+        EXPECT_TRUE(alert.startsWith(QStringLiteral("Tintwell could not add the movie to your Videos folder")))
+            << alert.toStdString();
+        EXPECT_TRUE(alert.contains(QString::fromStdString(videos.string()))) << alert.toStdString();
+        EXPECT_FALSE(alert.contains(QStringLiteral("room"))) << alert.toStdString();
+        EXPECT_FALSE(showsText(QStringLiteral("Saved to your library")));
+    });
 }
 
 } // namespace

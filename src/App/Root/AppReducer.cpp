@@ -1,5 +1,7 @@
 #include "App/Root/AppReducer.h"
+
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPreviewEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/UnreadableFileNotices.h"
 
 #include "Platform/Architecture/CasePath.h"
 #include "Platform/Architecture/EffectScope.h"
@@ -75,7 +77,7 @@ Effect<Action> AppReducer::reduceOwn(State& state, const Action& action) const {
     if (const auto* o = extract<Feature::onboarding>(action)) {
         if (!is<OnboardingReducer::finishOnboarding>(o->action) || !state.onboarding()) return Effect<Action>::none();
         (void)state.isUserOnboarded.setWrappedValue(true);
-        return Effect<Action>::concatenate(projectsPreload(),
+        return Effect<Action>::concatenate(projectsPreload(state),
                                            Effect<Action>::send(Action{changeAppState{AppState::mainFlow}}));
     }
     if (const auto* change = extract<Feature::changeAppState>(action)) {
@@ -125,7 +127,7 @@ Effect<Action> AppReducer::launchTransition(State& state) const {
     const bool updated = state.isVersionUpdated();
     return Effect<Action>::concatenate(
         Effect<Action>::send(Action{tabBar{TabBarReducer::Action{TabBarReducer::receivedVersionUpdate{updated}}}}),
-        projectsPreload(), Effect<Action>::send(Action{changeAppState{AppState::mainFlow}}));
+        projectsPreload(state), Effect<Action>::send(Action{changeAppState{AppState::mainFlow}}));
 }
 
 // On an effect of its own, so the flow moves on to the projects screen as
@@ -144,16 +146,26 @@ Effect<Action> AppReducer::readListPreviews(const std::vector<ProjectData>& proj
     });
 }
 
-Effect<Action> AppReducer::projectsPreload() const {
+Effect<Action> AppReducer::projectsPreload(const State& state) const {
     auto projects = projectsRepository();
     auto groups = batchGroupsRepository();
-    return Effect<Action>::run([projects, groups](Send<Action> send, std::stop_token stop) {
-        // Decoding every preview first kept a large library off the screen for
-        // seconds: the list shows at once and its previews fill in as they are read.
-        auto fetched = projects->fetchListing(false);
+    auto presets = presetsRepository();
+    // Read once a launch, so each file kept aside is told of once.
+    const std::optional<std::filesystem::path> settingsKeptAs = state.defaults->setAsidePath();
+    return Effect<Action>::run([projects, groups, presets, settingsKeptAs](Send<Action> send, std::stop_token stop) {
         const auto toProjects = [&](ProjectsReducer::Action action) {
             send(Action{tabBar{TabBarReducer::Action{TabBarReducer::projects{std::move(action)}}}});
         };
+        const auto tell = [&](BatchNotice notice) {
+            if (!stop.stop_requested()) toProjects(ProjectsReducer::Action{ProjectsActions::batchNoticeShown{std::move(notice)}});
+        };
+        // The program's own files that could not be read are kept for the
+        // person, and said: otherwise a fresh start looks like lost work.
+        if (settingsKeptAs) tell(unreadableSettingsNotice(*settingsKeptAs));
+        if (auto unopened = presets->unopenedStore()) tell(unreadablePresetsNotice(*unopened));
+        // Decoding every preview first kept a large library off the screen for
+        // seconds: the list shows at once and its previews fill in as they are read.
+        auto fetched = projects->fetchListing(false);
         // A failed fetch leaves the lists as they were and loads no batches, so
         // none is pruned or written; the flow still moves on. A store out of use
         // is said on the projects screen.
@@ -171,6 +183,7 @@ Effect<Action> AppReducer::projectsPreload() const {
         auto loaded = groups->load();
         if (stop.stop_requested()) return;
         toProjects(ProjectsReducer::Action{ProjectsActions::batchesLoaded{std::move(loaded)}});
+        if (auto folder = groups->unreadableFileFolder()) tell(unreadableBatchesNotice(*folder));
     });
 }
 

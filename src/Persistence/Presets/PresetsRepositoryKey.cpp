@@ -40,9 +40,11 @@ PresetsRepositoryKey::Value makePresetsRepository(const AppPaths& paths, CrashRe
                                   {{"operation", "presets_store_open"}});
         return std::make_shared<UnavailablePresetsRepository>();
     }
+    std::optional<fs::path> unopened;
+    if (!store->isPersistent) unopened = PresetsStore::fileURL(paths.applicationSupport());
     return std::make_shared<PresetsRepository>(std::move(store->container),
                                                mapperOver(PresetThumbnailStorage{paths.documents()}),
-                                               store->isPersistent, &crashReporter);
+                                               store->isPersistent, &crashReporter, std::move(unopened));
 }
 
 PresetsRepositoryKey::Value makeInMemoryPresetsRepository(PresetThumbnailStorage thumbnails,

@@ -20,6 +20,7 @@ std::string_view toString(ModelStoreErrorCode code) {
     case ModelStoreErrorCode::corrupt: return "corrupt";
     case ModelStoreErrorCode::notFound: return "notFound";
     case ModelStoreErrorCode::invalidPredicate: return "invalidPredicate";
+    case ModelStoreErrorCode::full: return "full";
     }
     return "unknown";
 }

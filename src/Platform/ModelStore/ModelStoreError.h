@@ -15,6 +15,7 @@ enum class ModelStoreErrorCode {
     corrupt,             // the file is not a database, or its contents are damaged
     notFound,            // an entity the schema does not describe
     invalidPredicate,    // a fetch names an unknown attribute or compares with a value of another type
+    full,                // the disk (or the store's size limit) left no room for the write
 };
 
 struct ModelStoreError {

@@ -14,8 +14,8 @@ ModelStoreErrorCode codeForSqliteResult(int resultCode, ModelStoreErrorCode fall
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return ModelStoreErrorCode::corrupt;
     case SQLITE_CANTOPEN: return ModelStoreErrorCode::openFailed;
+    case SQLITE_FULL: return ModelStoreErrorCode::full;
     case SQLITE_IOERR:
-    case SQLITE_FULL:
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_NOMEM:

@@ -184,6 +184,8 @@ private:
     std::map<StackElementID, ProjectsEditorDestination*> pages_;
     std::vector<StackElementID> pageOrder_;
     std::array<ProjectsAlertSlot, alertCount> alerts_;
+    // The notice the batch-notice slot was opened for: the next one in line opens afresh.
+    std::optional<BatchNotice> presentedNotice_;
 
     QWidget* exportCover_ = nullptr;
     ExportView* exportView_ = nullptr;
