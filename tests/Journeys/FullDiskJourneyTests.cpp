@@ -1,13 +1,11 @@
 // A disk that fills while the program writes: the import's copy and the export's
 // movie, each told to the user as a lack of space, never as a damaged file; a
-// projects store that cannot grow, by every route an import takes; a folder
-// of the user's that refuses what the program saves there.
+// projects store that cannot grow, by every route an import takes.
 #include "Journeys/FullStore.h"
 #include "Journeys/JourneyDriver.h"
 #include "Journeys/SecondProcessHandOver.h"
 
 #include "Platform/Media/ClipFactory.h"
-#include "Platform/Foundation/FileIO.h"
 #include "Support/TestHome.h"
 
 #include <QAbstractButton>
@@ -47,24 +45,6 @@ const QString kDamaged = QStringLiteral("damaged or incomplete");
 
 // What an import that failed left in the program's Documents folder: nothing, when it cleaned up.
 std::vector<fs::path> leftInDocuments(const test::TestHome& home) { return filesIn(home.paths().documents()); }
-
-// The export's alert runs its own event loop: read and answered from there; its text.
-QString answeredExportAlert(Driver& driver) {
-    QString alert;
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
-            alert = box->text();
-            box->buttons().front()->click();
-        }
-    });
-    reader.start(100);
-    driver.startVideoExport(QStringLiteral("H.264"));
-    driver.waitUntil([&] { return !alert.isEmpty(); }, 60s);
-    return alert;
-}
 
 TEST(FullDiskJourney, AnImportOntoAFullDiskSaysThereIsNotEnoughSpaceAndHowMuchTheFileNeeds) {
     test::TestHome home;
@@ -179,33 +159,6 @@ TEST(FullDiskJourney, AnImportTheFullStoreRefusesSaysThereIsNoRoomAndLeavesNothi
         }
         EXPECT_TRUE(fs::exists(photo)) << "the user's own file stays";
     }
-}
-
-// The Videos folder the export adds its movie to cannot be written (a file
-// stands where the folder was): the alert names that folder and why.
-TEST(FullDiskJourney, AnExportIntoAVideosFolderThatCannotBeWrittenSaysSo) {
-    test::TestHome home;
-    const fs::path made = smallClip(home);
-    ASSERT_FALSE(made.empty());
-    const fs::path clip = home.root() / "Downloads" / "Harbour.mp4";
-    fs::create_directories(clip.parent_path());
-    fs::rename(made, clip);
-    launch([&](Driver& driver) {
-        driver.reachProjects();
-        driver.click(QStringLiteral("New Project"));
-        driver.chooseMenuEntry(QStringLiteral("Files"));
-        driver.chooseFiles({clip});
-        ASSERT_NE(driver.find(QStringLiteral("Video"), 60s), nullptr) << driver.shownNames();
-        const fs::path videos = home.paths().videos();
-        fs::remove_all(videos);
-        ASSERT_TRUE(writeFileAtomically(videos, std::string_view("not a folder")));
-        const QString alert = answeredExportAlert(driver);
-        EXPECT_TRUE(alert.startsWith(QStringLiteral("Tintwell could not add the movie to your Videos folder")))
-            << alert.toStdString();
-        EXPECT_TRUE(alert.contains(QString::fromStdString(videos.string()))) << alert.toStdString();
-        EXPECT_FALSE(alert.contains(QStringLiteral("room"))) << alert.toStdString();
-        EXPECT_FALSE(showsText(QStringLiteral("Saved to your library")));
-    });
 }
 
 } // namespace

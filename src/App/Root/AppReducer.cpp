@@ -157,12 +157,16 @@ Effect<Action> AppReducer::projectsPreload(const State& state) const {
             send(Action{tabBar{TabBarReducer::Action{TabBarReducer::projects{std::move(action)}}}});
         };
         const auto tell = [&](BatchNotice notice) {
-            if (!stop.stop_requested()) toProjects(ProjectsReducer::Action{ProjectsActions::batchNoticeShown{std::move(notice)}});
+            if (stop.stop_requested()) return;
+            toProjects(ProjectsReducer::Action{ProjectsActions::batchNoticeShown{std::move(notice)}});
         };
         // The program's own files that could not be read are kept for the
-        // person, and said: otherwise a fresh start looks like lost work.
-        if (settingsKeptAs) tell(unreadableSettingsNotice(*settingsKeptAs));
-        if (auto unopened = presets->unopenedStore()) tell(unreadablePresetsNotice(*unopened));
+        // person, and said after the library itself: otherwise a fresh start
+        // looks like lost work.
+        const auto tellKeptFiles = [&] {
+            if (settingsKeptAs) tell(unreadableSettingsNotice(*settingsKeptAs));
+            if (auto unopened = presets->unopenedStore()) tell(unreadablePresetsNotice(*unopened));
+        };
         // Decoding every preview first kept a large library off the screen for
         // seconds: the list shows at once and its previews fill in as they are read.
         auto fetched = projects->fetchListing(false);
@@ -172,6 +176,7 @@ Effect<Action> AppReducer::projectsPreload(const State& state) const {
         if (!fetched) {
             if (auto problem = fetched.error().libraryProblem(); problem && !stop.stop_requested())
                 toProjects(ProjectsReducer::Action{ProjectsActions::libraryUnavailable{std::move(*problem)}});
+            tellKeptFiles();
             return;
         }
         if (stop.stop_requested()) return;
@@ -180,6 +185,7 @@ Effect<Action> AppReducer::projectsPreload(const State& state) const {
         if (!fetched->unreadableIDs.empty())
             toProjects(ProjectsReducer::Action{
                 ProjectsActions::unreadableProjectsFound{std::move(fetched->unreadableIDs)}});
+        tellKeptFiles();
         auto loaded = groups->load();
         if (stop.stop_requested()) return;
         toProjects(ProjectsReducer::Action{ProjectsActions::batchesLoaded{std::move(loaded)}});

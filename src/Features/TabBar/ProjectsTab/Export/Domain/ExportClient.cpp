@@ -32,14 +32,13 @@ ExportError fromPro(const ProExportFailure& failure) {
             storageFailure(failure)};
 }
 
-// The folder's refusal keeps its cause, so the user hears which folder and why.
+// The folder's refusal keeps its cause, so the user hears why the save failed.
 template <class SaverError>
-ExportError fromSaver(std::string domain, const SaverError& error, PhotoMediaType type) {
+ExportError fromSaver(std::string domain, const SaverError& error) {
     ExportError failed{std::move(domain), static_cast<std::int64_t>(error.code), error.description(), false};
     if (!error.libraryError) return failed;
     if (error.libraryError->isOutOfSpace()) failed.storage.fault = ExportStorageFault::noSpace;
     else if (error.libraryError->isFolderNotWritable()) failed.storage.fault = ExportStorageFault::notWritable;
-    if (failed.storage.fault != ExportStorageFault::none) failed.libraryFolder = PhotoLibrary::shared().folder(type);
     return failed;
 }
 
@@ -95,13 +94,13 @@ std::optional<ExportError> liveSavePhoto(const BitmapImage& image, const std::op
     if (image.isNull()) return ExportError{"ImageSaver", -1, "The photo has no pixels", false};
     const OrientedImage oriented{image.pixels, exifOrientation(image.orientation)};
     auto saved = ImageSaver().save(oriented, source);
-    if (!saved) return fromSaver("ImageSaver", saved.error(), PhotoMediaType::image);
+    if (!saved) return fromSaver("ImageSaver", saved.error());
     return std::nullopt;
 }
 
 std::optional<ExportError> liveSaveVideo(const std::filesystem::path& file) {
     auto saved = VideoSaver().save(file, false);
-    if (!saved) return fromSaver("VideoSaver", saved.error(), PhotoMediaType::video);
+    if (!saved) return fromSaver("VideoSaver", saved.error());
     return std::nullopt;
 }
 

@@ -132,9 +132,8 @@ std::string ExportEffects::userMessage(const ExportError& error) {
     if (isSave && error.storage.fault != ExportStorageFault::none) {
         const bool isPhoto = error.domain == "ImageSaver";
         const bool isFull = error.storage.fault == ExportStorageFault::noSpace;
-        const char* key = isPhoto ? (isFull ? "export.error.pictures_no_space" : "export.error.pictures_not_writable")
-                                  : (isFull ? "export.error.videos_no_space" : "export.error.videos_not_writable");
-        return withLocalizedArgument(localized(key), error.libraryFolder.string());
+        return localized(isPhoto ? (isFull ? "export.error.pictures_no_space" : "export.error.pictures_not_writable")
+                                 : (isFull ? "export.error.videos_no_space" : "export.error.videos_not_writable"));
     }
     // A render that stopped on the disk is no fault of the clip's: the user is told what to free or fix.
     switch (error.storage.fault) {

@@ -26,8 +26,6 @@ struct ExportError {
     // The render's writes stopped on a full disk or a refused folder; for a
     // save into the Pictures or Videos folder, that folder's refusal.
     ExportStorageFailure storage;
-    // The Pictures or Videos folder a refused save was for.
-    std::filesystem::path libraryFolder;
 
     static ExportError missingExportFile(const std::filesystem::path& file);
     static ExportError cancelled();

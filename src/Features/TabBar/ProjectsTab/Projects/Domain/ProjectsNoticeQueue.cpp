@@ -14,7 +14,8 @@ void showNotice(ProjectsReducerState& state, BatchNotice notice) {
     }
     const auto& waiting = state.waitingNotices();
     if (*state.batchNotice() == notice || std::ranges::find(waiting, notice) != waiting.end()) return;
-    state.modify(State::waitingNoticesKey, [&](std::vector<BatchNotice>& queue) { queue.push_back(std::move(notice)); });
+    state.modify(State::waitingNoticesKey,
+                 [&](std::vector<BatchNotice>& queue) { queue.push_back(std::move(notice)); });
 }
 
 void noticeRead(ProjectsReducerState& state) {
