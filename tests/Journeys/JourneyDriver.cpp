@@ -620,8 +620,7 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
 bool showsText(const QString& part) {
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* label = qobject_cast<QLabel*>(widget);
-        // Read as a person reads it: the invisible break opportunities a text may carry are no part of it.
-        if (label && label->isVisible() && label->text().remove(QChar(0x200B)).contains(part)) return true;
+        if (label && label->isVisible() && label->text().contains(part)) return true;
     }
     return false;
 }

@@ -4,13 +4,16 @@
 #include "Journeys/JourneyDriver.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/TestHome.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tw::journey {
@@ -55,10 +58,17 @@ TEST(UnreadableFilesJourney, DamagedSettingsBatchesAndPresetsAreEachSaidOnceInTu
 }
 
 // At the default window size, the text that names a library that could not be
-// opened, with the long path of its file, wraps inside the window.
+// opened wraps inside the window, even where the path of its file is far wider
+// than the window and has no space or dash to break at (it breaks after a slash).
 TEST(UnreadableFilesJourney, TheLibraryThatCouldNotBeOpenedIsNamedInsideTheWindow) {
     test::TestHome home;
-    const fs::path store = home.paths().applicationSupport() / "default.store";
+    fs::path deep = home.root();
+    for (int i = 0; i < 10; ++i) deep /= "photosfromtheharbourtrip";
+    fs::create_directories(deep);
+    const test::ScopedEnvironment deepHome("TINTWELL_HOME", deep.string());
+    const AppPaths paths = AppPaths::underRoot(deep, test::builtResourceRoot());
+    AppPaths::setShared(paths); // the home puts its own back when it goes
+    const fs::path store = paths.applicationSupport() / "default.store";
     fs::create_directories(store.parent_path());
     ASSERT_TRUE(writeFileAtomically(store, std::string(8192, 'x')));
     launch([&](Driver& driver) {
@@ -80,7 +90,21 @@ TEST(UnreadableFilesJourney, TheLibraryThatCouldNotBeOpenedIsNamedInsideTheWindo
         const QRect box(named->mapTo(named->window(), QPoint(0, 0)), named->size());
         EXPECT_GE(box.left(), 0);
         EXPECT_LE(box.right(), named->window()->width());
-        EXPECT_LE(named->heightForWidth(named->width()), named->height()) << "the wrapped text is cut off";
+        // Each line as the label lays it out fits the label: a line wider than
+        // it is drawn centred and cut off at both sides.
+        const qreal width = named->contentsRect().width();
+        QTextLayout layout(named->text(), named->font());
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrapping);
+        qreal widest = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        EXPECT_LE(widest, width) << "a line runs past the window's edges";
     });
 }
 

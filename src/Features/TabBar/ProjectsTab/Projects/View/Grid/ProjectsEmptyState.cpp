@@ -12,12 +12,8 @@ namespace tw {
 namespace {
 
 // Texts with line breaks carry the two characters backslash-n in the table.
-// A file's path is one long word to the line breaker, which would run it off
-// both sides of a narrow window: it may break after each of its slashes.
 QString withLineBreaks(const std::string& text) {
-    return QString::fromStdString(text)
-        .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return QString::fromStdString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
 QLabel* centredText(QWidget* parent, const std::string& text, double size, const char* colour) {
