@@ -98,24 +98,32 @@ TEST(FullDiskJourney, AnExportWhoseDiskFillsSaysSoAndSavesNothing) {
     EXPECT_EQ(filesIn(clip.parent_path()), std::vector<fs::path>{clip}) << "no movie, whole or partial, is left";
 }
 
-// A photo picked through Photos is copied in first: on a full disk that copy
-// fails, the alert says there is no room, and no part of the copy stays.
-TEST(FullDiskJourney, APhotoPickedThroughPhotosOntoAFullDiskSaysThereIsNoRoomAndLeavesNothing) {
-    test::TestHome home;
-    const fs::path photo = home.paths().pictures() / "Beach.jpg";
-    writePhoto(photo);
-    auto full = std::make_shared<std::atomic<bool>>(true);
-    launchWithFileWrites(fillingDisk(full), [&](Driver& driver) {
-        driver.reachProjects();
-        driver.importFiles({photo});
-        ASSERT_TRUE(driver.waitUntil(
-            [] { return showsText(QStringLiteral("There is not enough storage to import this photo")); }, 60s))
-            << driver.shownNames();
-        EXPECT_FALSE(showsText(QStringLiteral("could not be imported")));
-        EXPECT_TRUE(driver.projectCards().empty());
-        EXPECT_EQ(leftInDocuments(home), std::vector<fs::path>{});
-    });
-    EXPECT_TRUE(fs::exists(photo));
+// Photos picked through Photos are copied in first: on a full disk that copy
+// fails, the alert says there is no room, and no part of a copy stays. One
+// photo opens in its editor; several are imported as a batch.
+TEST(FullDiskJourney, PhotosPickedThroughPhotosOntoAFullDiskSayThereIsNoRoomAndLeaveNothing) {
+    for (const std::size_t picked : {1u, 2u}) {
+        SCOPED_TRACE(picked);
+        test::TestHome home;
+        std::vector<fs::path> photos;
+        for (const char* name : {"Beach.jpg", "Harbour.jpg"})
+            if (photos.size() < picked) writePhoto(photos.emplace_back(home.paths().pictures() / name));
+        const QString said = picked == 1 ? QStringLiteral("There is not enough storage to import this photo")
+                                         : QStringLiteral("Not enough free space to import");
+        auto full = std::make_shared<std::atomic<bool>>(true);
+        launchWithFileWrites(fillingDisk(full), [&](Driver& driver) {
+            driver.reachProjects();
+            driver.importFiles(photos);
+            ASSERT_TRUE(driver.waitUntil([&] { return showsText(said); }, 60s)) << driver.shownNames();
+            // A batch names its items by their place in it.
+            if (picked > 1) EXPECT_TRUE(showsText(QStringLiteral("\u201CPhoto 1\u201D and \u201CPhoto 2\u201D")));
+            EXPECT_FALSE(showsText(QStringLiteral("could not be imported")));
+            EXPECT_FALSE(showsText(QStringLiteral("Could not import")));
+            EXPECT_TRUE(driver.projectCards().empty());
+            EXPECT_EQ(leftInDocuments(home), std::vector<fs::path>{});
+        });
+        for (const fs::path& photo : photos) EXPECT_TRUE(fs::exists(photo));
+    }
 }
 
 // A photo handed to the running program, or named on its command line, while
