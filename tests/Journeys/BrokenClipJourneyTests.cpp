@@ -198,7 +198,8 @@ TEST(BrokenClipJourney, AnExportThatFailsSaysSoAndNeverShowsItsSuccess) {
         std::ofstream(videos) << "in the way";
 
         // The alert is modal: it is read and answered from inside its own loop, as a person would.
-        const QString said = QStringLiteral("could not add the file to your Pictures or Videos folder");
+        // Said as what it is: the folder cannot be written, not a guess at room or permission.
+        const QString said = QStringLiteral("could not add the movie to your Videos folder: the folder cannot be written to");
         bool alerted = false, successBehind = false, pathShown = false;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {

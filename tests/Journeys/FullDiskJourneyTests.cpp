@@ -1,6 +1,9 @@
 // A disk that fills while the program writes: the import's copy and the export's
-// movie, each told to the user as a lack of space, never as a damaged file.
+// movie, each told to the user as a lack of space, never as a damaged file; a
+// projects store that cannot grow, by every route an import takes.
+#include "Journeys/FullStore.h"
 #include "Journeys/JourneyDriver.h"
+#include "Journeys/SecondProcessHandOver.h"
 
 #include "Platform/Media/ClipFactory.h"
 #include "Support/TestHome.h"
@@ -39,6 +42,9 @@ fs::path smallClip(const test::TestHome& home) {
 }
 
 const QString kDamaged = QStringLiteral("damaged or incomplete");
+
+// What an import that failed left in the program's Documents folder: nothing, when it cleaned up.
+std::vector<fs::path> leftInDocuments(const test::TestHome& home) { return filesIn(home.paths().documents()); }
 
 TEST(FullDiskJourney, AnImportOntoAFullDiskSaysThereIsNotEnoughSpaceAndHowMuchTheFileNeeds) {
     test::TestHome home;
@@ -90,6 +96,77 @@ TEST(FullDiskJourney, AnExportWhoseDiskFillsSaysSoAndSavesNothing) {
         EXPECT_FALSE(showsText(QStringLiteral("Saved to your library")));
     });
     EXPECT_EQ(filesIn(clip.parent_path()), std::vector<fs::path>{clip}) << "no movie, whole or partial, is left";
+}
+
+// Photos picked through Photos are copied in first: on a full disk that copy
+// fails, the alert says there is no room, and no part of a copy stays. One
+// photo opens in its editor; several are imported as a batch.
+TEST(FullDiskJourney, PhotosPickedThroughPhotosOntoAFullDiskSayThereIsNoRoomAndLeaveNothing) {
+    for (const std::size_t picked : {1u, 2u}) {
+        SCOPED_TRACE(picked);
+        test::TestHome home;
+        std::vector<fs::path> photos;
+        for (const char* name : {"Beach.jpg", "Harbour.jpg"})
+            if (photos.size() < picked) writePhoto(photos.emplace_back(home.paths().pictures() / name));
+        const QString said = picked == 1 ? QStringLiteral("There is not enough storage to import this photo")
+                                         : QStringLiteral("Not enough free space to import");
+        auto full = std::make_shared<std::atomic<bool>>(true);
+        launchWithFileWrites(fillingDisk(full), [&](Driver& driver) {
+            driver.reachProjects();
+            driver.importFiles(photos);
+            ASSERT_TRUE(driver.waitUntil([&] { return showsText(said); }, 60s)) << driver.shownNames();
+            // A batch names its items by their place in it.
+            if (picked > 1) EXPECT_TRUE(showsText(QStringLiteral("\u201CPhoto 1\u201D and \u201CPhoto 2\u201D")));
+            EXPECT_FALSE(showsText(QStringLiteral("could not be imported")));
+            EXPECT_FALSE(showsText(QStringLiteral("Could not import")));
+            EXPECT_TRUE(driver.projectCards().empty());
+            EXPECT_EQ(leftInDocuments(home), std::vector<fs::path>{});
+        });
+        for (const fs::path& photo : photos) EXPECT_TRUE(fs::exists(photo));
+    }
+}
+
+// A photo handed to the running program, or named on its command line, while
+// its store cannot grow: the store's "database or disk is full" is told as the
+// lack of space it is, and neither the media nor a preview of it stays behind.
+TEST(FullDiskJourney, AnImportTheFullStoreRefusesSaysThereIsNoRoomAndLeavesNothingByEveryRoute) {
+    installFullStoreSwitch();
+    for (const bool handedOver : {true, false}) {
+        SCOPED_TRACE(handedOver ? "handed to the running program" : "on the command line");
+        test::TestHome home;
+        const fs::path photo = home.root() / "Downloads" / "Beach.jpg";
+        writePhoto(photo);
+        const auto expectRefusal = [&](Driver& driver) {
+            ASSERT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Not enough free space to import")); }, 60s))
+                << driver.shownNames();
+            EXPECT_TRUE(showsText(QStringLiteral("\u201CBeach.jpg\u201D")));
+            EXPECT_FALSE(showsText(QStringLiteral("Could not import")));
+            EXPECT_TRUE(driver.projectCards().empty());
+            driver.settle(1s);
+            EXPECT_EQ(leftInDocuments(home), std::vector<fs::path>{});
+        };
+        if (handedOver) {
+            SecondProcessHandOver secondProcess(home, {photo});
+            launch([&](Driver& driver) {
+                driver.reachProjects();
+                setStoreFull(true);
+                ASSERT_TRUE(secondProcess.handOver(driver)) << "ended with " << secondProcess.exitCode().value_or(-1);
+                expectRefusal(driver);
+                setStoreFull(false);
+            });
+        } else {
+            launch([&](Driver& driver) { driver.reachProjects(); });
+            setStoreFull(true);
+            launch(
+                [&](Driver& driver) {
+                    driver.reachProjects();
+                    expectRefusal(driver);
+                },
+                {photo.string()});
+            setStoreFull(false);
+        }
+        EXPECT_TRUE(fs::exists(photo)) << "the user's own file stays";
+    }
 }
 
 } // namespace

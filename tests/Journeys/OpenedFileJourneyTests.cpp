@@ -92,6 +92,26 @@ TEST(OpenedFileJourney, AFolderAndAMissingFileOnTheCommandLineAreNamedInAnAlert)
         {folder.string(), (home.root() / "gone.jpg").string()});
 }
 
+// The same paths handed to a program that is already running, by a second
+// `tintwell PATH...`: named in the same alert, not dropped on the way.
+TEST(OpenedFileJourney, PathsThatAreNoReadableFileHandedToTheRunningProgramAreNamedInAnAlert) {
+    test::TestHome home;
+    const fs::path folder = home.root() / "Holiday";
+    fs::create_directories(folder);
+    const fs::path link = home.root() / "Dangling.jpg";
+    fs::create_symlink(home.root() / "nowhere.jpg", link);
+    SecondProcessHandOver secondProcess(home, {folder, home.root() / "gone.jpg", link});
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        ASSERT_TRUE(secondProcess.handOver(driver)) << "ended with " << secondProcess.exitCode().value_or(-1);
+        EXPECT_TRUE(driver.waitUntil([] { return showsText(QStringLiteral("Not a readable file")); }, 30s))
+            << driver.shownNames();
+        for (const char* name : {"Holiday", "gone.jpg", "Dangling.jpg"})
+            EXPECT_TRUE(showsText(QStringLiteral("\u201C%1\u201D").arg(QLatin1String(name)))) << name;
+        EXPECT_TRUE(driver.projectCards().empty());
+    });
+}
+
 // Projects the grid lists: a project's card counts one, a batch's card the count its name ends with.
 std::size_t projectsListed(const Driver& driver) {
     std::size_t count = 0;

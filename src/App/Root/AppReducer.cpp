@@ -1,5 +1,7 @@
 #include "App/Root/AppReducer.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Domain/UnreadableFileNotices.h"
+
 #include "Platform/Architecture/CasePath.h"
 #include "Platform/Architecture/EffectScope.h"
 #include "Platform/Architecture/IfLet.h"
@@ -74,7 +76,7 @@ Effect<Action> AppReducer::reduceOwn(State& state, const Action& action) const {
     if (const auto* o = extract<Feature::onboarding>(action)) {
         if (!is<OnboardingReducer::finishOnboarding>(o->action) || !state.onboarding()) return Effect<Action>::none();
         (void)state.isUserOnboarded.setWrappedValue(true);
-        return Effect<Action>::concatenate(projectsPreload(),
+        return Effect<Action>::concatenate(projectsPreload(state),
                                            Effect<Action>::send(Action{changeAppState{AppState::mainFlow}}));
     }
     if (const auto* change = extract<Feature::changeAppState>(action)) {
@@ -124,25 +126,40 @@ Effect<Action> AppReducer::launchTransition(State& state) const {
     const bool updated = state.isVersionUpdated();
     return Effect<Action>::concatenate(
         Effect<Action>::send(Action{tabBar{TabBarReducer::Action{TabBarReducer::receivedVersionUpdate{updated}}}}),
-        projectsPreload(), Effect<Action>::send(Action{changeAppState{AppState::mainFlow}}));
+        projectsPreload(state), Effect<Action>::send(Action{changeAppState{AppState::mainFlow}}));
 }
 
-Effect<Action> AppReducer::projectsPreload() const {
+Effect<Action> AppReducer::projectsPreload(const State& state) const {
     auto projects = projectsRepository();
     auto groups = batchGroupsRepository();
-    return Effect<Action>::run([projects, groups](Send<Action> send, std::stop_token stop) {
-        // The list holds no previews: the grid reads the cards it shows from
-        // their stored files, so a library of any size lists at once.
-        auto fetched = projects->fetchListing(false);
+    auto presets = presetsRepository();
+    // Read once a launch, so each file kept aside is told of once.
+    const std::optional<std::filesystem::path> settingsKeptAs = state.defaults->setAsidePath();
+    return Effect<Action>::run([projects, groups, presets, settingsKeptAs](Send<Action> send, std::stop_token stop) {
         const auto toProjects = [&](ProjectsReducer::Action action) {
             send(Action{tabBar{TabBarReducer::Action{TabBarReducer::projects{std::move(action)}}}});
         };
+        const auto tell = [&](BatchNotice notice) {
+            if (stop.stop_requested()) return;
+            toProjects(ProjectsReducer::Action{ProjectsActions::batchNoticeShown{std::move(notice)}});
+        };
+        // The program's own files that could not be read are kept for the
+        // person, and said after the library itself: otherwise a fresh start
+        // looks like lost work.
+        const auto tellKeptFiles = [&] {
+            if (settingsKeptAs) tell(unreadableSettingsNotice(*settingsKeptAs));
+            if (auto unopened = presets->unopenedStore()) tell(unreadablePresetsNotice(*unopened));
+        };
+        // The list holds no previews: the grid reads the cards it shows from
+        // their stored files, so a library of any size lists at once.
+        auto fetched = projects->fetchListing(false);
         // A failed fetch leaves the lists as they were and loads no batches, so
         // none is pruned or written; the flow still moves on. A store out of use
         // is said on the projects screen.
         if (!fetched) {
             if (auto problem = fetched.error().libraryProblem(); problem && !stop.stop_requested())
                 toProjects(ProjectsReducer::Action{ProjectsActions::libraryUnavailable{std::move(*problem)}});
+            tellKeptFiles();
             return;
         }
         if (stop.stop_requested()) return;
@@ -150,9 +167,11 @@ Effect<Action> AppReducer::projectsPreload() const {
         if (!fetched->unreadableIDs.empty())
             toProjects(ProjectsReducer::Action{
                 ProjectsActions::unreadableProjectsFound{std::move(fetched->unreadableIDs)}});
+        tellKeptFiles();
         auto loaded = groups->load();
         if (stop.stop_requested()) return;
         toProjects(ProjectsReducer::Action{ProjectsActions::batchesLoaded{std::move(loaded)}});
+        if (auto folder = groups->unreadableFileFolder()) tell(unreadableBatchesNotice(*folder));
     });
 }
 

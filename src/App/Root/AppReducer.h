@@ -8,6 +8,7 @@
 #include "Features/TabBar/TabBarReducer.h"
 #include "Persistence/BatchGroups/BatchGroupsRepositoryKey.h"
 #include "Persistence/FileSystem/UserDefault.h"
+#include "Persistence/Presets/PresetsRepositoryKey.h"
 #include "Persistence/Projects/ProjectsRepositoryKey.h"
 #include "Persistence/Records/ProjectData.h"
 #include "Platform/Architecture/ObservableState.h"
@@ -98,6 +99,7 @@ struct AppReducer {
 
     Dependency<ProjectsRepositoryKey> projectsRepository;
     Dependency<BatchGroupsRepositoryKey> batchGroupsRepository;
+    Dependency<PresetsRepositoryKey> presetsRepository;
     Dependency<MediaImportClient> mediaImport;
     Dependency<DateKey> now;
     Dependency<CalendarKey> calendar;
@@ -122,7 +124,7 @@ struct AppReducer {
 
 private:
     Effect<Action> launchTransition(State& state) const;
-    Effect<Action> projectsPreload() const;
+    Effect<Action> projectsPreload(const State& state) const;
     Effect<Action> reduceImports(State& state, const Action& action) const;
 };
 

@@ -59,27 +59,28 @@ fs::path BatchGroupsRepository::defaultFileURL(const AppPaths& paths) {
 
 std::vector<BatchGroup> BatchGroupsRepository::load() {
     std::lock_guard guard(mutex_);
+    lastLoadFailed_ = false;
     auto text = readTextFile(fileURL_);
     if (!text) {
         // No file yet is the normal first run. Any other failure means a file is
         // there that we could not read: it must not be overwritten unseen.
         if (text.error().code != FileErrorCode::notFound) {
             record("batch_groups_load", readFailed, text.error().message);
-            needsSetAside_ = true;
+            needsSetAside_ = lastLoadFailed_ = true;
         }
         return {};
     }
     auto read = readBatchGroupList(*text);
     if (!read) {
         record("batch_groups_load", decodeFailed, read.error().message);
-        needsSetAside_ = true;
+        needsSetAside_ = lastLoadFailed_ = true;
         return {};
     }
     if (read->droppedEntries > 0) {
         const BatchFileError dropped{read->droppedEntries};
         record("batch_groups_load", entriesDropped, dropped.description(),
                {{"droppedEntries", std::to_string(dropped.droppedEntries)}});
-        needsSetAside_ = true;
+        needsSetAside_ = lastLoadFailed_ = true;
     }
     return std::move(read->groups);
 }
@@ -167,6 +168,12 @@ void BatchGroupsRepository::record(std::string_view operation, std::int64_t code
 std::uint64_t BatchGroupsRepository::lastWrittenSequence() const {
     std::lock_guard guard(mutex_);
     return lastWrittenSequence_;
+}
+
+std::optional<fs::path> BatchGroupsRepository::unreadableFileFolder() const {
+    std::lock_guard guard(mutex_);
+    if (!lastLoadFailed_) return std::nullopt;
+    return fileURL_.parent_path();
 }
 
 bool BatchGroupsRepository::needsSetAside() const {

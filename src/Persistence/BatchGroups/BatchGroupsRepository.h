@@ -52,6 +52,7 @@ public:
 
     std::vector<BatchGroup> load() override;
     void save(std::vector<BatchGroup> groups, std::uint64_t sequence) override;
+    std::optional<std::filesystem::path> unreadableFileFolder() const override;
 
     const std::filesystem::path& fileURL() const { return fileURL_; }
     // The number of the list now in the file (0 before the first write).
@@ -80,6 +81,7 @@ private:
     mutable std::mutex mutex_;
     std::uint64_t lastWrittenSequence_ = 0;
     bool needsSetAside_ = false;
+    bool lastLoadFailed_ = false;
     std::optional<Pending> pending_;
 };
 

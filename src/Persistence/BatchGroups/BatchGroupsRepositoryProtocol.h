@@ -3,6 +3,8 @@
 #include "Features/TabBar/ProjectsTab/Projects/BatchRecords/BatchGroup.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tw {
@@ -19,6 +21,9 @@ public:
     // numbered below one already stored is stale and dropped. Never fails
     // towards the caller; problems are recorded with the crash reporter.
     virtual void save(std::vector<BatchGroup> groups, std::uint64_t sequence) = 0;
+    // The folder of the stored list when the last load found it there but could
+    // not read it whole; the file is kept (a copy beside it) before the next write.
+    virtual std::optional<std::filesystem::path> unreadableFileFolder() const { return std::nullopt; }
 };
 
 } // namespace tw

@@ -5,9 +5,9 @@
 namespace tw {
 
 PresetsRepository::PresetsRepository(ModelContainer modelContainer, MakeMapper makeMapper, bool isPersistent,
-                                     CrashReporter* crashReporter)
+                                     CrashReporter* crashReporter, std::optional<std::filesystem::path> unopenedStore)
     : modelContainer_(std::move(modelContainer)), makeMapper_(std::move(makeMapper)), isPersistent_(isPersistent),
-      crashReporter_(crashReporter ? *crashReporter : CrashReporter::shared()) {}
+      crashReporter_(crashReporter ? *crashReporter : CrashReporter::shared()), unopenedStore_(std::move(unopenedStore)) {}
 
 PresetsResult<std::vector<PresetDataModel>> PresetsRepository::records(const ModelContext& context,
                                                                        const UUID& id) const {

@@ -23,12 +23,15 @@ class PresetsRepository final : public PresetsRepositoryProtocol {
 public:
     using MakeMapper = std::function<PresetDataModelMapper()>;
 
+    // `unopenedStore`: the file a store in memory stands in for.
     PresetsRepository(ModelContainer modelContainer, MakeMapper makeMapper, bool isPersistent,
-                      CrashReporter* crashReporter = nullptr); // none: CrashReporter::shared()
+                      CrashReporter* crashReporter = nullptr, // none: CrashReporter::shared()
+                      std::optional<std::filesystem::path> unopenedStore = std::nullopt);
 
     PresetsResult<std::vector<PresetData>> fetch() override;
     PresetsResult<void> save(const PresetData& preset) override;
     PresetsResult<void> remove(const PresetData& preset) override;
+    std::optional<std::filesystem::path> unopenedStore() const override { return unopenedStore_; }
 
     const ModelContainer& modelContainer() const { return modelContainer_; }
     bool isPersistent() const { return isPersistent_; }
@@ -40,6 +43,7 @@ private:
     MakeMapper makeMapper_;
     bool isPersistent_;
     CrashReporter& crashReporter_;
+    std::optional<std::filesystem::path> unopenedStore_;
 };
 
 } // namespace tw

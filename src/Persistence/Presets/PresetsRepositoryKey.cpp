@@ -40,9 +40,16 @@ PresetsRepositoryKey::Value makePresetsRepository(const AppPaths& paths, CrashRe
                                   {{"operation", "presets_store_open"}});
         return std::make_shared<UnavailablePresetsRepository>();
     }
+    // A store file that is there and did not open is the person's presets, kept as they are;
+    // a folder that cannot be made holds none to tell of.
+    std::optional<fs::path> unopened;
+    std::error_code ec;
+    if (const fs::path file = PresetsStore::fileURL(paths.applicationSupport());
+        !store->isPersistent && fs::is_regular_file(file, ec))
+        unopened = file;
     return std::make_shared<PresetsRepository>(std::move(store->container),
                                                mapperOver(PresetThumbnailStorage{paths.documents()}),
-                                               store->isPersistent, &crashReporter);
+                                               store->isPersistent, &crashReporter, std::move(unopened));
 }
 
 PresetsRepositoryKey::Value makeInMemoryPresetsRepository(PresetThumbnailStorage thumbnails,

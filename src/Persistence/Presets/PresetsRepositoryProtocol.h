@@ -3,6 +3,8 @@
 #include "Persistence/Presets/PresetsFailure.h"
 #include "Persistence/Records/PresetData.h"
 
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tw {
@@ -19,6 +21,9 @@ public:
     virtual PresetsResult<void> save(const PresetData& preset) = 0;
     // The record with the preset's id and its thumbnail file; presetNotFound when there is none.
     virtual PresetsResult<void> remove(const PresetData& preset) = 0;
+    // The store file that did not open at launch, left as it is while a store
+    // in memory stands in; none when the presets are stored as usual.
+    virtual std::optional<std::filesystem::path> unopenedStore() const { return std::nullopt; }
 };
 
 } // namespace tw

@@ -113,9 +113,23 @@ ProjectStoreResult<void> ProjectsRepository::saveProject(const ProjectData& proj
     const auto mapper = makeMapper_();
     auto existing = context.fetch<Model>(withID(project.id));
     if (!existing) return std::unexpected(existing.error());
-    auto record = existing->empty() ? mapper.makeModel(project) : mapper.update(existing->front(), project);
-    if (!record) return std::unexpected(record.error());
-    return commitSave(context, *record, mapper);
+    const bool isNew = existing->empty();
+    auto record = isNew ? mapper.makeModel(project) : mapper.update(existing->front(), project);
+    auto saved = record ? commitSave(context, *record, mapper) : ProjectStoreResult<void>(std::unexpected(record.error()));
+    // A project the store never took leaves nothing of it behind: its stills
+    // are named after its id and the sweep would find them only at a later
+    // launch. A save of the same project that landed meanwhile owns them.
+    if (!saved && isNew) {
+        auto landed = ModelContext(modelContainer_).fetch<Model>(withID(project.id));
+        if (landed && landed->empty()) dropStillsOf(project.id, mapper);
+    }
+    return saved;
+}
+
+void ProjectsRepository::dropStillsOf(const UUID& id, const ProjectDataModelMapper& mapper) const {
+    using Kind = ProjectMediaStorage::ImageKind;
+    for (const Kind kind : {Kind::preview, Kind::original, Kind::resized})
+        (void)mapper.mediaStorage.deleteFile(std::optional<std::string>(ProjectMediaStorage::fileName(kind, id)));
 }
 
 std::optional<StoredStillFiles> ProjectsRepository::storedStillFiles(const UUID& id) const {

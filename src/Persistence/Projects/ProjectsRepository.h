@@ -72,6 +72,8 @@ private:
     ProjectStoreResult<void> commitSave(ModelContext& context, const ProjectDataModel& record,
                                         const ProjectDataModelMapper& mapper) const;
     bool wasDeleted(const UUID& id) const;
+    // Removes the stills a save wrote under `id`, for a project that has no record.
+    void dropStillsOf(const UUID& id, const ProjectDataModelMapper& mapper) const;
     // Whether any record cannot be read; such a launch is not swept.
     bool holdsUnreadableRecords(const std::vector<ProjectDataModel>& records) const;
     void recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo = {}) const;

@@ -22,7 +22,18 @@ PhotoLibraryError PhotoLibraryError::make(PhotoLibraryErrorCode code, const std:
     std::string message(summary(code));
     if (!path.empty()) message += " \"" + path.string() + "\"";
     if (!detail.empty()) message += ": " + std::string(detail);
-    return {code, path, std::move(message)};
+    return {code, path, std::move(message), std::nullopt};
+}
+
+bool PhotoLibraryError::isFolderNotWritable() const {
+    return cause == FileErrorCode::permissionDenied || cause == FileErrorCode::notADirectory ||
+           cause == FileErrorCode::alreadyExists;
+}
+
+std::error_code PhotoLibraryError::systemError() const {
+    if (isOutOfSpace()) return std::make_error_code(std::errc::no_space_on_device);
+    if (isFolderNotWritable()) return std::make_error_code(std::errc::permission_denied);
+    return std::make_error_code(std::errc::io_error);
 }
 
 } // namespace tw

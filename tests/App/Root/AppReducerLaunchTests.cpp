@@ -1,5 +1,8 @@
 #include "AppRootFixture.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Domain/UnreadableFileNotices.h"
+#include "Persistence/BatchGroups/BatchGroupsRepository.h"
+
 namespace {
 
 using tw::test::AppRootFixture;
@@ -220,6 +223,66 @@ TEST(AppReducer, ANewUserIsOnboardedAndThenReachesTheMainFlow) {
     EXPECT_FALSE(store.state().tabBar().projects().hasLoadedProjects()) << "the fetch failed";
     EXPECT_EQ(f.defaults.integer("coldAppOpenings"), std::nullopt) << "onboarding launches count nothing";
     EXPECT_TRUE(f.seenAmong({"tabBar.receivedVersionUpdate"}).empty());
+}
+
+// A presets store that did not open at launch and stands in memory.
+class UnopenedPresets final : public tw::PresetsRepositoryProtocol {
+public:
+    explicit UnopenedPresets(std::filesystem::path file) : file_(std::move(file)) {}
+    tw::PresetsResult<std::vector<tw::PresetData>> fetch() override { return std::vector<tw::PresetData>{}; }
+    tw::PresetsResult<void> save(const tw::PresetData&) override {
+        return std::unexpected(tw::PresetsRepositoryError::storeUnavailable);
+    }
+    tw::PresetsResult<void> remove(const tw::PresetData&) override {
+        return std::unexpected(tw::PresetsRepositoryError::presetNotFound);
+    }
+    std::optional<std::filesystem::path> unopenedStore() const override { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+// Damaged settings, batches and presets, each kept for the person: the launch
+// says each once, one after the other as each is read, and the damaged
+// settings' fresh start goes through the onboarding first.
+TEST(AppReducer, TheLaunchTellsOfEachOfItsFilesThatCouldNotBeReadOneAtATime) {
+    AppRootFixture f;
+    const std::filesystem::path settingsFile = f.home / "UserDefaults.json";
+    ASSERT_TRUE(tw::writeFileAtomically(settingsFile, std::string_view("{\"isOnboardingCompleted\": tr")));
+    tw::UserDefaults damaged(settingsFile);
+    ASSERT_TRUE(damaged.setAsidePath().has_value());
+    const std::filesystem::path batchesFile = f.home / "batches.json";
+    ASSERT_TRUE(tw::writeFileAtomically(batchesFile, std::string_view("[{\"id\":")));
+    f.storedGroups = std::make_shared<tw::BatchGroupsRepository>(batchesFile);
+    f.presets = std::make_shared<UnopenedPresets>(f.home / "presets.store");
+
+    auto store = f.store(State(damaged, f.bundle(),
+                               tw::TabBarReducer::State(tw::ProjectsReducer::State(damaged),
+                                                        tw::SettingsReducer::State(damaged, {}, "user"))),
+                         /*exhaustive*/ false);
+    store.send(splashReady);
+    store.send(configReady);
+    store.receive<Feature::changeAppState>();
+    ASSERT_EQ(store.state().appState(), Flow::onboardingFlow) << "the settings start afresh";
+    store.send(Action{Feature::onboarding{tw::OnboardingReducer::Action{tw::OnboardingReducer::finishOnboarding{}}}});
+    store.receive<Feature::pendingImportsChecked>();
+    store.finish();
+
+    const std::vector<tw::BatchNotice> told{tw::unreadableSettingsNotice(*damaged.setAsidePath()),
+                                            tw::unreadablePresetsNotice(f.home / "presets.store"),
+                                            tw::unreadableBatchesNotice(f.home.path())};
+    const auto projects = [&]() -> const auto& { return store.state().tabBar().projects(); };
+    const Action read{Feature::tabBar{tw::TabBarReducer::Action{tw::TabBarReducer::projects{
+        tw::ProjectsReducer::Action{tw::ProjectsActions::batchNoticeDismissed{}}}}}};
+    // Said again while it waits or shows, a notice is not queued twice.
+    store.send(Action{Feature::tabBar{tw::TabBarReducer::Action{tw::TabBarReducer::projects{
+        tw::ProjectsReducer::Action{tw::ProjectsActions::batchNoticeShown{told[2]}}}}}});
+    for (const tw::BatchNotice& notice : told) {
+        EXPECT_EQ(projects().batchNotice(), notice);
+        store.send(read);
+    }
+    EXPECT_EQ(projects().batchNotice(), std::nullopt);
+    EXPECT_TRUE(projects().waitingNotices().empty());
 }
 
 } // namespace

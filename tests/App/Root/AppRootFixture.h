@@ -2,6 +2,7 @@
 
 #include "App/Root/AppReducer.h"
 #include "Persistence/BatchGroups/InMemoryBatchGroupsRepository.h"
+#include "Persistence/Presets/PresetsRepositoryKey.h"
 #include "Platform/Architecture/CaseName.h"
 #include "Platform/Architecture/TestFailureReporter.h"
 #include "Platform/Architecture/TestStore.h"
@@ -85,6 +86,9 @@ struct AppRootFixture {
     UserDefaults defaults{home / "defaults.json"};
     std::shared_ptr<ListedProjects> projects = std::make_shared<ListedProjects>();
     std::shared_ptr<InMemoryBatchGroupsRepository> groups = std::make_shared<InMemoryBatchGroupsRepository>();
+    // Stand in for `groups` and the test presets store when set.
+    std::shared_ptr<BatchGroupsRepositoryProtocol> storedGroups;
+    std::shared_ptr<PresetsRepositoryProtocol> presets;
     ParkedImports imports;
     Date today = Date::fromSecondsSince1970(1798156800); // 2026-12-25 00:00 UTC
 
@@ -153,7 +157,8 @@ struct AppRootFixture {
         options.exhaustive = exhaustive;
         options.dependencies = [this](DependencyValues& d) {
             d.set<ProjectsRepositoryKey>(projects);
-            d.set<BatchGroupsRepositoryKey>(groups);
+            d.set<BatchGroupsRepositoryKey>(storedGroups ? storedGroups : groups);
+            if (presets) d.set<PresetsRepositoryKey>(presets);
             d.set<MediaImportClient>(imports.client());
             d.set<DateKey>(DateGenerator::constant(today));
             d.set<CalendarKey>(Calendar::fixedOffset(0));

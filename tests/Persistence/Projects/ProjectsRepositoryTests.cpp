@@ -254,6 +254,36 @@ TEST(ProjectsRepository, SaveThatFailsLeavesTheStoreAsItWas) {
     EXPECT_EQ(*store.record(project.id), before);
 }
 
+// The store refuses the save's commit (here it allows no saving; a full disk
+// refuses the same way). A project it never took leaves none of the stills
+// its mapping wrote; a project it already holds keeps the ones it names.
+TEST(ProjectsRepository, ACommitTheStoreRefusesLeavesNoStillOfANewProject) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "already stored" : "new");
+        StoreFixture store;
+        ProjectData project = store.photo();
+        project.previewImage = test::gradientImage();
+        project.originalImage = test::gradientImage();
+        if (stored) {
+            ASSERT_TRUE(store.repository().saveProject(project).has_value());
+        }
+        (void)store.container(); // the store file, made as a launch makes it
+        ModelConfiguration readOnly = ModelConfiguration::atPath(store.storeFile);
+        readOnly.allowsSave = false;
+        auto container = ModelContainer::open(projects_store::schema(), readOnly);
+        ASSERT_TRUE(container.has_value());
+        project.filterDataName = "Changed";
+        const auto saved = store.repositoryOn(std::move(*container)).saveProject(project);
+        ASSERT_FALSE(saved.has_value());
+        EXPECT_NE(saved.error().as<ModelStoreError>(), nullptr);
+        using Kind = ProjectMediaStorage::ImageKind;
+        for (const Kind kind : {Kind::preview, Kind::original})
+            EXPECT_EQ(store.exists(ProjectMediaStorage::fileName(kind, project.id)), stored);
+        EXPECT_TRUE(store.exists("photo.jpg")) << "the media is the importer's to remove";
+        EXPECT_EQ(store.records().size(), stored ? 1u : 0u);
+    }
+}
+
 // One repository, several threads, one store file: each operation has its own
 // context, and writers wait their turn instead of failing.
 TEST(ProjectsRepository, OperationsRunTogetherOnOneStore) {

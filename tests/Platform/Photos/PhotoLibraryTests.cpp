@@ -1,8 +1,11 @@
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Photos/LibraryFilePlacement.h"
 #include "Platform/Photos/PhotoLibrary.h"
 #include "Support/TestHome.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace tw::test {
 namespace {
@@ -153,6 +156,47 @@ TEST_F(PhotoLibraryTest, RefusesClearlyAndAddsNothing) {
         EXPECT_NE(added.error().message.find(c.file.filename().string()), std::string::npos) << added.error().message;
         EXPECT_TRUE(library_.assets().empty());
         EXPECT_TRUE(fs::exists(photo));
+    }
+}
+
+// The folder refuses what is put in it: the disk fills part-way, or a file
+// stands where the folder should be. The refusal carries its cause, for the
+// person to be told it, and nothing half-written stays in the folder.
+TEST_F(PhotoLibraryTest, AFolderThatRefusesAFileSaysWhyAndKeepsNothingOfIt) {
+    const fs::path movie = source("Movie.mov", std::string(3 << 20, 'm'));
+    const FileWrites system = FileWrites::system();
+    const FileWrites fillsAfterTheFirstChunk{.writeAll = [&, writes = 0](int fd, std::span<const std::byte> bytes) mutable {
+        return ++writes > 1 ? ENOSPC : system.writeAll(fd, bytes);
+    }};
+    const FileWrites full{.writeAll = [](int, std::span<const std::byte>) { return ENOSPC; }};
+    const std::vector<std::uint8_t> photo(1000, 7);
+    struct Case {
+        const char* name;
+        bool blocked; // a file where the folder should be
+        bool copies;  // a file copied in, else bytes written
+        const FileWrites* writes;
+        bool outOfSpace;
+    };
+    const Case cases[] = {
+        {"copy meets a full disk", false, true, &fillsAfterTheFirstChunk, true},
+        {"bytes meet a full disk", false, false, &full, true},
+        {"copy into a blocked folder", true, true, &system, false},
+        {"bytes into a blocked folder", true, false, &system, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = home_.root() / "Videos";
+        fs::remove_all(folder);
+        if (c.blocked) ASSERT_TRUE(writeFileAtomically(folder, std::string_view("in the way")));
+        auto placed = c.copies ? placeCopy(movie, folder, "Movie.mov", false, *c.writes)
+                               : placeBytes(photo, folder, "Photo.jpg", *c.writes);
+        ASSERT_FALSE(placed);
+        EXPECT_EQ(placed.error().isOutOfSpace(), c.outOfSpace);
+        EXPECT_EQ(placed.error().isFolderNotWritable(), !c.outOfSpace);
+        EXPECT_EQ(placed.error().systemError(), c.outOfSpace ? std::make_error_code(std::errc::no_space_on_device)
+                                                             : std::make_error_code(std::errc::permission_denied));
+        if (!c.blocked) EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_TRUE(fs::exists(movie));
     }
 }
 

@@ -42,9 +42,19 @@ ImportFailureKind importFailureKind(const PendingImportStoreError& failure, cons
     return ImportFailureKind::other;
 }
 
+ImportFailureKind importFailureKind(const ProjectStoreError& failure) {
+    if (const auto* store = failure.as<ModelStoreError>()) {
+        if (store->code == ModelStoreErrorCode::full) return ImportFailureKind::noSpace;
+        if (store->code == ModelStoreErrorCode::readOnly) return ImportFailureKind::cannotWrite;
+    }
+    if (const auto* file = failure.as<FileError>()) return importFailureKind(*file);
+    return ImportFailureKind::other;
+}
+
 ImportFailureKind importFailureKind(const MediaImportFailure& failure) {
     if (const auto* media = std::get_if<MediaImportError>(&failure)) return mediaVerdict(*media);
     if (const auto* file = std::get_if<FileError>(&failure)) return importFailureKind(*file);
+    if (const auto* store = std::get_if<ProjectStoreError>(&failure)) return importFailureKind(*store);
     return ImportFailureKind::other;
 }
 

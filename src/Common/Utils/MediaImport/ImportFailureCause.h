@@ -16,6 +16,9 @@ namespace tw {
 ImportFailureKind importFailureKind(const FileError& error, const std::filesystem::path& source = {});
 ImportFailureKind importFailureKind(const FilesImportFailure& failure, const std::filesystem::path& source);
 ImportFailureKind importFailureKind(const PendingImportStoreError& failure, const std::filesystem::path& source);
+// The projects store's refusal of the new project: a full disk is the same
+// lack of space whether the store's write or a still's met it.
+ImportFailureKind importFailureKind(const ProjectStoreError& failure);
 ImportFailureKind importFailureKind(const MediaImportFailure& failure);
 
 } // namespace tw

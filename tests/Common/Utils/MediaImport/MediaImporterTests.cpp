@@ -1,5 +1,6 @@
 #include "Common/Utils/MediaImport/MediaImporter.h"
 
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "ImportFixtures.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Localizer.h"
@@ -279,6 +280,26 @@ TEST_F(MediaImporterTest, AProjectThatCannotBeSavedLeavesNothingBehindAndIsRecor
     EXPECT_EQ(reports()[0]["userInfo"]["operation"], "media_import");
     EXPECT_EQ(reports()[0]["userInfo"]["source"], "files");
     EXPECT_EQ(reports()[0]["userInfo"]["uti"], parked.uti);
+}
+
+// The store's refusal of the new project is told by its cause: a store or a
+// still that met a full disk is a lack of space, a folder that refused a still
+// cannot be written, anything else stays a plain failure.
+TEST(MediaImportFailureKind, TheStoresRefusalIsNamedByItsCause) {
+    const std::vector<std::pair<ProjectStoreError, ImportFailureKind>> cases{
+        {ModelStoreError::make(ModelStoreErrorCode::full, "save", "/a/default.store", "database or disk is full"),
+         ImportFailureKind::noSpace},
+        {FileError::make(FileErrorCode::noSpace, "write", "/a/Documents/preview_A.jpg", "full"), ImportFailureKind::noSpace},
+        {FileError::make(FileErrorCode::permissionDenied, "write", "/a/Documents/preview_A.jpg", "refused"),
+         ImportFailureKind::cannotWrite},
+        {ModelStoreError::make(ModelStoreErrorCode::ioError, "save", "/a/default.store", "disk I/O error"),
+         ImportFailureKind::other},
+        {ProjectPersistenceError::imageEncodingFailed, ImportFailureKind::other},
+    };
+    for (const auto& [error, kind] : cases) {
+        SCOPED_TRACE(error.message());
+        EXPECT_EQ(importFailureKind(MediaImportFailure{error}), kind);
+    }
 }
 
 // Nothing could be saved: the file is not even moved in, and the failure names the store.

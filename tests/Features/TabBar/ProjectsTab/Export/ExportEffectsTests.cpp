@@ -47,6 +47,25 @@ TEST(ExportEffects, ARenderStoppedByTheDiskSaysSoInsteadOfBlamingTheClip) {
     EXPECT_NE(localized("export.error.no_space"), damaged);
 }
 
+// The Pictures or Videos folder refused the finished file: the alert names the
+// folder and the cause; any other refusal of the library keeps its general words.
+TEST(ExportEffects, ASaveTheLibraryFolderRefusedNamesTheFolderAndWhy) {
+    const auto refused = [](std::string domain, ExportStorageFault fault) {
+        return ExportError{std::move(domain), 2, "Could not add to the photo library", false, {fault, 0}};
+    };
+    const std::vector<std::pair<ExportError, std::string>> cases{
+        {refused("VideoSaver", ExportStorageFault::notWritable), localized("export.error.videos_not_writable")},
+        {refused("ImageSaver", ExportStorageFault::notWritable), localized("export.error.pictures_not_writable")},
+        {refused("VideoSaver", ExportStorageFault::noSpace), localized("export.error.videos_no_space")},
+        {refused("ImageSaver", ExportStorageFault::noSpace), localized("export.error.pictures_no_space")},
+        {refused("ImageSaver", ExportStorageFault::none), localized("export.error.library_failed")},
+    };
+    for (const auto& [error, message] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(ExportEffects::userMessage(error), message);
+    }
+}
+
 TEST(ExportEffects, PhotoTicksToEightyPercentSavesThenOffersRateUsHalfASecondLater) {
     test::ExportFixture f;
     FlowStore store(f.photoState(), ExportReducer::body(), f.options());

@@ -9,10 +9,14 @@ namespace {
 constexpr const char* kNoAccess = "batch.export.error_no_access";
 constexpr const char* kSaveFailed = "batch.export.error_save_failed";
 
-// The library's own refusal reads as missing access; anything else it reports
-// is a failed save worth one more try.
-const char* libraryKey(const std::optional<PhotoLibraryError>& error) {
+// The library's own refusal reads as missing access, a full disk or a folder
+// that cannot be written as what it is; anything else it reports is a failed
+// save worth one more try.
+const char* libraryKey(const std::optional<PhotoLibraryError>& error, bool isPhoto) {
     if (error && error->code == PhotoLibraryErrorCode::accessDenied) return kNoAccess;
+    if (error && error->isOutOfSpace()) return "batch.export.error_no_space";
+    if (error && error->isFolderNotWritable())
+        return isPhoto ? "batch.export.error_pictures_not_writable" : "batch.export.error_videos_not_writable";
     return kSaveFailed;
 }
 
@@ -20,14 +24,14 @@ const char* messageKey(const VideoSaverError& error) {
     switch (error.code) {
     case VideoSaverError::Code::fileNotFound: return "batch.export.error_failed";
     case VideoSaverError::Code::photoLibraryAccessDenied: return kNoAccess;
-    case VideoSaverError::Code::libraryChangeFailed: return libraryKey(error.libraryError);
+    case VideoSaverError::Code::libraryChangeFailed: return libraryKey(error.libraryError, /*isPhoto*/ false);
     }
     return kSaveFailed;
 }
 
 const char* messageKey(const ImageSaverError& error) {
     if (error.code == ImageSaverError::Code::photoLibraryAccessDenied) return kNoAccess;
-    return libraryKey(error.libraryError);
+    return libraryKey(error.libraryError, /*isPhoto*/ true);
 }
 
 bool isPermanent(const std::optional<PhotoLibraryError>& error) {

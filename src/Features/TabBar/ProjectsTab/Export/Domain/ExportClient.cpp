@@ -32,9 +32,14 @@ ExportError fromPro(const ProExportFailure& failure) {
             storageFailure(failure)};
 }
 
+// The folder's refusal keeps its cause, so the user hears why the save failed.
 template <class SaverError>
 ExportError fromSaver(std::string domain, const SaverError& error) {
-    return {std::move(domain), static_cast<std::int64_t>(error.code), error.description(), false};
+    ExportError failed{std::move(domain), static_cast<std::int64_t>(error.code), error.description(), false};
+    if (!error.libraryError) return failed;
+    if (error.libraryError->isOutOfSpace()) failed.storage.fault = ExportStorageFault::noSpace;
+    else if (error.libraryError->isFolderNotWritable()) failed.storage.fault = ExportStorageFault::notWritable;
+    return failed;
 }
 
 // The render writes its movie through the current dependencies' file writes.

@@ -127,6 +127,14 @@ FlowEffect ExportEffects::saveVideo(SaveVideoInputs inputs) {
 }
 
 std::string ExportEffects::userMessage(const ExportError& error) {
+    const bool isSave = error.domain == "VideoSaver" || error.domain == "ImageSaver";
+    // The Pictures or Videos folder refused the finished file: named, with why.
+    if (isSave && error.storage.fault != ExportStorageFault::none) {
+        const bool isPhoto = error.domain == "ImageSaver";
+        const bool isFull = error.storage.fault == ExportStorageFault::noSpace;
+        return localized(isPhoto ? (isFull ? "export.error.pictures_no_space" : "export.error.pictures_not_writable")
+                                 : (isFull ? "export.error.videos_no_space" : "export.error.videos_not_writable"));
+    }
     // A render that stopped on the disk is no fault of the clip's: the user is told what to free or fix.
     switch (error.storage.fault) {
     case ExportStorageFault::noSpace:
@@ -137,7 +145,7 @@ std::string ExportEffects::userMessage(const ExportError& error) {
     case ExportStorageFault::none: break;
     }
     if (error.domain == ExportError::kMissingFileDomain) return localized("export.error.not_written");
-    if (error.domain == "VideoSaver" || error.domain == "ImageSaver") return localized("export.error.library_failed");
+    if (isSave) return localized("export.error.library_failed");
     return localized("export.error.render_failed");
 }
 

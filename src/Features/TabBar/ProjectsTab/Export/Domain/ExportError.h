@@ -23,7 +23,8 @@ struct ExportError {
     std::string description;
     // The user (or a newer export) stopped the render.
     bool isCancellation = false;
-    // The render's writes stopped on a full disk or a refused folder.
+    // The render's writes stopped on a full disk or a refused folder; for a
+    // save into the Pictures or Videos folder, that folder's refusal.
     ExportStorageFailure storage;
 
     static ExportError missingExportFile(const std::filesystem::path& file);

@@ -6,6 +6,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedVideoQuestions.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickerTransfer.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsErrorReport.h"
+#include "Platform/Dependencies/FileWritesKey.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Dependencies/UUIDGenerator.h"
 #include "Platform/Foundation/FileIO.h"
@@ -36,10 +37,10 @@ void reportPickerError(CrashReporter& reporter, std::error_code error, bool isPh
 
 std::expected<fs::path, std::error_code> writeImported(const fs::path& documents, std::span<const std::uint8_t> bytes,
                                                        const std::string& extension) {
-    if (auto made = createDirectories(documents); !made) return std::unexpected(std::make_error_code(std::errc::io_error));
     const std::string name = dependency<UUIDKey>()().uuidString() + "." + extension;
-    auto placed = placeBytes(bytes, documents, name);
-    if (!placed) return std::unexpected(std::make_error_code(std::errc::io_error));
+    // The refusal keeps its cause (a full disk, a folder that cannot be written) for the alert.
+    auto placed = placeBytes(bytes, documents, name, dependency<FileWritesKey>());
+    if (!placed) return std::unexpected(placed.error().systemError());
     return *placed;
 }
 

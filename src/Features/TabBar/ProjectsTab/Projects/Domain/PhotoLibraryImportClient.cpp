@@ -4,6 +4,8 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/OriginalVideoFetch.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFreeSpace.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Platform/Dependencies/DependencyValues.h"
+#include "Platform/Dependencies/FileWritesKey.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UUID.h"
@@ -87,13 +89,12 @@ std::expected<std::optional<PickerVideoModel>, std::error_code> transferLibraryV
     if (stop.stop_requested()) return std::unexpected(make_error_code(PickerTransferError::cancelled));
     const auto asset = pickedLibraryAsset(library, item);
     if (!asset) return std::unexpected(asset.error());
-    if (auto made = createDirectories(documents); !made) return std::unexpected(std::make_error_code(std::errc::io_error));
     // Named for its container, as a fetched original is: a file's extension is what
     // tells the clip's kind to whoever opens the copy later.
     const std::string name =
         UUID::random().uuidString() + "." + fetchedOriginalExtension(asset->file.filename().string());
-    auto placed = placeCopy(asset->file, documents, name, /*moveSource*/ false);
-    if (!placed) return std::unexpected(std::make_error_code(std::errc::io_error));
+    auto placed = placeCopy(asset->file, documents, name, /*moveSource*/ false, dependency<FileWritesKey>());
+    if (!placed) return std::unexpected(placed.error().systemError());
     if (progress) progress(1.0);
     return std::optional<PickerVideoModel>(PickerVideoModel{*placed});
 }

@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNoticeQueue.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsPersistenceEffects.h"
@@ -504,7 +505,7 @@ Effect_ startBatchExport(const BatchGroup& group, std::optional<std::set<UUID>> 
     if (state.batchExport().isPresented()) return Effect_::none();
     BatchExportOpening opened = batch_export::opening(&group, state.projects(), state.deferredSharedClipIDs(), only);
     if (auto* preparing = std::get_if<BatchExportPreparing>(&opened))
-        state.set(State::batchNoticeKey, BatchNotice{std::move(preparing->title), std::move(preparing->message)});
+        showNotice(state, BatchNotice{std::move(preparing->title), std::move(preparing->message)});
     else if (auto* sheet = std::get_if<BatchExportState>(&opened))
         state.set(State::batchExportKey, State::BatchExport(std::move(*sheet)));
     return Effect_::none();

@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchGrouping.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNoticeQueue.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
@@ -181,7 +182,7 @@ Effect_ ProjectsBatchGrouping::addImportedToBatch(const std::vector<ProjectData>
     });
     std::vector<Effect_> effects{sortAndSaveBatches(state)};
     if (const std::size_t left = candidates.size() - accepted; left > 0)
-        state.set(State::batchNoticeKey, batchFullNotice(before, isVideo, left));
+        showNotice(state, batchFullNotice(before, isVideo, left));
 
     const BatchGroup after = state.batches()[batchIndex];
     if (after.syncLook && accepted > 0) {

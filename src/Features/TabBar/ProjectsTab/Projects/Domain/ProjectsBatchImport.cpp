@@ -1,5 +1,6 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchImport.h"
 
+#include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFailureReason.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ImportFlowClient.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImport.h"
@@ -61,12 +62,17 @@ struct ImportRun {
         if (saved) return send(Action{pa::batchImportItemImported{project, hasGradedThumbnail}});
         const ReportedError error = ReportedError::from(saved.error());
         reporter->recordError(error.domain, error.code, error.description, {{"operation", "batch_import_save"}});
-        send(Action{pa::batchImportItemFailed{name, ImportFailureKind::other}});
+        // The store never took it: its copy goes too, and the cause (a full disk) is told.
+        discardImportedFile(project.type.url());
+        send(Action{pa::batchImportItemFailed{name, importFailureKind(saved.error())}});
     }
 
     void importBatchPhoto(const ImageImportResult& result, const std::string& name) const {
         const auto* success = std::get_if<ImageImportResult::success>(&result.value);
-        if (!success) return send(Action{pa::batchImportItemFailed{name, ImportFailureKind::other}});
+        if (!success) {
+            const auto& failure = std::get<ImageImportResult::failure>(result.value);
+            return send(Action{pa::batchImportItemFailed{name, importFailureKind(failure.error)}});
+        }
         ProjectData project = newProject(ProjectType::image(success->url));
         project.previewImage = flow.importThumbnail(success->url);
         if (cancelled()) return discardImportedFile(success->url);

@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFilesImport.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNoticeQueue.h"
 
 #include "Common/Utils/MediaImport/ImportFailureCause.h"
 #include "Common/Utils/MediaImport/Records/MediaKind.h"
@@ -140,7 +141,7 @@ struct Reduce {
         // A second selection must not replace the one being copied: its copy
         // loop would go on unseen while a second one starts beside it.
         if (state.filesImport()) {
-            state.set(State::batchNoticeKey, BatchNotice::importBusy());
+            showNotice(state, BatchNotice::importBusy());
             return Effect_::none();
         }
         auto limited = ProjectsFilesImport::limitPickedFiles(picked.value);

@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsListCases.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNoticeQueue.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
@@ -133,7 +134,7 @@ Effect_ handle(State& state, const pa::projectDeleted& deleted) {
 Effect_ handle(State& state, const pa::libraryUnavailable& unavailable) {
     const bool isNew = !state.libraryProblem();
     state.set(State::libraryProblemKey, unavailable.value);
-    if (isNew) state.set(State::batchNoticeKey, libraryUnavailableNotice(unavailable.value));
+    if (isNew) showNotice(state, libraryUnavailableNotice(unavailable.value));
     return Effect_::none();
 }
 
@@ -144,7 +145,7 @@ Effect_ handle(State& state, const pa::unreadableProjectsFound& found) {
     const bool anyNew = std::ranges::any_of(ids, [&](const UUID& id) { return !known.contains(id); });
     if (ids == known) return Effect_::none();
     state.set(State::unreadableProjectIDsKey, ids);
-    if (anyNew) state.set(State::batchNoticeKey, unreadableProjectsNotice(ids.size()));
+    if (anyNew) showNotice(state, unreadableProjectsNotice(ids.size()));
     return Effect_::none();
 }
 

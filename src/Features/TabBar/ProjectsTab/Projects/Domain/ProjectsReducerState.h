@@ -154,6 +154,8 @@ struct ProjectsReducerState {
     TW_TRACKED(std::optional<UUID>, pendingUngroupBatchID);
     TW_TRACKED(std::set<UUID>, removedBatchClipIDs);
     TW_TRACKED(std::optional<BatchNotice>, batchNotice);
+    // Notices that came while another was up, shown in turn as each is read.
+    TW_TRACKED(std::vector<BatchNotice>, waitingNotices);
     TW_TRACKED(std::optional<BatchSyncConfirmation>, batchSyncConfirmation);
     TW_TRACKED(std::set<UUID>, renderedBatchThumbnailIDs);
     TW_TRACKED(std::set<UUID>, staleBatchThumbnailIDs);

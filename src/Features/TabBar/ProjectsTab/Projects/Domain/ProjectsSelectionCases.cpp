@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsSelectionCases.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNoticeQueue.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchRules.h"
@@ -113,7 +114,7 @@ Effect_ handle(State& state, const pa::deleteSelectedTapped&) {
 
 Effect_ handle(State& state, const pa::makeBatchTapped&) {
     if (auto refusal = validateMakeBatch(state)) {
-        state.set(State::batchNoticeKey, BatchNotice{localized("projects.make_batch.cant_title", "Localizable"), *refusal});
+        showNotice(state, BatchNotice{localized("projects.make_batch.cant_title", "Localizable"), *refusal});
         return Effect_::none();
     }
     if (!canMakeBatch(state)) return Effect_::none();
@@ -242,12 +243,12 @@ Effect_ handle(State& state, const pa::deleteBatchCancelled&) {
 }
 
 Effect_ handle(State& state, const pa::batchNoticeShown& shown) {
-    state.set(State::batchNoticeKey, shown.value);
+    showNotice(state, shown.value);
     return Effect_::none();
 }
 
 Effect_ handle(State& state, const pa::batchNoticeDismissed&) {
-    state.set(State::batchNoticeKey, std::nullopt);
+    noticeRead(state);
     return Effect_::none();
 }
 
@@ -319,7 +320,7 @@ Effect_ handle(State& state, const pa::addClipsTapped& tapped) {
             localized(isVideo ? "projects.batch_full.make_new_clips" : "projects.batch_full.make_new_photos",
                       "Localizable"),
             {std::to_string(kFullBatch)});
-        state.set(State::batchNoticeKey, BatchNotice{title, message});
+        showNotice(state, BatchNotice{title, message});
         return Effect_::none();
     }
     state.set(State::addClipsGroupIDKey, tapped.value);

@@ -1,4 +1,5 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNoticeQueue.h"
 
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsReducerState.h"
 #include "Platform/Foundation/Localizer.h"
@@ -86,7 +87,7 @@ BatchNotice unsavedEditsOnQuitNotice(EditsStoreFailure failure) {
 bool refusesImport(ProjectsReducerState& state) {
     const auto& problem = state.libraryProblem();
     if (!problem) return false;
-    state.set(ProjectsReducerState::batchNoticeKey, importRefusedNotice(*problem));
+    showNotice(state, importRefusedNotice(*problem));
     return true;
 }
 

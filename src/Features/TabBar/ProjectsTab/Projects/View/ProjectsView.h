@@ -191,6 +191,8 @@ private:
     // Hands the heap's free pages back a moment after the last editor closed.
     QTimer* heapRelease_ = nullptr;
     std::array<ProjectsAlertSlot, alertCount> alerts_;
+    // The notice the batch-notice slot was opened for: the next one in line opens afresh.
+    std::optional<BatchNotice> presentedNotice_;
 
     QWidget* exportCover_ = nullptr;
     ExportView* exportView_ = nullptr;

@@ -121,6 +121,11 @@ void ProjectsView::renderAlerts(const State& state) {
             .isConfirmationDialog = true};
     });
 
+    // A notice that follows the one just read is a new alert, never the old one's text changed under the reader.
+    if (presentedNotice_ != state.batchNotice()) {
+        slot(batchNotice).update(this, false, {});
+        presentedNotice_ = state.batchNotice();
+    }
     slot(batchNotice).update(this, state.batchNotice().has_value(), [this, &state] {
         const auto& notice = state.batchNotice();
         return ProjectsAlertContent{
