@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/OriginalVideoFetch.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFreeSpace.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PreparedPhoto.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UUID.h"
@@ -75,7 +76,10 @@ std::expected<std::optional<PickerImageModel>, std::error_code> transferLibraryI
     if (!asset) return std::unexpected(asset.error());
     auto bytes = readFile(asset->file);
     if (!bytes) return std::unexpected(std::make_error_code(std::errc::io_error));
-    auto model = PickerImageModel::fromData(std::move(*bytes));
+    // The file is stored byte for byte and the editor draws the picture at its
+    // editing copy's size: a 100 MP JPEG decoded whole is 1.6 GB in float, the
+    // reduced one a fifth of that, resampled to the editing copy's size later.
+    auto model = PickerImageModel::fromData(std::move(*bytes), static_cast<int>(PreparedPhoto::kMaximumSide));
     if (!model) return std::unexpected(make_error_code(PickerTransferError::unsupportedContent));
     if (progress) progress(1.0);
     return std::optional<PickerImageModel>(std::move(*model));

@@ -7,14 +7,12 @@
 namespace tw {
 
 std::optional<PreparedPhoto> loadPreparedPhoto(const std::filesystem::path& url) {
-    auto decoded = decodeImage(url);
-    if (!decoded) return std::nullopt;
-    // The decoder has turned the pixels upright already; the orientation is kept for the record only.
-    const ImageOrientation orientation = imageOrientation(decoded->orientation).value_or(ImageOrientation::up);
-    const BitmapImage upright = BitmapImage::make(std::move(decoded->pixels), 1.0, ImageOrientation::up, decoded->hasAlpha);
-    const BitmapImage original = downscaled(upright, PreparedPhoto::kMaximumSide);
-    const BitmapImage resized = aspectFitted(original, PreparedPhoto::kThumbnailSide, PreparedPhoto::kThumbnailSide);
-    return PreparedPhoto{orientation, original.pixels, resized.pixels};
+    // Both stills are at most the editing copy's size, so the photo is read as
+    // the editor reads it, never whole.
+    auto copy = readEditingCopy(url);
+    if (!copy) return std::nullopt;
+    const BitmapImage resized = aspectFitted(copy->image, PreparedPhoto::kThumbnailSide, PreparedPhoto::kThumbnailSide);
+    return PreparedPhoto{copy->fileOrientation, copy->image.pixels, resized.pixels};
 }
 
 std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url) {
