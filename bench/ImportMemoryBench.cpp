@@ -5,9 +5,11 @@
 // ImportPhoto/<megapixels>/<route>: a JPEG of 100 megapixels (12240 x 8160)
 //   or 24 (6000 x 4000) imported through one route: 0, handed to `tintwell`
 //   on its command line; 1, picked through New Project, Photos; 2, picked
-//   through New Project, Files. Every route opens the editor on the new
-//   project. Counters: the peak resident size from the start of the import
-//   (the launch for a hand-over, the click on New Project otherwise) until the
+//   through New Project, Files; 3, handed to the running program by a second
+//   `tintwell` with the file, as the desktop's Open With does. Every route
+//   opens the editor on the new project. Counters: the peak resident size from the start of the import
+//   (the launch for the command line, the click on New Project or the second
+//   program's start otherwise) until the
 //   editor's preview has its picture and its stills are stored (MB), the idle
 //   program at the projects screen before it, and the target (1 GB for 100 MP,
 //   600 MB for 24).
@@ -21,9 +23,12 @@
 #include "ProgramRun.h"
 #include "ResidentMemory.h"
 
+#include "Platform/Foundation/Bundle.h"
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +38,7 @@ using namespace tw;
 using namespace tw::bench;
 using Clock = std::chrono::steady_clock;
 
-enum class Route { handOver = 0, photos = 1, files = 2 };
+enum class Route { handOver = 0, photos = 1, files = 2, runningProgram = 3 };
 
 fs::path photoOf(int megapixels) {
     const auto files = megapixels == 100 ? photos(1, 12240, 8160) : photos(1);
@@ -79,6 +84,7 @@ std::optional<Report> importedThrough(const fs::path& home, const fs::path& phot
     return inChild([&] {
         useHome(home);
         enum class Step { idle, menu, dialog, opening, storing } step = route == Route::handOver ? Step::opening : Step::idle;
+        QProcess second;
         double idle = 0;
         std::optional<Clock::time_point> drawn;
         std::vector<std::string> arguments;
@@ -99,6 +105,14 @@ std::optional<Report> importedThrough(const fs::path& home, const fs::path& phot
                 if (!atProjectsScreen()) return false;
                 idle = residentMegabytes();
                 resetPeakResident();
+                if (route == Route::runningProgram) {
+                    // The program's executable is built beside the benchmarks.
+                    const fs::path program = Bundle::executablePath().value_or(fs::path()).parent_path() / "tintwell";
+                    second.setProcessChannelMode(QProcess::ForwardedChannels);
+                    second.start(QString::fromStdString(program.string()), {QString::fromStdString(photo.string())});
+                    step = Step::opening;
+                    return false;
+                }
                 clickMiddle(shown(QStringLiteral("New Project")));
                 step = Step::menu;
                 return false;
@@ -143,9 +157,11 @@ BENCHMARK(BM_ImportPhoto)
     ->Args({100, 0})
     ->Args({100, 1})
     ->Args({100, 2})
+    ->Args({100, 3})
     ->Args({24, 0})
     ->Args({24, 1})
     ->Args({24, 2})
+    ->Args({24, 3})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
