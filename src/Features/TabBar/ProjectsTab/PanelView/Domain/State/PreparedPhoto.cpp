@@ -4,6 +4,9 @@
 #include "UI/Core/BitmapImage.h"
 #include "UI/Core/ImageRedraw.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tw {
 
 std::optional<PreparedPhoto> loadPreparedPhoto(const std::filesystem::path& url) {
@@ -17,10 +20,29 @@ std::optional<PreparedPhoto> loadPreparedPhoto(const std::filesystem::path& url)
 
 std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url) {
     constexpr double side = PreparedPhoto::kMaximumSide;
-    auto decoded = decodeImage(url, {.reducedDecodeFloor = static_cast<int>(side)});
-    if (!decoded || decoded->pixels.width <= 0 || decoded->pixels.height <= 0) return std::nullopt;
-    const ImageOrientation orientation = imageOrientation(decoded->orientation).value_or(ImageOrientation::up);
-    const BitmapImage upright = BitmapImage::make(std::move(decoded->pixels), 1.0, ImageOrientation::up, decoded->hasAlpha);
+    const ImageDecodeOptions options{.reducedDecodeFloor = static_cast<int>(side)};
+    auto rows = decodeImageRows(url, options);
+    if (!rows || rows->width() <= 0 || rows->height() <= 0) return std::nullopt;
+    // An opaque photo stored upright and larger than the copy is resampled as its rows are
+    // turned into floats: a 24 MP photo that JPEG's DCT cannot reduce (a PNG, a
+    // TIFF, a HEIC) is 384 MB in float, which the copy never needs whole.
+    const bool stored = rows->orientation() < 2 || rows->orientation() > 8;
+    if (stored && rows->isOpaque() && std::max(rows->width(), rows->height()) > side) {
+        const DecodedRows& source = *rows;
+        const auto rowOf = [&source](int y) {
+            thread_local std::vector<float> row;
+            row.resize(static_cast<std::size_t>(source.width()) * 4);
+            source.convertRow(y, row.data());
+            return static_cast<const float*>(row.data());
+        };
+        const ImageOrientation orientation = imageOrientation(source.orientation()).value_or(ImageOrientation::up);
+        return EditingCopy{downscaledFromRows(source.width(), source.height(), rowOf, side, source.hasAlpha()),
+                           orientation};
+    }
+    auto decoded = std::move(*rows).decoded(options);
+    if (decoded.pixels.width <= 0 || decoded.pixels.height <= 0) return std::nullopt;
+    const ImageOrientation orientation = imageOrientation(decoded.orientation).value_or(ImageOrientation::up);
+    const BitmapImage upright = BitmapImage::make(std::move(decoded.pixels), 1.0, ImageOrientation::up, decoded.hasAlpha);
     return EditingCopy{downscaled(upright, side), orientation};
 }
 
