@@ -2,8 +2,9 @@
 // project's photo first opens from the grid, each run in a process of its own,
 // composed as main() composes it over a TINTWELL_HOME of its own:
 //
-// ImportPhoto/<megapixels>/<route>: a JPEG of 100 megapixels (12240 x 8160)
-//   or 24 (6000 x 4000) imported through one route: 0, handed to `tintwell`
+// ImportPhoto/<megapixels>/<route>/<png>: a JPEG of 100 megapixels
+//   (12240 x 8160) or 24 (6000 x 4000), or with png 1 the same picture as a
+//   PNG (which no DCT can reduce), imported through one route: 0, handed to `tintwell`
 //   on its command line; 1, picked through New Project, Photos; 2, picked
 //   through New Project, Files; 3, handed to the running program by a second
 //   `tintwell` with the file, as the desktop's Open With does. Every route
@@ -13,7 +14,7 @@
 //   editor's preview has its picture and its stills are stored (MB), the idle
 //   program at the projects screen before it, and the target (1 GB for 100 MP,
 //   600 MB for 24).
-// OpenPhotoFromGrid/<megapixels>: a launch on a home that holds that one
+// OpenPhotoFromGrid/<megapixels>/<png>: a launch on a home that holds that one
 //   imported photo (imported and left by a launch of its own, as a person
 //   does); its card is clicked once the grid shows it. Counters: the peak from
 //   the click until the editor's preview has its picture (MB), the idle
@@ -40,9 +41,21 @@ using Clock = std::chrono::steady_clock;
 
 enum class Route { handOver = 0, photos = 1, files = 2, runningProgram = 3 };
 
-fs::path photoOf(int megapixels) {
+fs::path photoOf(int megapixels, bool png) {
     const auto files = megapixels == 100 ? photos(1, 12240, 8160) : photos(1);
-    return files.empty() ? fs::path{} : files.front();
+    if (files.empty() || !png) return files.empty() ? fs::path{} : files.front();
+    const fs::path file = fs::path(files.front()).replace_extension(".png");
+    if (fs::exists(file)) return file;
+    const bool made = inChild([&] {
+                          ImageWriterApp writer;
+                          const auto partial = fs::path(file).concat(".part");
+                          if (!QImage(QString::fromStdString(files.front().string()))
+                                   .save(QString::fromStdString(partial.string()), "PNG"))
+                              return Report{};
+                          fs::rename(partial, file);
+                          return Report{{"made", 1}};
+                      }).has_value();
+    return made ? file : fs::path{};
 }
 
 double targetFor(int megapixels) { return megapixels == 100 ? 1000 : 600; }
@@ -139,7 +152,7 @@ std::optional<Report> importedThrough(const fs::path& home, const fs::path& phot
 void BM_ImportPhoto(benchmark::State& state) {
     const int megapixels = static_cast<int>(state.range(0));
     const auto route = static_cast<Route>(state.range(1));
-    const fs::path photo = photoOf(megapixels);
+    const fs::path photo = photoOf(megapixels, state.range(2) != 0);
     if (photo.empty()) return state.SkipWithError("the photo could not be made");
     std::optional<Report> report;
     for (auto _ : state) {
@@ -153,22 +166,24 @@ void BM_ImportPhoto(benchmark::State& state) {
     state.counters["target_MB"] = targetFor(megapixels);
 }
 BENCHMARK(BM_ImportPhoto)
-    ->ArgNames({"MP", "route"})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Args({100, 2})
-    ->Args({100, 3})
-    ->Args({24, 0})
-    ->Args({24, 1})
-    ->Args({24, 2})
-    ->Args({24, 3})
+    ->ArgNames({"MP", "route", "png"})
+    ->Args({100, 0, 0})
+    ->Args({100, 1, 0})
+    ->Args({100, 2, 0})
+    ->Args({100, 3, 0})
+    ->Args({24, 0, 0})
+    ->Args({24, 1, 0})
+    ->Args({24, 2, 0})
+    ->Args({24, 3, 0})
+    ->Args({24, 0, 1})
+    ->Args({24, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
 void BM_OpenPhotoFromGrid(benchmark::State& state) {
     const int megapixels = static_cast<int>(state.range(0));
-    const fs::path photo = photoOf(megapixels);
+    const fs::path photo = photoOf(megapixels, state.range(1) != 0);
     if (photo.empty()) return state.SkipWithError("the photo could not be made");
     std::optional<Report> report;
     for (auto _ : state) {
@@ -199,7 +214,14 @@ void BM_OpenPhotoFromGrid(benchmark::State& state) {
     state.counters["idle_MB"] = (*report)["idle_MB"];
     state.counters["target_MB"] = targetFor(megapixels);
 }
-BENCHMARK(BM_OpenPhotoFromGrid)->ArgName("MP")->Arg(24)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_OpenPhotoFromGrid)
+    ->ArgNames({"MP", "png"})
+    ->Args({24, 0})
+    ->Args({100, 0})
+    ->Args({24, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
 

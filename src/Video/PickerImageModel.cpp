@@ -12,10 +12,8 @@ namespace tw {
 
 std::string TransferError::description() const { return localized("error.import.image_transfer_failed", "Localizable"); }
 
-std::expected<PickerImageModel, TransferError> PickerImageModel::fromData(Bytes data, int reducedDecodeFloor) {
-    const std::span<const std::uint8_t> bytes(data);
-    const int floor = reducedDecodeFloor > 0 && imageFileExtension(bytes) ? reducedDecodeFloor : 0;
-    auto image = decodeImage(bytes, {.reducedDecodeFloor = floor}, "picked image");
+std::expected<PickerImageModel, TransferError> PickerImageModel::fromData(Bytes data) {
+    auto image = decodeImage(std::span<const std::uint8_t>(data), {}, "picked image");
     if (!image) return std::unexpected(TransferError{TransferError::Code::importFailed, image.error().message});
     return PickerImageModel{std::move(*image), std::move(data)};
 }

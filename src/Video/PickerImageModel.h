@@ -25,13 +25,8 @@ struct PickerImageModel {
     DecodedImage image;
     Bytes data;
 
-    // Only bytes that decode as a picture are taken. A positive
-    // `reducedDecodeFloor` lets a JPEG whose bytes are kept as they came be
-    // decoded reduced in its DCT, its longer side kept at least that long, for a
-    // caller that needs no more of it (ImageDecodeOptions::reducedDecodeFloor);
-    // bytes of a kind the store does not take are decoded whole, since the
-    // picture is what gets stored for them.
-    static std::expected<PickerImageModel, TransferError> fromData(Bytes data, int reducedDecodeFloor = 0);
+    // Only bytes that decode as a picture are taken.
+    static std::expected<PickerImageModel, TransferError> fromData(Bytes data);
 };
 
 // The lower-case extension of the picture the bytes hold, when the project

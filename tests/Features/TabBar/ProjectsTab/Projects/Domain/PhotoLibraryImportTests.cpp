@@ -260,9 +260,10 @@ PixelBuffer texturedPicture(int width, int height) {
 }
 
 // A photo picked from the library is stored byte for byte and reaches the
-// editor as reading the stored file from the grid gives it; a large JPEG is
-// read reduced in its DCT for that, and every other picture (a PNG, a JPEG
-// already near the editor's size) keeps the pixels of the whole decode.
+// editor as its editing copy, read from the bytes as the grid reads the stored
+// file. A PNG, or a JPEG the copy's size cannot reduce in its DCT, keeps the
+// pixels the pick gave the editor when it decoded the whole photo first; a large
+// JPEG now has the pixels the other routes give it.
 TEST(PickedPhotoImport, StoresTheFileAsItCameAndReadsNoMoreOfItThanTheEditorDraws) {
     test::TemporaryDirectory home;
     UserDefaults defaults(home / "defaults.json");
@@ -273,7 +274,7 @@ TEST(PickedPhotoImport, StoresTheFileAsItCameAndReadsNoMoreOfItThanTheEditorDraw
         const char* name;
         int width, height;
         bool png;
-        bool reduced;
+        bool reducedInItsDCT;
     };
     for (const Case& c : {Case{"Large.jpg", 4000, 2667, false, true}, Case{"Small.jpg", 1500, 1000, false, false},
                           Case{"Large.png", 2400, 1600, true, false}}) {
@@ -292,22 +293,19 @@ TEST(PickedPhotoImport, StoresTheFileAsItCameAndReadsNoMoreOfItThanTheEditorDraw
         ASSERT_NE(picked->image, nullptr);
         EXPECT_EQ(readFile(picked->url).value(), bytes);
 
-        const PixelBuffer whole = decodeImage(bytes).value().pixels;
-        if (c.reduced) {
-            EXPECT_GE(std::max(picked->image->width, picked->image->height), PreparedPhoto::kMaximumSide);
-            EXPECT_LT(picked->image->width, c.width);
-        } else {
-            EXPECT_EQ(picked->image->width, whole.width);
-            EXPECT_EQ(picked->image->rgba, whole.rgba);
-        }
-        // The editor's picture from the pick (the pick's effect hands it on as
-        // one that may have alpha) and from the grid: its stills come from it.
-        const BitmapImage fromPick = downscaled(BitmapImage{picked->image, 1.0, ImageOrientation::up, true},
-                                                PreparedPhoto::kMaximumSide);
         const auto fromGrid = readEditingCopy(picked->url);
         ASSERT_TRUE(fromGrid.has_value());
-        EXPECT_EQ(fromPick.pixels->width, fromGrid->image.pixels->width);
-        EXPECT_EQ(fromPick.pixels->rgba, fromGrid->image.pixels->rgba);
+        EXPECT_EQ(picked->image->width, fromGrid->image.pixels->width);
+        EXPECT_EQ(picked->image->rgba, fromGrid->image.pixels->rgba);
+        // What the editor drew from the whole decode, which the pick's effect
+        // handed on as a picture that may have alpha.
+        const BitmapImage fromWhole = downscaled(BitmapImage{std::make_shared<const PixelBuffer>(decodeImage(bytes).value().pixels),
+                                                             1.0, ImageOrientation::up, true},
+                                                 PreparedPhoto::kMaximumSide);
+        EXPECT_EQ(picked->image->width, fromWhole.pixels->width);
+        if (!c.reducedInItsDCT) {
+            EXPECT_EQ(picked->image->rgba, fromWhole.pixels->rgba);
+        }
     }
 }
 

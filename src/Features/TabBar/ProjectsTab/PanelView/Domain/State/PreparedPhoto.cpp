@@ -18,10 +18,14 @@ std::optional<PreparedPhoto> loadPreparedPhoto(const std::filesystem::path& url)
     return PreparedPhoto{copy->fileOrientation, copy->image.pixels, resized.pixels};
 }
 
-std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url) {
-    constexpr double side = PreparedPhoto::kMaximumSide;
-    const ImageDecodeOptions options{.reducedDecodeFloor = static_cast<int>(side)};
-    auto rows = decodeImageRows(url, options);
+namespace {
+
+constexpr double kSide = PreparedPhoto::kMaximumSide;
+constexpr ImageDecodeOptions kCopyDecode{.reducedDecodeFloor = static_cast<int>(kSide)};
+
+std::optional<EditingCopy> editingCopy(std::expected<DecodedRows, ImageIOErrorInfo> rows) {
+    constexpr double side = kSide;
+    const ImageDecodeOptions& options = kCopyDecode;
     if (!rows || rows->width() <= 0 || rows->height() <= 0) return std::nullopt;
     // An opaque photo stored upright and larger than the copy is resampled as its rows are
     // turned into floats: a 24 MP photo that JPEG's DCT cannot reduce (a PNG, a
@@ -44,6 +48,16 @@ std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url) {
     const ImageOrientation orientation = imageOrientation(decoded.orientation).value_or(ImageOrientation::up);
     const BitmapImage upright = BitmapImage::make(std::move(decoded.pixels), 1.0, ImageOrientation::up, decoded.hasAlpha);
     return EditingCopy{downscaled(upright, side), orientation};
+}
+
+} // namespace
+
+std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url) {
+    return editingCopy(decodeImageRows(url, kCopyDecode));
+}
+
+std::optional<EditingCopy> readEditingCopy(std::span<const std::uint8_t> bytes) {
+    return editingCopy(decodeImageRows(bytes, kCopyDecode));
 }
 
 } // namespace tw
