@@ -27,26 +27,30 @@ PixelBuffer texturedPicture(int width, int height, bool translucent) {
     return pixels;
 }
 
-// The editing copy of a photo its file cannot shrink on its own (a PNG, where
-// JPEG's DCT would) is resampled as its rows turn into floats: its pixels are
-// those of the whole decode drawn down after, bit for bit, and so are the
-// stills the editor stores from it. A translucent photo takes the whole decode.
+// The editing copy is resampled as the photo's rows turn into floats: its pixels
+// are those of the whole decode (a JPEG's reduced in its DCT as far as the copy's
+// size allows) drawn down after, bit for bit, and so are the stills the editor
+// stores from it. A translucent photo takes the whole decode.
 TEST(EditingCopy, APhotoLargerThanTheCopyHasThePixelsOfItsWholeDecodeDrawnDown) {
     test::TemporaryDirectory folder;
     struct Case {
         const char* name;
         LosslessEncodeOptions options;
         bool translucent;
+        int width = 2600;
     };
+    // The JPEG wide enough that its DCT reduces it.
     for (const Case& c : {Case{"8-bit.png", {}, false}, Case{"16-bit.png", {.bitsPerChannel = 16}, false},
-                          Case{"alpha.png", {.includeAlpha = true}, true}}) {
+                          Case{"alpha.png", {.includeAlpha = true}, true}, Case{"large.jpg", {}, false, 4400}}) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path file = folder / c.name;
-        ASSERT_TRUE(writeFileAtomically(file, encodePNG(texturedPicture(2600, 1700, c.translucent), c.options).value()));
+        const PixelBuffer picture = texturedPicture(c.width, 1700, c.translucent);
+        ASSERT_TRUE(writeFileAtomically(file, file.extension() == ".jpg" ? encodeJPEG(picture).value()
+                                                                         : encodePNG(picture, c.options).value()));
 
         const auto copy = readEditingCopy(file);
         ASSERT_TRUE(copy.has_value());
-        auto whole = decodeImage(file).value();
+        auto whole = decodeImage(file, {.reducedDecodeFloor = static_cast<int>(PreparedPhoto::kMaximumSide)}).value();
         const BitmapImage expected = downscaled(
             BitmapImage::make(std::move(whole.pixels), 1.0, ImageOrientation::up, whole.hasAlpha),
             PreparedPhoto::kMaximumSide);
