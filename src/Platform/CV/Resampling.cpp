@@ -334,6 +334,11 @@ void resampleLanczos(ConstFloatImageView source, OutputRegion region, int output
     resampleSeparable(Kernel::lanczos3, source, region, outputWidth, outputHeight);
 }
 
+void resampleLanczos(int sourceWidth, int sourceHeight, const SourceRows& rowOf, OutputRegion region, int outputWidth,
+                     int outputHeight) {
+    resampleSeparable(Kernel::lanczos3, {sourceWidth, sourceHeight}, rowOf, region, outputWidth, outputHeight);
+}
+
 void warpPerspective(ConstFloatImageView source, OutputRegion region, const Homography& outputToSource,
                      Interpolation interpolation, EdgeMode edges) {
     if (region.width <= 0 || region.height <= 0) return;

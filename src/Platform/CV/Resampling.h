@@ -3,6 +3,7 @@
 #include "Platform/CV/FloatImageView.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,14 @@ void bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int ro
 // so it also filters out what the smaller grid cannot hold (OpenCV's fixed 8-tap
 // Lanczos aliases there), as Core Image's Lanczos scale transform does.
 void resampleLanczos(ConstFloatImageView source, OutputRegion region, int outputWidth, int outputHeight);
+
+// The same over a `sourceWidth` x `sourceHeight` source that `rowOf(y)` gives a
+// row at a time (4 floats a pixel, read before the next call on that thread):
+// the floats resampleLanczos gives for the whole source, though only the rows
+// the region weighs are asked for, each once, from top to bottom.
+using SourceRows = std::function<const float*(int y)>;
+void resampleLanczos(int sourceWidth, int sourceHeight, const SourceRows& rowOf, OutputRegion region, int outputWidth,
+                     int outputHeight);
 
 // Row-major 3x3 homography taking output pixel positions to source pixel
 // positions (pixel centres at integer coordinates).

@@ -154,6 +154,20 @@ BitmapImage downscaled(const BitmapImage& image, double maxDimension) {
     return BitmapImage::make(std::move(drawn), 1.0, ImageOrientation::up, image.hasAlpha);
 }
 
+BitmapImage downscaledFromRows(int width, int height, const std::function<const float*(int y)>& rowOf,
+                               double maxDimension, bool hasAlpha) {
+    const double ratio = maxDimension / std::max(width, height);
+    const int outWidth = pixelCount(width * ratio), outHeight = pixelCount(height * ratio);
+    PixelBuffer drawn = PixelBuffer::unfilled(outWidth, outHeight);
+    const std::size_t stride = static_cast<std::size_t>(outWidth) * 4;
+    forEachBand({outWidth, outHeight}, 0, [&](int first, int end) {
+        const cvops::OutputRegion region{drawn.pixel(0, first), stride, 0, first, outWidth, end - first};
+        cvops::resampleLanczos(width, height, rowOf, region, outWidth, outHeight);
+    });
+    flattenOverBlack(drawn);
+    return BitmapImage::make(std::move(drawn), 1.0, ImageOrientation::up, hasAlpha);
+}
+
 BitmapImage aspectFitted(const BitmapImage& image, double width, double height, double rendererScale) {
     if (image.isNull()) return image;
     const PointSize size = image.size();

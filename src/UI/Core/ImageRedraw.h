@@ -2,6 +2,8 @@
 
 #include "UI/Core/BitmapImage.h"
 
+#include <functional>
+
 namespace tw {
 
 // Redraws of a picture at another size. Each draws the picture the way it is
@@ -12,6 +14,12 @@ namespace tw {
 // scale 1 (pixel size = point size, rounded). The image itself when it is not
 // larger. The result has alpha only when the source has.
 BitmapImage downscaled(const BitmapImage& image, double maxDimension);
+// downscaled() of an opaque, upright picture of `width` x `height` pixels (at
+// scale 1, its longer side over `maxDimension`) that `rowOf(y)` gives a row at a
+// time, 4 floats a pixel, from any thread: the same pixels, without the picture
+// ever whole in memory.
+BitmapImage downscaledFromRows(int width, int height, const std::function<const float*(int y)>& rowOf,
+                               double maxDimension, bool hasAlpha);
 
 // Scaled (up or down) to just fit a width x height box in points, proportions
 // kept, transparency kept, at `rendererScale` pixels per point.

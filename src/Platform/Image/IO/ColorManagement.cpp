@@ -82,27 +82,6 @@ const std::vector<float>& srgbDecodeTable(int bitDepth)
     return bitDepth == 16 ? table16 : table8;
 }
 
-PixelBuffer decodeSRGB(const RawImage& raw)
-{
-    // Every sample is written, in bands of rows on every core: a 24 MP photo is
-    // 384 MB of floats, which one thread took most of a second to fill.
-    PixelBuffer out = PixelBuffer::unfilled(raw.width, raw.height);
-    const auto& table = srgbDecodeTable(raw.bitDepth);
-    const float alphaScale = 1.0f / static_cast<float>(raw.maxValue());
-    const std::size_t rowSamples = static_cast<std::size_t>(raw.width) * 4;
-    if (raw.samples.size() != rowSamples * static_cast<std::size_t>(raw.height)) return PixelBuffer(raw.width, raw.height);
-    forEachBand({raw.width, raw.height}, 0, [&](int first, int end) {
-        const std::size_t stop = rowSamples * static_cast<std::size_t>(end);
-        for (std::size_t i = rowSamples * static_cast<std::size_t>(first); i < stop; i += 4) {
-            out.rgba[i] = table[raw.samples[i]];
-            out.rgba[i + 1] = table[raw.samples[i + 1]];
-            out.rgba[i + 2] = table[raw.samples[i + 2]];
-            out.rgba[i + 3] = static_cast<float>(raw.samples[i + 3]) * alphaScale;
-        }
-    });
-    return out;
-}
-
 bool sameXYZ(const cmsCIEXYZ* a, const cmsCIEXYZ* b)
 {
     constexpr double tolerance = 2e-3;
@@ -162,52 +141,20 @@ std::string profileDescription(cmsHPROFILE profile)
     return name.empty() ? std::string("Embedded ICC profile") : name;
 }
 
-// Unbounded float transform, row by row; grey profiles take one channel in.
-std::optional<PixelBuffer> transformWithProfile(const RawImage& raw, cmsHPROFILE source, std::uint32_t space)
+// An unbounded float transform into linear sRGB; grey profiles take one channel
+// in. None when the profile's space is neither, or Little CMS refuses it.
+// Without its one-pixel cache the transform may run on several threads at once.
+Transform transformFrom(cmsHPROFILE source, std::uint32_t space)
 {
     if (space != kRGBSpace && space != kGraySpace)
-        return std::nullopt;
+        return nullptr;
     const bool grey = space == kGraySpace;
     const Profile target = linearSRGBProfile();
-    const Transform transform(cmsCreateTransform(source, grey ? TYPE_GRAY_FLT : TYPE_RGB_FLT, target.get(), TYPE_RGB_FLT,
-                                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
-    if (!transform)
-        return std::nullopt;
-    const int channelsIn = grey ? 1 : 3;
-    const float scale = 1.0f / static_cast<float>(raw.maxValue());
-    const auto width = static_cast<std::size_t>(raw.width);
-    std::vector<float> in(width * static_cast<std::size_t>(channelsIn));
-    std::vector<float> out(width * 3);
-    PixelBuffer result(raw.width, raw.height);
-    for (int y = 0; y < raw.height; ++y) {
-        const std::uint16_t* src = raw.row(y);
-        for (std::size_t x = 0; x < width; ++x)
-            for (int c = 0; c < channelsIn; ++c)
-                in[x * static_cast<std::size_t>(channelsIn) + static_cast<std::size_t>(c)] = static_cast<float>(src[x * 4 + static_cast<std::size_t>(c)]) * scale;
-        cmsDoTransform(transform.get(), in.data(), out.data(), static_cast<cmsUInt32Number>(width));
-        float* dst = result.pixel(0, y);
-        for (std::size_t x = 0; x < width; ++x) {
-            dst[x * 4] = out[x * 3];
-            dst[x * 4 + 1] = out[x * 3 + 1];
-            dst[x * 4 + 2] = out[x * 3 + 2];
-            dst[x * 4 + 3] = static_cast<float>(src[x * 4 + 3]) * scale;
-        }
-    }
-    return result;
+    return Transform(cmsCreateTransform(source, grey ? TYPE_GRAY_FLT : TYPE_RGB_FLT, target.get(), TYPE_RGB_FLT,
+                                        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
 }
 
-LinearImage convertWithICC(const RawImage& raw, const std::vector<std::uint8_t>& icc)
-{
-    const Profile profile(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
-    if (!profile)
-        return {decodeSRGB(raw), "sRGB (embedded profile unreadable)"};
-    const std::uint32_t space = dataColorSpace(icc);
-    if (isEffectivelySRGB(profile.get(), space))
-        return {decodeSRGB(raw), profileDescription(profile.get())};
-    if (auto pixels = transformWithProfile(raw, profile.get(), space))
-        return {std::move(*pixels), profileDescription(profile.get())};
-    return {decodeSRGB(raw), "sRGB (embedded profile not applicable)"};
-}
+enum class CicpTransfer { srgb, bt709, linear };
 
 struct CicpSpace {
     const cmsCIExyYTRIPLE* primaries;
@@ -223,8 +170,6 @@ CicpSpace cicpPrimaries(int code)
     }
 }
 
-enum class CicpTransfer { srgb, bt709, linear };
-
 CicpTransfer cicpTransfer(int code)
 {
     switch (code) {
@@ -234,34 +179,125 @@ CicpTransfer cicpTransfer(int code)
     }
 }
 
-LinearImage convertWithCicp(const RawImage& raw, const CicpColor& cicp)
+} // namespace
+
+struct LinearSRGBRows::Conversion {
+    const RawImage* raw = nullptr;
+    std::string name;
+    cmsHTRANSFORM transform = nullptr; // none: the exact sRGB decode
+    bool grey = false;
+
+    Conversion() = default;
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    ~Conversion() {
+        if (transform) cmsDeleteTransform(transform);
+    }
+};
+
+LinearSRGBRows::LinearSRGBRows(const RawImage& raw) : conversion_(std::make_unique<Conversion>())
 {
-    const CicpSpace space = cicpPrimaries(cicp.primaries);
-    const CicpTransfer transfer = cicpTransfer(cicp.transferCharacteristics);
-    std::string name = space.primariesName;
-    if (transfer == CicpTransfer::bt709)
-        name += space.primaries == &kSRGBPrimaries ? " primaries, Rec. 709 transfer" : ", Rec. 709 transfer";
-    else if (transfer == CicpTransfer::linear)
-        name += " (linear)";
-    if (space.primaries == &kSRGBPrimaries && transfer == CicpTransfer::srgb)
-        return {decodeSRGB(raw), name};
-    const Curve curve = transfer == CicpTransfer::bt709 ? bt709Curve() : transfer == CicpTransfer::linear ? linearCurve() : srgbCurve();
-    const Profile profile = makeRGBProfile(*space.primaries, curve);
-    if (auto pixels = profile ? transformWithProfile(raw, profile.get(), kRGBSpace) : std::nullopt)
-        return {std::move(*pixels), name};
-    return {decodeSRGB(raw), "sRGB"};
+    silenceLittleCMS();
+    Conversion& c = *conversion_;
+    c.raw = &raw;
+    const auto transformed = [&c](cmsHPROFILE profile, std::uint32_t space) {
+        c.transform = transformFrom(profile, space).release();
+        c.grey = space == kGraySpace;
+        return c.transform != nullptr;
+    };
+    if (raw.iccProfile && !raw.iccProfile->empty()) {
+        const std::vector<std::uint8_t>& icc = *raw.iccProfile;
+        const Profile profile(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+        if (!profile) {
+            c.name = "sRGB (embedded profile unreadable)";
+            return;
+        }
+        const std::uint32_t space = dataColorSpace(icc);
+        if (isEffectivelySRGB(profile.get(), space) || transformed(profile.get(), space))
+            c.name = profileDescription(profile.get());
+        else
+            c.name = "sRGB (embedded profile not applicable)";
+        return;
+    }
+    if (raw.cicp) {
+        const CicpSpace space = cicpPrimaries(raw.cicp->primaries);
+        const CicpTransfer transfer = cicpTransfer(raw.cicp->transferCharacteristics);
+        c.name = space.primariesName;
+        if (transfer == CicpTransfer::bt709)
+            c.name += space.primaries == &kSRGBPrimaries ? " primaries, Rec. 709 transfer" : ", Rec. 709 transfer";
+        else if (transfer == CicpTransfer::linear)
+            c.name += " (linear)";
+        if (space.primaries == &kSRGBPrimaries && transfer == CicpTransfer::srgb)
+            return;
+        const Curve curve = transfer == CicpTransfer::bt709 ? bt709Curve()
+                            : transfer == CicpTransfer::linear ? linearCurve()
+                                                               : srgbCurve();
+        const Profile profile = makeRGBProfile(*space.primaries, curve);
+        if (!profile || !transformed(profile.get(), kRGBSpace))
+            c.name = "sRGB";
+        return;
+    }
+    c.name = "sRGB";
 }
 
-} // namespace
+LinearSRGBRows::~LinearSRGBRows() = default;
+
+const std::string& LinearSRGBRows::sourceColorSpaceName() const { return conversion_->name; }
+
+void LinearSRGBRows::convertRow(int y, float* out) const
+{
+    const RawImage& raw = *conversion_->raw;
+    const auto width = static_cast<std::size_t>(raw.width);
+    const float scale = 1.0f / static_cast<float>(raw.maxValue());
+    // A codec that gave fewer samples than its size gives a black picture, never a read past them.
+    if (raw.samples.size() != width * 4 * static_cast<std::size_t>(raw.height)) {
+        std::fill_n(out, width * 4, 0.0f);
+        return;
+    }
+    const std::uint16_t* src = raw.row(y);
+    if (!conversion_->transform) {
+        const auto& table = srgbDecodeTable(raw.bitDepth);
+        for (std::size_t i = 0; i < width * 4; i += 4) {
+            out[i] = table[src[i]];
+            out[i + 1] = table[src[i + 1]];
+            out[i + 2] = table[src[i + 2]];
+            out[i + 3] = static_cast<float>(src[i + 3]) * scale;
+        }
+        return;
+    }
+    const int channelsIn = conversion_->grey ? 1 : 3;
+    thread_local std::vector<float> in, converted;
+    in.resize(width * static_cast<std::size_t>(channelsIn));
+    converted.resize(width * 3);
+    for (std::size_t x = 0; x < width; ++x)
+        for (int c = 0; c < channelsIn; ++c)
+            in[x * static_cast<std::size_t>(channelsIn) + static_cast<std::size_t>(c)] =
+                static_cast<float>(src[x * 4 + static_cast<std::size_t>(c)]) * scale;
+    cmsDoTransform(conversion_->transform, in.data(), converted.data(), static_cast<cmsUInt32Number>(width));
+    for (std::size_t x = 0; x < width; ++x) {
+        out[x * 4] = converted[x * 3];
+        out[x * 4 + 1] = converted[x * 3 + 1];
+        out[x * 4 + 2] = converted[x * 3 + 2];
+        out[x * 4 + 3] = static_cast<float>(src[x * 4 + 3]) * scale;
+    }
+}
+
+PixelBuffer LinearSRGBRows::whole() const
+{
+    const RawImage& raw = *conversion_->raw;
+    // Every sample is written, in bands of rows on every core: a 24 MP photo is
+    // 384 MB of floats, which one thread took most of a second to fill.
+    PixelBuffer out = PixelBuffer::unfilled(raw.width, raw.height);
+    forEachBand({raw.width, raw.height}, 0, [&](int first, int end) {
+        for (int y = first; y < end; ++y) convertRow(y, out.pixel(0, y));
+    });
+    return out;
+}
 
 LinearImage convertToLinearSRGB(const RawImage& raw)
 {
-    silenceLittleCMS();
-    if (raw.iccProfile && !raw.iccProfile->empty())
-        return convertWithICC(raw, *raw.iccProfile);
-    if (raw.cicp)
-        return convertWithCicp(raw, *raw.cicp);
-    return {decodeSRGB(raw), "sRGB"};
+    const LinearSRGBRows rows(raw);
+    return {rows.whole(), rows.sourceColorSpaceName()};
 }
 
 const std::vector<std::uint8_t>& srgbICCProfile()

@@ -31,20 +31,26 @@ std::vector<std::vector<Tap>> areaTaps(int inSize, int outSize)
     return taps;
 }
 
+// One premultiplied four-channel row resampled along its length, added into `out`.
+void resampleRow(const float* in, const std::vector<std::vector<Tap>>& taps, float* out)
+{
+    for (std::size_t x = 0; x < taps.size(); ++x) {
+        float* dst = out + x * 4;
+        for (const Tap& t : taps[x]) {
+            const float* src = in + static_cast<std::size_t>(t.index) * 4;
+            for (int c = 0; c < 4; ++c)
+                dst[c] += src[c] * t.weight;
+        }
+    }
+}
+
 // Premultiplied four-channel resample along one axis.
 PixelBuffer resampleRows(const PixelBuffer& in, int outWidth)
 {
     const auto taps = areaTaps(in.width, outWidth);
     PixelBuffer out(outWidth, in.height);
     for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < outWidth; ++x) {
-            float* dst = out.pixel(x, y);
-            for (const Tap& t : taps[static_cast<std::size_t>(x)]) {
-                const float* src = in.pixel(t.index, y);
-                for (int c = 0; c < 4; ++c)
-                    dst[c] += src[c] * t.weight;
-            }
-        }
+        resampleRow(in.pixel(0, y), taps, out.pixel(0, y));
     return out;
 }
 
@@ -66,18 +72,26 @@ bool fits(const PixelBuffer& source, int maxPixelSize)
     return maxPixelSize <= 0 || std::max(source.width, source.height) <= maxPixelSize;
 }
 
-// `pixels` is premultiplied in place and left so.
-PixelBuffer downscalePremultiplying(PixelBuffer& pixels, int maxPixelSize)
+// The rows are premultiplied one by one and resampled along their length as
+// they come, so only the first pass's narrower picture is ever held whole.
+PixelBuffer downscalePremultiplying(int width, int height, const RowWriter& rowOf, int maxPixelSize)
 {
-    const double factor = static_cast<double>(maxPixelSize) / std::max(pixels.width, pixels.height);
-    const int outWidth = std::max(1, static_cast<int>(std::lround(pixels.width * factor)));
-    const int outHeight = std::max(1, static_cast<int>(std::lround(pixels.height * factor)));
+    const double factor = static_cast<double>(maxPixelSize) / std::max(width, height);
+    const int outWidth = std::max(1, static_cast<int>(std::lround(width * factor)));
+    const int outHeight = std::max(1, static_cast<int>(std::lround(height * factor)));
 
-    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            pixels.rgba[i + static_cast<std::size_t>(c)] *= pixels.rgba[i + 3];
+    const auto taps = areaTaps(width, outWidth);
+    PixelBuffer narrowed(outWidth, height);
+    std::vector<float> row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        rowOf(y, row.data());
+        for (std::size_t i = 0; i < row.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                row[i + static_cast<std::size_t>(c)] *= row[i + 3];
+        resampleRow(row.data(), taps, narrowed.pixel(0, y));
+    }
 
-    PixelBuffer result = transpose(resampleRows(transpose(resampleRows(pixels, outWidth)), outHeight));
+    PixelBuffer result = transpose(resampleRows(transpose(narrowed), outHeight));
     for (std::size_t i = 0; i < result.rgba.size(); i += 4) {
         const float alpha = result.rgba[i + 3];
         for (int c = 0; c < 3; ++c)
@@ -86,22 +100,39 @@ PixelBuffer downscalePremultiplying(PixelBuffer& pixels, int maxPixelSize)
     return result;
 }
 
+RowWriter rowsOf(const PixelBuffer& source)
+{
+    return [&source](int y, float* row) {
+        std::copy_n(source.pixel(0, y), static_cast<std::size_t>(source.width) * 4, row);
+    };
+}
+
 } // namespace
 
 PixelBuffer downscaleToFit(const PixelBuffer& source, int maxPixelSize)
 {
     if (fits(source, maxPixelSize))
         return source;
-    PixelBuffer premultiplied = source;
-    return downscalePremultiplying(premultiplied, maxPixelSize);
+    return downscalePremultiplying(source.width, source.height, rowsOf(source), maxPixelSize);
 }
 
 PixelBuffer downscaleToFit(PixelBuffer&& source, int maxPixelSize)
 {
     if (fits(source, maxPixelSize))
         return std::move(source);
-    PixelBuffer pixels = std::move(source);
-    return downscalePremultiplying(pixels, maxPixelSize);
+    const PixelBuffer pixels = std::move(source);
+    return downscalePremultiplying(pixels.width, pixels.height, rowsOf(pixels), maxPixelSize);
+}
+
+PixelBuffer downscaleToFit(int width, int height, const RowWriter& row, int maxPixelSize)
+{
+    if (maxPixelSize <= 0 || std::max(width, height) <= maxPixelSize) {
+        PixelBuffer whole = PixelBuffer::unfilled(width, height);
+        for (int y = 0; y < height; ++y)
+            row(y, whole.pixel(0, y));
+        return whole;
+    }
+    return downscalePremultiplying(width, height, row, maxPixelSize);
 }
 
 } // namespace tw

@@ -11,6 +11,8 @@
 #include "Platform/Image/IO/PngCodec.h"
 #include "Platform/Image/IO/TiffCodec.h"
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -48,8 +50,60 @@ std::expected<RawImage, ImageIOErrorInfo> decodeRaw(ImageFileType type, std::spa
 
 } // namespace
 
-std::expected<DecodedImage, ImageIOErrorInfo> decodeImage(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& options,
-                                                          const std::filesystem::path& nameForErrors)
+struct DecodedRows::Parts {
+    RawImage raw;
+    std::unique_ptr<LinearSRGBRows> rows;
+};
+
+DecodedRows::DecodedRows(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+DecodedRows::DecodedRows(DecodedRows&&) noexcept = default;
+DecodedRows& DecodedRows::operator=(DecodedRows&&) noexcept = default;
+DecodedRows::~DecodedRows() = default;
+
+int DecodedRows::width() const { return parts_->raw.width; }
+int DecodedRows::height() const { return parts_->raw.height; }
+int DecodedRows::orientation() const { return parts_->raw.orientation; }
+bool DecodedRows::hasAlpha() const { return parts_->raw.hasAlpha; }
+
+bool DecodedRows::isOpaque() const
+{
+    const RawImage& raw = parts_->raw;
+    const std::uint16_t full = raw.maxValue();
+    if (static_cast<float>(full) * (1.0f / static_cast<float>(full)) != 1.0f) return false;
+    if (raw.samples.size() != static_cast<std::size_t>(raw.width) * static_cast<std::size_t>(raw.height) * 4) return false;
+    for (std::size_t i = 3; i < raw.samples.size(); i += 4)
+        if (raw.samples[i] != full) return false;
+    return true;
+}
+
+void DecodedRows::convertRow(int y, float* out) const { parts_->rows->convertRow(y, out); }
+
+DecodedImage DecodedRows::decoded(const ImageDecodeOptions& options) &&
+{
+    RawImage& raw = parts_->raw;
+    DecodedImage result;
+    result.orientation = raw.orientation;
+    result.hasAlpha = raw.hasAlpha;
+    result.sourceColorSpaceName = parts_->rows->sourceColorSpaceName();
+    // Scaling first is cheaper and gives the same result: the limit is on the longest side.
+    // The rows are turned into floats as the scaling reads them: a 24-megapixel photo is
+    // 384 MB in float, which a preview of it never needs whole.
+    const LinearSRGBRows& rows = *parts_->rows;
+    result.pixels = options.maxPixelSize > 0 && std::max(raw.width, raw.height) > options.maxPixelSize
+                        ? downscaleToFit(raw.width, raw.height, [&rows](int y, float* row) { rows.convertRow(y, row); },
+                                         options.maxPixelSize)
+                        : rows.whole();
+    parts_->rows.reset();
+    result.iccProfile = std::move(raw.iccProfile);
+    raw.samples = {};
+    if (options.applyOrientation && result.orientation >= 2 && result.orientation <= 8)
+        result.pixels = applyExifOrientation(result.pixels, result.orientation);
+    return result;
+}
+
+std::expected<DecodedRows, ImageIOErrorInfo> decodeImageRows(std::span<const std::uint8_t> bytes,
+                                                            const ImageDecodeOptions& options,
+                                                            const std::filesystem::path& nameForErrors)
 {
     if (bytes.empty())
         return std::unexpected(makeImageIOError(ImageIOError::corruptData, nameForErrors, "empty file"));
@@ -57,20 +111,28 @@ std::expected<DecodedImage, ImageIOErrorInfo> decodeImage(std::span<const std::u
     auto raw = decodeRaw(type, bytes, options, nameForErrors);
     if (!raw)
         return std::unexpected(raw.error());
+    auto parts = std::make_unique<DecodedRows::Parts>();
+    parts->raw = std::move(*raw);
+    parts->rows = std::make_unique<LinearSRGBRows>(parts->raw);
+    return DecodedRows(std::move(parts));
+}
 
-    LinearImage linear = convertToLinearSRGB(*raw);
-    DecodedImage result;
-    result.orientation = raw->orientation;
-    result.hasAlpha = raw->hasAlpha;
-    result.iccProfile = std::move(raw->iccProfile);
-    result.sourceColorSpaceName = std::move(linear.sourceColorSpaceName);
-    raw->samples = {};
-    // Scaling first is cheaper and gives the same result: the limit is on the longest side.
-    // A 24-megapixel photo is 384 MB in float, so its buffer moves on instead of being copied.
-    result.pixels = downscaleToFit(std::move(linear.pixels), options.maxPixelSize);
-    if (options.applyOrientation && result.orientation >= 2 && result.orientation <= 8)
-        result.pixels = applyExifOrientation(result.pixels, result.orientation);
-    return result;
+std::expected<DecodedRows, ImageIOErrorInfo> decodeImageRows(const std::filesystem::path& path,
+                                                            const ImageDecodeOptions& options)
+{
+    auto bytes = readFileBytes(path);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    return decodeImageRows(*bytes, options, path);
+}
+
+std::expected<DecodedImage, ImageIOErrorInfo> decodeImage(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& options,
+                                                          const std::filesystem::path& nameForErrors)
+{
+    auto rows = decodeImageRows(bytes, options, nameForErrors);
+    if (!rows)
+        return std::unexpected(rows.error());
+    return std::move(*rows).decoded(options);
 }
 
 std::expected<DecodedImage, ImageIOErrorInfo> decodeImage(const std::filesystem::path& path, const ImageDecodeOptions& options)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
+#include "Platform/Image/IO/Downscale.h"
 #include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageEncoder.h"
 #include "Platform/Image/IO/ImageFileType.h"
@@ -114,6 +115,33 @@ TEST(ImageThumbnail, jpegAndPNGThumbnailsFitTheLimitAndKeepTheLayout)
     const auto small = decodeImage(*encodePNG(pixels), {.maxPixelSize = 1000});
     ASSERT_TRUE(small);
     EXPECT_EQ(small->pixels.width, 300) << "never scaled up";
+}
+
+// A thumbnail is scaled as the decoder turns its rows into floats, never holding
+// the picture whole in float: its pixels are those of the decode it scales (a
+// JPEG's reduced in its DCT as far as the limit allows) scaled after, bit for
+// bit, whatever the samples' depth, alpha and colour space.
+TEST(ImageThumbnail, aThumbnailHasThePixelsOfTheWholeDecodeScaledAfter)
+{
+    const PixelBuffer pixels = test::ramps(1201, 803);
+    const auto p3 = test::displayP3Profile();
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases {
+        {"8-bit PNG", *encodePNG(pixels)},
+        {"16-bit PNG with alpha", *encodePNG(pixels, {.bitsPerChannel = 16, .includeAlpha = true})},
+        {"JPEG", *encodeJPEG(pixels)},
+        {"Display P3 PNG", test::flatPNG(1201, 803, {200, 40, 90}, std::span<const std::uint8_t>(p3))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const auto whole = decodeImage(bytes, {.reducedDecodeFloor = 300});
+        const auto thumb = decodeImage(bytes, {.maxPixelSize = 300});
+        ASSERT_TRUE(whole && thumb);
+        EXPECT_EQ(thumb->sourceColorSpaceName, whole->sourceColorSpaceName);
+        const PixelBuffer expected = downscaleToFit(whole->pixels, 300);
+        EXPECT_EQ(thumb->pixels.width, expected.width);
+        EXPECT_EQ(thumb->pixels.height, expected.height);
+        EXPECT_EQ(thumb->pixels.rgba, expected.rgba);
+    }
 }
 
 // A reduced decode stops at the smallest DCT scale in eighths that keeps the

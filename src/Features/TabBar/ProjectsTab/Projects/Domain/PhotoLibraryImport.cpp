@@ -108,7 +108,7 @@ ImageImportResult importPickedImage(const PhotoLibraryImportClient& library, Cra
     }
     if (!*model) return imageFailure(make_error_code(PickerTransferError::importFailed));
     if (stop.stop_requested()) return imageFailure(std::make_error_code(std::errc::operation_canceled));
-    const PickerImageModel& picked = **model;
+    PickerImageModel& picked = **model;
     const auto extension = imageFileExtension(picked.data);
     Bytes encoded;
     if (!extension) {
@@ -122,7 +122,7 @@ ImageImportResult importPickedImage(const PhotoLibraryImportClient& library, Cra
         reportPickerError(reporter, file.error(), /*isPhoto*/ true);
         return imageFailure(file.error());
     }
-    return {ImageImportResult::success{std::make_shared<const PixelBuffer>(picked.image.pixels), *file}};
+    return {ImageImportResult::success{std::make_shared<const PixelBuffer>(std::move(picked.image.pixels)), *file}};
 }
 
 VideoImportResult importPickedVideo(const PhotoLibraryImportClient& library, CrashReporter& reporter,

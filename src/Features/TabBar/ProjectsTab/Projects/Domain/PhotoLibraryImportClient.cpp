@@ -4,6 +4,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/OriginalVideoFetch.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsFreeSpace.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PreparedPhoto.h"
 #include "Platform/Dependencies/DependencyValues.h"
 #include "Platform/Dependencies/FileWritesKey.h"
 #include "Platform/Foundation/AppPaths.h"
@@ -77,6 +78,20 @@ std::expected<std::optional<PickerImageModel>, std::error_code> transferLibraryI
     if (!asset) return std::unexpected(asset.error());
     auto bytes = readFile(asset->file);
     if (!bytes) return std::unexpected(std::make_error_code(std::errc::io_error));
+    // Bytes of a kind the store takes are stored as they came, and the editor
+    // draws the picture at its editing copy's size, read as the grid reads it:
+    // a 100 MP JPEG decoded whole is 1.6 GB in float, a 24 MP PNG 384 MB. Other
+    // bytes are stored as a PNG of the whole picture.
+    if (imageFileExtension(*bytes)) {
+        auto copy = readEditingCopy(*bytes);
+        if (!copy) return std::unexpected(make_error_code(PickerTransferError::unsupportedContent));
+        DecodedImage image;
+        image.pixels = *copy->image.pixels;
+        image.hasAlpha = copy->image.hasAlpha;
+        image.orientation = exifOrientation(copy->fileOrientation);
+        if (progress) progress(1.0);
+        return std::optional<PickerImageModel>(PickerImageModel{std::move(image), std::move(*bytes)});
+    }
     auto model = PickerImageModel::fromData(std::move(*bytes));
     if (!model) return std::unexpected(make_error_code(PickerTransferError::unsupportedContent));
     if (progress) progress(1.0);

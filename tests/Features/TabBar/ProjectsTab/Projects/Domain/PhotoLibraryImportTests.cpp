@@ -1,10 +1,15 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PhotoLibraryImport.h"
 
 #include "FakePhotoLibrary.h"
+#include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PreparedPhoto.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/PickedMediaErrors.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Image/IO/ImageDecoder.h"
 #include "Platform/Image/IO/ImageEncoder.h"
+#include "Platform/Photos/PhotoLibrary.h"
 #include "Support/TemporaryDirectory.h"
+#include "UI/Core/ImageRedraw.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +241,72 @@ TEST_F(PhotoLibraryImportTest, DownloadingTheOriginalChecksTheResourceAndTheSpac
     const VideoState fetched = downloadOriginalVideo(library, reporter, "cloud", noProgress, {});
     ASSERT_TRUE(importedFile(fetched));
     EXPECT_EQ(readFile(*importedFile(fetched)).value(), asset.originalData);
+}
+
+// A camera's picture: smooth gradients with fine texture, so its resampled
+// copies differ wherever the decode that made them differs.
+PixelBuffer texturedPicture(int width, int height) {
+    PixelBuffer pixels(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float* p = pixels.pixel(x, y);
+            const float grain = static_cast<float>((x * 7919 + y * 104729) % 17) / 170.0f;
+            p[0] = 0.1f + 0.7f * static_cast<float>(x) / static_cast<float>(width) + grain;
+            p[1] = 0.2f + 0.6f * static_cast<float>(y) / static_cast<float>(height) + grain;
+            p[2] = 0.8f - 0.6f * static_cast<float>(x) / static_cast<float>(width) + grain;
+            p[3] = 1.0f;
+        }
+    return pixels;
+}
+
+// A photo picked from the library is stored byte for byte and reaches the
+// editor as its editing copy, read from the bytes as the grid reads the stored
+// file. A PNG, or a JPEG the copy's size cannot reduce in its DCT, keeps the
+// pixels the pick gave the editor when it decoded the whole photo first; a large
+// JPEG now has the pixels the other routes give it.
+TEST(PickedPhotoImport, StoresTheFileAsItCameAndReadsNoMoreOfItThanTheEditorDraws) {
+    test::TemporaryDirectory home;
+    UserDefaults defaults(home / "defaults.json");
+    const PhotoLibrary library(AppPaths::underRoot(home.path(), home / "resources"), defaults);
+    const auto client = PhotoLibraryImportClient::over(library, home / "Documents");
+    CrashReporter reporter;
+    struct Case {
+        const char* name;
+        int width, height;
+        bool png;
+        bool reducedInItsDCT;
+    };
+    for (const Case& c : {Case{"Large.jpg", 4000, 2667, false, true}, Case{"Small.jpg", 1500, 1000, false, false},
+                          Case{"Large.png", 2400, 1600, true, false}}) {
+        SCOPED_TRACE(c.name);
+        const PixelBuffer picture = texturedPicture(c.width, c.height);
+        const Bytes bytes = c.png ? encodePNG(picture).value() : encodeJPEG(picture).value();
+        const fs::path original = library.folder(PhotoMediaType::image) / c.name;
+        fs::create_directories(original.parent_path());
+        ASSERT_TRUE(writeFileAtomically(original, bytes));
+        const auto asset = library.assetAt(original);
+        ASSERT_TRUE(asset.has_value());
+
+        const ImageImportResult result = importPickedImage(client, reporter, *asset, {}, {});
+        const auto* picked = std::get_if<ImageImportResult::success>(&result.value);
+        ASSERT_NE(picked, nullptr);
+        ASSERT_NE(picked->image, nullptr);
+        EXPECT_EQ(readFile(picked->url).value(), bytes);
+
+        const auto fromGrid = readEditingCopy(picked->url);
+        ASSERT_TRUE(fromGrid.has_value());
+        EXPECT_EQ(picked->image->width, fromGrid->image.pixels->width);
+        EXPECT_EQ(picked->image->rgba, fromGrid->image.pixels->rgba);
+        // What the editor drew from the whole decode, which the pick's effect
+        // handed on as a picture that may have alpha.
+        const BitmapImage fromWhole = downscaled(BitmapImage{std::make_shared<const PixelBuffer>(decodeImage(bytes).value().pixels),
+                                                             1.0, ImageOrientation::up, true},
+                                                 PreparedPhoto::kMaximumSide);
+        EXPECT_EQ(picked->image->width, fromWhole.pixels->width);
+        if (!c.reducedInItsDCT) {
+            EXPECT_EQ(picked->image->rgba, fromWhole.pixels->rgba);
+        }
+    }
 }
 
 } // namespace

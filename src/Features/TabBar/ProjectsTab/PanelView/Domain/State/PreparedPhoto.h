@@ -4,8 +4,10 @@
 #include "UI/Core/BitmapImage.h"
 #include "UI/Core/ImageOrientation.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace tw {
 
@@ -35,5 +37,7 @@ struct EditingCopy {
 // never stands whole in memory; the export reads the file again at full size.
 // None when the file does not decode as an image.
 std::optional<EditingCopy> readEditingCopy(const std::filesystem::path& url);
+// The same from the file's bytes in memory.
+std::optional<EditingCopy> readEditingCopy(std::span<const std::uint8_t> bytes);
 
 } // namespace tw
