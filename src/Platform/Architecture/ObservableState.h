@@ -17,10 +17,11 @@
 //   state.modify(EditorState::masksKey, [](auto& m) { m.push_back(mask); });  // always notifies
 //
 // `set` runs the field's unchanged test and only then the mutation bracket
-// (will-set, store, did-set). `modify` changes the field where it lies, puts the
-// old value back, and stores the changed one inside the bracket: observers are
-// always told, and a will-set observer sees the old value. Every announced write
-// renews the state identity.
+// (will-set, store, did-set). `modify` changes the field where it lies and then
+// announces it: observers are always told, except for a child state that kept
+// its identity (nothing in it was written), and a will-set observer sees the
+// old value (kept aside only while one listens). Every announced write renews
+// the state identity.
 //
 // The key `<name>Key` names the field for observers and for binding actions. A
 // type with a comma needs an alias (`using Curves = std::map<A, B>;`). Never
@@ -35,6 +36,7 @@
 #include "Platform/Architecture/ObservationRegistrar.h"
 #include "Platform/Architecture/Unchanged.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -62,17 +64,32 @@ template <class Key, class State, class Change>
 decltype(auto) modifyTracked(State& state, Change&& change) {
     auto& stored = Key::storage(state);
     using Value = typename Key::Value;
-    Value changed = stored; // the old value, set aside
+    auto& registrar = state.observationRegistrar();
+    // The old value is set aside only for a will-set observer of the field,
+    // the one party that reads it: a field may hold a whole library's list or
+    // a child state holding one, and copying it for every action that passes
+    // through it costs more than the action itself.
+    std::optional<Value> old;
+    if (registrar.hasWillSetObserver(Key::key)) old.emplace(stored);
+    // A child state renews its identity with each announced write of its own,
+    // so its identity before and after tells whether it changed.
+    [[maybe_unused]] const auto before = [&] {
+        if constexpr (ObservableStateType<Value>) return stored.observationRegistrar().identity();
+        else return 0;
+    }();
     auto finish = [&] {
         if constexpr (ObservableStateType<Value>) {
-            if (changed.observationRegistrar().identity() == stored.observationRegistrar().identity()) return;
+            if (stored.observationRegistrar().identity() == before) return;
+        }
+        if (!old) {
+            registrar.withMutation(Key::key, [] {});
+            return;
         }
         // The field still holds the change; put the old value back so will-set sees it.
         using std::swap;
-        swap(changed, stored);
-        state.observationRegistrar().withMutation(Key::key, [&] { stored = std::move(changed); });
+        swap(*old, stored);
+        registrar.withMutation(Key::key, [&] { stored = std::move(*old); });
     };
-    // `changed` holds the old value until `finish` swaps: change the field where it lies.
     if constexpr (std::is_void_v<std::invoke_result_t<Change, Value&>>) {
         std::forward<Change>(change)(stored);
         finish();

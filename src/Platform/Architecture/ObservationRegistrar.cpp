@@ -97,6 +97,12 @@ ObservationToken ObservationRegistrar::subscribe(const std::shared_ptr<Observers
     return ObservationToken(observers, id);
 }
 
+bool ObservationRegistrar::hasWillSetObserver(const ObservationKey& key) const {
+    return std::ranges::any_of(observers_->entries, [&](const auto& e) {
+        return e->active && e->willSet && (e->keys.empty() || std::ranges::find(e->keys, &key) != e->keys.end());
+    });
+}
+
 void ObservationRegistrar::willSet(const ObservationKey& key) {
     for (const auto& e : observers_->matching(key))
         if (e->active && e->willSet) e->willSet(key);

@@ -64,6 +64,9 @@ public:
         didSet(key);
     }
 
+    // Someone would be told before a write of `key`, and would read the old value then.
+    bool hasWillSetObserver(const ObservationKey& key) const;
+
     const UUID& identity() const { return identity_; }
     void renewIdentity();
 

@@ -144,4 +144,69 @@ TEST(Observation, AssigningAStateWithAnotherIdentityTellsItsObserversAfterTheSto
     EXPECT_EQ(seen, 9.0);
 }
 
+// Counts its copies, so a test sees whether a write set a value aside.
+struct Heavy {
+    static inline int copies = 0;
+    int value = 0;
+    Heavy() = default;
+    Heavy(const Heavy& other) : value(other.value) { ++copies; }
+    Heavy& operator=(const Heavy& other) {
+        value = other.value;
+        ++copies;
+        return *this;
+    }
+    friend bool operator==(const Heavy&, const Heavy&) = default;
+};
+
+struct Child {
+    TW_TRACKED(Heavy, heavy);
+    TW_TRACKED(int, other, 0);
+    TW_OBSERVABLE_STATE();
+};
+
+struct Parent {
+    TW_TRACKED(Child, child);
+    TW_TRACKED(Heavy, list);
+    TW_OBSERVABLE_STATE();
+};
+
+TEST(Observation, InPlaceChangesCopyNothingAndTellOnlyWhatWasWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(Parent&)> write;
+        int parentTold;
+        bool otherReaderTold; // a view of the child alone (as a scoped store reads it) that read only `other`
+    };
+    const std::vector<Case> cases = {
+        {"child written",
+         [](Parent& p) { p.modify(Parent::childKey, [](Child& c) { c.modify(Child::heavyKey, [](Heavy& h) { h.value = 1; }); }); },
+         1, false},
+        {"child left as it was", [](Parent& p) { p.modify(Parent::childKey, [](Child&) {}); }, 0, false},
+        {"child written silently", [](Parent& p) { p.modify(Parent::childKey, [](Child& c) { c.set(Child::otherKey, 0); }); }, 0, false},
+        {"child's read field written", [](Parent& p) { p.modify(Parent::childKey, [](Child& c) { c.set(Child::otherKey, 2); }); }, 1, true},
+        {"plain field in place", [](Parent& p) { p.modify(Parent::listKey, [](Heavy& h) { h.value = 3; }); }, 1, false},
+    };
+    for (const auto& c : cases) {
+        Parent p;
+        int parentTold = 0, otherTold = 0;
+        auto token = p.observationRegistrar().observe({}, nullptr, [&](const tw::ObservationKey&) { ++parentTold; });
+        auto reader = tw::ObservationTracking::track([&] { (void)Parent::TwField_child::storage(p).other(); }, [&] { ++otherTold; });
+        Heavy::copies = 0;
+        c.write(p);
+        EXPECT_EQ(Heavy::copies, 0) << c.what;
+        EXPECT_EQ(parentTold, c.parentTold) << c.what;
+        EXPECT_EQ(otherTold > 0, c.otherReaderTold) << c.what;
+    }
+}
+
+TEST(Observation, AWillSetObserverOfAChildStillSeesTheChildBeforeTheChange) {
+    Parent p;
+    std::vector<int> seen;
+    auto token = p.observationRegistrar().observe(
+        {&Parent::TwField_child::key}, [&](const tw::ObservationKey&) { seen.push_back(Parent::TwField_child::storage(p).heavy().value); },
+        [&](const tw::ObservationKey&) { seen.push_back(Parent::TwField_child::storage(p).heavy().value); });
+    p.modify(Parent::childKey, [](Child& c) { c.modify(Child::heavyKey, [](Heavy& h) { h.value = 5; }); });
+    EXPECT_EQ(seen, (std::vector<int>{0, 5}));
+}
+
 } // namespace

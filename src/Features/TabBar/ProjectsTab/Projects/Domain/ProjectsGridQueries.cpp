@@ -5,30 +5,63 @@
 
 namespace tw {
 
-std::vector<ProjectsGridItem> gridItems(const ProjectsReducerState& state) {
+std::vector<ProjectsGridEntry> gridEntries(const ProjectsReducerState& state) {
     const auto& batches = state.batches();
     const auto& projects = state.projects();
     // A project listed in several batches belongs to the last of them.
-    std::unordered_map<UUID, const BatchGroup*> batchOf;
-    for (const auto& group : batches)
-        for (const auto& member : group.memberIDs) batchOf[member] = &group;
-    std::unordered_map<UUID, const ProjectData*> projectOf;
-    for (const auto& project : projects) projectOf.try_emplace(project.id, &project);
+    std::unordered_map<UUID, std::size_t> batchOf;
+    for (std::size_t g = 0; g < batches.size(); ++g)
+        for (const auto& member : batches[g].memberIDs) batchOf[member] = g;
+    std::unordered_map<UUID, std::size_t> placeOf;
+    placeOf.reserve(projects.size());
+    for (std::size_t i = 0; i < projects.size(); ++i) placeOf.try_emplace(projects[i].id, i);
 
     std::unordered_set<UUID> emitted;
-    std::vector<ProjectsGridItem> items;
-    for (const auto& project : projects) {
-        if (auto found = batchOf.find(project.id); found != batchOf.end()) {
-            const BatchGroup& group = *found->second;
+    std::vector<ProjectsGridEntry> entries;
+    entries.reserve(projects.size());
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        const UUID& id = projects[i].id;
+        if (auto found = batchOf.find(id); found != batchOf.end()) {
+            const BatchGroup& group = batches[found->second];
             if (!emitted.insert(group.id).second) continue;
-            ProjectsGridItem::batch tile{group, {}};
+            std::vector<ProjectsGridEntry::Place> members;
             for (const auto& member : group.memberIDs)
-                if (auto p = projectOf.find(member); p != projectOf.end()) tile.members.push_back(*p->second);
-            items.push_back({std::move(tile)});
-        } else if (emitted.insert(project.id).second) {
-            items.push_back({ProjectsGridItem::project{project}});
+                if (auto p = placeOf.find(member); p != placeOf.end()) members.emplace_back(p->second, member);
+            entries.push_back({{found->second, group.id}, std::move(members)});
+        } else if (emitted.insert(id).second) {
+            entries.push_back({{i, id}, std::nullopt});
         }
     }
+    return entries;
+}
+
+std::optional<ProjectsGridItem> gridItem(const ProjectsReducerState& state, const ProjectsGridEntry& entry) {
+    const auto& projects = state.projects();
+    const auto record = [&](const ProjectsGridEntry::Place& place) -> const ProjectData* {
+        return place.first < projects.size() && projects[place.first].id == place.second ? &projects[place.first]
+                                                                                          : nullptr;
+    };
+    if (!entry.members) {
+        const ProjectData* project = record(entry.place);
+        if (!project) return std::nullopt;
+        return ProjectsGridItem{ProjectsGridItem::project{*project}};
+    }
+    const auto& batches = state.batches();
+    if (entry.place.first >= batches.size() || batches[entry.place.first].id != entry.id()) return std::nullopt;
+    ProjectsGridItem::batch tile{batches[entry.place.first], {}};
+    tile.members.reserve(entry.members->size());
+    for (const auto& member : *entry.members) {
+        const ProjectData* project = record(member);
+        if (!project) return std::nullopt;
+        tile.members.push_back(*project);
+    }
+    return ProjectsGridItem{std::move(tile)};
+}
+
+std::vector<ProjectsGridItem> gridItems(const ProjectsReducerState& state) {
+    std::vector<ProjectsGridItem> items;
+    for (const auto& entry : gridEntries(state))
+        if (auto item = gridItem(state, entry)) items.push_back(std::move(*item));
     return items;
 }
 

@@ -124,10 +124,12 @@ Effect_ handle(State& state, const pa::makeBatchTapped&) {
     const auto isMember = [&](const UUID& id) { return memberSet.contains(id); };
 
     std::optional<std::string> proposed;
-    for (const auto& item : gridItems(state)) {
-        const auto* tile = std::get_if<ProjectsGridItem::batch>(&item.value);
-        if (tile && std::ranges::any_of(tile->group.memberIDs, isMember)) {
-            proposed = tile->group.name;
+    // The first batch in grid order that gives up a member lends its name.
+    for (const auto& entry : gridEntries(state)) {
+        if (!entry.members) continue;
+        const BatchGroup& group = state.batches()[entry.place.first];
+        if (std::ranges::any_of(group.memberIDs, isMember)) {
+            proposed = group.name;
             break;
         }
     }

@@ -270,6 +270,47 @@ TEST(ProjectsGrid, BatchesCollapseAtTheirFirstMember) {
     EXPECT_EQ(gridItems(state), expected);
 }
 
+TEST(ProjectsGrid, TilesAreReadFromTheStateAndNeverFromAPlaceThatNowHoldsAnotherRecord) {
+    ProjectsFixture f;
+    const auto a = photoProject("a.jpg");
+    const auto b = photoProject("b.jpg");
+    const auto c = photoProject("c.jpg");
+    const auto group = batchOf({c.id, b.id});
+    struct Case {
+        const char* what;
+        std::function<void(PState&)> change;
+        std::vector<bool> readable; // per tile listed before the change: a, the batch
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](PState&) {}, {true, true}},
+        {"a record measured again in its place",
+         [&](PState& s) { s.modify(PState::projectsKey, [](std::vector<ProjectData>& l) { l[0].dataSize = 4096; }); },
+         {true, true}},
+        {"the first project deleted",
+         [&](PState& s) { s.set(PState::projectsKey, {b, c}); },
+         {false, false}},
+        {"the list sorted the other way", [&](PState& s) { s.set(PState::projectsKey, {c, b, a}); }, {false, false}},
+        {"the batch ungrouped", [&](PState& s) { s.set(PState::batchesKey, {}); }, {true, false}},
+    };
+    for (const auto& t : cases) {
+        PState state = f.state();
+        state.set(PState::projectsKey, {a, b, c});
+        state.set(PState::batchesKey, {group});
+        const auto entries = gridEntries(state);
+        ASSERT_EQ(entries.size(), 2u) << t.what;
+        t.change(state);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto item = gridItem(state, entries[i]);
+            ASSERT_EQ(item.has_value(), t.readable[i]) << t.what << " tile " << i;
+            if (!item) continue;
+            EXPECT_EQ(item->id(), entries[i].id()) << t.what;
+            if (const auto* single = std::get_if<ProjectsGridItem::project>(&item->value)) {
+                EXPECT_EQ(single->value, state.projects()[0]) << t.what << ": the state's record as it is now";
+            }
+        }
+    }
+}
+
 TEST(ProjectsGrid, BusyQueriesFollowTheirConditions) {
     ProjectsFixture f;
     struct Case {

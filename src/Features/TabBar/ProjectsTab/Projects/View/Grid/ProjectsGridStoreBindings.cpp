@@ -100,10 +100,36 @@ ProjectsGridSend projectsGridSender(ProjectsStore store) {
     return [store](ProjectsGridIntent intent, SendAnimation) { store.send(projectsAction(intent)); };
 }
 
+namespace {
+
+// The grid's tiles as places in the store's lists: the records stay in the
+// state, the one copy of the library, and are read for the tiles on screen.
+class StoreGridSource final : public ProjectsGridSource {
+public:
+    StoreGridSource(ProjectsStore store, std::vector<ProjectsGridEntry> entries)
+        : store_(std::move(store)), entries_(std::move(entries)) {}
+    std::size_t count() const override { return entries_.size(); }
+    UUID id(std::size_t index) const override { return entries_[index].id(); }
+    std::optional<ProjectsGridItem> item(std::size_t index) const override {
+        return gridItem(store_.state(), entries_[index]);
+    }
+
+private:
+    ProjectsStore store_;
+    std::vector<ProjectsGridEntry> entries_;
+};
+
+} // namespace
+
+std::shared_ptr<const ProjectsGridSource> projectsGridSource(ProjectsStore store) {
+    auto entries = gridEntries(store.state());
+    return std::make_shared<StoreGridSource>(std::move(store), std::move(entries));
+}
+
 void bindProjectsGrid(ProjectsGridView& grid, ProjectsStore store) {
     // Two bindings, so a click that selects a card redraws the cards in view
     // and does not list a library of thousands again.
-    new StoreBinding(grid, [&grid, store] { grid.setItems(gridItems(store.state()), grid.selection()); });
+    new StoreBinding(grid, [&grid, store] { grid.setSource(projectsGridSource(store), grid.selection()); });
     new StoreBinding(grid, [&grid, store] { grid.setSelection(gridSelection(store.state())); });
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/Architecture/Store.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -24,6 +25,7 @@ namespace tw {
 
 class FilesImportPicker;
 class NewProjectMenu;
+class ProjectsGridSource;
 class ProjectsGridView;
 class ProjectsLoaderOverlay;
 
@@ -42,6 +44,9 @@ ImportLoaderInputs importLoaderInputs(const ProjectsReducerState& state);
 // transactions: the animation only tells the screen how the change should
 // look, and every intent is sent the same way.
 ProjectsGridSend projectsGridSender(ProjectsStore store);
+
+// The grid's tiles as the store lists them now, read from its state as they are shown.
+std::shared_ptr<const ProjectsGridSource> projectsGridSource(ProjectsStore store);
 
 // ---- widgets kept drawn from the store, for as long as they live ----
 // The grid shows the feature's grid items and selection.

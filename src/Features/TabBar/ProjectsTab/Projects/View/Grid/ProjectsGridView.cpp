@@ -18,14 +18,33 @@ ProjectsGridView::ProjectsGridView(ProjectsGridSend send, QWidget* parent) : QWi
     setFixedHeight(0);
 }
 
-void ProjectsGridView::setItems(std::vector<ProjectsGridItem> items, GridSelection selection) {
-    items_ = std::move(items);
+namespace {
+
+class HeldItems final : public ProjectsGridSource {
+public:
+    explicit HeldItems(std::vector<ProjectsGridItem> items) : items_(std::move(items)) {}
+    std::size_t count() const override { return items_.size(); }
+    UUID id(std::size_t index) const override { return items_[index].id(); }
+    std::optional<ProjectsGridItem> item(std::size_t index) const override { return items_[index]; }
+
+private:
+    std::vector<ProjectsGridItem> items_;
+};
+
+} // namespace
+
+void ProjectsGridView::setSource(std::shared_ptr<const ProjectsGridSource> source, GridSelection selection) {
+    source_ = std::move(source);
     if (selection != selection_) {
         selection_ = std::move(selection);
         ++selectionGeneration_;
     }
     updateHeight();
     placeCells(true);
+}
+
+void ProjectsGridView::setItems(std::vector<ProjectsGridItem> items, GridSelection selection) {
+    setSource(std::make_shared<HeldItems>(std::move(items)), std::move(selection));
 }
 
 void ProjectsGridView::setSelection(GridSelection selection) {
@@ -63,7 +82,7 @@ int ProjectsGridView::rowTop(std::size_t index) const {
 
 void ProjectsGridView::updateHeight() {
     const std::size_t count = static_cast<std::size_t>(columnCount());
-    const int rows = static_cast<int>((items_.size() + count - 1) / count);
+    const int rows = static_cast<int>((itemCount() + count - 1) / count);
     setFixedHeight(rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * spacing);
 }
 
@@ -104,15 +123,16 @@ QRect ProjectsGridView::visibleArea() const {
 
 void ProjectsGridView::placeCells(bool refresh) {
     const std::size_t count = static_cast<std::size_t>(columnCount());
+    const std::size_t items = itemCount();
     std::size_t first = 0, end = 0;
-    if (const QRect area = visibleArea(); !items_.empty() && !area.isEmpty()) {
+    if (const QRect area = visibleArea(); items != 0 && !area.isEmpty()) {
         const int pitch = rowHeight() + spacing;
-        const int rows = static_cast<int>((items_.size() + count - 1) / count);
+        const int rows = static_cast<int>((items + count - 1) / count);
         const int firstRow = std::max(0, area.top() / pitch - extraRows);
         const int lastRow = std::min(rows - 1, area.bottom() / pitch + extraRows);
         if (firstRow <= lastRow) {
             first = static_cast<std::size_t>(firstRow) * count;
-            end = std::min(items_.size(), static_cast<std::size_t>(lastRow + 1) * count);
+            end = std::min(items, static_cast<std::size_t>(lastRow + 1) * count);
         }
     }
 
@@ -121,7 +141,7 @@ void ProjectsGridView::placeCells(bool refresh) {
     for (const auto& [index, cell] : shown_) showing.emplace(cell->item().id(), cell);
     std::map<std::size_t, ProjectsGridCell*> placed;
     for (std::size_t index = first; index < end; ++index)
-        if (const auto kept = showing.find(items_[index].id()); kept != showing.end()) {
+        if (const auto kept = showing.find(source_->id(index)); kept != showing.end()) {
             placed.emplace(index, kept->second);
             showing.erase(kept);
         }
@@ -133,10 +153,14 @@ void ProjectsGridView::placeCells(bool refresh) {
     const int height = rowHeight();
     ProjectsGridCell* previous = nullptr;
     for (std::size_t index = first; index < end; ++index) {
+        // Only the tiles placed here are read whole.
+        std::optional<ProjectsGridItem> item = source_->item(index);
         auto found = placed.find(index);
         ProjectsGridCell* cell = nullptr;
         if (found != placed.end()) {
             cell = found->second;
+        } else if (!item) {
+            continue; // out of date and not on screen yet: it waits for the next source
         } else if (!free.empty()) {
             cell = free.back();
             free.pop_back();
@@ -147,9 +171,8 @@ void ProjectsGridView::placeCells(bool refresh) {
             placed.emplace(index, cell);
         }
         // New items reach every tile in view; a scroll only fills the tiles it moves.
-        if (refresh || !cell->hasItem() || !(cell->item() == items_[index]) ||
-            given_[cell] != selectionGeneration_) {
-            cell->setItem(items_[index], selection_);
+        if (item && (refresh || !cell->hasItem() || !(cell->item() == *item) || given_[cell] != selectionGeneration_)) {
+            cell->setItem(std::move(*item), selection_);
             given_[cell] = selectionGeneration_;
         }
         const Span& span = spans[index % count];

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,9 +26,23 @@ struct ProjectsGridColumn {
     friend bool operator==(const ProjectsGridColumn&, const ProjectsGridColumn&) = default;
 };
 
+// Where the grid reads its tiles. The grid keeps only this and asks for a
+// tile's records when it shows the tile, so a library of any size is held
+// once, by whoever the source reads from.
+class ProjectsGridSource {
+public:
+    virtual ~ProjectsGridSource() = default;
+    virtual std::size_t count() const = 0;
+    virtual UUID id(std::size_t index) const = 0;
+    // None while the tile cannot be read as it was listed (its records changed
+    // since); the source that follows the change comes soon after.
+    virtual std::optional<ProjectsGridItem> item(std::size_t index) const = 0;
+};
+
 // The tiles of the projects grid in rows of its columns (by default three
 // flexible ones), rows 16 points apart. The screen puts it in its scroll area
-// and gives it the feature's grid items and selection after every change.
+// and gives it a source of the feature's grid items and the selection after
+// every change.
 //
 // Only the tiles on screen, and a row either side, are widgets: the grid is as
 // tall as all its rows, and a small pool of tiles is moved to the rows that
@@ -43,6 +58,8 @@ public:
 
     explicit ProjectsGridView(ProjectsGridSend send, QWidget* parent = nullptr);
 
+    void setSource(std::shared_ptr<const ProjectsGridSource> source, GridSelection selection);
+    // Items the grid holds itself, for a short list made on the spot.
     void setItems(std::vector<ProjectsGridItem> items, GridSelection selection);
     // A new selection for the same items: only the tiles in view are redrawn.
     void setSelection(GridSelection selection);
@@ -54,7 +71,8 @@ public:
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const std::vector<ProjectsGridColumn>& columns() const { return columns_; }
 
-    const std::vector<ProjectsGridItem>& items() const { return items_; }
+    std::size_t itemCount() const { return source_ ? source_->count() : 0; }
+    UUID itemID(std::size_t index) const { return source_->id(index); }
     // The tile shown for an item id, or null (also while it is scrolled away).
     ProjectsGridCell* cell(const UUID& id) const;
     // The tiles built, in grid order.
@@ -82,7 +100,7 @@ private:
 
     ProjectsGridSend send_;
     std::vector<ProjectsGridColumn> columns_ = std::vector<ProjectsGridColumn>(3);
-    std::vector<ProjectsGridItem> items_;
+    std::shared_ptr<const ProjectsGridSource> source_;
     GridSelection selection_;
     std::vector<ProjectsGridCell*> pool_;
     std::map<std::size_t, ProjectsGridCell*> shown_; // by item index

@@ -71,10 +71,9 @@ struct ScrolledGrid {
     // The item indices the built tiles show.
     std::set<std::size_t> shownIndices() const {
         std::set<std::size_t> indices;
-        const auto& items = grid->items();
         for (ProjectsGridCell* cell : grid->cells())
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (items[i].id() == cell->item().id()) indices.insert(i);
+            for (std::size_t i = 0; i < grid->itemCount(); ++i)
+                if (grid->itemID(i) == cell->item().id()) indices.insert(i);
         return indices;
     }
 };
