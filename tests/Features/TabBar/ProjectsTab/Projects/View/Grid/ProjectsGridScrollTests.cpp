@@ -122,7 +122,9 @@ TEST_F(ProjectsGridScrollTest, BuildsTilesForTheRowsInViewAndReusesThemAsItScrol
             ++i;
         }
         EXPECT_LE(view.grid->pooledCellCount(), most);
-        if (pool) EXPECT_EQ(view.grid->pooledCellCount(), *pool) << "scrolling reuses the tiles it made";
+        if (pool) {
+            EXPECT_EQ(view.grid->pooledCellCount(), *pool) << "scrolling reuses the tiles it made";
+        }
         pool = view.grid->pooledCellCount();
     }
     view.scrollTo(end);
