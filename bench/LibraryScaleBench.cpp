@@ -24,100 +24,30 @@
 //
 // The library is made once per size and kept between runs in the benchmark's
 // temporary folder. Run with QT_QPA_PLATFORM=offscreen (set when absent).
+#include "ProgramRun.h"
 #include "ResidentMemory.h"
 
-#include "App/ProgramInstance.h"
-#include "App/TintwellProgram.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridPictureCache.h"
-#include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
-#include "Persistence/Projects/ProjectsStore.h"
-#include "Platform/Foundation/AppPaths.h"
-#include "Platform/Foundation/FileIO.h"
-#include "Platform/Services/CrashReporter.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <optional>
-#include <sstream>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace tw;
+using namespace tw::bench;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using Report = std::map<std::string, double>;
 
-fs::path benchFolder() {
+// Its own folder: a library of this size takes long to make, and is kept between runs.
+fs::path libraryFolder() {
     static const fs::path folder = fs::temp_directory_path() / "tw-library-scale-bench";
     return folder;
-}
-
-// Runs `body` in a child process and gives back what it reported, "key value"
-// per line; empty when the child failed or ran past `timeout`.
-std::optional<Report> inChild(const std::function<Report()>& body, int timeoutSeconds = 900) {
-    int channel[2];
-    if (::pipe(channel) != 0) return std::nullopt;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(static_cast<unsigned>(timeoutSeconds));
-        const Report report = body();
-        std::ostringstream text;
-        for (const auto& [key, value] : report) text << key << ' ' << value << '\n';
-        const std::string bytes = text.str();
-        const bool written = ::write(channel[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        _exit(written && !report.empty() ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string received;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    Report report;
-    std::istringstream lines(received);
-    for (std::string key; lines >> key;) lines >> report[key];
-    return report;
-}
-
-void useHome(const fs::path& home) {
-    ::setenv("TINTWELL_HOME", home.c_str(), 1);
-    AppPaths::setShared(AppPaths::fromEnvironment());
-}
-
-QWidget* shown(const QString& name) {
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (!w->isVisible()) continue;
-        if (w->accessibleName() == name) return w;
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() == name) return w;
-    }
-    return nullptr;
 }
 
 // The project cards on screen: a card is named as its caption reads.
@@ -133,48 +63,6 @@ QScrollArea* gridScroll() {
     for (QWidget* w : QApplication::allWidgets())
         if (w->objectName() == QStringLiteral("projectsGridScroll")) return qobject_cast<QScrollArea*>(w);
     return nullptr;
-}
-
-void runProgram(const std::function<bool(TintwellProgram&)>& poll) {
-    int argc = 1;
-    char name[] = "tintwell";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    configureApplication(app);
-    auto instance = ProgramInstance::claim(AppPaths::shared());
-    if (!instance) throw std::runtime_error("another launch holds the benchmark home's stores");
-    TintwellProgram program(app, std::move(instance), {}, DesktopSettingsServices::live(), FileWrites::system());
-    program.window().resize(1440, 900);
-    program.window().show();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (poll(program)) {
-            timer.stop();
-            program.window().close();
-        }
-    });
-    timer.start(20);
-    QApplication::exec();
-}
-
-// A first launch through the first screens, so the measured one opens on the projects screen.
-bool prepareHome(const fs::path& home) {
-    fs::remove_all(home);
-    return inChild([home] {
-               useHome(home);
-               int calm = 0;
-               runProgram([&](TintwellProgram&) {
-                   if (QWidget* next = shown(QStringLiteral("Continue"))) {
-                       if (auto* button = qobject_cast<QAbstractButton*>(next)) button->click();
-                       calm = 0;
-                       return false;
-                   }
-                   calm = shown(QStringLiteral("New Project")) ? calm + 1 : 0;
-                   return calm > 50;
-               });
-               return Report{{"ready", 1}};
-           })
-        .has_value();
 }
 
 // A card picture of its own: a gradient with the project's number and a band
@@ -208,27 +96,12 @@ bool makeLibrary(const fs::path& home, int projects) {
     if (!prepareHome(home)) return false;
     return inChild([home, projects, ready] {
                useHome(home);
-               int argc = 1;
-               char name[] = "tw-bench";
-               char* argv[] = {name, nullptr};
-               QGuiApplication app(argc, argv);
-               CrashReporter reporter;
-               const AppPaths paths = AppPaths::shared();
-               auto repository = projects_store::makeLiveRepository(paths, reporter);
-               fs::create_directories(paths.documents());
-               for (int i = 0; i < projects; ++i) {
-                   const bool clip = i % 4 == 0;
-                   const fs::path media = paths.documents() / (UUID::random().uuidString() + (clip ? ".mov" : ".jpg"));
-                   if (!writeFileAtomically(media, std::string_view("media"))) return Report{};
-                   ProjectData project = ProjectData::make(clip ? ProjectType::video(media) : ProjectType::image(media),
-                                                           UUID::random(), Date::fromSecondsSince1970(1'700'000'000 + i));
-                   if (clip) project.videoDuration = 12;
-                   project.editCollection[1].intensity = 20;
-                   project.filterDataName = "Portra";
-                   if (!repository->saveProject(project)) return Report{};
+               ImageWriterApp writer;
+               const bool stored = storeLibrary(projects, [](int i, bool clip) {
                    const QByteArray jpeg = pictureJPEG(i, clip);
-                   if (!repository->storePreviewData(Bytes(jpeg.begin(), jpeg.end()), project.id)) return Report{};
-               }
+                   return Bytes(jpeg.begin(), jpeg.end());
+               });
+               if (!stored) return Report{};
                std::ofstream(ready) << projects;
                return Report{{"made", 1}};
            },
@@ -244,7 +117,7 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
         Report report;
         std::optional<Clock::time_point> firstCards, scrollStarted;
         bool pictured = false, goingDown = true;
-        runProgram([&](TintwellProgram& program) {
+        runProgram({}, [&](TintwellProgram& program) {
             if (!firstCards) {
                 if (!shown(QStringLiteral("New Project")) || visibleCards().empty()) return false;
                 firstCards = Clock::now();
@@ -306,7 +179,7 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
 
 void BM_LibraryAtScale(benchmark::State& state) {
     const int projects = static_cast<int>(state.range(0));
-    const fs::path home = benchFolder() / ("library-" + std::to_string(projects));
+    const fs::path home = libraryFolder() / ("library-" + std::to_string(projects));
     if (!makeLibrary(home, projects)) return state.SkipWithError("the library could not be made");
     std::optional<Report> report;
     for (auto _ : state) {

@@ -55,49 +55,14 @@
 // The photos and the library are made by processes of their own, so their
 // makers' heaps count for neither. Run with QT_QPA_PLATFORM=offscreen (set
 // when absent).
-#include "ClipFactory.h"
+#include "ProgramClips.h"
 #include "ProgramRun.h"
 #include "ResidentMemory.h"
 
-#include "App/ProgramInstance.h"
-#include "App/TintwellProgram.h"
 #include "Features/TabBar/ProjectsTab/Export/Domain/ExportClient.h"
-#include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
-#include "Persistence/Projects/ProjectsStore.h"
-#include "Platform/Foundation/AppPaths.h"
-#include "Platform/Foundation/FileIO.h"
-#include "Platform/Services/CrashReporter.h"
 #include "Video/ExportEncoderProbe.h"
-#include "UI/ImageCanvas.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QLabel>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <stdexcept>
-#include <map>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -142,27 +107,13 @@ bool makeLibrary(const fs::path& home, int projects) {
     return inChild([home, projects] {
                useHome(home);
                ImageWriterApp writer;
-               CrashReporter reporter;
-               const AppPaths paths = AppPaths::shared();
-               auto repository = projects_store::makeLiveRepository(paths, reporter);
                const Bytes clipPreview = jpegBytes(photoImage(3840, 2160, 1));
                const Bytes editedPhoto = jpegBytes(photoImage(2048, 1365, 2));
                const Bytes importedPhoto = jpegBytes(photoImage(800, 533, 3));
-               fs::create_directories(paths.documents());
-               // A quarter of them clips.
-               for (int i = 0; i < projects; ++i) {
-                   const bool clip = i % 4 == 0;
-                   const fs::path media = paths.documents() / (UUID::random().uuidString() + (clip ? ".mov" : ".jpg"));
-                   if (!writeFileAtomically(media, std::string_view("media"))) return Report{};
-                   ProjectData project = ProjectData::make(clip ? ProjectType::video(media) : ProjectType::image(media),
-                                                           UUID::random(), Date::fromSecondsSince1970(1'700'000'000 + i));
-                   if (clip) project.videoDuration = 12;
-                   project.editCollection[1].intensity = 20;
-                   project.filterDataName = "Portra";
-                   if (!repository->saveProject(project)) return Report{};
-                   const Bytes& preview = clip ? clipPreview : (i % 2 ? editedPhoto : importedPhoto);
-                   if (!repository->storePreviewData(preview, project.id)) return Report{};
-               }
+               const bool stored = storeLibrary(projects, [&](int i, bool clip) {
+                   return clip ? clipPreview : (i % 2 ? editedPhoto : importedPhoto);
+               });
+               if (!stored) return Report{};
                return Report{{"made", 1}};
            })
         .has_value();
@@ -274,21 +225,6 @@ void BM_OpenLargePhoto(benchmark::State& state) {
     state.counters["target_MB"] = 1000;
 }
 
-// A 4K clip as a camera writes it, made once by a process of its own: 8-bit
-// H.264 as most cameras and phones write it, or 10-bit HEVC as log footage
-// comes (its decoder keeps more and larger pictures).
-fs::path clip4K(bool tenBitHEVC) {
-    const fs::path file = benchFolder() / "clips" / (tenBitHEVC ? "CLIP_4K_HEVC10.mov" : "CLIP_4K.mov");
-    fs::create_directories(file.parent_path());
-    test::ClipSpec recipe = test::shakyClip(3840, 2160, 150);
-    recipe.audio = true;
-    if (tenBitHEVC) {
-        recipe.codec = VideoCodec::hevc;
-        recipe.bitDepth = 10;
-    }
-    return test::clipWrittenOnceInChild(file, recipe);
-}
-
 // How many of the editor's stills Documents holds: the importer's editor
 // stores an original and a resized one for every project it opens.
 std::size_t storedStills(const fs::path& documents) {
@@ -329,9 +265,7 @@ void BM_LibraryOfImportedProjects(benchmark::State& state) {
     std::vector<fs::path> files = photos(projects - clips);
     if (files.size() != static_cast<std::size_t>(projects - clips)) return state.SkipWithError("the photos could not be made");
     for (int i = 0; i < clips; ++i) {
-        const fs::path file = benchFolder() / "clips" / ("CLIP_4K_SHORT_" + std::to_string(i) + ".mov");
-        fs::create_directories(file.parent_path());
-        const fs::path clip = test::clipWrittenOnceInChild(file, test::shakyClip(3840, 2160, 30 + i));
+        const fs::path clip = shortClip4K(i);
         if (clip.empty()) return state.SkipWithError("a clip could not be made");
         files.push_back(clip);
     }
@@ -385,12 +319,6 @@ bool startProHEVCExport() {
     clickMiddle(hevc);
     clickMiddle(start);
     return true;
-}
-
-bool showsText(const QString& text) {
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible() && label->text().contains(text)) return true;
-    return false;
 }
 
 // What the export screen was asked to write, as numbers to hand to another

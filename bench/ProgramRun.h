@@ -6,8 +6,10 @@
 #include "App/ProgramInstance.h"
 #include "App/TintwellProgram.h"
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
+#include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Services/CrashReporter.h"
 #include "UI/ImageCanvas.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +34,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -50,7 +55,8 @@ inline fs::path benchFolder() {
 using Report = std::map<std::string, double>;
 
 // Runs `body` in a child process and gives back what it reported, "key value"
-// per line; empty when the child failed or ran past `timeout`.
+// per line; empty when the child failed or ran past `timeoutSeconds`. What
+// the child threw is told on stderr.
 inline std::optional<Report> inChild(const std::function<Report()>& body, int timeoutSeconds = 600) {
     int channel[2];
     if (::pipe(channel) != 0) return std::nullopt;
@@ -59,11 +65,17 @@ inline std::optional<Report> inChild(const std::function<Report()>& body, int ti
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(static_cast<unsigned>(timeoutSeconds));
-        const Report report = body();
+        Report report;
+        try {
+            report = body();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
         std::ostringstream text;
         for (const auto& [key, value] : report) text << key << ' ' << value << '\n';
         const std::string bytes = text.str();
         const bool written = ::write(channel[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        std::fflush(stderr);
         _exit(written && !report.empty() ? 0 : 1);
     }
     ::close(channel[1]);
@@ -119,9 +131,10 @@ struct ImageWriterApp {
     QGuiApplication app{argc, argv};
 };
 
-// One launch of the program, as main() makes it, polled every 20 ms by
-// `poll`, which returns true once the run is over.
-inline void runProgram(std::vector<std::string> arguments, const std::function<bool(TintwellProgram&)>& poll) {
+// One launch of the program, as main() makes it; `started` is given it once
+// its window shows, before its loop runs, and the run ends when the loop does.
+inline void launchProgram(std::vector<std::string> arguments,
+                          const std::function<void(QApplication&, TintwellProgram&)>& started) {
     int argc = 1;
     char name[] = "tintwell";
     char* argv[] = {name, nullptr};
@@ -134,15 +147,54 @@ inline void runProgram(std::vector<std::string> arguments, const std::function<b
                             FileWrites::system());
     program.window().resize(1440, 900);
     program.window().show();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (poll(program)) {
-            timer.stop();
-            program.window().close();
-        }
-    });
-    timer.start(20);
+    started(app, program);
     QApplication::exec();
+}
+
+// One launch polled every 20 ms by `poll`, which returns true once the run is over.
+inline void runProgram(std::vector<std::string> arguments, const std::function<bool(TintwellProgram&)>& poll) {
+    launchProgram(std::move(arguments), [&poll](QApplication& app, TintwellProgram& program) {
+        auto* timer = new QTimer(&app);
+        QObject::connect(timer, &QTimer::timeout, [timer, &poll, &program] {
+            if (poll(program)) {
+                timer->stop();
+                program.window().close();
+            }
+        });
+        timer->start(20);
+    });
+}
+
+// One launch running `script` once its loop has started; the run ends when
+// the script returns. The script runs the loop itself while it waits.
+inline void runScript(std::vector<std::string> arguments, const std::function<void(TintwellProgram&)>& script) {
+    launchProgram(std::move(arguments), [&script](QApplication&, TintwellProgram& program) {
+        QTimer::singleShot(0, [&script, &program] {
+            script(program);
+            program.window().close();
+        });
+    });
+}
+
+// Runs the event loop until `done` holds; false when `timeout` passed first.
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline void settle(std::chrono::milliseconds time) {
+    waitUntil([] { return false; }, time);
+}
+
+inline bool showsText(const QString& text) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible() && label->text().contains(text)) return true;
+    return false;
 }
 
 // A first launch on a home emptied of any earlier run, through its first
@@ -215,6 +267,37 @@ inline std::vector<fs::path> photos(int count, int width = kPhotoWidth, int heig
 inline void clickMiddle(QWidget* widget, QPoint at = {}) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       at.isNull() ? QPoint(widget->width() / 2, widget->height() / 2) : at);
+}
+
+// Clicks the widget `shown` finds for `name` once it is there; false when it never came.
+inline bool clickShown(const QString& name, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    QWidget* widget = nullptr;
+    if (!waitUntil([&] { return (widget = shown(name)) != nullptr; }, timeout)) return false;
+    clickMiddle(widget);
+    return true;
+}
+
+// A library of `projects` stored through the program's own projects store in
+// the home in use, a quarter of them clips, each with the preview `preview`
+// gives it; the media files are stand-ins. Wants an application object.
+inline bool storeLibrary(int projects, const std::function<Bytes(int index, bool clip)>& preview) {
+    CrashReporter reporter;
+    const AppPaths paths = AppPaths::shared();
+    auto repository = projects_store::makeLiveRepository(paths, reporter);
+    fs::create_directories(paths.documents());
+    for (int i = 0; i < projects; ++i) {
+        const bool clip = i % 4 == 0;
+        const fs::path media = paths.documents() / (UUID::random().uuidString() + (clip ? ".mov" : ".jpg"));
+        if (!writeFileAtomically(media, std::string_view("media"))) return false;
+        ProjectData project = ProjectData::make(clip ? ProjectType::video(media) : ProjectType::image(media),
+                                                UUID::random(), Date::fromSecondsSince1970(1'700'000'000 + i));
+        if (clip) project.videoDuration = 12;
+        project.editCollection[1].intensity = 20;
+        project.filterDataName = "Portra";
+        if (!repository->saveProject(project)) return false;
+        if (!repository->storePreviewData(preview(i, clip), project.id)) return false;
+    }
+    return true;
 }
 
 } // namespace tw::bench

@@ -31,109 +31,31 @@
 // The photos and clips are made once, by processes of their own, and kept
 // between runs in the program memory benchmark's folder. Run with
 // QT_QPA_PLATFORM=offscreen (set when absent).
-#include "ClipFactory.h"
+#include "ProgramClips.h"
+#include "ProgramRun.h"
 #include "ResidentMemory.h"
 
-#include "App/ProgramInstance.h"
-#include "App/TintwellProgram.h"
-#include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Persistence/Records/ProjectData.h"
-#include "Platform/Foundation/AppPaths.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/FileWrites.h"
-#include "UI/ImageCanvas.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QGuiApplication>
-#include <QImage>
-#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <optional>
 #include <set>
-#include <sstream>
-#include <stdexcept>
-#include <string>
-#include <thread>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace tw;
+using namespace tw::bench;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// Shared with the program memory benchmark, so its photos and clips are made once for both.
-fs::path benchFolder() {
-    static const fs::path folder = fs::temp_directory_path() / "tw-program-memory-bench";
-    return folder;
-}
-
-using Report = std::map<std::string, double>;
-
-// Runs `body` in a child process and gives back what it reported, "key value"
-// per line; empty when the child failed or ran past `timeoutSeconds`.
-std::optional<Report> inChild(const std::function<Report()>& body, int timeoutSeconds = 900) {
-    int channel[2];
-    if (::pipe(channel) != 0) return std::nullopt;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(static_cast<unsigned>(timeoutSeconds));
-        Report report;
-        try {
-            report = body();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-        }
-        std::ostringstream text;
-        for (const auto& [key, value] : report) text << key << ' ' << value << '\n';
-        const std::string bytes = text.str();
-        const bool written = ::write(channel[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        std::fflush(stderr);
-        _exit(written && !report.empty() ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string received;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    Report report;
-    std::istringstream lines(received);
-    for (std::string key; lines >> key;) lines >> report[key];
-    return report;
-}
-
-void useHome(const fs::path& home) {
-    ::setenv("TINTWELL_HOME", home.c_str(), 1);
-    AppPaths::setShared(AppPaths::fromEnvironment());
-}
 
 double heapInUseMegabytes() {
 #if defined(__GLIBC__)
@@ -163,51 +85,8 @@ bool step(bool ok, const char* what) {
     return ok;
 }
 
-// Runs the event loop until `done` holds; false when `timeout` passed first.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s) {
-    const auto end = Clock::now() + timeout;
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-void settle(std::chrono::milliseconds time) {
-    waitUntil([] { return false; }, time);
-}
-
-// A visible widget named `name`, or a button that reads it; inside `within` when given.
-QWidget* shown(const QString& name, QWidget* within = nullptr) {
-    for (QWidget* w : within ? within->findChildren<QWidget*>() : QApplication::allWidgets()) {
-        if (!w->isVisible()) continue;
-        if (w->accessibleName() == name) return w;
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() == name) return w;
-    }
-    return nullptr;
-}
-
-bool showsText(const QString& text) {
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible() && label->text().contains(text)) return true;
-    return false;
-}
-
-void clickMiddle(QWidget* widget, QPoint at = {}) {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
-                      at.isNull() ? QPoint(widget->width() / 2, widget->height() / 2) : at);
-}
-
-bool clickShown(const QString& name, std::chrono::milliseconds timeout = 30s) {
-    QWidget* widget = nullptr;
-    if (!waitUntil([&] { return (widget = shown(name)) != nullptr; }, timeout)) return false;
-    clickMiddle(widget);
-    return true;
-}
-
 // The grid's cards, visible ones only, in reading order.
-std::vector<QWidget*> projectCards() {
+std::vector<QWidget*> cardsInReadingOrder() {
     std::vector<QWidget*> cards;
     for (QWidget* w : QApplication::allWidgets())
         if (w->isVisible() && w->width() >= 150 && w->height() >= 100 &&
@@ -220,20 +99,13 @@ std::vector<QWidget*> projectCards() {
     return cards;
 }
 
-bool previewDrawn() {
-    QWidget* preview = shown(QStringLiteral("Preview"));
-    if (!preview) return false;
-    const auto* canvas = preview->findChild<ImageCanvas*>();
-    return canvas && canvas->hasPicture();
-}
-
 bool inEditor() { return shown(QStringLiteral("Editing mode")) != nullptr; }
 bool onProjects() { return shown(QStringLiteral("New Project")) != nullptr && !inEditor(); }
 
 // Back to the grid, once it shows `cards` projects and has had a moment to settle.
 bool leaveEditor(std::size_t cards) {
     if (!clickShown(QStringLiteral("Back"))) return false;
-    if (!waitUntil([&] { return onProjects() && projectCards().size() >= cards; })) return false;
+    if (!waitUntil([&] { return onProjects() && cardsInReadingOrder().size() >= cards; })) return false;
     settle(3s);
     return true;
 }
@@ -245,46 +117,6 @@ bool playThenPause(std::chrono::milliseconds playing) {
     return clickShown(QStringLiteral("Pause"));
 }
 
-// One launch of the program, as main() makes it, running `script` once its
-// loop has started; the run ends when the script returns.
-void runProgram(std::vector<std::string> arguments, const std::function<void(TintwellProgram&)>& script) {
-    int argc = 1;
-    char name[] = "tintwell";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    configureApplication(app);
-    auto instance = ProgramInstance::claim(AppPaths::shared());
-    if (!instance) throw std::runtime_error("another launch holds the benchmark home's stores");
-    TintwellProgram program(app, std::move(instance), std::move(arguments), DesktopSettingsServices::live(),
-                            FileWrites::system());
-    program.window().resize(1440, 900);
-    program.window().show();
-    QTimer::singleShot(0, [&] {
-        script(program);
-        program.window().close();
-    });
-    QApplication::exec();
-}
-
-// A first launch on an emptied home through its first screens, so later
-// launches open on the projects screen.
-bool prepareHome(const fs::path& home) {
-    fs::remove_all(home);
-    return inChild([home] {
-               useHome(home);
-               bool reached = false;
-               runProgram({}, [&](TintwellProgram&) {
-                   reached = waitUntil([] {
-                       if (QWidget* next = shown(QStringLiteral("Continue"))) clickMiddle(next);
-                       return onProjects();
-                   });
-                   settle(1s);
-               });
-               return reached ? Report{{"ready", 1}} : Report{};
-           })
-        .has_value();
-}
-
 // Each file handed to a launch of its own, which imports it and opens it in
 // the editor; quitting stores the project.
 bool importEach(const fs::path& home, const std::vector<fs::path>& files) {
@@ -292,12 +124,12 @@ bool importEach(const fs::path& home, const std::vector<fs::path>& files) {
         if (!inChild([&] {
                 useHome(home);
                 bool opened = false;
-                runProgram({file.string()}, [&](TintwellProgram&) {
+                runScript({file.string()}, [&](TintwellProgram&) {
                     opened = waitUntil([] { return previewDrawn() || shown(QStringLiteral("Pause")); }, 120s);
                     settle(3s);
                 });
                 return opened ? Report{{"imported", 1}} : Report{};
-            }))
+            }, 900))
             return false;
     return true;
 }
@@ -307,75 +139,14 @@ std::optional<Report> launchOnLibrary(const fs::path& home, std::size_t count) {
     return inChild([&] {
         useHome(home);
         double resident = 0, heap = 0;
-        runProgram({}, [&](TintwellProgram&) {
-            if (!waitUntil([&] { return onProjects() && projectCards().size() >= count; })) return;
+        runScript({}, [&](TintwellProgram&) {
+            if (!waitUntil([&] { return onProjects() && cardsInReadingOrder().size() >= count; })) return;
             settle(4s);
             resident = bench::residentMegabytes();
             heap = heapInUseMegabytes();
         });
         return resident > 0 ? Report{{"resident_MB", resident}, {"heap_MB", heap}} : Report{};
-    });
-}
-
-// A camera's photo: a smooth scene with fine texture, so it codes as a real one does.
-QImage photoImage(int width, int height, int seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int grain = static_cast<int>((static_cast<unsigned>(x * 7919 + y * 104729 + seed * 31) * 2654435761u) >> 28);
-            const double wave = 20 * std::sin((x + seed * 50) / 90.0) * std::cos(y / 70.0);
-            row[x] = qRgb(std::clamp(40 + 160 * x / width + grain + static_cast<int>(wave), 0, 255),
-                          std::clamp(60 + 140 * y / height + grain, 0, 255),
-                          std::clamp(200 - 120 * x / width + grain - static_cast<int>(wave), 0, 255));
-        }
-    }
-    return image;
-}
-
-// Photos of 24 megapixels, named as the program memory benchmark names them.
-std::vector<fs::path> photos(int count) {
-    const fs::path folder = benchFolder() / "photos-6000x4000";
-    std::vector<fs::path> files;
-    for (int i = 0; i < count; ++i) files.push_back(folder / ("IMG_" + std::to_string(1000 + i) + ".jpg"));
-    if (std::ranges::all_of(files, [](const fs::path& f) { return fs::exists(f); })) return files;
-    const bool made = inChild([&] {
-                          int argc = 1;
-                          char name[] = "tw-bench";
-                          char* argv[] = {name, nullptr};
-                          QGuiApplication writer(argc, argv);
-                          fs::create_directories(folder);
-                          for (int i = 0; i < count; ++i) {
-                              const fs::path& file = files[static_cast<std::size_t>(i)];
-                              if (fs::exists(file)) continue;
-                              const auto partial = fs::path(file).concat(".part");
-                              if (!photoImage(6000, 4000, i).save(QString::fromStdString(partial.string()), "JPEG", 92))
-                                  return Report{};
-                              fs::rename(partial, file);
-                          }
-                          return Report{{"made", 1}};
-                      }).has_value();
-    return made ? files : std::vector<fs::path>{};
-}
-
-// A 4K clip of five seconds: 8-bit H.264, or 10-bit HEVC as log footage comes.
-fs::path clip4K(bool tenBitHEVC) {
-    const fs::path file = benchFolder() / "clips" / (tenBitHEVC ? "CLIP_4K_HEVC10.mov" : "CLIP_4K.mov");
-    fs::create_directories(file.parent_path());
-    test::ClipSpec recipe = test::shakyClip(3840, 2160, 150);
-    recipe.audio = true;
-    if (tenBitHEVC) {
-        recipe.codec = VideoCodec::hevc;
-        recipe.bitDepth = 10;
-    }
-    return test::clipWrittenOnceInChild(file, recipe);
-}
-
-// 4K clips of about a second.
-fs::path shortClip4K(int index) {
-    const fs::path file = benchFolder() / "clips" / ("CLIP_4K_SHORT_" + std::to_string(index) + ".mov");
-    fs::create_directories(file.parent_path());
-    return test::clipWrittenOnceInChild(file, test::shakyClip(3840, 2160, 30 + index));
+    }, 900);
 }
 
 void BM_EditorVisits(benchmark::State& state) {
@@ -389,13 +160,13 @@ void BM_EditorVisits(benchmark::State& state) {
         report = inChild([&] {
             useHome(home);
             Report measured;
-            runProgram({}, [&](TintwellProgram& program) {
-                if (!waitUntil([&] { return onProjects() && projectCards().size() >= files.size(); })) return;
+            runScript({}, [&](TintwellProgram& program) {
+                if (!waitUntil([&] { return onProjects() && cardsInReadingOrder().size() >= files.size(); })) return;
                 settle(4s);
                 measured["before_MB"] = bench::residentMegabytes();
                 measured["heap_before_MB"] = heapInUseMegabytes();
                 for (int visit = 1; visit <= visits; ++visit) {
-                    const auto cards = projectCards();
+                    const auto cards = cardsInReadingOrder();
                     clickMiddle(cards[static_cast<std::size_t>(visit) % cards.size()]);
                     if (!waitUntil(previewDrawn)) return;
                     settle(1s);
@@ -456,7 +227,7 @@ void BM_HandOvers(benchmark::State& state) {
         handed = inChild([&] {
             useHome(home);
             Report measured;
-            runProgram({}, [&](TintwellProgram& program) {
+            runScript({}, [&](TintwellProgram& program) {
                 if (!waitUntil(onProjects)) return;
                 settle(3s);
                 measured["before_MB"] = bench::residentMegabytes();
@@ -542,7 +313,7 @@ double exportFromEditor() {
 // projects in the list's order.
 QWidget* cardOf(TintwellProgram& program, std::optional<std::uintmax_t> bytes, std::size_t nth = 0) {
     const auto& projects = program.rootStore().state().tabBar().projects().projects();
-    const auto cards = projectCards();
+    const auto cards = cardsInReadingOrder();
     for (std::size_t i = 0, photos = 0; i < projects.size() && i < cards.size(); ++i) {
         const bool photo = !projects[i].type.isVideo();
         if (bytes ? projects[i].dataSize == static_cast<std::int64_t>(*bytes) : photo && photos++ == nth) return cards[i];
@@ -580,8 +351,8 @@ void BM_LongRun4K(benchmark::State& state) {
             return inChild([&] {
                 useHome(home);
                 Report measured;
-                runProgram({}, [&](TintwellProgram& program) {
-                    if (!step(waitUntil([&] { return onProjects() && projectCards().size() >= library.size(); }),
+                runScript({}, [&](TintwellProgram& program) {
+                    if (!step(waitUntil([&] { return onProjects() && cardsInReadingOrder().size() >= library.size(); }),
                               "the library's cards"))
                         return;
                     settle(3s);

@@ -1,7 +1,6 @@
 // A disk that fills while the program writes: the import's copy and the export's
 // movie, each told to the user as a lack of space, never as a damaged file; a
 // projects store that cannot grow, by every route an import takes.
-#include "Journeys/FullStore.h"
 #include "Journeys/JourneyDriver.h"
 #include "Journeys/SecondProcessHandOver.h"
 
@@ -130,7 +129,6 @@ TEST(FullDiskJourney, PhotosPickedThroughPhotosOntoAFullDiskSayThereIsNoRoomAndL
 // its store cannot grow: the store's "database or disk is full" is told as the
 // lack of space it is, and neither the media nor a preview of it stays behind.
 TEST(FullDiskJourney, AnImportTheFullStoreRefusesSaysThereIsNoRoomAndLeavesNothingByEveryRoute) {
-    installFullStoreSwitch();
     for (const bool handedOver : {true, false}) {
         SCOPED_TRACE(handedOver ? "handed to the running program" : "on the command line");
         test::TestHome home;
@@ -145,25 +143,26 @@ TEST(FullDiskJourney, AnImportTheFullStoreRefusesSaysThereIsNoRoomAndLeavesNothi
             driver.settle(1s);
             EXPECT_EQ(leftInDocuments(home), std::vector<fs::path>{});
         };
+        auto limits = std::make_shared<StoreLimits>();
         if (handedOver) {
             SecondProcessHandOver secondProcess(home, {photo});
-            launch([&](Driver& driver) {
+            launchWithStoreLimits(limits, [&](Driver& driver) {
                 driver.reachProjects();
-                setStoreFull(true);
+                limits->diskFull = true;
                 ASSERT_TRUE(secondProcess.handOver(driver)) << "ended with " << secondProcess.exitCode().value_or(-1);
                 expectRefusal(driver);
-                setStoreFull(false);
+                limits->diskFull = false;
             });
         } else {
             launch([&](Driver& driver) { driver.reachProjects(); });
-            setStoreFull(true);
-            launch(
+            limits->diskFull = true;
+            launchWithStoreLimits(
+                limits,
                 [&](Driver& driver) {
                     driver.reachProjects();
                     expectRefusal(driver);
                 },
                 {photo.string()});
-            setStoreFull(false);
         }
         EXPECT_TRUE(fs::exists(photo)) << "the user's own file stays";
     }

@@ -3,9 +3,9 @@
 // person is told again before the program closes.
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PresetCell.h"
 #include "Journeys/JourneyDriver.h"
+#include "Journeys/LookTiles.h"
 #include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Services/CrashReporter.h"
-#include "Rendering/LutLoader.h"
 #include "Support/TestHome.h"
 
 #include <QAbstractButton>
@@ -19,7 +19,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <set>
 #include <sstream>
 
 namespace tw::journey {
@@ -29,28 +28,11 @@ namespace fs = std::filesystem;
 
 const QString kToldFull = QStringLiteral("Your edits could not be saved: the disk is full");
 
-// A tile of one of the library's looks in the looks panel, once its thumbnails are in.
-PresetCell* lookTile(Driver& driver) {
-    std::set<QString> looks;
-    for (const auto& [directory, filters] : LutLoader::libraryFilters())
-        for (const FilterData& look : filters) looks.insert(QString::fromStdString(look.name));
-    PresetCell* found = nullptr;
-    driver.waitUntil([&] {
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* cell = dynamic_cast<PresetCell*>(w); cell && cell->isVisible() && looks.contains(cell->accessibleName()))
-                return (found = cell) != nullptr;
-        return false;
-    });
-    return found;
-}
-
 // Imports the photo, lets its first store land, fills the disk under the
 // store and picks a look; the look's name is left in `pickedLook`.
 void pickALookOnAFullDisk(Driver& driver, const fs::path& photo, StoreLimits& limits, const fs::path& pickedLook) {
     driver.reachProjects();
-    driver.click(driver.find(QStringLiteral("New Project")));
-    driver.chooseMenuEntry(QStringLiteral("Photos"));
-    driver.chooseFiles({photo});
+    driver.importFiles({photo});
     ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr) << driver.shownNames();
     driver.settle(1s);
     limits.diskFull = true;

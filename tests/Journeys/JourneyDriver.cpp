@@ -570,8 +570,8 @@ void launchWithFileWrites(FileWrites files, const std::function<void(Driver&)>& 
 }
 
 void launchWithStoreLimits(std::shared_ptr<StoreLimits> limits, const std::function<void(Driver&)>& body,
-                           std::chrono::seconds timeout) {
-    launchProgram(DesktopSettingsServices::live, FileWrites::system(), body, {}, timeout,
+                           std::vector<std::string> arguments, std::chrono::seconds timeout) {
+    launchProgram(DesktopSettingsServices::live, FileWrites::system(), body, std::move(arguments), timeout,
                   projects_store::ConnectionSettings{std::move(limits)});
 }
 

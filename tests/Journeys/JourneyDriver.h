@@ -153,7 +153,10 @@ void launchWithFileWrites(FileWrites files, const std::function<void(Driver&)>& 
                           std::chrono::seconds timeout = std::chrono::seconds(240));
 // The same with limits on the projects store's connections, which the body
 // changes as it goes: a disk that fills under the store and gains room again.
+// The launch is given `arguments` as its command line, and the limits as they
+// stand when it starts.
 void launchWithStoreLimits(std::shared_ptr<StoreLimits> limits, const std::function<void(Driver&)>& body,
+                           std::vector<std::string> arguments = {},
                            std::chrono::seconds timeout = std::chrono::seconds(240));
 
 // A clip made to `recipe`, written under `name` in the test home's Videos

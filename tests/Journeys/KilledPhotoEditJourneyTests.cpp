@@ -1,8 +1,8 @@
 #include "Features/TabBar/ProjectsTab/PanelView/View/Host/PresetCell.h"
 #include "Journeys/JourneyDriver.h"
+#include "Journeys/LookTiles.h"
 #include "Persistence/Projects/ProjectsStore.h"
 #include "Platform/Services/CrashReporter.h"
-#include "Rendering/LutLoader.h"
 #include "Support/TestHome.h"
 
 #include <QAccessible>
@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <set>
 
 namespace tw::journey {
 namespace {
@@ -24,22 +23,6 @@ void press(Driver& driver, const char* name) {
 }
 
 void openTab(Driver& driver, const QString& tab) { driver.clickPart(driver.find(QStringLiteral("Editing mode")), tab); }
-
-// A tile of one of the library's looks in the looks panel, once its thumbnails
-// are in (not the tile that takes the look away, nor a preset of the user's).
-PresetCell* lookTile(Driver& driver) {
-    std::set<QString> looks;
-    for (const auto& [directory, filters] : LutLoader::libraryFilters())
-        for (const FilterData& look : filters) looks.insert(QString::fromStdString(look.name));
-    PresetCell* found = nullptr;
-    driver.waitUntil([&] {
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* cell = dynamic_cast<PresetCell*>(w); cell && cell->isVisible() && looks.contains(cell->accessibleName()))
-                return (found = cell) != nullptr;
-        return false;
-    });
-    return found;
-}
 
 // A person adds a mask, picks a look and, a moment later, the program is
 // killed: the next launch finds both, although the editor was never left.
@@ -53,9 +36,7 @@ TEST(KilledPhotoEditJourney, ALookPickedAndAMaskAddedOutliveAKillASecondAndAHalf
     launchKilledAfter(
         [&](Driver& driver) {
             driver.reachProjects();
-            driver.click(driver.find(QStringLiteral("New Project")));
-            driver.chooseMenuEntry(QStringLiteral("Photos"));
-            driver.chooseFiles({photo});
+            driver.importFiles({photo});
             ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr) << driver.shownNames();
             driver.settle(1s);
 

@@ -22,6 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A first launch given files: its first screens come first, then the first
+// file handed over opens in its editor. False when it did not within `timeout`.
+bool passFirstScreensToTheEditor(Driver& driver, std::chrono::seconds timeout) {
+    return driver.waitUntil(
+        [&] {
+            if (QWidget* next = driver.visible(QStringLiteral("Continue"))) driver.click(next);
+            return driver.isShown(QStringLiteral("Save Preset"));
+        },
+        timeout);
+}
+
 TEST(OpenedFileJourney, APhotoOnTheCommandLineArrivesAsANewProject) {
     test::TestHome home;
     const fs::path photo = home.root() / "Downloads" / "Beach.jpg";
@@ -29,14 +40,7 @@ TEST(OpenedFileJourney, APhotoOnTheCommandLineArrivesAsANewProject) {
 
     launch(
         [&](Driver& driver) {
-            // The first launch's screens come first; then the one file handed over opens in its editor.
-            ASSERT_TRUE(driver.waitUntil(
-                [&] {
-                    if (QWidget* next = driver.visible(QStringLiteral("Continue"))) driver.click(next);
-                    return driver.isShown(QStringLiteral("Save Preset"));
-                },
-                60s))
-                << driver.shownNames();
+            ASSERT_TRUE(passFirstScreensToTheEditor(driver, 60s)) << driver.shownNames();
             driver.click(QStringLiteral("Back"));
             std::vector<QString> listed;
             ASSERT_TRUE(driver.waitUntil([&] { return !(listed = driver.projectCards()).empty(); }))
@@ -209,13 +213,7 @@ TEST(OpenedFileJourney, BatchesOfOneHandOverListInTheOrderTheyWereMade) {
     }
     launch(
         [&](Driver& driver) {
-            ASSERT_TRUE(driver.waitUntil(
-                [&] {
-                    if (QWidget* next = driver.visible(QStringLiteral("Continue"))) driver.click(next);
-                    return driver.isShown(QStringLiteral("Save Preset"));
-                },
-                120s))
-                << driver.shownNames();
+            ASSERT_TRUE(passFirstScreensToTheEditor(driver, 120s)) << driver.shownNames();
             driver.settle(1s);
             driver.click(QStringLiteral("Back"));
             std::vector<std::string> batches;
