@@ -115,7 +115,9 @@ TEST(FullDiskJourney, PhotosPickedThroughPhotosOntoAFullDiskSayThereIsNoRoomAndL
             driver.importFiles(photos);
             ASSERT_TRUE(driver.waitUntil([&] { return showsText(said); }, 60s)) << driver.shownNames();
             // A batch names its items by their place in it.
-            if (picked > 1) EXPECT_TRUE(showsText(QStringLiteral("\u201CPhoto 1\u201D and \u201CPhoto 2\u201D")));
+            if (picked > 1) {
+                EXPECT_TRUE(showsText(QStringLiteral("\u201CPhoto 1\u201D and \u201CPhoto 2\u201D")));
+            }
             EXPECT_FALSE(showsText(QStringLiteral("could not be imported")));
             EXPECT_FALSE(showsText(QStringLiteral("Could not import")));
             EXPECT_TRUE(driver.projectCards().empty());

@@ -42,8 +42,11 @@ TEST(UnreadableFilesJourney, DamagedSettingsBatchesAndPresetsAreEachSaidOnceInTu
             SCOPED_TRACE(titles[i].toStdString());
             ASSERT_TRUE(driver.waitUntil([&] { return showsText(titles[i]); }, 30s)) << driver.shownNames();
             // One at a time: the next waits until this one is read.
-            for (std::size_t j = 0; j < std::size(titles); ++j)
-                if (j != i) EXPECT_FALSE(showsText(titles[j]));
+            for (std::size_t j = 0; j < std::size(titles); ++j) {
+                if (j != i) {
+                    EXPECT_FALSE(showsText(titles[j]));
+                }
+            }
             driver.click(QStringLiteral("OK"));
             ASSERT_TRUE(driver.waitUntil([&] { return !showsText(titles[i]); }, 10s));
         }
