@@ -9,8 +9,10 @@
 // Counters:
 //   first_cards_s     seconds from launch until the projects screen shows its first cards
 //   first_pictures_s  ... until those cards have their pictures
+//   sweep_done_s      ... until the launch sweep of orphaned files has finished
 //   peak_MB           the process's peak resident size from launch until the screen settled
-//   settled_MB        resident size 3 s after the first cards
+//                     and the sweep finished
+//   settled_MB        resident size 3 s after the first cards, the sweep finished
 //   scroll_peak_MB    peak while scrolling from the first card to the last and back,
 //                     the peak reset before the scroll
 //   after_scroll_MB   resident size once back at the top
@@ -28,6 +30,7 @@
 
 #include "App/ProgramInstance.h"
 #include "App/TintwellProgram.h"
+#include "Common/Utils/MediaImport/OrphanCleanupTask.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridPictureCache.h"
 #include "Features/TabBar/Settings/View/DesktopSettingsClient.h"
 #include "Persistence/Projects/ProjectsStore.h"
@@ -243,6 +246,7 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
         const auto since = [&](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
         Report report;
         std::optional<Clock::time_point> firstCards, scrollStarted;
+        bool swept = false;
         bool pictured = false, goingDown = true;
         runProgram([&](TintwellProgram& program) {
             if (!firstCards) {
@@ -256,6 +260,14 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
                 if (cache.count() < visibleCards().size()) return false;
                 pictured = true;
                 report["first_pictures_s"] = since(started);
+            }
+            if (!swept) {
+                // The store here always opens, so a launch always starts the sweep.
+                const auto sweep = orphanCleanupTask();
+                if (!sweep || !sweep->valid() || sweep->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                    return false;
+                swept = true;
+                report["sweep_done_s"] = since(started);
             }
             if (!scrollStarted) {
                 // The screen settled: what stays resident, then the peak so far.
