@@ -10,6 +10,8 @@
 //   first_cards_s     seconds from launch until the projects screen shows its first cards
 //   first_pictures_s  ... until those cards have their pictures
 //   sweep_done_s      ... until the launch sweep of orphaned files has finished
+//   launch_stall_s    the longest the event loop went without a turn (its 20 ms timer
+//                     late) from the first turn until the screen settled
 //   peak_MB           the process's peak resident size from launch until the screen settled
 //                     and the sweep finished
 //   settled_MB        resident size 3 s after the first cards, the sweep finished
@@ -51,6 +53,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -248,7 +251,22 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
         std::optional<Clock::time_point> firstCards, scrollStarted;
         bool swept = false;
         bool pictured = false, goingDown = true;
+        std::optional<Clock::time_point> lastTurn;
+        double longestGap = 0;
         runProgram([&](TintwellProgram& program) {
+            if (!scrollStarted) {
+                const auto now = Clock::now();
+                if (lastTurn) longestGap = std::max(longestGap, std::chrono::duration<double>(now - *lastTurn).count());
+                lastTurn = now;
+            }
+            // The store here always opens, so a launch always starts the sweep.
+            if (!swept) {
+                const auto sweep = orphanCleanupTask();
+                if (sweep && sweep->valid() && sweep->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                    swept = true;
+                    report["sweep_done_s"] = since(started);
+                }
+            }
             if (!firstCards) {
                 if (!shown(QStringLiteral("New Project")) || visibleCards().empty()) return false;
                 firstCards = Clock::now();
@@ -261,19 +279,13 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
                 pictured = true;
                 report["first_pictures_s"] = since(started);
             }
-            if (!swept) {
-                // The store here always opens, so a launch always starts the sweep.
-                const auto sweep = orphanCleanupTask();
-                if (!sweep || !sweep->valid() || sweep->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                    return false;
-                swept = true;
-                report["sweep_done_s"] = since(started);
-            }
+            if (!swept) return false;
             if (!scrollStarted) {
                 // The screen settled: what stays resident, then the peak so far.
                 if (Clock::now() - *firstCards < std::chrono::seconds(3)) return false;
                 report["settled_MB"] = bench::residentMegabytes();
                 report["peak_MB"] = bench::peakResidentMegabytes();
+                report["launch_stall_s"] = longestGap;
                 bench::resetPeakResident();
                 scrollStarted = Clock::now();
                 return false;
