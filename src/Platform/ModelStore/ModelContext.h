@@ -50,7 +50,10 @@ public:
     // The records the same fetch would give, handed to `visit` one at a time
     // as they are read, so a pass over a large store holds one record rather
     // than all of them. The pass reads one state of the store, as a fetch
-    // does; `visit` returns false to stop it early.
+    // does; `visit` returns false to stop it early. The pass keeps its
+    // connection: on a file store `visit` may use other contexts (a save
+    // lands beside it), on an in-memory one, whose single connection it
+    // holds, it must not touch the same container.
     std::expected<void, ModelStoreError> fetchEach(std::string_view entity, const FetchDescriptor& descriptor,
                                                    const std::function<bool(ModelRecord&&)>& visit) const;
 
