@@ -9,8 +9,12 @@
 // Counters:
 //   first_cards_s     seconds from launch until the projects screen shows its first cards
 //   first_pictures_s  ... until those cards have their pictures
+//   sweep_done_s      ... until the launch sweep of orphaned files has finished
+//   launch_stall_s    the longest the event loop went without a turn (its 20 ms timer
+//                     late) from the first turn until the screen settled
 //   peak_MB           the process's peak resident size from launch until the screen settled
-//   settled_MB        resident size 3 s after the first cards
+//                     and the sweep finished
+//   settled_MB        resident size 3 s after the first cards, the sweep finished
 //   scroll_peak_MB    peak while scrolling from the first card to the last and back,
 //                     the peak reset before the scroll
 //   after_scroll_MB   resident size once back at the top
@@ -27,6 +31,7 @@
 #include "ProgramRun.h"
 #include "ResidentMemory.h"
 
+#include "Common/Utils/MediaImport/OrphanCleanupTask.h"
 #include "Features/TabBar/ProjectsTab/Projects/View/Grid/GridPictureCache.h"
 
 #include <QPainter>
@@ -35,6 +40,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
 #include <fstream>
 
 namespace {
@@ -116,8 +124,24 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
         const auto since = [&](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
         Report report;
         std::optional<Clock::time_point> firstCards, scrollStarted;
+        bool swept = false;
         bool pictured = false, goingDown = true;
+        std::optional<Clock::time_point> lastTurn;
+        double longestGap = 0;
         runProgram({}, [&](TintwellProgram& program) {
+            if (!scrollStarted) {
+                const auto now = Clock::now();
+                if (lastTurn) longestGap = std::max(longestGap, std::chrono::duration<double>(now - *lastTurn).count());
+                lastTurn = now;
+            }
+            // The store here always opens, so a launch always starts the sweep.
+            if (!swept) {
+                const auto sweep = orphanCleanupTask();
+                if (sweep && sweep->valid() && sweep->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                    swept = true;
+                    report["sweep_done_s"] = since(started);
+                }
+            }
             if (!firstCards) {
                 if (!shown(QStringLiteral("New Project")) || visibleCards().empty()) return false;
                 firstCards = Clock::now();
@@ -130,11 +154,13 @@ std::optional<Report> launchAndScroll(const fs::path& home) {
                 pictured = true;
                 report["first_pictures_s"] = since(started);
             }
+            if (!swept) return false;
             if (!scrollStarted) {
                 // The screen settled: what stays resident, then the peak so far.
                 if (Clock::now() - *firstCards < std::chrono::seconds(3)) return false;
                 report["settled_MB"] = bench::residentMegabytes();
                 report["peak_MB"] = bench::peakResidentMegabytes();
+                report["launch_stall_s"] = longestGap;
                 bench::resetPeakResident();
                 scrollStarted = Clock::now();
                 return false;

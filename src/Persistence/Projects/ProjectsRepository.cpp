@@ -31,13 +31,10 @@ ProjectStoreResult<bool> isNamedElsewhere(const ModelContext& context, const cha
     return *count > 0;
 }
 
-std::set<std::string, std::less<>> referencedNames(const std::vector<Model>& records) {
-    std::set<std::string, std::less<>> names;
-    for (const Model& record : records)
-        for (const auto* name : {&record.videoURL, &record.imageURL, &record.previewImageURL,
-                                 &record.originalImageURL, &record.resizedImageURL})
-            if (*name) names.insert(**name);
-    return names;
+void addNamedFiles(const Model& record, std::set<std::string, std::less<>>& names) {
+    for (const auto* name : {&record.videoURL, &record.imageURL, &record.previewImageURL, &record.originalImageURL,
+                             &record.resizedImageURL})
+        if (*name) names.insert(**name);
 }
 
 } // namespace
@@ -234,10 +231,23 @@ void ProjectsRepository::cleanUpOrphanedFiles() const {
         crashReporter_.log("Orphan sweep refused on the user's own folder " + documentsDirectory_.string());
         return;
     }
+    // The records are read one at a time and let go, each leaving only the
+    // names of its files: a library of thousands never holds them all at once
+    // beside the listing that launches with it.
+    const auto mapper = makeMapper_();
+    std::set<std::string, std::less<>> names;
+    bool unreadable = false;
     const ModelContext context(modelContainer_);
-    auto records = context.fetch<Model>();
-    if (!records) {
-        recordError(records.error());
+    auto read = context.fetchEach<Model>({}, [&](Model&& record) {
+        if (mapper.readProblem(record)) {
+            unreadable = true;
+            return false;
+        }
+        addNamedFiles(record, names);
+        return true;
+    });
+    if (!read) {
+        recordError(read.error());
         return;
     }
     // A file only an unreadable record or a store lost before this one names
@@ -246,19 +256,14 @@ void ProjectsRepository::cleanUpOrphanedFiles() const {
         crashReporter_.log("Orphan sweep skipped: the projects store was made at this launch");
         return;
     }
-    if (holdsUnreadableRecords(*records)) {
+    if (unreadable) {
         crashReporter_.log("Orphan sweep skipped: some projects could not be read");
         return;
     }
     OrphanedFileSweep sweep;
-    sweep.referencedNames = referencedNames(*records);
+    sweep.referencedNames = std::move(names);
     sweep.gracePeriod = kOrphanGracePeriod;
     sweep.run(documentsDirectory_);
-}
-
-bool ProjectsRepository::holdsUnreadableRecords(const std::vector<Model>& records) const {
-    const auto mapper = makeMapper_();
-    return std::ranges::any_of(records, [&](const Model& record) { return mapper.readProblem(record).has_value(); });
 }
 
 void ProjectsRepository::recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo) const {

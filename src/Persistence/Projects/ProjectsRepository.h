@@ -74,8 +74,6 @@ private:
     bool wasDeleted(const UUID& id) const;
     // Removes the stills a save wrote under `id`, for a project that has no record.
     void dropStillsOf(const UUID& id, const ProjectDataModelMapper& mapper) const;
-    // Whether any record cannot be read; such a launch is not swept.
-    bool holdsUnreadableRecords(const std::vector<ProjectDataModel>& records) const;
     void recordError(const ProjectStoreError& error, CrashReporter::UserInfo userInfo = {}) const;
 
     // Saves and deletes decide against `deleted` and commit under one lock,

@@ -104,6 +104,19 @@ void ModelContext::remove(std::string entity, Predicate matching) {
 
 std::expected<std::vector<ModelRecord>, ModelStoreError> ModelContext::fetch(std::string_view entityName,
                                                                              const FetchDescriptor& descriptor) const {
+    std::vector<ModelRecord> records;
+    auto read = fetchEach(entityName, descriptor, [&](ModelRecord&& record) {
+        records.push_back(std::move(record));
+        return true;
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    return records;
+}
+
+std::expected<void, ModelStoreError> ModelContext::fetchEach(std::string_view entityName,
+                                                            const FetchDescriptor& descriptor,
+                                                            const std::function<bool(ModelRecord&&)>& visit) const {
     auto& state = *container_.state_;
     auto entity = findEntity(state, "fetch from", entityName);
     if (!entity)
@@ -112,24 +125,23 @@ std::expected<std::vector<ModelRecord>, ModelStoreError> ModelContext::fetch(std
     if (!compiled)
         return std::unexpected(
             ModelStoreError::make(ModelStoreErrorCode::invalidPredicate, "fetch from", state.store, compiled.error()));
-    return detail::guarded(
-        "fetch from", state.store, ModelStoreErrorCode::ioError,
-        [&]() -> std::expected<std::vector<ModelRecord>, ModelStoreError> {
-            auto lease = state.pool.acquire();
-            if (!lease)
-                return std::unexpected(lease.error());
-            SQLite::Statement query((*lease)->database(), compiled->sql);
-            detail::bindValues(query, compiled->parameters);
-            std::vector<ModelRecord> records;
-            while (query.executeStep()) {
-                auto record = readRecord(query, **entity);
-                if (!record)
-                    return std::unexpected(
-                        ModelStoreError::make(ModelStoreErrorCode::corrupt, "fetch from", state.store, record.error()));
-                records.push_back(std::move(*record));
-            }
-            return records;
-        });
+    return detail::guarded("fetch from", state.store, ModelStoreErrorCode::ioError,
+                           [&]() -> std::expected<void, ModelStoreError> {
+                               auto lease = state.pool.acquire();
+                               if (!lease)
+                                   return std::unexpected(lease.error());
+                               SQLite::Statement query((*lease)->database(), compiled->sql);
+                               detail::bindValues(query, compiled->parameters);
+                               while (query.executeStep()) {
+                                   auto record = readRecord(query, **entity);
+                                   if (!record)
+                                       return std::unexpected(ModelStoreError::make(
+                                           ModelStoreErrorCode::corrupt, "fetch from", state.store, record.error()));
+                                   if (!visit(std::move(*record)))
+                                       break;
+                               }
+                               return {};
+                           });
 }
 
 std::expected<std::int64_t, ModelStoreError> ModelContext::fetchCount(std::string_view entityName,

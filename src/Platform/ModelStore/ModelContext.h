@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ public:
     // The number of records the same fetch would give.
     std::expected<std::int64_t, ModelStoreError> fetchCount(std::string_view entity,
                                                             const FetchDescriptor& descriptor = {}) const;
+    // The records the same fetch would give, handed to `visit` one at a time
+    // as they are read, so a pass over a large store holds one record rather
+    // than all of them. The pass reads one state of the store, as a fetch
+    // does; `visit` returns false to stop it early. The pass keeps its
+    // connection: on a file store `visit` may use other contexts (a save
+    // lands beside it), on an in-memory one, whose single connection it
+    // holds, it must not touch the same container.
+    std::expected<void, ModelStoreError> fetchEach(std::string_view entity, const FetchDescriptor& descriptor,
+                                                   const std::function<bool(ModelRecord&&)>& visit) const;
 
     template <PersistentModel Model>
     void insert(const Model& model) {
@@ -57,6 +67,9 @@ public:
     }
     template <PersistentModel Model>
     std::expected<std::vector<Model>, ModelStoreError> fetch(const FetchDescriptor& descriptor = {}) const;
+    template <PersistentModel Model>
+    std::expected<void, ModelStoreError> fetchEach(const FetchDescriptor& descriptor,
+                                                   const std::function<bool(Model&&)>& visit) const;
     template <PersistentModel Model>
     std::expected<std::int64_t, ModelStoreError> fetchCount(const FetchDescriptor& descriptor = {}) const {
         return fetchCount(Model::entity().name(), descriptor);
@@ -83,20 +96,37 @@ private:
     std::vector<Change> changes_;
 };
 
+// Each record is mapped as it is read, so the rows and the models are never
+// held side by side in full.
 template <PersistentModel Model>
 std::expected<std::vector<Model>, ModelStoreError> ModelContext::fetch(const FetchDescriptor& descriptor) const {
-    auto records = fetch(Model::entity().name(), descriptor);
-    if (!records)
-        return std::unexpected(records.error());
     std::vector<Model> models;
-    models.reserve(records->size());
-    for (const auto& record : *records) {
-        auto model = Model::entity().model(record);
-        if (!model)
-            return std::unexpected(mappingError(model.error()));
-        models.push_back(std::move(*model));
-    }
+    auto read = fetchEach<Model>(descriptor, [&](Model&& model) {
+        models.push_back(std::move(model));
+        return true;
+    });
+    if (!read)
+        return std::unexpected(read.error());
     return models;
+}
+
+template <PersistentModel Model>
+std::expected<void, ModelStoreError> ModelContext::fetchEach(const FetchDescriptor& descriptor,
+                                                             const std::function<bool(Model&&)>& visit) const {
+    std::optional<ModelStoreError> mappingFailure;
+    auto read = fetchEach(Model::entity().name(), descriptor, [&](ModelRecord&& record) {
+        auto model = Model::entity().model(record);
+        if (!model) {
+            mappingFailure = mappingError(model.error());
+            return false;
+        }
+        return visit(std::move(*model));
+    });
+    if (!read)
+        return read;
+    if (mappingFailure)
+        return std::unexpected(std::move(*mappingFailure));
+    return {};
 }
 
 } // namespace tw

@@ -148,6 +148,50 @@ TEST(ModelStoreContext, UnknownEntityAndEntityWithoutUniqueAttribute) {
     EXPECT_EQ(context.fetchCount("Log"), 2);
 }
 
+// A pass record by record sees what a fetch sees, in its order, and one state
+// of the store throughout: a save that lands half-way (not held up by the
+// pass) shows in neither. A visitor that says stop gets no more.
+TEST(ModelStoreContext, FetchEachVisitsOneStateOfTheStoreAndStopsWhenAsked) {
+    TemporaryDirectory folder("model-store-each");
+    auto container = ModelContainer::open(sampleSchema(), ModelConfiguration::atPath(folder / "each.store"));
+    ASSERT_TRUE(container) << container.error().message;
+    std::vector<Sample> stored;
+    {
+        ModelContext context(*container);
+        for (int i = 0; i < 5; ++i) {
+            stored.push_back(sample("s" + std::to_string(i), Date::fromSecondsSinceReferenceDate(i)));
+            context.insert(stored.back());
+        }
+        ASSERT_TRUE(context.save());
+    }
+    const FetchDescriptor newestFirst{ModelAttribute("name") != std::string("s2"),
+                                      {{"createdAt", SortOrder::descending}}, {}, 0};
+    const auto fetched = ModelContext(*container).fetch<Sample>(newestFirst);
+    ASSERT_TRUE(fetched);
+    ASSERT_EQ(fetched->size(), 4u);
+
+    std::vector<Sample> visited;
+    std::expected<void, ModelStoreError> landed;
+    const auto pass = ModelContext(*container).fetchEach<Sample>(newestFirst, [&](Sample&& record) {
+        visited.push_back(std::move(record));
+        if (visited.size() == 1) {
+            ModelContext writer(*container);
+            writer.remove(stored[0]);
+            writer.insert(sample("late", Date::fromSecondsSinceReferenceDate(-1)));
+            landed = writer.save();
+        }
+        return true;
+    });
+    ASSERT_TRUE(pass) << pass.error().message;
+    EXPECT_TRUE(landed) << landed.error().message;
+    EXPECT_EQ(visited, *fetched);
+    EXPECT_EQ(all(*container).size(), 5u); // the save did land
+
+    int seen = 0;
+    ASSERT_TRUE(ModelContext(*container).fetchEach<Sample>({}, [&](Sample&&) { return ++seen < 2; }));
+    EXPECT_EQ(seen, 2);
+}
+
 // A limit on the store's pages makes a save that needs room fail as a full
 // disk does, on connections already open; raising it lets the same save in.
 // A disk marked full refuses even a change made in place.
