@@ -480,6 +480,7 @@ struct WholeClipCase {
     MediaTime frameDuration;
     const char* preset;  // x264's "medium" reorders frames (B-frames), "ultrafast" does not
     bool audio;          // the sound track ends apart from the picture, so the movie's length differs from it
+    int frames = 30;
 };
 
 class PlayerWholeClip : public PlayerTest, public ::testing::WithParamInterface<WholeClipCase> {};
@@ -489,7 +490,7 @@ TEST_P(PlayerWholeClip, PlaysToItsEndAndReportsTheEndNotAFailure) {
     ClipSpec recipe;
     recipe.width = 160;
     recipe.height = 120;
-    recipe.frameCount = 30;
+    recipe.frameCount = c.frames;
     recipe.frameDuration = c.frameDuration;
     recipe.preset = c.preset;
     recipe.audio = c.audio;
@@ -530,7 +531,7 @@ TEST_P(PlayerWholeClip, PlaysToItsEndAndReportsTheEndNotAFailure) {
     EXPECT_EQ(player.rate(), 0.0f);
     EXPECT_NE(clipItem->status(), PlayerItemStatus::failed);
     EXPECT_EQ(player.currentTime(), clipItem->playableRange().end());
-    EXPECT_EQ(shownFrame(player), 29);
+    EXPECT_EQ(shownFrame(player), c.frames - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -538,7 +539,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WholeClipCase{"movNoReordering", "mov", MediaTime::make(1, 25), "ultrafast", false},
                       WholeClipCase{"mp4WithBFrames", "mp4", MediaTime::make(1, 30), "medium", false},
                       WholeClipCase{"mp4WithBFramesAndSound", "mp4", MediaTime::make(1, 30), "medium", true},
-                      WholeClipCase{"movWithBFramesAndSound", "mov", MediaTime::make(1, 24), "medium", true}),
+                      WholeClipCase{"movWithBFramesAndSound", "mov", MediaTime::make(1, 24), "medium", true},
+                      WholeClipCase{"mp4OfOneFrame", "mp4", MediaTime::make(1, 30), "medium", false, 1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A clip that was whole when it was indexed, then lost its data: cut short, or
