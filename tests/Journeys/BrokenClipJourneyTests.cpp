@@ -178,6 +178,35 @@ TEST(BrokenClipJourney, AClipDamagedAfterItsImportPlaysToTheDamageThenStopsWithA
     }
 }
 
+// A whole clip with reordered frames (x264's "medium" preset, as the bundled
+// clips are made) plays to its end and starts over, as every clip does in the
+// editor; its end is never told as damage.
+TEST(BrokenClipJourney, AWholeClipPlayedToItsEndStartsOverWithoutAMessage) {
+    test::TestHome home;
+    test::ClipSpec recipe = clipRecipe(/*indexFirst*/ false);
+    recipe.frameCount = 30;  // a second at 30 frames a second
+    recipe.preset = "medium";
+    const fs::path clip = writeClipInVideos(home, recipe, "Whole.mp4");
+    ASSERT_FALSE(clip.empty());
+
+    launch([&](Driver& driver) {
+        driver.reachProjects();
+        driver.importFiles({clip});
+        ASSERT_NE(driver.find(QStringLiteral("Video"), 60s), nullptr) << driver.shownNames();
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.isShown(QStringLiteral("Pause")); }, 10s))
+            << "the clip does not play";
+        // Past the clip's end three times over, the message never shows and it still plays.
+        const auto until = std::chrono::steady_clock::now() + 3500ms;
+        bool told = false;
+        while (!told && std::chrono::steady_clock::now() < until) {
+            driver.settle(50ms);
+            told = showsText(QStringLiteral("This video stopped playing"));
+        }
+        EXPECT_FALSE(told) << "the end of a whole clip was told as damage";
+        EXPECT_TRUE(driver.isShown(QStringLiteral("Pause"))) << "it stopped at its end instead of starting over";
+    });
+}
+
 // The export renders, but its movie cannot be added to the library (a file
 // stands where the Videos folder belongs). The alert says so in plain words,
 // without the program's folders or a library's own text, no success screen

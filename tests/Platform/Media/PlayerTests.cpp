@@ -472,6 +472,77 @@ TEST_F(PlayerTest, AWriteHeldByAPausedDeviceDoesNotHoldUpChangingOrClosingTheCli
     }
 }
 
+// Whole clips played to their last frame end there: the end is told, never a
+// failure, however the file spaces its frames' times from the track's end.
+struct WholeClipCase {
+    const char* name;
+    const char* extension;
+    MediaTime frameDuration;
+    const char* preset;  // x264's "medium" reorders frames (B-frames), "ultrafast" does not
+    bool audio;          // the sound track ends apart from the picture, so the movie's length differs from it
+    int frames = 30;
+};
+
+class PlayerWholeClip : public PlayerTest, public ::testing::WithParamInterface<WholeClipCase> {};
+
+TEST_P(PlayerWholeClip, PlaysToItsEndAndReportsTheEndNotAFailure) {
+    const WholeClipCase& c = GetParam();
+    ClipSpec recipe;
+    recipe.width = 160;
+    recipe.height = 120;
+    recipe.frameCount = c.frames;
+    recipe.frameDuration = c.frameDuration;
+    recipe.preset = c.preset;
+    recipe.audio = c.audio;
+    const auto path = file(std::string("whole.") + c.extension);
+    ASSERT_TRUE(writeClip(path, recipe));
+    auto made = PlayerItem::make(path);
+    ASSERT_TRUE(made);
+    const auto clipItem = *made;
+    output_ = std::make_shared<PlayerItemVideoOutput>();
+    clipItem->add(output_);
+
+    MediaPlayer player(clock_);
+    player.replaceCurrentItem(clipItem);
+    std::mutex mutex;
+    int failures = 0, ends = 0;
+    player.addFailureObserver([&](const auto&, const MediaError&) {
+        std::lock_guard lock(mutex);
+        ++failures;
+    });
+    player.addEndObserver([&](const auto&) {
+        std::lock_guard lock(mutex);
+        ++ends;
+    });
+    const auto counts = [&] {
+        std::lock_guard lock(mutex);
+        return std::pair{ends, failures};
+    };
+    // A frame at a time, each once it is decoded, so the decoding reaches the
+    // end of the stream before the clock reaches the end of the clip.
+    player.play();
+    for (int step = 0; step < 200 && player.rate() != 0; ++step) {
+        (void)output_->waitForPixelBuffer(player.currentTime(), 2s);
+        clock_->advance(std::chrono::milliseconds(20));
+    }
+    // A failure told late would come from the decoding thread after the end.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(counts(), std::pair(1, 0)) << "(ends, failures)";
+    EXPECT_EQ(player.rate(), 0.0f);
+    EXPECT_NE(clipItem->status(), PlayerItemStatus::failed);
+    EXPECT_EQ(player.currentTime(), clipItem->playableRange().end());
+    EXPECT_EQ(shownFrame(player), c.frames - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Whole, PlayerWholeClip,
+    ::testing::Values(WholeClipCase{"movNoReordering", "mov", MediaTime::make(1, 25), "ultrafast", false},
+                      WholeClipCase{"mp4WithBFrames", "mp4", MediaTime::make(1, 30), "medium", false},
+                      WholeClipCase{"mp4WithBFramesAndSound", "mp4", MediaTime::make(1, 30), "medium", true},
+                      WholeClipCase{"movWithBFramesAndSound", "mov", MediaTime::make(1, 24), "medium", true},
+                      WholeClipCase{"mp4OfOneFrame", "mp4", MediaTime::make(1, 30), "medium", false, 1}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // A clip that was whole when it was indexed, then lost its data: cut short, or
 // written over in the middle. Playback shows the frames before the damage, then
 // stops after the last of them with the item failed and the failure told once;

@@ -341,6 +341,7 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
         // The end of the last frame decoded, shown or not.
         MediaTime decodedUntil = MediaTime::invalid;
         MediaTime lastDuration = MediaTime::invalid;
+        MediaTime previousTime = MediaTime::invalid;
         // The frames decoded before the data ran out still show, in order.
         const auto finishInFlight = [&] {
             while (inFlight > 0)
@@ -366,8 +367,19 @@ void VideoDecodeAhead::decode(const Request& first, std::stop_token stop) {
             }
             const MediaTime time = (*stream)->frameTime(**frame);
             const MediaTime duration = (*stream)->frameDuration(**frame);
-            decodedUntil = duration.isNumeric() ? time + duration : time;
-            lastDuration = duration;
+            // Packet durations are not to be trusted: movies our own writer
+            // makes with reordered frames read back with a small fraction of
+            // a frame each. A frame lasts at least until the next one starts, so the
+            // spacing of the frames measures how far the last one reaches;
+            // without it a whole clip's last frame ends short of the track
+            // and its end would be taken for lost data.
+            MediaTime span = duration;
+            if (previousTime.isNumeric() && time > previousTime &&
+                (!span.isNumeric() || span < time - previousTime))
+                span = time - previousTime;
+            previousTime = time;
+            decodedUntil = span.isNumeric() ? time + span : time;
+            lastDuration = span;
             if (shownAgain && time <= *shownAgain) continue;
             Decoded decoded{std::move(*frame), time, duration, request.generation, request.pass, landed};
             if (!landed) {
