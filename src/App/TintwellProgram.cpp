@@ -98,6 +98,12 @@ TintwellProgram::TintwellProgram(QApplication& app, std::unique_ptr<ProgramInsta
     // sends is handled here, while every screen and store is still there; the
     // effects it starts are joined when the root store goes.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, window_.get(), [this] {
+        // A quit from outside the window (a signal, the session ending) closes
+        // the window first, and its closing posts a quit of its own. Delivered
+        // by the flush below, that second quit leaves the thread's loops told
+        // to end for good, so the closing message about unsaved edits would
+        // return before it showed; the quit under way needs no second one.
+        QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
         root_.send(AppReducer::Action{AppReducer::willTerminate{}});
         QCoreApplication::sendPostedEvents();
     });

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace tw::journey {
 namespace {
@@ -28,11 +29,13 @@ namespace fs = std::filesystem;
 
 const QString kToldFull = QStringLiteral("Your edits could not be saved: the disk is full");
 
-// Imports the photo, lets its first store land, fills the disk under the
-// store and picks a look; the look's name is left in `pickedLook`.
-void pickALookOnAFullDisk(Driver& driver, const fs::path& photo, StoreLimits& limits, const fs::path& pickedLook) {
+// Imports the photos (two or more make a batch), lets their first store land,
+// fills the disk under the store and picks a look; the look's name is left in
+// `pickedLook`.
+void pickALookOnAFullDisk(Driver& driver, const std::vector<fs::path>& photos, StoreLimits& limits,
+                          const fs::path& pickedLook) {
     driver.reachProjects();
-    driver.importFiles({photo});
+    driver.importFiles(photos);
     ASSERT_NE(driver.find(QStringLiteral("Preview"), 30s), nullptr) << driver.shownNames();
     driver.settle(1s);
     limits.diskFull = true;
@@ -46,6 +49,29 @@ void pickALookOnAFullDisk(Driver& driver, const fs::path& photo, StoreLimits& li
     driver.settle(1s);
     EXPECT_FALSE(showsText(kToldFull)) << "told once, though the store was tried again";
     EXPECT_NE(driver.find(QStringLiteral("Preview")), nullptr) << "the editor stays open with the edit";
+}
+
+// The closing message shows once the window is gone: it is read and answered
+// from its own loop, and left in `told`, as the launch runs in a process of its own.
+void answerTheClosingMessage(const fs::path& told) {
+    auto* reader = new QTimer(QApplication::instance());
+    QObject::connect(reader, &QTimer::timeout, [reader, told] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
+            std::ofstream(told) << box->text().toStdString() << '\n' << box->informativeText().toStdString();
+            box->buttons().front()->click();
+            reader->stop();
+        }
+    });
+    reader->start(100);
+}
+
+std::vector<ProjectData> storedProjects(const test::TestHome& home) {
+    CrashReporter reporter;
+    auto stored = projects_store::makeLiveRepository(home.paths(), reporter)->fetchProjects();
+    EXPECT_TRUE(stored);
+    return stored ? std::move(*stored) : std::vector<ProjectData>{};
 }
 
 std::optional<ProjectData> storedProject(const test::TestHome& home) {
@@ -68,7 +94,7 @@ TEST(FullStoreJourney, ALookPickedOnAFullDiskIsToldKeptAndStoredOnceThereIsRoom)
     const fs::path pickedLook = home.root() / "picked-look.txt";
     auto limits = std::make_shared<StoreLimits>();
     launchWithStoreLimits(limits, [&](Driver& driver) {
-        pickALookOnAFullDisk(driver, photo, *limits, pickedLook);
+        pickALookOnAFullDisk(driver, {photo}, *limits, pickedLook);
         // Room again: leaving the editor stores the look.
         limits->diskFull = false;
         driver.click(QStringLiteral("Back"));
@@ -88,23 +114,11 @@ TEST(FullStoreJourney, QuittingWhileTheDiskIsStillFullIsToldBeforeTheProgramClos
     const fs::path photo = home.paths().pictures() / "Harbour.jpg";
     writePhoto(photo);
     const fs::path pickedLook = home.root() / "picked-look.txt";
-    // The launch runs in a process of its own: it leaves the closing message here.
     const fs::path toldAtQuit = home.root() / "told-at-quit.txt";
     auto limits = std::make_shared<StoreLimits>();
     launchWithStoreLimits(limits, [&](Driver& driver) {
-        pickALookOnAFullDisk(driver, photo, *limits, pickedLook);
-        // The message shows once the window is gone: it is read and answered from its own loop.
-        auto* reader = new QTimer(QApplication::instance());
-        QObject::connect(reader, &QTimer::timeout, [reader, toldAtQuit] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(top);
-                if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
-                std::ofstream(toldAtQuit) << box->text().toStdString() << '\n' << box->informativeText().toStdString();
-                box->buttons().front()->click();
-                reader->stop();
-            }
-        });
-        reader->start(100);
+        pickALookOnAFullDisk(driver, {photo}, *limits, pickedLook);
+        answerTheClosingMessage(toldAtQuit);
         driver.quit();
     });
     const std::string told = readText(toldAtQuit);
@@ -113,6 +127,31 @@ TEST(FullStoreJourney, QuittingWhileTheDiskIsStillFullIsToldBeforeTheProgramClos
     const auto stored = storedProject(home);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->filterDataName, std::nullopt);
+}
+
+// Ended from outside, as a termination signal ends it: the quit closes the
+// window, whose closing asks for a quit of its own, and the member's look
+// that the full store refused is still told before the program closes.
+TEST(FullStoreJourney, ABatchMembersLookRefusedAtASignalledQuitIsToldBeforeTheProgramCloses) {
+    test::TestHome home;
+    const fs::path first = home.paths().pictures() / "Harbour.jpg", second = home.paths().pictures() / "Quay.jpg";
+    writePhoto(first);
+    writePhoto(second);
+    const fs::path pickedLook = home.root() / "picked-look.txt";
+    const fs::path toldAtQuit = home.root() / "told-at-quit.txt";
+    auto limits = std::make_shared<StoreLimits>();
+    launchWithStoreLimits(limits, [&](Driver& driver) {
+        pickALookOnAFullDisk(driver, {first, second}, *limits, pickedLook);
+        answerTheClosingMessage(toldAtQuit);
+        QTimer::singleShot(0, QApplication::instance(), [] { QCoreApplication::quit(); });
+        QApplication::exec();
+    });
+    const std::string told = readText(toldAtQuit);
+    EXPECT_NE(told.find(kToldFull.toStdString()), std::string::npos) << told;
+    EXPECT_NE(told.find("lost"), std::string::npos) << told;
+    const auto stored = storedProjects(home);
+    ASSERT_EQ(stored.size(), 2u);
+    for (const ProjectData& member : stored) EXPECT_EQ(member.filterDataName, std::nullopt);
 }
 
 } // namespace
