@@ -33,7 +33,9 @@ TEST(BatchClipEdits, TheListKeepsAHandedBackPreviewAtListSizeOnly) {
         ASSERT_NE(projects[0].previewImage, nullptr);
         EXPECT_EQ(projects[0].previewImage->width, c.listedWidth) << c.width;
         EXPECT_EQ(projects[0].previewImage->height, c.listedHeight) << c.width;
-        if (c.width <= 400) EXPECT_EQ(projects[0].previewImage, edited.previewImage) << "a small one is the same image";
+        if (c.width <= 400) {
+            EXPECT_EQ(projects[0].previewImage, edited.previewImage) << "a small one is the same image";
+        }
         EXPECT_EQ(edited.previewImage->width, c.width) << "what is stored stays whole";
     }
 }
