@@ -19,7 +19,6 @@ std::optional<EditsStoreFailure> writeRecordingFailure(CrashReporter& reporter, 
             reporter.recordError(error.domain(), error.code(), error.message(), where);
             return editsStoreFailure(error);
         }
-        return true;
     } catch (const std::exception& error) {
         reporter.recordError("BatchEditsWriter", 0, error.what(), where);
         return EditsStoreFailure::ioError;
