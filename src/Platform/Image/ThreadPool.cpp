@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tw {
 
 namespace {
@@ -127,6 +129,10 @@ struct ThreadPool::State {
     std::atomic<std::uint64_t> releasesAsked{0};
     std::vector<std::uint64_t> releasedAt;
     std::condition_variable released;
+    // The process the workers run in: one forked after the pool was made
+    // (the journeys and benchmarks run the program that way) has none of
+    // them, and its renders run on the calling thread alone.
+    const pid_t owner = ::getpid();
 
     // The next job a worker may join, dropping jobs that need no more hands.
     std::shared_ptr<pooled::Job> takeJob() {
@@ -213,6 +219,7 @@ void ThreadPool::releaseScratch() {
     state_->wake.notify_all();
     if (tIsPoolThread) return;
     ThreadScratchBase::releaseThisThread();
+    if (::getpid() != state_->owner) return;
     lock.lock();
     state_->released.wait(lock, [&] {
         return state_->stopping || std::ranges::all_of(state_->releasedAt, [&](std::uint64_t at) { return at >= asked; });

@@ -6,6 +6,8 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -147,6 +149,23 @@ TEST(ThreadPool, aScratchReleaseLeavesTheScratchOfATaskRunning) {
 }
 
 #if defined(__linux__)
+// A process forked once the pool was made has none of its workers: a release
+// there returns rather than wait for them (the program's quit waited on it).
+TEST(ThreadPool, aScratchReleaseInAForkedProcessReturns) {
+    keptSizesFoundGrowingTo(100, ThreadPool::shared().concurrency());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        ThreadPool::shared().releaseScratch();
+        _exit(taskScratch().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the release did not return";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // One thread per CPU the process may run on, not per CPU of the machine: the
 // tests run pinned to a few CPUs as often as not (taskset, a container).
 TEST(ThreadPool, hasAThreadForEachCpuTheProcessMayRunOn) {
