@@ -1,6 +1,7 @@
 #include "Platform/CV/GaussianBlur.h"
 
 #include "Platform/CV/SymmetricConvolution.h"
+#include "Platform/Foundation/ThreadScratch.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -82,7 +83,8 @@ float* alignedLine(std::vector<float>& floats) {
 }
 
 Lines& threadLines() {
-    thread_local Lines lines;
+    thread_local ThreadScratch<Lines> linesKept;
+    Lines& lines = *linesKept;
     return lines;
 }
 

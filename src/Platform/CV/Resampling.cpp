@@ -1,5 +1,7 @@
 #include "Platform/CV/Resampling.h"
 
+#include "Platform/Foundation/ThreadScratch.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -201,16 +203,20 @@ void resampleSeparable(Kernel kernel, SourceSize source, RowOf rowOf, OutputRegi
                        int outputHeight) {
     if (region.width <= 0 || region.height <= 0) return;
     if (source.width <= 0 || source.height <= 0) return clearRegion(region);
-    thread_local Taps columns;
-    thread_local Taps rows;
-    thread_local std::vector<float> horizontal;
+    thread_local ThreadScratch<Taps> columnsKept;
+    Taps& columns = *columnsKept;
+    thread_local ThreadScratch<Taps> rowsKept;
+    Taps& rows = *rowsKept;
+    thread_local ThreadScratch<std::vector<float>> horizontalKept;
+    std::vector<float>& horizontal = *horizontalKept;
     // Every band of a resampling has the same columns: their taps are made once per thread.
     makeTaps(columns, kernel, source.width, outputWidth, region.x, region.width);
     makeTaps(rows, kernel, source.height, outputHeight, region.y, region.height);
 
     // Source rows the region needs, resampled horizontally once each.
     const auto [lowRow, highRow] = weighedRange(rows, source.height);
-    thread_local std::vector<unsigned char> weighed;
+    thread_local ThreadScratch<std::vector<unsigned char>> weighedKept;
+    std::vector<unsigned char>& weighed = *weighedKept;
     markWeighed(rows, lowRow, highRow, weighed);
     const std::size_t rowFloats = static_cast<std::size_t>(region.width) * 4;
     // Every sum starts at zero and adds its taps in order, in a register
@@ -237,8 +243,10 @@ void resampleSeparable(Kernel kernel, SourceSize source, RowOf rowOf, OutputRegi
             storeLanes(out + static_cast<std::size_t>(o) * 4, sum);
         }
     }
-    thread_local std::vector<const float*> tapRows;
-    thread_local std::vector<float> tapWeights;
+    thread_local ThreadScratch<std::vector<const float*>> tapRowsKept;
+    std::vector<const float*>& tapRows = *tapRowsKept;
+    thread_local ThreadScratch<std::vector<float>> tapWeightsKept;
+    std::vector<float>& tapWeights = *tapWeightsKept;
     tapRows.resize(static_cast<std::size_t>(rows.maxTaps));
     tapWeights.resize(static_cast<std::size_t>(rows.maxTaps));
     for (int o = 0; o < region.height; ++o) {
@@ -302,7 +310,8 @@ void resampleBilinear(ConstFloatImageView source, OutputRegion region, int outpu
 // went out to memory and back before their sums read them.
 void resampleBilinear(ConstHalfImageView source, OutputRegion region, int outputWidth, int outputHeight,
                       HalvesToFloats toFloats) {
-    thread_local std::vector<float> row;
+    thread_local ThreadScratch<std::vector<float>> rowKept;
+    std::vector<float>& row = *rowKept;
     const std::size_t floats = static_cast<std::size_t>(std::max(source.width, 0)) * 4;
     if (row.size() < floats) row.resize(floats);
     resampleSeparable(
@@ -318,8 +327,10 @@ void bilinearSourceRows(int sourceHeight, int outputHeight, int firstRow, int ro
                         std::vector<std::pair<int, int>>& runs) {
     runs.clear();
     if (sourceHeight <= 0 || outputHeight <= 0 || rowCount <= 0) return;
-    thread_local Taps rows;
-    thread_local std::vector<unsigned char> weighed;
+    thread_local ThreadScratch<Taps> rowsKept;
+    Taps& rows = *rowsKept;
+    thread_local ThreadScratch<std::vector<unsigned char>> weighedKept;
+    std::vector<unsigned char>& weighed = *weighedKept;
     makeTaps(rows, Kernel::triangle, sourceHeight, outputHeight, firstRow, rowCount);
     const auto [low, high] = weighedRange(rows, sourceHeight);
     markWeighed(rows, low, high, weighed);

@@ -1,5 +1,7 @@
 #include "Platform/CV/SymmetricConvolution.h"
 
+#include "Platform/Foundation/ThreadScratch.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -380,7 +382,8 @@ bool convolveColourRowGroup(const Pixel* const (&rows)[kRowGroup], std::size_t w
     }
     // Lit lines counted from the first tap of the first output to the last of the last.
     const std::size_t firstLine = first, endLine = pad + first + count + pad;
-    thread_local std::vector<std::uint32_t> litBefore;
+    thread_local ThreadScratch<std::vector<std::uint32_t>> litBeforeKept;
+    std::vector<std::uint32_t>& litBefore = *litBeforeKept;
     if (litBefore.size() < width + 2 * pad + 1) litBefore.resize(width + 2 * pad + 1);
     countLitLinesAvx2(lines, firstLine, endLine, litBefore.data());
     if (colour)

@@ -1,5 +1,6 @@
 #include "Platform/Image/FusedProgram.h"
 
+#include "Platform/Foundation/ThreadScratch.h"
 #include "Platform/Image/ChannelBlocks.h"
 #include "Platform/Image/CpuFeatures.h"
 #include "Platform/Image/PixelFormatRounding.h"
@@ -75,7 +76,8 @@ struct Scratch {
 };
 
 Scratch& threadScratch() {
-    thread_local Scratch scratch;
+    thread_local ThreadScratch<Scratch> scratchKept;
+    Scratch& scratch = *scratchKept;
     return scratch;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Image/GraphExecutor.h"
 
+#include "Platform/Foundation/ThreadScratch.h"
 #include "Platform/Image/ImageChecks.h"
 #include "Platform/Image/KernelRegistry.h"
 #include "Platform/Image/ParallelTiles.h"
@@ -49,7 +50,8 @@ struct BandScratch {
 };
 
 BandScratch& bandScratch() {
-    thread_local BandScratch scratch;
+    thread_local ThreadScratch<BandScratch> scratchKept;
+    BandScratch& scratch = *scratchKept;
     return scratch;
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Image/BuiltinKernels.h"
+#include "Platform/Foundation/ThreadScratch.h"
 #include "Platform/Image/Filters.h"
 #include "Platform/Image/KernelParamAccess.h"
 #include "Platform/Image/KernelRegistry.h"
@@ -64,7 +65,8 @@ void blurRowsRegion(std::span<const KernelInput> in, float* out, std::size_t str
         // A group of mixed alphas: the rows from it on go as floats, which find any later groups themselves.
         if (!cvops::gaussianBlurRowGroup(halves, group, sigma)) break;
     }
-    thread_local std::vector<float> rows;
+    thread_local ThreadScratch<std::vector<float>> rowsKept;
+    std::vector<float>& rows = *rowsKept;
     // Whole groups of eight rows where a step holds eight or more: the rows pass sums eight rows at once.
     const int fit = std::max(1, kHalfRowsPixels / std::max(1, in[0].width));
     const int step = fit >= cvops::kRowGroup ? fit / cvops::kRowGroup * cvops::kRowGroup : fit;

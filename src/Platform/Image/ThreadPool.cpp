@@ -1,6 +1,7 @@
 #include "Platform/Image/ThreadPool.h"
 
 #include "Platform/Foundation/AllowedCpus.h"
+#include "Platform/Foundation/ThreadScratch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tw {
 
@@ -121,6 +124,15 @@ struct ThreadPool::State {
     // after the job was posted; joined this way, 1 to 3 us.
     alignas(64) std::atomic<std::uint64_t> posted{0};
     std::atomic<std::shared_ptr<pooled::Job>> latest;
+    // Scratch releases asked for, and the last each worker carried out (under
+    // mutex; `released` signals a change).
+    std::atomic<std::uint64_t> releasesAsked{0};
+    std::vector<std::uint64_t> releasedAt;
+    std::condition_variable released;
+    // The process the workers run in: one forked after the pool was made
+    // (the journeys and benchmarks run the program that way) has none of
+    // them, and its renders run on the calling thread alone.
+    const pid_t owner = ::getpid();
 
     // The next job a worker may join, dropping jobs that need no more hands.
     std::shared_ptr<pooled::Job> takeJob() {
@@ -135,10 +147,23 @@ struct ThreadPool::State {
         return nullptr;
     }
 
-    void workerLoop() {
+    // Between jobs, so none of this thread's scratch is in use.
+    void releaseScratchIfAsked(std::size_t worker, std::uint64_t& done) {
+        const std::uint64_t asked = releasesAsked.load(std::memory_order_acquire);
+        if (asked == done) return;
+        ThreadScratchBase::releaseThisThread();
+        done = asked;
+        std::lock_guard lock(mutex);
+        releasedAt[worker] = asked;
+        released.notify_all();
+    }
+
+    void workerLoop(std::size_t worker) {
         tIsPoolThread = true;
         bool lookOn = true; // whether the last job this thread worked on said another follows soon
+        std::uint64_t releaseDone = 0;
         for (;;) {
+            releaseScratchIfAsked(worker, releaseDone);
             // Jobs posted up to `seen` are all in `jobs` (and the last is `latest`).
             std::uint64_t seen = posted.load(std::memory_order_acquire);
             std::shared_ptr<pooled::Job> job = latest.load(std::memory_order_acquire);
@@ -165,7 +190,8 @@ struct ThreadPool::State {
 
 ThreadPool::ThreadPool() : state_(std::make_unique<State>()) {
     const unsigned cpus = allowedCpuCount();
-    for (unsigned i = 1; i < cpus; ++i) state_->workers.emplace_back([this] { state_->workerLoop(); });
+    state_->releasedAt.assign(cpus > 1 ? cpus - 1 : 0, 0);
+    for (unsigned i = 1; i < cpus; ++i) state_->workers.emplace_back([this, i] { state_->workerLoop(i - 1); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -174,12 +200,30 @@ ThreadPool::~ThreadPool() {
         state_->stopping = true;
     }
     state_->wake.notify_all();
+    state_->released.notify_all();
     for (auto& worker : state_->workers) worker.join();
 }
 
 ThreadPool& ThreadPool::shared() {
     static ThreadPool pool;
     return pool;
+}
+
+void ThreadPool::releaseScratch() {
+    std::unique_lock lock(state_->mutex);
+    const std::uint64_t asked = state_->releasesAsked.fetch_add(1, std::memory_order_acq_rel) + 1;
+    // A change of `posted` is what a looking or sleeping worker waits for; it
+    // finds no new job and carries out the release on its way back.
+    state_->posted.fetch_add(1, std::memory_order_release);
+    lock.unlock();
+    state_->wake.notify_all();
+    if (tIsPoolThread) return;
+    ThreadScratchBase::releaseThisThread();
+    if (::getpid() != state_->owner) return;
+    lock.lock();
+    state_->released.wait(lock, [&] {
+        return state_->stopping || std::ranges::all_of(state_->releasedAt, [&](std::uint64_t at) { return at >= asked; });
+    });
 }
 
 int ThreadPool::concurrency() const { return static_cast<int>(state_->workers.size()) + 1; }

@@ -32,6 +32,13 @@ public:
     // would otherwise spin for nothing on CPUs an encoder beside it could use.
     void run(int taskCount, int maxThreads, const std::function<void(int)>& task, bool followedSoon = true);
 
+    // Has every worker let go of the scratch it keeps between jobs
+    // (`ThreadScratch`), and the calling thread of its own, and returns once
+    // they all have: a worker busy with a job does so when it ends. For the
+    // end of large work, when no render needs that memory soon. Called from a
+    // pool task, it asks and does not wait.
+    void releaseScratch();
+
 private:
     ThreadPool();
     struct State;

@@ -1,11 +1,16 @@
 #include "Platform/Image/ThreadPool.h"
 
+#include "Platform/Foundation/ThreadScratch.h"
+
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -92,7 +97,75 @@ TEST(ThreadPool, aJobRunFromInsideATaskFinishes) {
     EXPECT_EQ(inner.load(), 40);
 }
 
+// Scratch a test's tasks grow on whichever threads run them.
+std::vector<int>& taskScratch() {
+    thread_local ThreadScratch<std::vector<int>> scratch;
+    return *scratch;
+}
+
+// What each task found its thread's scratch holding before it grew it to `size`.
+std::vector<std::size_t> keptSizesFoundGrowingTo(std::size_t size, int tasks) {
+    std::vector<std::size_t> found(static_cast<std::size_t>(tasks));
+    ThreadPool::shared().run(tasks, 0, [&](int i) {
+        found[static_cast<std::size_t>(i)] = taskScratch().size();
+        if (taskScratch().size() < size) taskScratch().resize(size, 7);
+        std::this_thread::sleep_for(std::chrono::microseconds(200)); // so the tasks spread over the threads
+    });
+    return found;
+}
+
+// Every thread that grew scratch, the workers and the caller, starts from
+// nothing after a release, and keeps what it grew without one.
+TEST(ThreadPool, releasingScratchEmptiesItOnEveryThread) {
+    const int tasks = ThreadPool::shared().concurrency() * 8;
+    keptSizesFoundGrowingTo(1000, tasks);
+    const auto kept = keptSizesFoundGrowingTo(1000, tasks);
+    EXPECT_TRUE(std::ranges::any_of(kept, [](std::size_t size) { return size == 1000; }));
+    ThreadPool::shared().releaseScratch();
+    const auto afterRelease = keptSizesFoundGrowingTo(0, tasks);
+    EXPECT_TRUE(std::ranges::all_of(afterRelease, [](std::size_t size) { return size == 0; }));
+}
+
+// A worker busy with a job lets go only once the job is done: scratch in use
+// is never taken from under a task.
+TEST(ThreadPool, aScratchReleaseLeavesTheScratchOfATaskRunning) {
+    ThreadPool& pool = ThreadPool::shared();
+    std::atomic<int> started{0}, intact{0};
+    const int tasks = pool.concurrency();
+    std::thread caller([&] {
+        pool.run(tasks, 0, [&](int) {
+            taskScratch().assign(4096, 3);
+            started.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (taskScratch().size() == 4096 && std::ranges::all_of(taskScratch(), [](int v) { return v == 3; }))
+                intact.fetch_add(1);
+        });
+    });
+    while (started.load() == 0) std::this_thread::yield();
+    pool.releaseScratch();
+    caller.join();
+    EXPECT_EQ(intact.load(), started.load());
+    EXPECT_GE(started.load(), 1);
+}
+
 #if defined(__linux__)
+// A process forked once the pool was made has none of its workers: a release
+// there returns rather than wait for them (the program's quit waited on it).
+TEST(ThreadPool, aScratchReleaseInAForkedProcessReturns) {
+    keptSizesFoundGrowingTo(100, ThreadPool::shared().concurrency());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        ThreadPool::shared().releaseScratch();
+        _exit(taskScratch().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the release did not return";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // One thread per CPU the process may run on, not per CPU of the machine: the
 // tests run pinned to a few CPUs as often as not (taskset, a container).
 TEST(ThreadPool, hasAThreadForEachCpuTheProcessMayRunOn) {

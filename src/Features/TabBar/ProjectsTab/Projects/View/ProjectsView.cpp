@@ -12,6 +12,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/View/ProjectsPhotoPicker.h"
 #include "Platform/Foundation/Localizer.h"
 #include "Platform/Foundation/ProcessHeap.h"
+#include "Platform/Image/ThreadPool.h"
 #include "UI/KitColors.h"
 #include "UI/LoadingView.h"
 #include "UI/NavigationBar.h"
@@ -301,15 +302,22 @@ void ProjectsView::renderNavigation(const State& state) {
 // them resident: after 12 photos of 24 MP and 2 4K clips handed over and left
 // one at a time, some 170 MB of free pages, against about 100 MB once handed
 // back. Once the editor's last work (its save, the list's previews) has had a
-// moment to end, the free pages go back, off the event loop, since walking
-// every arena takes a while.
+// moment to end, the render pool's workers let go of the scratch they grew
+// for its frames (the most any one render needed, kept for the next) and the
+// free pages go back, off the event loop, since walking every arena takes a
+// while.
 void ProjectsView::releaseHeapSoon() {
     if (!heapRelease_) {
         heapRelease_ = new QTimer(this);
         heapRelease_->setSingleShot(true);
         heapRelease_->setInterval(kHeapReleaseDelay);
         connect(heapRelease_, &QTimer::timeout, this,
-                [] { QThreadPool::globalInstance()->start([] { ProcessHeap::releaseFreePages(); }); });
+                [] {
+                    QThreadPool::globalInstance()->start([] {
+                        ThreadPool::shared().releaseScratch();
+                        ProcessHeap::releaseFreePages();
+                    });
+                });
     }
     heapRelease_->start();
 }
