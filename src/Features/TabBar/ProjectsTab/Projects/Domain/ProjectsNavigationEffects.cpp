@@ -1,6 +1,7 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
 
 #include "Features/TabBar/ProjectsTab/PanelView/Domain/State/PreparedPhoto.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/UnreadableFileNotices.h"
 #include "Platform/Dependencies/ClockKey.h"
 #include "UI/Core/ImageRedraw.h"
 
@@ -53,8 +54,14 @@ Effect_ loadingFinishedAfter(std::chrono::milliseconds delay) {
 
 Effect_ loadStillEffect(ProjectData project) {
     return Effect_::run([project = std::move(project)](Send<Action> send, std::stop_token) {
-        if (auto image = readStill(project.type.url())) send(Action{pa::navigateToImageFilter{std::move(*image), project}});
-        else send(Action{pa::loadingFinished{}});
+        if (auto image = readStill(project.type.url())) {
+            send(Action{pa::navigateToImageFilter{std::move(*image), project}});
+            return;
+        }
+        // Without an editor to open, the click would otherwise end in nothing
+        // at all; the files are left as they are for the person to deal with.
+        send(Action{pa::batchNoticeShown{unreadablePhotoNotice()}});
+        send(Action{pa::loadingFinished{}});
     });
 }
 

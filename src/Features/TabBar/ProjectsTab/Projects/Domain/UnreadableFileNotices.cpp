@@ -25,4 +25,8 @@ BatchNotice unreadablePresetsNotice(const std::filesystem::path& file) {
     return notice("projects.unreadable_presets.title", "projects.unreadable_presets.message", file);
 }
 
+BatchNotice unreadablePhotoNotice() {
+    return {localized("projects.unreadable_photo.title"), localized("projects.unreadable_photo.message")};
+}
+
 } // namespace tw

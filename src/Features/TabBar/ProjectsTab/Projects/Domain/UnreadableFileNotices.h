@@ -18,5 +18,8 @@ BatchNotice unreadableBatchesNotice(const std::filesystem::path& folder);
 // The presets store at `file` did not open; it is left as it is, and presets
 // cannot be saved for this run.
 BatchNotice unreadablePresetsNotice(const std::filesystem::path& file);
+// A photo project's own file did not decode when its card was clicked, so no
+// editor opens; said each time, as each click is a new try.
+BatchNotice unreadablePhotoNotice();
 
 } // namespace tw

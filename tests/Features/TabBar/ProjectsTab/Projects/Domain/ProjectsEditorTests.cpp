@@ -105,12 +105,26 @@ TEST(ProjectsEditor, ASecondTapWhileOpeningIsIgnored) {
     store.send(PAction{pa::projectSelected{clip}});
 }
 
-TEST(ProjectsEditor, AnUnreadablePhotoOnlyLiftsTheLoader) {
+// A photo whose file is gone or was overwritten opens no editor: the projects
+// screen says why, lifts the loader, and leaves the file as it found it.
+TEST(ProjectsEditor, AnUnreadablePhotoIsToldOnTheProjectsScreen) {
     ProjectsFixture f;
-    auto store = f.store();
-    store.send(PAction{pa::projectSelected{photoProject("missing.jpg")}},
-               [](PState& s) { s.set(PState::isOpeningProjectKey, true); });
-    store.receive<pa::loadingFinished>([](PState& s) { s.set(PState::isOpeningProjectKey, false); });
+    const auto damaged = f.home / "damaged.jpg";
+    std::ofstream(damaged, std::ios::binary) << "xxxxx";
+    for (const auto& file : {f.home / "missing.jpg", damaged}) {
+        SCOPED_TRACE(file.filename().string());
+        auto store = f.store();
+        store.send(PAction{pa::projectSelected{ProjectData::make(ProjectType::image(file))}},
+                   [](PState& s) { s.set(PState::isOpeningProjectKey, true); });
+        store.receive<pa::batchNoticeShown>([](PState& s) {
+            s.set(PState::batchNoticeKey, BatchNotice{"This photo could not be opened",
+                                                      "Its file in your library is damaged or missing."});
+        });
+        store.receive<pa::loadingFinished>([](PState& s) { s.set(PState::isOpeningProjectKey, false); });
+        EXPECT_TRUE(store.state().path().empty());
+    }
+    std::ifstream in(damaged, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "xxxxx");
 }
 
 TEST(ProjectsEditor, AReadablePhotoOpensItsEditor) {

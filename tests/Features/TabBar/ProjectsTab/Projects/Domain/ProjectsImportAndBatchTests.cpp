@@ -29,7 +29,11 @@ TEST(ProjectsMediaImport, TheFirstItemOpensAndTheNextShowsTheBanner) {
         s.set(PState::heldImportFailuresKey, ImportFailures{});
     });
     store.receive<pa::sort>();
-    // The photo cannot be read, so no editor opens and the loading ends.
+    // The photo cannot be read, so no editor opens, the screen says so and the loading ends.
+    store.receive<pa::batchNoticeShown>([](PState& s) {
+        s.set(PState::batchNoticeKey, BatchNotice{localized("projects.unreadable_photo.title"),
+                                                  localized("projects.unreadable_photo.message")});
+    });
     store.receive<pa::loadingFinished>([](PState& s) {
         s.set(PState::isLoadingKey, false);
         s.set(PState::heldImportFailuresKey, std::nullopt);
