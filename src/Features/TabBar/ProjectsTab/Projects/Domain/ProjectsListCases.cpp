@@ -26,27 +26,6 @@ Effect_ handle(State& state, const pa::projectsLoaded& loaded) {
     return loadingFinishedAfter(kLoadingFinishedAfterLoad);
 }
 
-// Only where the project still waits for that file's preview: a list loaded
-// again meanwhile, or a new preview the editor made, is newer than this one.
-Effect_ handle(State& state, const pa::listPreviewsRead& read) {
-    const auto waits = [](const ProjectData& project, const pa::ListPreview& preview) {
-        return project.id == preview.projectID && !project.previewImage && project.unreadPreview == preview.file;
-    };
-    const bool any = std::ranges::any_of(read.value, [&](const pa::ListPreview& preview) {
-        return std::ranges::any_of(state.projects(), [&](const ProjectData& p) { return waits(p, preview); });
-    });
-    if (!any) return Effect_::none();
-    state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) {
-        for (const auto& preview : read.value)
-            for (ProjectData& project : projects)
-                if (waits(project, preview) && preview.image) {
-                    project.previewImage = preview.image;
-                    project.unreadPreview.reset();
-                }
-    });
-    return Effect_::none();
-}
-
 // Decoded, a project's two stills are tens of megabytes (a 4K clip's frame in
 // floats is 130 MB), and only an editor that opens the project needs them,
 // reading them again as it does after a launch. Kept in the list, every
@@ -54,20 +33,24 @@ Effect_ handle(State& state, const pa::listPreviewsRead& read) {
 // pictures the store has written are let go: a listed project that holds
 // other ones since (a newer edit on its way) keeps them.
 Effect_ handle(State& state, const pa::stillsStored& stored) {
-    const auto releases = [&](const ProjectData& project) {
-        return project.id == stored.projectID &&
-               ((stored.originalFile && stored.original && project.originalImage == stored.original) ||
-                (stored.resizedFile && stored.resized && project.resizedImage == stored.resized));
+    const auto storedOriginal = [&](const ProjectData& project) {
+        return stored.originalFile && stored.original && project.originalImage == stored.original;
     };
-    if (std::ranges::none_of(state.projects(), releases)) return Effect_::none();
+    const auto storedResized = [&](const ProjectData& project) {
+        return stored.resizedFile && stored.resized && project.resizedImage == stored.resized;
+    };
+    if (std::ranges::none_of(state.projects(), [&](const ProjectData& project) {
+            return project.id == stored.projectID && (storedOriginal(project) || storedResized(project));
+        }))
+        return Effect_::none();
     state.modify(State::projectsKey, [&](std::vector<ProjectData>& projects) {
         for (ProjectData& project : projects) {
             if (project.id != stored.projectID) continue;
-            if (stored.originalFile && stored.original && project.originalImage == stored.original) {
+            if (storedOriginal(project)) {
                 project.originalImage = nullptr;
                 project.unreadOriginal = stored.originalFile;
             }
-            if (stored.resizedFile && stored.resized && project.resizedImage == stored.resized) {
+            if (storedResized(project)) {
                 project.resizedImage = nullptr;
                 project.unreadResized = stored.resizedFile;
             }

@@ -13,7 +13,6 @@ namespace pa = ProjectsActions;
 Effect<Action> handle(State& state, const pa::onAppear&);
 Effect<Action> handle(State& state, const pa::loadProjects&);
 Effect<Action> handle(State& state, const pa::projectsLoaded&);
-Effect<Action> handle(State& state, const pa::listPreviewsRead&);
 Effect<Action> handle(State& state, const pa::stillsStored&);
 Effect<Action> handle(State& state, const pa::batchesLoaded&);
 Effect<Action> handle(State& state, const pa::loadingFinished&);

@@ -173,9 +173,6 @@ struct importFailureAlertDismissed {};
 struct importBannerTapped {};
 struct importBannerDismissed {};
 struct deferredImportPreviewLoaded { UUID projectID; std::string fileName; std::optional<VideoPreview> value; };
-// Previews of a listed project read after the list showed, each with the file it was read from.
-struct ListPreview { UUID projectID; std::filesystem::path file; SharedImage image; };
-struct listPreviewsRead { std::vector<ListPreview> value; };
 // A project's stills are in the store: the listed copy may name these files
 // in place of these pictures, as a launch lists it.
 struct stillsStored {
@@ -214,7 +211,7 @@ TW_ACTION_SUM(AllCases,
     batchImportFinished, groupSharedProjects, addClipsTapped, exportBatchTapped, versionUpdate,
     mediaImportStarted, mediaImported, mediaImportFailed, mediaImportFinished,
     importFailureAlertDismissed, importBannerTapped, importBannerDismissed,
-    deferredImportPreviewLoaded, listPreviewsRead, stillsStored, willTerminate);
+    deferredImportPreviewLoaded, stillsStored, willTerminate);
 
 } // namespace ProjectsActions
 

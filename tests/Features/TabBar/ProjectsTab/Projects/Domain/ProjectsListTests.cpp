@@ -232,34 +232,5 @@ TEST(ProjectsList, ACopyShowsAtTheEndUntilItIsSortedAndSaved) {
     store.receive<pa::projectSaved>();
 }
 
-// A preview read after the list showed fills only a project that still waits
-// for that file: not one that has a preview by now, nor one whose wait ended.
-TEST(ProjectsList, ReadPreviewsFillOnlyProjectsStillWaitingForThem) {
-    ProjectsFixture f;
-    auto waiting = photoProject("waiting.jpg");
-    waiting.unreadPreview = "/documents/preview_waiting.jpg";
-    auto graded = photoProject("graded.jpg");
-    graded.unreadPreview = "/documents/preview_graded.jpg";
-    graded.previewImage = solidImage(40, 30);
-    auto moved = photoProject("moved.jpg");
-    moved.unreadPreview = "/documents/preview_new.jpg";
-    const SharedImage read = solidImage(400, 225);
-    auto store = f.store(withProjects(f, {waiting, graded, moved}));
-    store.send(PAction{pa::listPreviewsRead{{{waiting.id, *waiting.unreadPreview, read},
-                                             {graded.id, *graded.unreadPreview, read},
-                                             {moved.id, "/documents/preview_old.jpg", read}}}},
-               [&](PState& s) {
-                   auto filled = waiting;
-                   filled.previewImage = read;
-                   filled.unreadPreview.reset();
-                   s.set(PState::projectsKey, {filled, graded, moved});
-               });
-    EXPECT_FALSE(store.state().projects()[0].unreadPreview.has_value());
-    EXPECT_EQ(store.state().projects()[1].previewImage, graded.previewImage);
-    EXPECT_EQ(store.state().projects()[2].previewImage, nullptr);
-    // Nothing left waiting for these: the list is not written at all.
-    store.send(PAction{pa::listPreviewsRead{{{waiting.id, *waiting.unreadPreview, read}}}});
-}
-
 } // namespace
 } // namespace tw::test

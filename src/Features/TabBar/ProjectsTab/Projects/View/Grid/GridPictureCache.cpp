@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <system_error>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace tw {
 
@@ -19,12 +20,11 @@ namespace {
 
 // The file's modification time and size: equal while the file is the one read; none when it is not there.
 std::optional<std::pair<long long, long long>> fileStamp(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(file, error);
-    if (error) return std::nullopt;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error) return std::nullopt;
-    return std::pair{static_cast<long long>(time.time_since_epoch().count()), static_cast<long long>(size)};
+    // One look at the file per card painted: both come from the same stat.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    const long long nanoseconds = static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return std::pair{nanoseconds, static_cast<long long>(status.st_size)};
 }
 
 // The stored preview at the list's size, then at the pixels that fill the card (never enlarged).
@@ -75,12 +75,7 @@ QImage GridPictureCache::picture(const std::filesystem::path& file, QSize pixels
         // Passed by long ago; a card still showing it asks again when it paints.
         const Key dropped = queue_.back();
         queue_.pop_back();
-        if (const auto gone = waiting_.find(dropped); gone != waiting_.end()) {
-            const auto widgets = std::move(gone->second);
-            waiting_.erase(gone);
-            for (const auto& widget : widgets)
-                if (widget) widget->update();
-        }
+        wakeWaiters(dropped);
     }
     pump();
     return {};
@@ -108,16 +103,21 @@ void GridPictureCache::arrived(const Key& key, QImage image) {
         entries_.emplace(key, Entry{std::move(image), recent_.begin()});
         evictToLimit();
     }
-    if (const auto found = waiting_.find(key); found != waiting_.end()) {
-        const auto widgets = std::move(found->second);
-        waiting_.erase(found);
-        for (const auto& widget : widgets)
-            if (widget) widget->update();
-    }
+    wakeWaiters(key);
     pump();
     // The readers' decoding scratch, freed in their own arenas, goes back
-    // once a screenful is read rather than staying for the program's life.
-    if (reading_ == 0 && queue_.empty()) ProcessHeap::releaseFreePages();
+    // once a screenful is read rather than staying for the program's life;
+    // on a reader, since walking every arena takes a while.
+    if (reading_ == 0 && queue_.empty()) readers_->start([] { ProcessHeap::releaseFreePages(); });
+}
+
+void GridPictureCache::wakeWaiters(const Key& key) {
+    const auto found = waiting_.find(key);
+    if (found == waiting_.end()) return;
+    const auto widgets = std::move(found->second);
+    waiting_.erase(found);
+    for (const auto& widget : widgets)
+        if (widget) widget->update();
 }
 
 void GridPictureCache::evictToLimit() {

@@ -63,6 +63,8 @@ private:
     void pump();
     void arrived(const Key& key, QImage image);
     void evictToLimit();
+    // Repaints the cards that asked for the key, which no longer wait for it.
+    void wakeWaiters(const Key& key);
 
     QThreadPool* readers_;
     qsizetype byteLimit_ = kDefaultByteLimit;
