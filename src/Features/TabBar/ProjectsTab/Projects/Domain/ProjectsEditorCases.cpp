@@ -1,9 +1,10 @@
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsEditorCases.h"
 
+#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsBatchFlows.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsGridQueries.h"
-#include "Features/TabBar/ProjectsTab/Projects/Batch/BatchEditsWriter.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNavigationEffects.h"
+#include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsNoticeQueue.h"
 #include "Features/TabBar/ProjectsTab/Projects/Domain/ProjectsStoreNotice.h"
 #include "Persistence/Projects/ProjectDataModelMapper.h"
 #include "Platform/Foundation/Localizer.h"
@@ -317,7 +318,7 @@ Effect_ handle(State& state, const pa::editsStoreChecked& checked) {
             return sendToElement<ImageReducer::Action>(top, image_action::showError{error});
         return sendToElement<VideoReducer::Action>(top, video_action::showError{error});
     }
-    state.set(State::batchNoticeKey, notice);
+    showNotice(state, notice);
     return Effect_::none();
 }
 
